@@ -1,0 +1,11 @@
+// The process entry. On Linux standard output stays standard output: main only hands over
+// to SDL_main, the program's own main function.
+#include <SDL/SDL.h>
+
+int SDL_main(int argc, char** argv);
+
+#ifdef main
+#undef main
+#endif
+
+int main(int argc, char** argv) { return SDL_main(argc, argv); }
