@@ -1,0 +1,211 @@
+#include "support/GameFolder.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace ruvtest {
+
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+void MakeParents(const std::string& filePath) {
+  for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
+       slash = filePath.find('/', slash + 1)) {
+    mkdir(filePath.substr(0, slash).c_str(), 0755);
+  }
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  MakeParents(to);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+  return static_cast<bool>(out);
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return remove(path);
+}
+
+long long NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+const char* GameFolder::DefaultConfig() {
+  return "<ruv_config>\n"
+         "\t<windebug> 800 600 32 0 </windebug>\n"
+         "\t<window> ruv_test </window>\n"
+         "</ruv_config>\n";
+}
+
+GameFolder::GameFolder() {
+  char pattern[] = "/tmp/ruv-game-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) {
+    ADD_FAILURE() << "cannot make a temporary game folder: " << std::strerror(errno);
+    return;
+  }
+  path_ = made;
+  SetConfig(DefaultConfig());
+  const std::string font = EnvOr("RUV_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!CopyFile(font, path_ + "/configs/fonts/normal.ttf"))
+    ADD_FAILURE() << "cannot copy the font " << font << " (set RUV_FONT)";
+  const std::string arrow = EnvOr("RUV_SOURCE_DIR", ".") + "/demo/configs/stdarrow.png";
+  if (!CopyFile(arrow, path_ + "/configs/stdarrow.png"))
+    ADD_FAILURE() << "cannot copy the cursor arrow " << arrow << " (set RUV_SOURCE_DIR)";
+  MakeParents(path_ + "/scripts/");
+}
+
+GameFolder::~GameFolder() {
+  if (!path_.empty() && path_.rfind("/tmp/ruv-game-", 0) == 0)
+    nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void GameFolder::SetConfig(const std::string& text) { WriteFile("configs/ruv_config", text); }
+
+void GameFolder::SetScript(const std::string& sourceName, const std::string& source) {
+  WriteFile("scripts/game", sourceName + "\n");
+  WriteFile("scripts/" + sourceName, source);
+}
+
+void GameFolder::WriteFile(const std::string& relativePath, const std::string& content) {
+  const std::string full = path_ + "/" + relativePath;
+  MakeParents(full);
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out) ADD_FAILURE() << "cannot write " << full;
+}
+
+std::string GameFolder::ReadFile(const std::string& relativePath) const {
+  std::ifstream in(path_ + "/" + relativePath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool GameFolder::HasFile(const std::string& relativePath) const {
+  struct stat info;
+  return stat((path_ + "/" + relativePath).c_str(), &info) == 0;
+}
+
+void GameFolder::RemoveFile(const std::string& relativePath) {
+  remove((path_ + "/" + relativePath).c_str());
+}
+
+RunResult GameFolder::Run(int timeoutSeconds,
+                          const std::vector<std::pair<std::string, std::string>>& extraEnv) const {
+  RunResult result;
+  const char* exe = std::getenv("RUV_EXE");
+  if (!exe || !*exe) {
+    ADD_FAILURE() << "RUV_EXE is not set";
+    return result;
+  }
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return result;
+  }
+  if (child == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0) dup2(devNull, 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const auto& entry : extraEnv) setenv(entry.first.c_str(), entry.second.c_str(), 1);
+    if (chdir(path_.c_str()) != 0) _exit(126);
+    execl(exe, exe, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+
+  const long long deadline = NowMs() + timeoutSeconds * 1000LL;
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int openPipes = 2;
+  bool killed = false;
+  while (openPipes > 0) {
+    long long left = deadline - NowMs();
+    if (left <= 0 && !killed) {
+      kill(child, SIGKILL);
+      killed = true;
+      result.timedOut = true;
+    }
+    int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < 200 ? left : 200));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready == 0 && killed) break;  // grandchildren holding the pipes: give up reading
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --openPipes;
+      }
+    }
+  }
+  for (auto& fd : fds)
+    if (fd.fd >= 0) close(fd.fd);
+
+  int status = 0;
+  while (true) {
+    pid_t done = waitpid(child, &status, killed ? 0 : WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) break;
+    if (done == 0) {
+      if (NowMs() >= deadline) {
+        kill(child, SIGKILL);
+        killed = true;
+        result.timedOut = true;
+      } else {
+        usleep(10000);
+      }
+    }
+  }
+  if (WIFEXITED(status) && !result.timedOut) {
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+}  // namespace ruvtest

@@ -1,0 +1,67 @@
+// A temporary game folder for end-to-end tests: the files the `ruv` executable reads at
+// start (configs/ruv_config, the default font, the cursor arrow, scripts/game and the
+// script sources), made by the test, and a way to run `ruv` there and collect what it did.
+//
+// The folder holds, from the start:
+//   configs/ruv_config       a 800 x 600 window at 32 bits, desktop depth off (SetConfig
+//                            replaces it)
+//   configs/fonts/normal.ttf copied from $RUV_FONT
+//   configs/stdarrow.png     copied from $RUV_SOURCE_DIR/demo/configs/stdarrow.png
+// and is removed with everything in it when the object dies.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ruvtest {
+
+// What one run of the executable left behind.
+struct RunResult {
+  std::string out;       // everything written to standard output
+  std::string err;       // everything written to standard error (sanitizer reports land here)
+  int exitCode = -1;     // 0..255 as the shell shows it (a return of -1 shows as 255);
+                         // -1 when the process did not end by itself or was killed
+  int signal = 0;        // the signal that ended the process, 0 when it exited
+  bool timedOut = false; // the process was still running at the time limit and was killed
+};
+
+class GameFolder {
+ public:
+  GameFolder();
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  // The folder's absolute path (no trailing '/').
+  const std::string& Path() const { return path_; }
+
+  // Replaces configs/ruv_config with the given text.
+  void SetConfig(const std::string& text);
+
+  // Writes scripts/game naming `sourceName` and scripts/<sourceName> with `source`.
+  void SetScript(const std::string& sourceName, const std::string& source);
+
+  // Writes any file below the folder (folders on the way are made). Binary-safe.
+  void WriteFile(const std::string& relativePath, const std::string& content);
+
+  // Reads a file below the folder; empty when it cannot be read.
+  std::string ReadFile(const std::string& relativePath) const;
+  bool HasFile(const std::string& relativePath) const;
+  void RemoveFile(const std::string& relativePath);
+
+  // Runs $RUV_EXE with the folder as its working directory, no arguments, the test's own
+  // environment plus SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy where not set, plus
+  // `extraEnv` (name, value) pairs that override. A process still running after
+  // `timeoutSeconds` is killed and reported as timed out.
+  RunResult Run(int timeoutSeconds = 30,
+                const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const;
+
+  // The configuration every new folder starts with.
+  static const char* DefaultConfig();
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ruvtest
