@@ -1,0 +1,66 @@
+// Text and file helpers shared by the readers of the engine's text formats.
+//
+// Blanks are exactly tab, line feed and space (a carriage return is an ordinary
+// character). The byte 0xFF stops a search as the terminator does. No scanner reads past
+// the terminator of its text, whatever position it is given; positions past the end are
+// taken as the end and negative ones as 0 unless stated otherwise.
+#pragma once
+
+#include <cstdio>
+
+class xqString;
+
+// Text scanning.
+bool IsBlankChar(char c);
+// Index of the first character at or after pos that is not a blank (the terminator and
+// the byte 0xFF stop it).
+int SkipBlanks(const char* text, int pos);
+// Copies the word at the start of text (up to the first blank or the end) into out, cut to
+// outSize - 1 characters and terminated; returns the index of the next word.
+int ReadWord(const char* text, char* out, int outSize);
+int ReadWord(const char* text, xqString& out);
+// Reads an int (atoi) when text starts with digits or '-' (else out := 0); returns the
+// index after those characters and the blanks behind them.
+int ParseInt(const char* text, int& out);
+// Index of the first pattern at or after from; when absent, the index of the terminator or
+// of the first byte 0xFF, whichever comes first; -1 for a null text or pattern or from < 0.
+int FindText(const char* text, const char* pattern, int from);
+// Past the pattern and the blanks behind it; the terminator's index when it is absent.
+int SkipPast(const char* text, const char* pattern, int from);
+// Longest run between separators, a tab counting 3; 0 for a null text.
+int WidestLine(const char* text, char separator);
+// 1 plus the number of occurrences of c; 0 for a null text.
+int CountFields(const char* text, char c);
+// Room IntToText needs: ten digits and the terminator.
+constexpr int kIntTextSize = 11;
+// The decimal digits of the absolute value (no sign), terminated; returns the digit count.
+int IntToText(char* buffer, int value);
+// A new array (delete[]) of kIntTextSize bytes holding IntToText of value.
+char* IntToNewText(int value);
+
+// Paths and files. Only regular files count: a directory is neither found nor read.
+void SplitPath(xqString& dir, xqString& file, const char* path);
+bool FileExists(const char* path);
+// Size of an open file; leaves it positioned at its end.
+long FileLength(std::FILE* file);
+// A new array (delete[]) with every byte of the file and a terminator; *length := size.
+// Null and *length := 0 when the file cannot be read. length may be null.
+char* ReadWholeFile(const char* path, int* length = nullptr);
+// Writes n bytes; false when the file cannot be written.
+bool WriteWholeFile(const char* path, const char* data, int n);
+// Removes every span from the open comment mark up to and including the next close mark
+// (no nesting; an unclosed comment runs to the end); a byte 0 or 0xFF ends a search and is
+// dropped with the byte after it. Replaces buffer (new[]) and length.
+void StripComments(char*& buffer, int& length);
+// Replaces the two-character comment marks (the first two characters of each).
+void SetCommentMarks(const char* open, const char* close);
+
+// Other.
+// Allocates rows arrays of cols ints (not cleared); returns rows, or 0 (nothing allocated)
+// when rows <= 0 or cols <= 0. Release with FreeGrid.
+int AllocGrid(int**& grid, int rows, int cols);
+void FreeGrid(int**& grid, int rows);
+// grid[row][col], or 0 outside the grid.
+int GetCell(int** grid, int row, int col, int rows, int cols);
+// Exchanges each element i with element rand() % n.
+void ShuffleInts(int* array, int n);

@@ -1,0 +1,514 @@
+#include "foundation/xqString.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Returned by Tail when there is nothing to point at.
+const char kEmptyText[1] = {0};
+
+bool IsBlankByte(char c)
+{
+    return c == '\t' || c == '\n' || c == ' ';
+}
+
+} // namespace
+
+xqString::xqString()
+{
+    Init();
+}
+
+xqString::xqString(const char* source)
+{
+    Init();
+    Set(source);
+}
+
+xqString::xqString(const xqString& other)
+{
+    Init();
+    Set(other.text);
+}
+
+xqString::~xqString()
+{
+    delete[] text;
+    text = nullptr;
+}
+
+void xqString::Init()
+{
+    text = nullptr;
+    length = 0;
+    capacity = 0;
+}
+
+void xqString::Clear()
+{
+    delete[] text;
+    Init();
+}
+
+void xqString::Set(const char* source)
+{
+    if (source == nullptr)
+        Clear();
+    else
+        WriteAt(0, source, 0);
+}
+
+void xqString::Set(const xqString* other)
+{
+    if (other == nullptr)
+        Clear();
+    else
+        Set(other->text);
+}
+
+xqString& xqString::operator=(const char* source)
+{
+    Set(source);
+    return *this;
+}
+
+xqString& xqString::operator=(const xqString& other)
+{
+    Set(other.text);
+    return *this;
+}
+
+void xqString::Copy(const xqString& other)
+{
+    WriteAt(0, other.text != nullptr ? other.text : kEmptyText, 0);
+}
+
+void xqString::Grow()
+{
+    Reserve(static_cast<long long>(capacity) + 32);
+}
+
+void xqString::Reserve(long long needed)
+{
+    if (text != nullptr && needed <= capacity)
+        return;
+    if (needed > INT_MAX - 64) {
+        std::fputs("\nstring too long\n", stdout);
+        std::exit(1);
+    }
+    long long steps = (needed - capacity + 31) / 32;
+    if (steps < 1)
+        steps = 1;  // a string without text still gets its first 32 bytes
+    int newCapacity = static_cast<int>(capacity + 32 * steps);
+    char* buffer = new char[newCapacity];
+    if (text != nullptr) {
+        std::memcpy(buffer, text, length);
+    } else {
+        length = 0;
+    }
+    buffer[length] = 0;
+    delete[] text;
+    text = buffer;
+    capacity = newCapacity;
+}
+
+void xqString::AssignRange(const char* source, int n)
+{
+    std::string held;
+    if (text != nullptr && source >= text && source < text + capacity) {
+        held.assign(source, n);
+        source = held.data();
+    }
+    if (n + 1 > capacity || text == nullptr) {
+        length = 0;
+        Reserve(static_cast<long long>(n) + 1);
+    }
+    std::memcpy(text, source, n);
+    text[n] = 0;
+    length = n;
+}
+
+void xqString::AppendRange(const char* source, int n)
+{
+    std::string held;
+    if (text != nullptr && source >= text && source < text + capacity) {
+        held.assign(source, n);
+        source = held.data();
+    }
+    Reserve(static_cast<long long>(length) + n + 1);
+    std::memcpy(text + length, source, n);
+    length += n;
+    text[length] = 0;
+}
+
+void xqString::WriteAt(int pos, const char* src, int off)
+{
+    if (src == nullptr)
+        return;
+    if (off < 0)
+        off = 0;
+    if (std::strlen(src) < static_cast<size_t>(off))
+        return;  // off lies past the source's terminator: nothing to copy
+    if (pos < 0)
+        pos = 0;
+    if (pos > length)
+        pos = length;  // never leave unwritten bytes inside the text
+    const char* rest = src + off;
+    size_t restLength = std::strlen(rest);
+    if (restLength > static_cast<size_t>(INT_MAX - 64 - pos)) {
+        std::fputs("\nstring too long\n", stdout);
+        std::exit(1);
+    }
+    std::string held;
+    if (text != nullptr && rest >= text && rest < text + capacity) {
+        held.assign(rest, restLength);  // the source lives in our own buffer
+        rest = held.c_str();
+    }
+    long long needed = static_cast<long long>(pos) + static_cast<long long>(restLength) + 1;
+    if (text == nullptr || needed > capacity) {
+        if (text != nullptr)
+            length = pos;
+        Reserve(needed);
+    }
+    std::memcpy(text + pos, rest, restLength + 1);
+    length = pos + static_cast<int>(restLength);
+}
+
+const char* xqString::Tail(int n) const
+{
+    if (n <= 0 || length <= 0 || text == nullptr)
+        return kEmptyText;
+    if (n > length)
+        return text;
+    return text + length - n;
+}
+
+static char* NewArrayFrom(const char* source, int n)
+{
+    char* copy = new char[n + 1];
+    std::memcpy(copy, source, n);
+    copy[n] = 0;
+    return copy;
+}
+
+char* xqString::CopyMid(int start, int n) const
+{
+    if (text == nullptr || start < 0 || start >= length || n <= 0)
+        return nullptr;
+    if (n > length - start)
+        n = length - start;
+    return NewArrayFrom(text + start, n);
+}
+
+char* xqString::CopyFromEnd(int offset, int n) const
+{
+    if (text == nullptr || offset < 0 || offset >= length || n <= 0)
+        return nullptr;
+    int end = length - offset;
+    if (n > end)
+        n = end;
+    return NewArrayFrom(text + end - n, n);
+}
+
+char* xqString::CopyLast(int n) const
+{
+    return CopyFromEnd(0, n);
+}
+
+int xqString::Find(const char* pattern, int from) const
+{
+    if (text == nullptr || pattern == nullptr || from < 0 || from >= length)
+        return -1;
+    size_t patternLength = std::strlen(pattern);
+    if (patternLength == 0 || patternLength > static_cast<size_t>(length))
+        return -1;
+    int lastStart = length - static_cast<int>(patternLength);
+    for (int i = from; i <= lastStart; i++) {
+        if (text[i] == pattern[0] && std::memcmp(text + i, pattern, patternLength) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int xqString::FindLast(const char* pattern) const
+{
+    if (text == nullptr || pattern == nullptr)
+        return -1;
+    size_t patternLength = std::strlen(pattern);
+    if (patternLength > static_cast<size_t>(length))
+        return -1;
+    for (int i = length - static_cast<int>(patternLength); i >= 0; i--) {
+        if (std::memcmp(text + i, pattern, patternLength) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int xqString::FindChar(char c, int from) const
+{
+    if (text == nullptr || from < 0)
+        return -1;
+    for (int i = from; i < length; i++)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+
+bool xqString::HasChar(char c) const
+{
+    return FindChar(c, 0) != -1;
+}
+
+bool xqString::Contains(const char* pattern) const
+{
+    return pattern != nullptr && Find(pattern, 0) != -1;
+}
+
+bool xqString::MatchAt(const char* pattern, int n, int pos) const
+{
+    if (pattern == nullptr || text == nullptr || n <= 0 || pos < 0 || pos >= length)
+        return false;
+    // Compared as strncmp does, stopping at either terminator.
+    for (int i = 0; i < n; i++) {
+        char own = pos + i < length ? text[pos + i] : 0;
+        if (own != pattern[i])
+            return false;
+        if (own == 0)
+            return true;
+    }
+    return true;
+}
+
+bool xqString::IsBlank() const
+{
+    for (int i = 0; i < length && text != nullptr; i++)
+        if (!IsBlankByte(text[i]))
+            return false;
+    return true;
+}
+
+bool xqString::Equals(const char* other) const
+{
+    if (text == nullptr || other == nullptr)
+        return text == nullptr && other == nullptr;
+    return std::strcmp(text, other) == 0;
+}
+
+bool xqString::Equals(const xqString& other) const
+{
+    return Equals(other.text);
+}
+
+int xqString::Compare(const char* other) const
+{
+    if (other == nullptr)
+        return -1;
+    const char* own = text != nullptr ? text : kEmptyText;
+    int i = 0;
+    for (; own[i] != 0 && other[i] != 0; i++) {
+        signed char a = static_cast<signed char>(own[i]);
+        signed char b = static_cast<signed char>(other[i]);
+        if (a != b)
+            return a - b;
+    }
+    if (other[i] != 0)
+        return 1;
+    if (own[i] != 0)
+        return -1;
+    return 0;
+}
+
+xqString& xqString::Append(const char* source)
+{
+    if (source != nullptr)
+        WriteAt(length, source, 0);
+    return *this;
+}
+
+xqString& xqString::Append(const xqString& other)
+{
+    if (other.text != nullptr)
+        WriteAt(length, other.text, 0);
+    return *this;
+}
+
+xqString& xqString::AppendChar(char c)
+{
+    char area[2] = {c, 0};
+    return Append(area);
+}
+
+xqString& xqString::AppendInt(int value)
+{
+    char area[64];
+    std::snprintf(area, sizeof area, "%d", value);
+    return Append(area);
+}
+
+xqString& xqString::AppendFloat(float value)
+{
+    char area[64];
+    std::snprintf(area, sizeof area, "%f", static_cast<double>(value));
+    return Append(area);
+}
+
+void xqString::Overwrite(int pos, const char* source)
+{
+    if (source == nullptr || text == nullptr || pos < 0 || pos >= length)
+        return;
+    size_t n = strnlen(source, static_cast<size_t>(length - pos));
+    std::memmove(text + pos, source, n);
+}
+
+void xqString::OverwriteEnd(const char* source)
+{
+    if (source == nullptr)
+        return;
+    size_t n = std::strlen(source);
+    if (n > static_cast<size_t>(length))
+        return;
+    Overwrite(length - static_cast<int>(n), source);
+}
+
+void xqString::ReplaceChar(char from, char to)
+{
+    for (int i = 0; i < length && text != nullptr; i++)
+        if (text[i] == from)
+            text[i] = to;
+}
+
+void xqString::ReplaceAll(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr || text == nullptr)
+        return;
+    int fromLength = static_cast<int>(std::strlen(from));
+    xqString result;
+    result.Set("");
+    int pos = 0;
+    for (;;) {
+        int found = Find(from, pos);
+        if (found < 0)
+            break;
+        result.AppendRange(text + pos, found - pos);
+        result.Append(to);
+        pos = found + fromLength;
+    }
+    result.AppendRange(text + pos, length - pos);
+    Set(result.text);
+}
+
+void xqString::Trim()
+{
+    if (text == nullptr)
+        return;
+    int first = 0;
+    while (first < length && IsBlankByte(text[first]))
+        first++;
+    if (first == length) {
+        AssignRange(kEmptyText, 0);
+        return;
+    }
+    int last = length - 1;
+    while (last > first && IsBlankByte(text[last]))
+        last--;
+    AssignRange(text + first, last - first + 1);
+}
+
+void xqString::CutEnd(const char* suffix)
+{
+    if (suffix == nullptr)
+        return;
+    size_t n = std::strlen(suffix);
+    if (n >= static_cast<size_t>(length)) {
+        Clear();
+        return;
+    }
+    length -= static_cast<int>(n);
+    text[length] = 0;
+}
+
+void xqString::CutEnd(const xqString& suffix)
+{
+    if (suffix.length <= 0)
+        return;
+    if (suffix.length >= length) {
+        Clear();
+        return;
+    }
+    length -= suffix.length;
+    text[length] = 0;
+}
+
+void xqString::AssignMid(const xqString& source, int start, int n)
+{
+    if (source.text == nullptr || start < 0 || start >= source.length || n <= 0) {
+        AssignRange(kEmptyText, 0);
+        return;
+    }
+    if (n > source.length - start)
+        n = source.length - start;
+    AssignRange(source.text + start, n);
+}
+
+void xqString::AssignFromEnd(const xqString& source, int offset, int n)
+{
+    if (source.text == nullptr || offset < 0 || offset >= source.length || n <= 0) {
+        AssignRange(kEmptyText, 0);
+        return;
+    }
+    int end = source.length - offset;
+    if (n > end)
+        n = end;
+    AssignRange(source.text + end - n, n);
+}
+
+void xqString::AssignBetween(const char* startMark, const char* endMark, const char* source)
+{
+    if (source == nullptr)
+        return;
+    long long sourceLength = static_cast<long long>(std::strlen(source));
+    long long end = sourceLength;
+    if (endMark != nullptr) {
+        const char* found = std::strstr(source, endMark);
+        if (found != nullptr)
+            end = found - source;
+    }
+    long long start = 0;
+    if (startMark != nullptr) {
+        long long markLength = static_cast<long long>(std::strlen(startMark));
+        // The last occurrence whose final character lies at or before index end.
+        long long candidate = end - markLength + 1;
+        if (candidate > sourceLength - markLength)
+            candidate = sourceLength - markLength;
+        for (; candidate >= 0; candidate--) {
+            if (std::memcmp(source + candidate, startMark, markLength) == 0) {
+                start = candidate + markLength;
+                break;
+            }
+        }
+    }
+    if (start > end)
+        AssignRange(kEmptyText, 0);
+    else
+        AssignRange(source + start, static_cast<int>(end - start));
+}
+
+void xqString::KeepBetween(const char* startMark, const char* endMark)
+{
+    AssignBetween(startMark, endMark, text);
+}
+
+void xqString::Shrink()
+{
+    if (text == nullptr)
+        return;
+    char* buffer = new char[length + 1];
+    std::memcpy(buffer, text, length + 1);
+    delete[] text;
+    text = buffer;
+    capacity = length + 1;
+}
