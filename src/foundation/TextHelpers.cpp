@@ -1,5 +1,343 @@
 #include "foundation/TextHelpers.h"
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
 
-int SkipBlanks(const char*, int pos) { return pos; }
+namespace {
+
+// Comment marks of tag-tree documents, two characters each.
+char openMark[3] = "<<";
+char closeMark[3] = ">>";
+
+bool IsStopByte(char c)
+{
+    return c == 0 || static_cast<unsigned char>(c) == 0xFF;
+}
+
+// pos moved back to the terminator when the text ends before it.
+int ClampToText(const char* text, int pos)
+{
+    if (pos <= 0)
+        return 0;
+    return static_cast<int>(strnlen(text, static_cast<size_t>(pos)));
+}
+
+// SkipBlanks from a position known to lie within the text.
+int SkipBlanksFrom(const char* text, int pos)
+{
+    while (IsBlankChar(text[pos]))
+        pos++;
+    return pos;
+}
+
+// The first occurrence of pattern at or after from (a position within the text), else
+// the index of the first stop byte or of limit, whichever comes first.
+int FindWithin(const char* text, int limit, const char* pattern, int from)
+{
+    int i = from;
+    for (; i < limit && !IsStopByte(text[i]); i++) {
+        int j = 0;
+        while (pattern[j] != 0 && i + j < limit && text[i + j] == pattern[j])
+            j++;
+        if (pattern[j] == 0)
+            return i;
+    }
+    return i;
+}
+
+} // namespace
+
+bool IsBlankChar(char c)
+{
+    return c == '\t' || c == '\n' || c == ' ';
+}
+
+int SkipBlanks(const char* text, int pos)
+{
+    if (text == nullptr)
+        return 0;
+    return SkipBlanksFrom(text, ClampToText(text, pos));
+}
+
+int ReadWord(const char* text, char* out, int outSize)
+{
+    if (text == nullptr) {
+        if (out != nullptr && outSize > 0)
+            out[0] = 0;
+        return 0;
+    }
+    int end = 0;
+    while (text[end] != 0 && !IsBlankChar(text[end]))
+        end++;
+    if (out != nullptr && outSize > 0) {
+        int kept = end < outSize - 1 ? end : outSize - 1;
+        std::memcpy(out, text, static_cast<size_t>(kept));
+        out[kept] = 0;
+    }
+    return SkipBlanksFrom(text, end);
+}
+
+int ReadWord(const char* text, xqString& out)
+{
+    if (text == nullptr) {
+        out.Set("");
+        return 0;
+    }
+    int end = 0;
+    while (text[end] != 0 && !IsBlankChar(text[end]))
+        end++;
+    std::string word(text, static_cast<size_t>(end));
+    out.Set(word.c_str());
+    return SkipBlanksFrom(text, end);
+}
+
+int ParseInt(const char* text, int& out)
+{
+    out = 0;
+    if (text == nullptr)
+        return 0;
+    int n = 0;
+    while ((text[n] >= '0' && text[n] <= '9') || text[n] == '-')
+        n++;
+    if (n > 0) {
+        // atoi's reading, with numbers beyond the int range held at its ends.
+        long long number = std::strtoll(text, nullptr, 10);
+        if (number > INT_MAX)
+            number = INT_MAX;
+        if (number < INT_MIN)
+            number = INT_MIN;
+        out = static_cast<int>(number);
+    }
+    return SkipBlanksFrom(text, n);
+}
+
+int FindText(const char* text, const char* pattern, int from)
+{
+    if (text == nullptr || pattern == nullptr || from < 0)
+        return -1;
+    return FindWithin(text, INT_MAX, pattern, ClampToText(text, from));
+}
+
+int SkipPast(const char* text, const char* pattern, int from)
+{
+    int found = FindText(text, pattern, from);
+    if (found < 0 || text[found] == 0)
+        return found;
+    // Past the pattern, but never past the terminator (the search may have stopped at a
+    // byte 0xFF close to the end).
+    int end = found;
+    for (int j = 0; pattern[j] != 0 && text[end] != 0; j++)
+        end++;
+    return SkipBlanksFrom(text, end);
+}
+
+int WidestLine(const char* text, char separator)
+{
+    if (text == nullptr)
+        return 0;
+    int widest = 0;
+    int width = 0;
+    for (const char* at = text; *at != 0; at++) {
+        if (*at == separator) {
+            width = 0;
+            continue;
+        }
+        width += *at == '\t' ? 3 : 1;
+        if (width > widest)
+            widest = width;
+    }
+    return widest;
+}
+
+int CountFields(const char* text, char c)
+{
+    if (text == nullptr)
+        return 0;
+    int fields = 1;
+    for (const char* at = text; *at != 0; at++)
+        if (*at == c)
+            fields++;
+    return fields;
+}
+
+int IntToText(char* buffer, int value)
+{
+    // The magnitude in unsigned arithmetic, so the smallest int gives 2147483648.
+    unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    char reversed[kIntTextSize];
+    int digits = 0;
+    do {
+        reversed[digits++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = 0; i < digits; i++)
+        buffer[i] = reversed[digits - 1 - i];
+    buffer[digits] = 0;
+    return digits;
+}
+
+char* IntToNewText(int value)
+{
+    char* text = new char[kIntTextSize];
+    IntToText(text, value);
+    return text;
+}
+
+void SplitPath(xqString& dir, xqString& file, const char* path)
+{
+    xqString whole(path);  // path may be the text of dir or file
+    const char* slash = path != nullptr ? std::strrchr(whole.GetText(), '/') : nullptr;
+    if (slash == nullptr) {
+        file.Set(whole.GetText());
+        dir.Clear();
+        return;
+    }
+    int dirLength = static_cast<int>(slash - whole.GetText()) + 1;
+    file.Set(whole.GetText());
+    file.KeepBetween("/", nullptr);
+    dir.AssignMid(whole, 0, dirLength);
+}
+
+static bool IsRegularFile(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+bool FileExists(const char* path)
+{
+    if (path == nullptr || !IsRegularFile(path))
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+long FileLength(std::FILE* file)
+{
+    if (file == nullptr)
+        return 0;
+    std::fseek(file, 0, SEEK_SET);
+    long start = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
+    return std::ftell(file) - start;
+}
+
+char* ReadWholeFile(const char* path, int* length)
+{
+    if (length != nullptr)
+        *length = 0;
+    if (path == nullptr || !IsRegularFile(path))
+        return nullptr;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return nullptr;
+    long size = FileLength(file);
+    if (size < 0 || size > INT_MAX - 1) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::fseek(file, 0, SEEK_SET);
+    char* data = new char[size + 1];
+    size_t got = std::fread(data, 1, static_cast<size_t>(size), file);
+    std::fclose(file);
+    data[got] = 0;
+    if (length != nullptr)
+        *length = static_cast<int>(got);
+    return data;
+}
+
+bool WriteWholeFile(const char* path, const char* data, int n)
+{
+    if (path == nullptr)
+        return false;
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr)
+        return false;
+    bool written = true;
+    if (data != nullptr && n > 0)
+        written = std::fwrite(data, 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
+    if (std::fclose(file) != 0)
+        written = false;
+    return written;
+}
+
+void StripComments(char*& buffer, int& length)
+{
+    if (buffer == nullptr)
+        return;
+    if (length < 0)
+        length = 0;
+    char* out = new char[length + 1];
+    int outLength = 0;
+    int pos = 0;
+    while (pos < length) {
+        int open = FindWithin(buffer, length, openMark, pos);
+        std::memcpy(out + outLength, buffer + pos, static_cast<size_t>(open - pos));
+        outLength += open - pos;
+        // A stop byte ends the comment search where it stands; it and the byte after it
+        // are dropped.
+        int close = FindWithin(buffer, length, closeMark, open);
+        pos = close + 2;
+    }
+    char* stripped = new char[outLength + 1];
+    std::memcpy(stripped, out, static_cast<size_t>(outLength));
+    stripped[outLength] = 0;
+    delete[] out;
+    delete[] buffer;
+    buffer = stripped;
+    length = outLength;
+}
+
+void SetCommentMarks(const char* open, const char* close)
+{
+    if (open == nullptr || close == nullptr || strnlen(open, 2) < 2 || strnlen(close, 2) < 2)
+        return;
+    std::memcpy(openMark, open, 2);
+    std::memcpy(closeMark, close, 2);
+}
+
+int AllocGrid(int**& grid, int rows, int cols)
+{
+    grid = nullptr;
+    if (rows <= 0 || cols <= 0)
+        return 0;
+    grid = new int*[rows];
+    for (int row = 0; row < rows; row++)
+        grid[row] = new int[cols];
+    return rows;
+}
+
+void FreeGrid(int**& grid, int rows)
+{
+    if (grid == nullptr)
+        return;
+    for (int row = 0; row < rows; row++)
+        delete[] grid[row];
+    delete[] grid;
+    grid = nullptr;
+}
+
+int GetCell(int** grid, int row, int col, int rows, int cols)
+{
+    if (grid == nullptr || row < 0 || row >= rows || col < 0 || col >= cols)
+        return 0;
+    return grid[row][col];
+}
+
+void ShuffleInts(int* array, int n)
+{
+    if (array == nullptr || n <= 0)
+        return;
+    for (int i = 0; i < n; i++)
+        ArraySwap(array[i], array[std::rand() % n]);
+}
