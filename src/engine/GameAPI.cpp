@@ -1,0 +1,287 @@
+// The program framework and the frame loop.
+#include "engine/GameAPI.h"
+
+#include <SDL/SDL.h>
+
+#include "engine/MouseCursor.h"
+#include "engine/MusicPlayer.h"
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+
+// Text fields come with the text objects; until they exist no field can become active.
+#if __has_include("scene/xqTekst.h")
+#include "scene/xqTekst.h"
+#define RUV_HAVE_TEXT_FIELDS 1
+#else
+#define RUV_HAVE_TEXT_FIELDS 0
+#endif
+
+int GameAPI::FrameDelay = 33;
+
+namespace {
+const int kKeyF4 = 285;    // SDLK_F4
+const int kKeyLAlt = 308;  // SDLK_LALT
+}  // namespace
+
+int FrameSleepTime(int delay, int elapsed, int& debt)
+{
+  // 64-bit arithmetic: a script may set any delay.
+  long long d = delay;
+  long long e = elapsed;
+  long long rest = d - e;
+  if (e > 2 * d) {
+    long long excess = e - 2 * d;
+    if (excess > debt)
+      debt = excess > 0x7fffffffLL ? 0x7fffffff : static_cast<int>(excess);
+    return 0;
+  }
+  if (debt > 0) {
+    rest -= debt;
+    debt = 0;
+  }
+  if (rest <= 0)
+    return 0;
+  return rest > 0x7fffffffLL ? 0x7fffffff : static_cast<int>(rest);
+}
+
+GameAPI::GameAPI()
+    : asmClassObj(nullptr), activeText(nullptr), stdBkg(nullptr), nextProgram("exit"), paused(0), keysPaused(0),
+      running(0)
+{
+  if (SceneManager::Current)
+    SceneManager::Current->ResetHover();
+}
+
+GameAPI::~GameAPI() { FreeStdBkg(); }
+
+const char* GameAPI::GetNextProgram() const { return nextProgram.GetText(); }
+
+void GameAPI::PlayGame(const char* name)
+{
+  nextProgram = name;
+  Stop();
+}
+
+void GameAPI::Pause()
+{
+  if (paused)
+    return;
+  if (SceneManager::Current)
+    SceneManager::Current->PauseAll();
+  MusicPlayer::Current.Pause();
+  paused = 1;
+  keysPaused = 1;
+}
+
+void GameAPI::Resume()
+{
+  if (!paused)
+    return;
+  paused = 0;
+  keysPaused = 0;
+  MusicPlayer::Current.Resume();
+  if (SceneManager::Current)
+    SceneManager::Current->ResumeAll();
+}
+
+void GameAPI::SetActiveText(xqTekst* text)
+{
+  if (text == nullptr)
+    return;
+#if RUV_HAVE_TEXT_FIELDS
+  if (activeText)
+    activeText->Lock();
+  activeText = text;
+  activeText->Unlock();
+#else
+  activeText = text;
+#endif
+}
+
+void GameAPI::ClearActiveText()
+{
+#if RUV_HAVE_TEXT_FIELDS
+  if (activeText)
+    activeText->Lock();
+#endif
+  activeText = nullptr;
+}
+
+void GameAPI::FreeStdBkg()
+{
+  if (stdBkg == nullptr)
+    return;
+  if (SceneManager::Current)
+    SceneManager::Current->RemoveImage(stdBkg);
+  delete stdBkg;
+  stdBkg = nullptr;
+}
+
+// ---- dispatch -----------------------------------------------------------------------------
+
+void GameAPI::DispatchLeftDown()
+{
+  int taken = SceneManager::Current ? SceneManager::Current->PressButtons(SceneManager::MouseX, SceneManager::MouseY) : 0;
+  if (!taken && !paused)
+    OnLeftDown();
+}
+
+void GameAPI::DispatchLeftUp()
+{
+  if (SceneManager::Current)
+    SceneManager::Current->ReleaseButtons(SceneManager::MouseX, SceneManager::MouseY);
+  if (!paused)
+    OnLeftUp();
+}
+
+void GameAPI::DispatchRightDown()
+{
+  if (!paused)
+    OnRightDown();
+}
+
+void GameAPI::DispatchRightUp()
+{
+  if (!paused)
+    OnRightUp();
+}
+
+void GameAPI::DispatchMouseMove()
+{
+  if (!paused)
+    OnMouseMove();
+  if (SceneManager::Current)
+    SceneManager::Current->HoverButtons(SceneManager::MouseX, SceneManager::MouseY);
+}
+
+void GameAPI::DispatchKeyDown()
+{
+  if (keysPaused)
+    return;
+#if RUV_HAVE_TEXT_FIELDS
+  if (activeText)
+    activeText->OnKey();
+#endif
+  OnKeyDown();
+}
+
+void GameAPI::DispatchKeyUp()
+{
+  if (!keysPaused)
+    OnKeyUp();
+}
+
+void GameAPI::DispatchEvent()
+{
+  const SDL_Event& event = SceneManager::Event;
+  switch (event.type) {
+  case SDL_ACTIVEEVENT:
+    if (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS)) {
+      if (event.active.gain)
+        OnAppActivate();
+      else
+        OnAppDeactivate();
+    } else if (event.active.state & SDL_APPMOUSEFOCUS) {
+      if (event.active.gain)
+        OnAppMouseOn();
+      else
+        OnAppMouseOff();
+    }
+    break;
+  case SDL_KEYDOWN:
+    SceneManager::SetKeyDown(1);
+    if (SceneManager::IsKey(kKeyF4) && SceneManager::IsKeyDown(kKeyLAlt))
+      PlayGame("exit");
+    else
+      DispatchKeyDown();
+    break;
+  case SDL_KEYUP:
+    SceneManager::SetKeyDown(0);
+    DispatchKeyUp();
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+    if (event.button.button == SDL_BUTTON_LEFT) {
+      SceneManager::SetLButtonDown(1);
+      DispatchLeftDown();
+    } else if (event.button.button == SDL_BUTTON_RIGHT) {
+      SceneManager::SetRButtonDown(1);
+      DispatchRightDown();
+    }
+    break;
+  case SDL_MOUSEBUTTONUP:
+    if (event.button.button == SDL_BUTTON_LEFT) {
+      SceneManager::SetLButtonDown(0);
+      DispatchLeftUp();
+    } else if (event.button.button == SDL_BUTTON_RIGHT) {
+      SceneManager::SetRButtonDown(0);
+      DispatchRightUp();
+    }
+    break;
+  case SDL_QUIT:
+    PlayGame("exit");
+    break;
+  default:
+    break;  // mouse motion included: the pointer is polled once per frame
+  }
+}
+
+// ---- the frame loop -------------------------------------------------------------------------
+
+const char* GameAPI::Run()
+{
+  running = 1;
+  paused = 0;
+  keysPaused = 0;
+  int debt = 0;
+  OnInit();
+  if (SceneManager::Current)
+    SceneManager::Current->SortImages();
+  SceneManager::RequestRedraw();
+  SceneManager::SetMouseMoved(0);
+
+  while (running) {
+    Uint32 frameStart = SDL_GetTicks();
+
+    // An event taken after a handler stopped the program is dropped; the rest stay queued
+    // for the next program.
+    while (SDL_PollEvent(&SceneManager::Event)) {
+      if (!running)
+        break;
+      DispatchEvent();
+    }
+
+    if (!SceneManager::MouseMoved) {
+      int x = 0, y = 0;
+      SDL_PumpEvents();
+      SDL_GetMouseState(&x, &y);
+      if (MouseCursor::Current && MouseCursor::Current->SetPos(x, y)) {
+        SceneManager::SetMouseMoved(1);
+        DispatchMouseMove();
+      }
+    }
+
+    if (!running)
+      break;
+
+    SceneManager* scene = SceneManager::Current;
+    if (scene) {
+      scene->TickTimers();
+      scene->DispatchFinishedSounds();
+    }
+    if (MusicPlayer::Finished.exchange(0))
+      OnMusicFin();
+
+    if (running && SceneManager::Current)
+      SceneManager::Current->Redraw();
+    SceneManager::SetMouseMoved(0);
+
+    int elapsed = static_cast<int>(SDL_GetTicks() - frameStart);
+    int sleep = FrameSleepTime(FrameDelay, elapsed, debt);
+    if (sleep > 0 && running)
+      SDL_Delay(static_cast<Uint32>(sleep));
+  }
+
+  MusicPlayer::Finished = 0;
+  OnExit();
+  return nextProgram.GetText();
+}

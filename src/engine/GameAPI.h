@@ -1,0 +1,86 @@
+// GameAPI: the base of every program the engine runs (script games, the program chooser, the
+// editors). A program is a set of event handlers plus a start and an end operation; Run is the
+// frame loop that drives one program from its start to its stop and returns the name of the
+// program to run next.
+#pragma once
+
+#include "foundation/xqString.h"
+#include "script/asmClassObj.h"
+
+class xqTekst;
+class xqCanvas;
+
+// The sleep of one frame (pure): delay D, elapsed time E of the frame's work, and the debt carried
+// from earlier frames. A frame that took more than 2 x D sleeps not at all and records its
+// excess E - 2 x D as debt (the largest such excess is kept); the next frame that did not overrun
+// that much has the whole debt taken off its sleep, once. Returns the milliseconds to sleep
+// (0 when none).
+int FrameSleepTime(int delay, int elapsed, int& debt);
+
+class GameAPI : public asmClassObj {
+public:
+  GameAPI();
+  ~GameAPI() override;
+
+  // Event handlers, all empty here, in this order.
+  virtual void OnMouseMove() {}
+  virtual void OnLeftDown() {}
+  virtual void OnRightDown() {}
+  virtual void OnLeftUp() {}
+  virtual void OnRightUp() {}
+  virtual void OnKeyDown() {}
+  virtual void OnKeyUp() {}
+  virtual void OnMusicFin() {}
+  virtual void OnAppMouseOff() {}
+  virtual void OnAppMouseOn() {}
+  virtual void OnAppActivate() {}
+  virtual void OnAppDeactivate() {}
+  virtual void OnInit() {}
+  virtual void OnExit() {}
+
+  // The frame loop; returns the next program name's text.
+  const char* Run();
+  // next program := name, then Stop.
+  void PlayGame(const char* name);
+  // Run ends after the current frame's remaining event step.
+  void Stop() { running = 0; }
+  int IsRunning() const { return running; }
+  const char* GetNextProgram() const;
+
+  int IsPaused() const { return paused; }
+  int IsKeysPaused() const { return keysPaused; }
+  // The keys flag alone (the script keyboard object's "pause" and "resume").
+  void SetKeysPaused(int value) { keysPaused = value; }
+  // Pause and resume the whole scene, the music and the handlers.
+  void Pause();
+  void Resume();
+
+  void SetActiveText(xqTekst* text);
+  void ClearActiveText();
+  int IsActiveText(const xqTekst* text) const { return text != nullptr && text == activeText; }
+
+  // The standard background canvas (released by the destructor at the latest).
+  void FreeStdBkg();
+
+  // Process-wide frame period in milliseconds (33 at start).
+  static int FrameDelay;
+
+protected:
+  // Dispatch of one event to the handlers; the position is the one polled for this frame.
+  void DispatchLeftDown();
+  void DispatchLeftUp();
+  void DispatchRightDown();
+  void DispatchRightUp();
+  void DispatchMouseMove();
+  void DispatchKeyDown();
+  void DispatchKeyUp();
+  // One event of SceneManager::Event.
+  void DispatchEvent();
+
+  xqTekst* activeText;  // borrowed: the text field that receives typed keys
+  xqCanvas* stdBkg;     // owned: the standard background, null when none
+  xqString nextProgram;
+  int paused;
+  int keysPaused;
+  int running;
+};
