@@ -1,0 +1,367 @@
+#include "engine/Startup.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/GraphAPI.h"
+#include "engine/Image.h"
+#include "engine/MusicPlayer.h"
+#include "engine/SceneManager.h"
+#include "foundation/xqBase.h"
+#include "scene/xqFont.h"
+#include "script/asmInterpreter.h"
+
+xqString ActiveProgram;
+
+namespace {
+
+// Reads up to `count` decimal ints the way "%d %d ..." does: blanks before each number are
+// skipped and reading stops at the first text that is not a number. Values beyond the int
+// range are limited to it. Returns how many were read; the rest of `out` is untouched.
+int ReadInts(const char* text, int* out, int count, const char** rest = nullptr) {
+  int read = 0;
+  const char* p = text;
+  while (p && read < count) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(p, &end, 10);
+    if (end == p) break;
+    out[read++] = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
+    p = end;
+  }
+  if (rest) *rest = p;
+  return read;
+}
+
+// Reads the next word (a run of characters that are not white space, as "%s" does), keeping
+// at most maxLength characters of it; the rest of a longer word is skipped, never read as the
+// next word. Returns false when no word is left.
+bool ReadWord(const char*& p, std::string& word, int maxLength) {
+  if (!p) return false;
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (!*p) return false;
+  const char* start = p;
+  while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const size_t length = static_cast<size_t>(p - start);
+  word.assign(start, length < static_cast<size_t>(maxLength) ? length : static_cast<size_t>(maxLength));
+  return true;
+}
+
+// The text of the first node of that name, or null when there is none (or it has no text).
+const char* FindText(xqBase& document, const char* key, bool* found = nullptr) {
+  const bool present = document.Find(key) != 0;
+  if (found) *found = present;
+  return present ? document.GetText() : nullptr;
+}
+
+void ReadResolutions(xqBase& document, StartupConfig& config) {
+  if (!document.Find("resolutions")) return;
+  config.hasResolutions = true;
+  if (document.GetChildCount() == 0) return;
+  // Walk the subtree in pre-order; the depth below "resolutions" tells when the walk left it.
+  int depth = 0;
+  do {
+    document.Next();
+    depth += document.GetDepthStep();
+    if (depth <= 0) break;
+    const char* name = document.GetName();
+    if (name && std::strcmp(name, "res") == 0) {
+      int row[4];
+      if (ReadInts(document.GetText(), row, 4) == 4)
+        config.resolutions.push_back({row[0], row[1], row[2], row[3]});
+    }
+  } while (document.GetCurrent() != document.GetRoot());
+  document.GoRoot();
+}
+
+void CloseDefaultFont() { DefaultFont.Close(); }
+
+// The script runtime: the interpreter loads and runs the script games; the music stops
+// (without report) when it returns.
+void RunScriptGames() {
+  asmInterpreter* interpreter = new asmInterpreter();
+  interpreter->Run();
+  MusicPlayer::Current.Stop(0);
+  delete interpreter;
+}
+
+// The programs the loop runs by name. Each runner creates its program, runs it and deletes
+// it. A program that is not part of this build yet has no runner: its name runs nothing and
+// the loop ends, as for an unknown name.
+//   "zorv":        new zorv2Game, GameAPI::Run, delete.
+//   "ptbuilder":   GraphAPI::OffsetX = GraphAPI::OffsetY = 0, new pathbuilderGame,
+//                  GameAPI::Run, delete.
+//   "gamechooser": new GameChooser, GameAPI::Run, delete (it may name the next program).
+struct ProgramEntry {
+  const char* name;
+  void (*run)();
+};
+const ProgramEntry kPrograms[] = {
+    {"asmgame", &RunScriptGames},
+    {"zorv", nullptr},
+    {"ptbuilder", nullptr},
+    {"gamechooser", nullptr},
+};
+
+}  // namespace
+
+void ReadStartupConfig(xqBase& document, StartupConfig& config) {
+  bool found = false;
+  const char* text = FindText(document, "screen", &found);
+  if (found) {
+    config.hasScreen = true;
+    int values[5] = {config.screenWidth, config.screenHeight, config.screenBpp,
+                     config.screenFullScreen, config.screenDesktopDepth};
+    ReadInts(text, values, 5);
+    config.screenWidth = values[0];
+    config.screenHeight = values[1];
+    config.screenBpp = values[2];
+    config.screenFullScreen = values[3];
+    config.screenDesktopDepth = values[4];
+  }
+  config.minWidth = config.maxWidth = config.screenWidth;
+  config.minHeight = config.maxHeight = config.screenHeight;
+  text = FindText(document, "appoffsetx", &found);
+  if (found) {
+    int range[2] = {config.screenWidth, config.screenWidth};
+    ReadInts(text, range, 2);
+    config.minWidth = range[0];
+    config.maxWidth = range[1];
+  }
+  text = FindText(document, "appoffsety", &found);
+  if (found) {
+    int range[2] = {config.screenHeight, config.screenHeight};
+    ReadInts(text, range, 2);
+    config.minHeight = range[0];
+    config.maxHeight = range[1];
+  }
+  text = FindText(document, "appsize", &found);
+  if (found) {
+    int size[2] = {0, 0};
+    // A side of 0 or less (or missing) counts as no application size at all.
+    if (ReadInts(text, size, 2) == 2 && size[0] > 0 && size[1] > 0) {
+      config.hasAppSize = true;
+      config.appWidth = size[0];
+      config.appHeight = size[1];
+    }
+  }
+  ReadResolutions(document, config);
+  text = FindText(document, "windebug", &found);
+  if (found) {
+    int values[4] = {config.debugWidth, config.debugHeight, config.debugBpp,
+                     config.debugDesktopDepth};
+    ReadInts(text, values, 4);
+    config.debugWidth = values[0];
+    config.debugHeight = values[1];
+    config.debugBpp = values[2];
+    config.debugDesktopDepth = values[3];
+  }
+  text = FindText(document, "window", &found);
+  if (found) {
+    const char* p = text;
+    std::string word;
+    if (ReadWord(p, word, kCaptionMaxLength)) {
+      config.hasCaption = true;
+      for (char& c : word)
+        if (c == '_') c = ' ';
+      config.caption = word;
+      if (ReadWord(p, word, kIconPathMaxLength)) {
+        config.hasIcon = true;
+        config.iconPath = word;
+      }
+    }
+  }
+  text = FindText(document, "font", &found);
+  if (found) {
+    const char* p = text;
+    std::string word;
+    if (ReadWord(p, word, kFontPathMaxLength)) {
+      config.fontPath = word;
+      int values[4] = {config.fontSize, config.fontRed, config.fontGreen, config.fontBlue};
+      ReadInts(p, values, 4);
+      config.fontSize = values[0];
+      config.fontRed = values[1];
+      config.fontGreen = values[2];
+      config.fontBlue = values[3];
+    }
+  }
+  text = FindText(document, "activegame", &found);
+  if (found) {
+    config.hasActiveGame = true;
+    config.activeGame = text ? text : "";
+  }
+  document.GoRoot();
+}
+
+ScreenMode ChooseScreenMode(const std::vector<ScreenMode>& modes, int wantedWidth,
+                            int wantedHeight, int minWidth, int maxWidth, int minHeight,
+                            int maxHeight) {
+  ScreenMode best = {wantedWidth, wantedHeight};
+  const long long bound = static_cast<long long>(wantedWidth) + wantedHeight;
+  auto distance = [&](const ScreenMode& mode) {
+    return std::llabs(static_cast<long long>(mode.width) - wantedWidth) +
+           std::llabs(static_cast<long long>(mode.height) - wantedHeight);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    long long bestDistance = bound;
+    bool anyInRange = false;
+    for (const ScreenMode& mode : modes) {
+      if (pass == 0 && (mode.width < minWidth || mode.width > maxWidth ||
+                        mode.height < minHeight || mode.height > maxHeight))
+        continue;
+      anyInRange = true;
+      const long long d = distance(mode);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = mode;
+      }
+    }
+    if (anyInRange) break;
+  }
+  return best;
+}
+
+ModeList ReadModeList(SDL_Rect** sdlModes) {
+  ModeList list;
+  if (!sdlModes) {
+    list.none = true;
+  } else if (sdlModes == reinterpret_cast<SDL_Rect**>(-1)) {
+    list.any = true;
+  } else {
+    for (SDL_Rect** mode = sdlModes; *mode; ++mode) list.modes.push_back({(*mode)->w, (*mode)->h});
+  }
+  return list;
+}
+
+VideoSetup PlanVideo(const StartupConfig& config, const ModeList& modes) {
+  VideoSetup setup;
+  if (!config.hasScreen) {
+    setup.initWidth = config.debugWidth;
+    setup.initHeight = config.debugHeight;
+    setup.bpp = config.debugBpp;
+    setup.fullScreen = 0;
+    setup.desktopDepth = config.debugDesktopDepth;
+    return setup;
+  }
+  ScreenMode chosen = {config.screenWidth, config.screenHeight};
+  if (!modes.any) {
+    chosen = ChooseScreenMode(modes.modes, config.screenWidth, config.screenHeight,
+                              config.minWidth, config.maxWidth, config.minHeight,
+                              config.maxHeight);
+    setup.chosenKnown = true;
+    setup.chosenWidth = chosen.width;
+    setup.chosenHeight = chosen.height;
+  }
+  setup.initWidth = chosen.width;
+  setup.initHeight = chosen.height;
+  setup.bpp = config.screenBpp;
+  setup.fullScreen = config.screenFullScreen;
+  setup.desktopDepth = config.screenDesktopDepth;
+  if (!config.hasAppSize) return setup;
+  setup.setAppSize = true;
+  setup.appWidth = config.appWidth;
+  setup.appHeight = config.appHeight;
+  if (setup.chosenKnown) {
+    for (const StartupConfig::ResRow& row : config.resolutions) {
+      if (row.screenWidth == chosen.width && row.screenHeight == chosen.height) {
+        setup.initWidth = row.videoWidth;
+        setup.initHeight = row.videoHeight;
+        setup.fit = VideoSetup::kFitAlways;
+        return setup;
+      }
+    }
+  }
+  setup.fit = VideoSetup::kFitWhenShort;
+  return setup;
+}
+
+int FitAppWidth(int appWidth, int appHeight, int screenHeight, float* factor) {
+  const float f = appHeight != 0 ? static_cast<float>(screenHeight) / static_cast<float>(appHeight) : 0.0f;
+  if (factor) *factor = f;
+  const float width = static_cast<float>(appWidth) * f;
+  if (!(width > static_cast<float>(INT_MIN))) return INT_MIN;
+  if (!(width < static_cast<float>(INT_MAX))) return INT_MAX;
+  return static_cast<int>(width);
+}
+
+void ApplyVideoSetup(const VideoSetup& setup) {
+  if (setup.chosenKnown) {
+    GraphAPI::ScreenWidth = setup.chosenWidth;
+    GraphAPI::ScreenHeight = setup.chosenHeight;
+  }
+  GraphAPI::Init(setup.initWidth, setup.initHeight, setup.bpp, setup.fullScreen,
+                 setup.desktopDepth);
+  if (!setup.setAppSize) return;
+  GraphAPI::SetAppSize(setup.appWidth, setup.appHeight);
+  const bool fit = setup.fit == VideoSetup::kFitAlways ||
+                   (setup.fit == VideoSetup::kFitWhenShort &&
+                    GraphAPI::ScreenHeight < setup.appWidth);
+  if (!fit) return;
+  const int screenHeight = GraphAPI::ScreenHeight;
+  const int fittedWidth = FitAppWidth(setup.appWidth, setup.appHeight, screenHeight);
+  GraphAPI::SetScreenSize(fittedWidth, screenHeight);
+  GraphAPI::SetAppSize(fittedWidth, screenHeight);
+}
+
+void ApplyWindowConfig(const StartupConfig& config) {
+  if (!config.hasCaption) return;
+  SDL_WM_SetCaption(config.caption.c_str(), nullptr);
+  if (!config.hasIcon) return;
+  Image icon;
+  GraphAPI::LoadImage(&icon, config.iconPath.c_str());
+  if (icon.img) SDL_WM_SetIcon(icon.img, nullptr);
+  GraphAPI::FreeImage(&icon);
+}
+
+void RunProgram(const char* name) {
+  ActiveProgram = "exit";
+  if (!name) return;
+  for (const ProgramEntry& program : kPrograms) {
+    if (std::strcmp(name, program.name) == 0) {
+      if (program.run) program.run();
+      return;
+    }
+  }
+}
+
+void RunProgramLoop() {
+  while (!ActiveProgram.Equals("exit")) {
+    // The name is copied: the run resets ActiveProgram, and a chooser may write it.
+    const xqString name(ActiveProgram);
+    RunProgram(name.GetText() ? name.GetText() : "");
+  }
+}
+
+int SDL_main(int, char**) {
+  xqBase document;
+  document.Load("configs/ruv_config");  // a missing file leaves every key at its default
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
+    return -1;
+  }
+  StartupConfig config;
+  ReadStartupConfig(document, config);
+  ModeList modes;
+  if (config.hasScreen) {
+    modes = ReadModeList(SDL_ListModes(nullptr, SDL_FULLSCREEN));
+    if (modes.none) {
+      std::printf("No modes available!\n");
+      std::exit(1);
+    }
+  }
+  ApplyVideoSetup(PlanVideo(config, modes));
+  ApplyWindowConfig(config);
+  GraphAPI::DefaultFontCloser = &CloseDefaultFont;
+  DefaultFont.Open(config.fontPath.c_str(), config.fontSize);
+  DefaultFont.MakeGlyphs(config.fontRed, config.fontGreen, config.fontBlue);
+  ActiveProgram = config.activeGame.c_str();
+  SceneManager::Current = new SceneManager();
+  RunProgramLoop();
+  delete SceneManager::Current;
+  SceneManager::Current = nullptr;
+  return 0;
+}

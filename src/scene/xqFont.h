@@ -1,0 +1,54 @@
+// xqFont: a TrueType font at one point size with a cache of pre-rendered glyph pictures, one
+// per printable ASCII character (33 to 126), in one colour. Texts measure and draw glyph by
+// glyph with it, or render whole strings through its TrueType handle. DefaultFont serves
+// every text that was not given another font; start-up opens it from the configuration.
+#pragma once
+
+#include <SDL/SDL_ttf.h>
+
+#include "foundation/xqString.h"
+#include "script/asmClassObj.h"
+
+class Image;
+
+// The characters that get glyph pictures: 33 to 126.
+bool IsFontChar(int c);
+
+class xqFont : public asmClassObj {
+public:
+  xqFont();
+  ~xqFont() override;
+
+  // Remembers size and path, closes what was open, opens the font. On failure prints
+  // "TTF_OpenFont: <error>" and keeps no font. Makes no glyphs.
+  void Open(const char* path, int pointSize);
+  // One glyph picture per glyph character in colour r, g, b; nothing without a font.
+  void MakeGlyphs(int r, int g, int b);
+  // Closes the font and deletes every glyph picture.
+  void Close();
+
+  int GetSize() const { return size; }
+  TTF_Font* GetTTFFont() const { return font; }
+  // The path given to Open (null before).
+  const char* GetFile() const { return file.GetText(); }
+  // The glyph picture of a character code, or null.
+  Image* GetGlyph(int code) const;
+
+  // Width of the widest line: a space adds the point size, a tab three, a glyph its width.
+  // 0 for null.
+  int TextWidth(const char* text) const;
+  // (1 + line feeds) x the larger of the point size and the tallest glyph used. 0 for null.
+  int TextHeight(const char* text) const;
+  // Draws glyph by glyph onto the screen with the pen starting at x, y (application
+  // coordinates); the line step is the point size.
+  void DrawText(const char* text, int x, int y);
+
+private:
+  TTF_Font* font;       // owned; null when closed
+  Image* glyphs[256];   // owned; null where no glyph was made
+  int size;
+  xqString file;
+};
+
+// The program-wide font, opened by start-up and closed at exit.
+extern xqFont DefaultFont;
