@@ -1,0 +1,239 @@
+// Life of the script runtime: construction and teardown of its tables, the loading
+// sequence with the queue of "init" calls, objects of script classes, modules and games,
+// lookup of objects by name, and the script program up to the game loop.
+#include "script/asmInterpreter.h"
+
+#include <string>
+
+#include "foundation/TextHelpers.h"
+#include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
+#include "script/asmClass.h"
+#include "script/asmClassObj.h"
+#include "script/asmMachine.h"
+#include "script/asmMethod.h"
+
+asmInterpreter* asmInterpreter::Current = nullptr;
+asmGameRunner asmInterpreter::GameRunner = nullptr;
+void (*asmInterpreter::StartHook)() = nullptr;
+
+asmInterpreter::asmInterpreter() {
+  Current = this;
+  compiling = true;
+  Reset();
+}
+
+asmInterpreter::~asmInterpreter() {
+  Clear();
+  if (Current == this) Current = nullptr;
+}
+
+void asmInterpreter::Reset() {
+  Clear();
+  globalObjects = new NameTrie<asmClassObj>();
+  labels = new NameTrie<int>();
+  asmMachine::ResetIndexes();
+  compiling = true;
+}
+
+void asmInterpreter::Clear() {
+  // Objects go first: nothing an object's destructor may reach (descriptors, tables) has
+  // gone yet.
+  delete globalObjects;
+  globalObjects = nullptr;
+  asmMachine::GlobalObject = nullptr;
+  asmMachine::ActiveObject = nullptr;
+  asmMachine::RunningGame = nullptr;
+  if (types != nullptr) DeleteClassDescriptors();
+  delete types;
+  types = nullptr;
+  asmMachine::GlobalClass = nullptr;
+  delete opcodes;
+  opcodes = nullptr;
+  delete blockKeywords;
+  blockKeywords = nullptr;
+  delete labels;
+  labels = nullptr;
+  pendingJumps.clear();
+  initQueue.clear();
+  currentClass = nullptr;
+  compiledMethod = nullptr;
+  globalInitMethod = nullptr;
+}
+
+void asmInterpreter::Run() {
+  if (StartHook != nullptr) StartHook();
+  nextGameName = "exit";
+  Load();
+  RunGames();
+}
+
+// The game loop: each chosen game runs in the frame loop until it names the next one;
+// "exit" ends the script program.
+void asmInterpreter::RunGames() {
+  while (nextGameName.GetText() != nullptr && !nextGameName.Equals("exit")) {
+    std::string name = nextGameName.GetText();
+    NameTrie<asmClass>* type = types->Find(name.c_str());
+    if (type == nullptr || type->payload == nullptr || type->value != 2)
+      ScriptError("no such game to play:", name.c_str());
+    if (GameRunner == nullptr) ScriptError("games can't run in this program:", name.c_str());
+    asmClassObj* before = asmMachine::ActiveObject;
+    asmClassObj* game = NewScriptObject(name.c_str(), name.c_str());
+    nextGameName = "exit";
+    GameRunner(game, nextGameName);
+    asmMachine::RunningGame = nullptr;
+    asmMachine::ActiveObject = before;  // never the deleted game
+    delete game;
+  }
+}
+
+void asmInterpreter::Load() {
+  CreateBuiltins();
+  InitTypes();
+  InitOpcodes();
+  InitBlockKeywords();
+  CreateGlobalModule();
+  EnterGlobalScope();
+
+  // "scripts/game" names the source under "scripts/".
+  xqString sourceName(static_cast<const char*>(nullptr));
+  if (char* gameFile = ReadWholeFile("scripts/game")) {
+    sourceName = gameFile;
+    delete[] gameFile;
+    sourceName.Trim();
+  }
+  std::string path = "scripts/";
+  if (sourceName.GetText() != nullptr) path += sourceName.GetText();
+  int length = 0;
+  char* source = sourceName.GetLength() > 0 ? ReadWholeFile(path.c_str(), &length) : nullptr;
+  if (source == nullptr) FatalMessage("\nfailed to open asm file!\n");
+  CompileSource(source, static_cast<size_t>(length));
+  delete[] source;
+
+  ResolveLabels();
+  compiling = false;
+
+  initQueue.push_back(asmMachine::GlobalObject);
+  for (size_t i = 0; i < initQueue.size(); i++) {
+    asmClassObj* object = initQueue[i];
+    asmMachine::ActiveObject = object;
+    CallOwnInit(object);
+  }
+  initQueue.clear();
+}
+
+// Calls "init" only when the object itself has one (its class or its bound methods): an
+// object without "init" is passed over, so no other object's "init" runs in its name.
+void asmInterpreter::CallOwnInit(asmClassObj* object) {
+  if (object->FindMethod("init") != nullptr) object->CallMethod("init");
+}
+
+void asmInterpreter::CreateGlobalModule() {
+  asmClass* global = new asmClass();
+  global->SetName("global");
+  NameTrie<asmClass>* entry = types->Add("global");
+  entry->value = 1;
+  entry->payload = global;
+  entry->owns = true;
+  asmMachine::GlobalClass = global;
+  globalInitMethod = global->NewMethod("init");
+  asmMachine::GlobalObject = NewScriptObject("global", "global");
+  // Queued last, after every module (Load).
+  if (!initQueue.empty() && initQueue.back() == asmMachine::GlobalObject) initQueue.pop_back();
+}
+
+asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* objectName) {
+  NameTrie<asmClass>* type = types->Find(className);
+  if (type == nullptr || type->payload == nullptr)
+    ScriptError("no such class to new object:", className != nullptr ? className : "");
+  asmClass* descriptor = type->payload;
+  int kind = type->value;
+  if (kind == 2) {
+    asmBuiltinHooks* gameHooks = FindObjectHooks("gameapi");
+    if (gameHooks == nullptr || gameHooks->factory == nullptr)
+      ScriptError("can't create object of such type:", className);
+    asmClassObj* game = gameHooks->factory(descriptor, objectName);
+    asmMachine::RunningGame = game;
+    asmMachine::ActiveObject = game;
+    game->SetName(objectName);
+    game->AddReferenceIn(game, objectName);
+    return game;
+  }
+  NameTrie<asmClassObj>* table;
+  if (kind == 1) {
+    table = globalObjects;
+  } else if (kind == 0) {
+    table = compiling || asmMachine::ActiveObject == nullptr ? globalObjects
+                                                             : asmMachine::ActiveObject->GetVars();
+  } else {
+    FatalMessage("\nno such class %s\n", className);
+  }
+  NameTrie<asmClassObj>* entry = table->Add(objectName);
+  if (entry == nullptr || entry->payload != nullptr)
+    FatalMessage("\nthere's already declared object %s\n", objectName != nullptr ? objectName : "");
+  asmClassObj* object = new asmClassObj(descriptor);
+  entry->payload = object;
+  entry->owns = true;
+  object->SetName(objectName);
+  if (compiling || kind == 1) {
+    initQueue.push_back(object);
+  } else {
+    object->SetBuilder(asmMachine::ActiveObject);
+    CallOwnInit(object);
+  }
+  return object;
+}
+
+asmClassObj* asmInterpreter::FindVar(const char* name) const {
+  if (name == nullptr) return nullptr;
+  NameTrie<asmClassObj>* entry;
+  if (asmClassObj* active = asmMachine::ActiveObject) {
+    if ((entry = active->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
+      return entry->payload;
+    if (asmClassObj* builder = active->GetBuilder())
+      if ((entry = builder->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
+        return entry->payload;
+  }
+  if (globalObjects != nullptr && (entry = globalObjects->Find(name)) != nullptr &&
+      entry->payload != nullptr)
+    return entry->payload;
+  if (asmClassObj* global = asmMachine::GlobalObject)
+    if ((entry = global->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
+      return entry->payload;
+  if (asmClassObj* game = asmMachine::RunningGame)
+    if ((entry = game->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
+      return entry->payload;
+  return nullptr;
+}
+
+asmClassObj* asmInterpreter::GetVar(const char* name) const {
+  asmClassObj* found = FindVar(name);
+  if (found == nullptr) ScriptError("no such var:", name != nullptr ? name : "");
+  return found;
+}
+
+NameTrie<asmMethod>* asmInterpreter::FindMethod(const char* name) const {
+  NameTrie<asmMethod>* entry;
+  if (asmMachine::ActiveObject != nullptr &&
+      (entry = asmMachine::ActiveObject->FindMethod(name)) != nullptr)
+    return entry;
+  if (asmMachine::RunningGame != nullptr &&
+      (entry = asmMachine::RunningGame->FindMethod(name)) != nullptr)
+    return entry;
+  if (asmMachine::GlobalClass != nullptr &&
+      (entry = asmMachine::GlobalClass->FindMethod(name)) != nullptr && entry->value != -1)
+    return entry;
+  return nullptr;
+}
+
+// An object is busy while a method of it runs, or while it owns (through the chain of
+// builders) an object whose method runs: deleting it would pull the object out from under
+// the running code.
+bool asmInterpreter::IsOnCallChain(asmClassObj* object) const {
+  auto owns = [object](asmClassObj* running) {
+    for (asmClassObj* at = running; at != nullptr; at = at->GetBuilder())
+      if (at == object) return true;
+    return false;
+  };
+  return owns(asmMachine::ActiveObject);
+}

@@ -1,0 +1,204 @@
+// The script runtime as a whole: loader and compiler of the script source, the stack
+// machine that runs compiled methods, the tables of types, opcodes, labels and global
+// objects, and the start of the script program. Exactly one exists while scripts run;
+// asmInterpreter::Current refers to it.
+//
+// Files: asmInterpreter.cpp (life, loading, objects, lookup by name, script start),
+// asmInterpreterCompile.cpp (tokenizer, operands, compile handlers),
+// asmInterpreterRun.cpp (run-time operations of the instruction set),
+// asmBuiltins.cpp (the table of built-in types and objects, descriptors).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/NameTrie.h"
+#include "foundation/xqString.h"
+#include "script/ScriptError.h"
+#include "script/asmInstruction.h"
+
+class asmClass;
+class asmClassObj;
+class asmMethod;
+class asmVar;
+class asmVarReg;
+
+// Makes an object of a built-in type or a built-in object: (descriptor, name) -> new object.
+typedef asmClassObj* (*asmObjectFactory)(asmClass* descriptor, const char* name);
+
+// Hooks of a built-in type word or built-in object. A class that exists fills in its line
+// of the table in asmBuiltins.cpp; a missing factory makes creating one a fatal script
+// error naming the type, a missing descriptor builder gives an empty placeholder class.
+struct asmBuiltinHooks {
+  const char* word;              // type word ("img") or object name ("engine")
+  int kind;                      // type kind (4..19); -1 for the built-in objects
+  asmClass** descriptor;         // the class's static descriptor pointer, or null
+  void (*createDescriptor)();    // builds *descriptor, or null
+  void (*deleteDescriptor)();    // deletes *descriptor and nulls it, or null
+  asmObjectFactory factory;      // makes an object, or null when the class does not exist yet
+};
+
+// Runs one game object (made by the "gameapi" hooks' factory with the game's class) in the
+// frame loop and stores the name of the game to run next. Plugged in by the game object's
+// code; see asmInterpreter::GameRunner.
+typedef void (*asmGameRunner)(asmClassObj* game, xqString& nextGameName);
+
+class asmInterpreter {
+ public:
+  static const int kOpcodeCount = 47;
+
+  asmInterpreter();
+  ~asmInterpreter();
+  asmInterpreter(const asmInterpreter&) = delete;
+  asmInterpreter& operator=(const asmInterpreter&) = delete;
+
+  // The interpreter of this process (null when none exists).
+  static asmInterpreter* Current;
+
+  // --- Script start (life and loading) ---
+  void Reset();
+  void Clear();
+  // The script program: loads and compiles, runs the "init" calls, then the games.
+  void Run();
+  // Reads "scripts/game", compiles the source it names, resolves labels, runs the "init"
+  // queue (the global object last).
+  void Load();
+  void CreateGlobalModule();
+  // Object of a script class, module or game (see the loader for where it goes).
+  asmClassObj* NewScriptObject(const char* className, const char* objectName);
+  void CreateBuiltins();
+  void DeleteClassDescriptors();
+  // The game loop of Run: while the next game name is not "exit", makes that game's object,
+  // runs it through GameRunner and deletes it.
+  void RunGames();
+
+  // --- Lookup by name ---
+  // First object under name: active object's variables, its builder's, global objects,
+  // the global object's variables, the running game's variables. Null when none.
+  asmClassObj* FindVar(const char* name) const;
+  // FindVar, or the fatal "no such var:".
+  asmClassObj* GetVar(const char* name) const;
+  // A method for "addmethod": active object, running game, global class (value != -1).
+  NameTrie<asmMethod>* FindMethod(const char* name) const;
+
+  // --- Errors ---
+  // While a game runs: the "\ngame : ", "\nclass : ", "\nmethod: " context lines.
+  void PrintContext() const { PrintScriptContext(); }
+
+  // --- Compiler (asmInterpreterCompile.cpp) ---
+  void InitOpcodes();
+  void InitBlockKeywords();
+  void InitTypes();
+  // Tokenizes `line` (ending with its line feed when it had one): 1 when an instruction
+  // is to be compiled, 0 otherwise.
+  int ParseLine(const char* line, size_t length);
+  void CompileLine(const char* name);
+  void ParseOperand(const char* text, asmOperand* operand);
+  void EnterGlobalScope();
+  void ResolveLabels();
+  // Compiles a whole source text (as read from the source file).
+  void CompileSource(const char* text, size_t length);
+
+  // --- Run-time operations (asmInterpreterRun.cpp), indexed by opcode ---
+  int OpAnd(asmInstruction* in, int pc);
+  int OpOr(asmInstruction* in, int pc);
+  int OpMov(asmInstruction* in, int pc);
+  int OpCmp(asmInstruction* in, int pc);
+  int OpJmp(asmInstruction* in, int pc);
+  int OpJe(asmInstruction* in, int pc);
+  int OpJne(asmInstruction* in, int pc);
+  int OpJl(asmInstruction* in, int pc);
+  int OpJle(asmInstruction* in, int pc);
+  int OpJa(asmInstruction* in, int pc);
+  int OpJae(asmInstruction* in, int pc);
+  int OpAdd(asmInstruction* in, int pc);
+  int OpMul(asmInstruction* in, int pc);
+  int OpDiv(asmInstruction* in, int pc);
+  int OpSub(asmInstruction* in, int pc);
+  int OpNew(asmInstruction* in, int pc);
+  int OpPush(asmInstruction* in, int pc);
+  int OpPop(asmInstruction* in, int pc);
+  int OpRet(asmInstruction* in, int pc);
+  int OpCall(asmInstruction* in, int pc);
+  int OpCthis(asmInstruction* in, int pc);
+  int OpClparent(asmInstruction* in, int pc);
+  int OpLocalInt(asmInstruction* in, int pc);
+  int OpLocalString(asmInstruction* in, int pc);
+  int OpLocalReal(asmInstruction* in, int pc);
+  int OpPsax(asmInstruction* in, int pc);
+  int OpPopax(asmInstruction* in, int pc);
+  int OpSpush(asmInstruction* in, int pc);
+  int OpSpop(asmInstruction* in, int pc);
+  int OpNeg(asmInstruction* in, int pc);
+  int OpCmpje(asmInstruction* in, int pc);
+  int OpCmpjne(asmInstruction* in, int pc);
+  int OpCmpjae(asmInstruction* in, int pc);
+  int OpCmpjle(asmInstruction* in, int pc);
+  int OpCmpja(asmInstruction* in, int pc);
+  int OpCmpjl(asmInstruction* in, int pc);
+  int OpSpushs(asmInstruction* in, int pc);
+  int OpCmp0(asmInstruction* in, int pc);
+  int OpDelete(asmInstruction* in, int pc);
+  int OpLocalDef(asmInstruction* in, int pc);
+  int OpCmpst(asmInstruction* in, int pc);
+
+  // --- Seams for the engine (plugged in by the engine's start-up code) ---
+  // Runs one game object in the frame loop (see asmGameRunner). Null until games can run;
+  // a game chosen then is a fatal script error.
+  static asmGameRunner GameRunner;
+  // Called first by Run: the drawn cursor replaces the system's. Null: nothing.
+  static void (*StartHook)();
+  // Hooks of the built-in types (by kind 4..19) and objects ("gameapi", "engine", "mouse",
+  // "keyboard"; the "gameapi" factory also makes game objects); asmBuiltins.cpp. Null when
+  // unknown.
+  static asmBuiltinHooks* FindTypeHooks(int kind);
+  static asmBuiltinHooks* FindObjectHooks(const char* name);
+
+  // --- State (read by the object model and the built-in classes) ---
+  // The run-time state shared with the object model (stacks, registers, active object,
+  // running game, global object and class) lives in asmMachine.
+  bool compiling = true;                      // set until the labels are resolved
+  NameTrie<int>* opcodes = nullptr;
+  NameTrie<asmClass>* types = nullptr;        // type word -> kind and descriptor
+  NameTrie<int>* blockKeywords = nullptr;
+  NameTrie<asmClassObj>* globalObjects = nullptr;  // entries own their objects
+  NameTrie<int>* labels = nullptr;
+  std::vector<asmInstruction*> pendingJumps;  // jumps of the source, in compile order
+  std::vector<asmClassObj*> initQueue;        // objects whose "init" runs after loading
+  asmClass* currentClass = nullptr;           // class receiving "method" and "parent"
+  asmMethod* compiledMethod = nullptr;        // method being compiled
+  asmMethod* globalInitMethod = nullptr;      // "init" of the global module
+  xqString currentClassName;
+  xqString nextGameName;                      // "exit" ends the script program
+
+ private:
+  // Compile handlers, indexed by opcode.
+  typedef void (asmInterpreter::*CompileHandler)(int opcode);
+  CompileHandler compileHandlers_[kOpcodeCount] = {};
+  asmRunOperation runOperations_[kOpcodeCount] = {};
+  // Tokens of the line being compiled.
+  std::string instructionName_;
+  std::string operand1Text_;
+  std::string operand2Text_;
+  const char* lineText_ = "";   // the line being compiled, for error messages
+
+  void CompileInstruction(int opcode);
+  void CompileJump(int opcode);
+  void CompileDeclaration(int opcode);
+  void CompileEnd(int opcode);
+  void CompileNew(int opcode);
+  void CompileParent(int opcode);
+  void CompileMethod(int opcode);
+  asmInstruction* MakeInstruction(int opcode, int operandCount);
+  void DeclareLabel(const std::string& name);
+
+  // Calls "init" on an object that has its own (class or bound methods); others are passed over.
+  void CallOwnInit(asmClassObj* object);
+  // Whether a method of object, or of an object it owns, is running ("delete" refuses then).
+  bool IsOnCallChain(asmClassObj* object) const;
+};
+
+inline int asmInstruction::Execute(int pc) {
+  return (asmInterpreter::Current->*operation)(this, pc);
+}
