@@ -1,0 +1,139 @@
+// xqBase: the tag-tree text document and its in-memory tree.
+//
+// A document is a tree of nodes, each with a name and a text, written as nested tags:
+//     <cfg> one
+//         <a> 1
+//         </a>
+//     </cfg>
+// one tag per line with tab indentation; comments from "<<" to ">>" are removed before
+// parsing and a backslash in a text makes the next character literal.
+//
+// The node a document is constructed on is its root; every node knows the root and every
+// operation, whichever node it is called on, acts on the document through the root's one
+// cursor (the current node). So two walks of one document cannot be interleaved, and a
+// walk must finish (or be abandoned) before a save of any document starts: the
+// indentation depth is process-wide.
+//
+// Walking: start with the cursor at the root (GoRoot, Find) and call Next until the
+// cursor is at the root again; every node is visited once in pre-order, and after each
+// step WentDown/WentUp tell whether it entered a child or climbed out of subtrees.
+// Building: AddChild appends to the current node without moving the cursor; GoDownLast(1)
+// enters the new child and GoUp(1) leaves it; then Save.
+//
+// Guarantees beyond the file format itself: names and texts of any length load; deleting
+// nodes never leaves the cursor (or a child cursor) on a deleted node; a nameless node is
+// saved as "<>" ... "</>" and reads back nameless; texts are saved with "<" and "\" escaped,
+// so saving, loading and saving again writes the same bytes. Deep trees are walked, saved
+// and deleted without recursion.
+#pragma once
+
+#include <cstdio>
+#include <list>
+
+#include "foundation/xqString.h"
+
+class xqBase {
+public:
+    // A fresh root; a null argument leaves that string without text.
+    explicit xqBase(const char* name = nullptr, const char* text = nullptr);
+    // Deletes the whole subtree.
+    virtual ~xqBase();
+    xqBase(const xqBase&) = delete;
+    xqBase& operator=(const xqBase&) = delete;
+
+    // Structure. AddChild appends a node as the last child of the current node (the
+    // cursor does not move) and returns it.
+    xqBase* AddChild(const char* name, const char* text);
+    xqBase* AddChild(const xqString& name, const char* text);
+    xqBase* AddChild(const char* name, const xqString& text);
+    xqBase* AddChild(const xqString& name, const xqString& text);
+    // Deletes every child of this node; a cursor inside them moves to this node.
+    void DeleteChildren();
+    // Unlinks and deletes the current node with its subtree; the cursor goes to the root.
+    // Nothing at the root.
+    void DeleteCurrent();
+    // Find, and when found DeleteCurrent.
+    void FindAndDelete(const char* name);
+
+    // Files. Load: 1, or 0 when the file cannot be opened (the tree is then unchanged).
+    // Malformed content never fails. Save writes nothing when the file cannot be opened.
+    int Load(const char* path);
+    void Save(const char* path);
+
+    // Cursor.
+    // One pre-order step (into the first child, else to the next node after this subtree).
+    void Next();
+    // To the next sibling of the current node, climbing out of finished subtrees; at the
+    // root nothing moves.
+    void Up();
+    // Pre-order search from the root (included); 0 and the cursor at the root when absent.
+    int Find(const char* name);
+    // Among the root's direct children only.
+    int FindTop(const char* name);
+    // Pre-order search by text, the root excluded.
+    int FindText(const char* text);
+    // The text of the n-th (from 0) node of that name (root excluded), or null.
+    const char* GetNth(const char* name, int n);
+    // Trims the text of every node after the root, or of those named name when not null.
+    void TrimAll(const char* name = nullptr);
+    // Resets the root's child cursor; current := FirstNode.
+    void Rewind();
+    // The root's first child, or the root when it has none.
+    xqBase* FirstNode();
+    void GoRoot();
+    void GoUp(int n);
+    void GoDownFirst(int n);
+    void GoDownLast(int n);
+    // Follows last children from the root down to a leaf (the cursor does not move).
+    xqBase* LastLeaf();
+    // This node's child cursor to its first child.
+    void ResetCursor();
+
+    // The current node's name and text (null when without text).
+    const char* GetName();
+    const char* GetText();
+    void SetText(const xqString& text);
+    void TrimText();
+    xqBase* GetCurrent();
+    // Parent of the current node (null at the root).
+    xqBase* GetParent();
+    xqBase* GetRoot() { return root; }
+    // Number of children of the current node.
+    int GetChildCount();
+    // How far the last cursor step moved in depth: +1 entered a child, 0 next sibling,
+    // -k climbed k levels.
+    int GetDepthStep();
+    void ClearDepthStep();
+    bool WentDown();
+    bool WentUp();
+    // Current text := each int "%d" followed by " "; nothing for n <= 0.
+    void SetInts(int n, const int* values);
+    // Reads n ints from the current text (missing ones read as 0).
+    void GetInts(int n, int* out);
+
+private:
+    using ChildList = std::list<xqBase*>;
+
+    xqBase(xqBase* parent, const char* name, const char* text);
+    xqBase* Append(xqBase* child);
+    void DeleteSubtree();
+    bool IsInSubtreeOf(const xqBase* ancestor) const;
+    void Parse(const char* data, int length);
+    void WriteOpeningTag();
+    void WriteClosingTag();
+    void TrimTextEnd();
+
+    std::FILE* file;        // in the root: the document's file while saving
+    int writeMode;          // in the root: 1 while saving (cursor steps then write tags)
+    int depthStep;          // in the root: depth moved by the last cursor step
+    ChildList children;     // owned: each child is deleted with this node
+    ChildList::iterator childCursor;  // next child for Up; children.end() when none
+    xqBase* parent;         // null for the root
+    xqBase* root;           // the document's root (the root points to itself)
+    xqBase* current;        // in the root: the cursor
+    xqString text;
+    xqString name;
+
+    // Indentation while saving: Save resets it, Next's descents add 1, Up's climbs take 1.
+    static int depthCounter;
+};

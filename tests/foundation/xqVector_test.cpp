@@ -1,0 +1,319 @@
+#include "foundation/xqVector.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class VectorFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ruv-vector-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Path(const char* name) const { return dir + "/" + name; }
+    std::string Write(const char* name, const std::string& content) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
+    std::string Read(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    std::string dir;
+};
+
+template <class T>
+std::vector<T> Elements(xqVector<T>& v)
+{
+    std::vector<T> out;
+    for (int i = 0; i < v.size(); i++)
+        out.push_back(v.get(i));
+    return out;
+}
+
+std::vector<std::string> Texts(xqVector<xqString>& v)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < v.size(); i++)
+        out.push_back(v.get(i).GetText() != nullptr ? v.get(i).GetText() : "(none)");
+    return out;
+}
+
+template <class T>
+void Fill(xqVector<T>& v, std::initializer_list<T> values)
+{
+    for (const T& value : values)
+        v.add(value);
+}
+
+TEST(xqVector, SortsAscendingAndDescendingIncludingFarApartInts)
+{
+    struct Case {
+        std::vector<int> in;
+        bool ascending;
+        std::vector<int> out;
+    };
+    const Case cases[] = {
+        {{3, 1, 2}, true, {1, 2, 3}},
+        {{3, 1, 2}, false, {3, 2, 1}},
+        {{}, true, {}},
+        {{INT_MAX, -1, INT_MIN, 0}, true, {INT_MIN, -1, 0, INT_MAX}},
+    };
+    for (const Case& c : cases) {
+        xqVector<int> v;
+        for (int value : c.in)
+            v.add(value);
+        v.sort(c.ascending);
+        EXPECT_EQ(Elements(v), c.out);
+    }
+
+    xqVector<float> reals;
+    Fill(reals, {2.5f, -1.0f, 0.5f});
+    reals.sort(true);
+    EXPECT_EQ(Elements(reals), (std::vector<float>{-1.0f, 0.5f, 2.5f}));
+}
+
+TEST(xqVector, StringsSortWithPrefixAfterLongerText)
+{
+    xqVector<xqString> v;
+    v.add("ab");
+    v.add("abc");
+    v.add("b");
+    v.add(xqString());  // without text: sorts as the empty text, after everything
+    v.sort(true);
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"abc", "ab", "b", "(none)"}));
+    v.sort(false);
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"(none)", "b", "ab", "abc"}));
+}
+
+TEST(xqVector, ListOperations)
+{
+    xqVector<int> v;
+    EXPECT_EQ(v.add(5), 1);
+    EXPECT_EQ(v.add(7), 2);
+    EXPECT_EQ(v.addBegin(3), 3);
+    v.get(1) = 50;  // get returns the stored copy
+    EXPECT_EQ(Elements(v), (std::vector<int>{3, 50, 7}));
+    v.set(2, 3);
+    EXPECT_EQ(v.last(), 3);
+    EXPECT_EQ(v.find(3, 0), 0);
+    EXPECT_EQ(v.find(3, 1), 2);
+    EXPECT_EQ(v.find(3, 3), -1);
+    EXPECT_EQ(v.find(99), -1);
+    v.remove(3);  // the first one only
+    EXPECT_EQ(Elements(v), (std::vector<int>{50, 3}));
+    v.remove(99);
+    v.reverse();
+    EXPECT_EQ(Elements(v), (std::vector<int>{3, 50}));
+    v.removeAt(0);
+    v.removeAt(0);
+    EXPECT_EQ(v.size(), 0);
+    EXPECT_FALSE(v.contains(50));
+    EXPECT_EQ(v.fill(3, 4), 3);
+    EXPECT_EQ(Elements(v), (std::vector<int>{4, 4, 4}));
+    v.free();
+    EXPECT_EQ(v.size(), 0);
+
+    xqVector<xqString> s;
+    s.add("a");
+    s.add("b");
+    s.addBegin("z");
+    s.set(1, "c");
+    EXPECT_EQ(s.find("b"), 2);
+    EXPECT_TRUE(s.contains("c"));
+    s.remove("c");
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"z", "b"}));
+    s.fill(2, "q");
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"q", "q"}));
+}
+
+TEST(xqVector, AssignAndAppendFromItselfOrItsOwnElement)
+{
+    xqVector<xqString> v;
+    v.add("a");
+    v.add("b");
+    v = v;
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"a", "b"}));
+    v += v;
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"a", "b", "a", "b"}));
+    v.fill(2, v.get(1));
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"b", "b"}));
+
+    xqVector<xqString> copy(v);  // separate elements
+    copy.set(0, "x");
+    xqVector<xqString> assigned;
+    assigned.add("old");
+    assigned = copy;
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(Texts(assigned), (std::vector<std::string>{"x", "b"}));
+}
+
+TEST(xqVector, ShuffleKeepsTheElements)
+{
+    std::srand(7);
+    xqVector<int> v;
+    for (int i = 0; i < 20; i++)
+        v.add(i);
+    std::vector<int> before = Elements(v);
+    v.shuffle();
+    EXPECT_NE(Elements(v), before);
+    v.sort(true);
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(v.get(i), i);
+    xqVector<int> empty;
+    empty.shuffle();
+    EXPECT_EQ(empty.size(), 0);
+}
+
+TEST(xqVector, PrintsStringElements)
+{
+    xqVector<xqString> v;
+    v.add("a");
+    v.add(xqString());
+    v.add("b c");
+    testing::internal::CaptureStdout();
+    v.print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "xqvector : a, , b c, \n");
+}
+
+TEST(xqVectorDeath, PositionOutsideEndsTheProcess)
+{
+    // The message goes to standard output; the child sends it to standard error so that
+    // the death test can see it.
+    xqVector<int> v;
+    Fill(v, {1, 2, 3});
+    EXPECT_EXIT((dup2(2, 1), v.get(3)), testing::ExitedWithCode(1), "^\nxqvector::get wrong pos 3\n$");
+    EXPECT_EXIT((dup2(2, 1), v.get(-1)), testing::ExitedWithCode(1), "\nxqvector::get wrong pos -1\n");
+    EXPECT_EXIT((dup2(2, 1), v.swap(0, 5)), testing::ExitedWithCode(1), "\nxqvector::get wrong pos 5\n");
+    EXPECT_EXIT((dup2(2, 1), v.removeAt(9)), testing::ExitedWithCode(1), "\nxqvector::get wrong pos 9\n");
+    xqVector<xqString> empty;
+    EXPECT_EXIT((dup2(2, 1), empty.last()), testing::ExitedWithCode(1), "\nxqvector::get wrong pos -1\n");
+    EXPECT_EXIT((dup2(2, 1), empty.set(0, "x")), testing::ExitedWithCode(1), "\nxqvector::get wrong pos 0\n");
+}
+
+TEST_F(VectorFiles, SavesOneValuePerLine)
+{
+    xqVector<float> reals;
+    Fill(reals, {1.5f, 2.0f});
+    reals.save(Path("reals").c_str());
+    EXPECT_EQ(Read(Path("reals")), "2\n1.500000\n2.000000\n");
+
+    xqVector<xqString> texts;
+    texts.add("a b");
+    texts.add(xqString());
+    texts.add("");
+    texts.save(Path("texts").c_str());
+    EXPECT_EQ(Read(Path("texts")), "3\na b\n\n\n");
+
+    testing::internal::CaptureStderr();
+    texts.save((dir + "/missing/texts").c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error opening file"), std::string::npos);
+}
+
+TEST_F(VectorFiles, SaveLoadSaveIsByteExact)
+{
+    xqVector<int> ints;
+    Fill(ints, {0, -7, INT_MIN, INT_MAX, 1234567890});
+    xqVector<float> reals;
+    Fill(reals, {0.0f, -0.25f, 123456.5f, 1e30f, -1e-7f});
+    xqVector<xqString> texts;
+    for (const char* t : {"one", "x", "\xE9t\xE9", "semi;colon"})
+        texts.add(t);
+
+    auto roundTrip = [&](auto& v, const char* name) {
+        std::string first = Path(name);
+        std::string second = first + ".again";
+        v.save(first.c_str());
+        std::decay_t<decltype(v)> loaded;
+        EXPECT_EQ(loaded.load(first.c_str()), v.size()) << name;
+        loaded.save(second.c_str());
+        EXPECT_EQ(Read(first), Read(second)) << name;
+        return loaded;
+    };
+    xqVector<int> intsBack = roundTrip(ints, "ints");
+    EXPECT_EQ(Elements(intsBack), Elements(ints));
+    roundTrip(reals, "reals");
+    xqVector<xqString> textsBack = roundTrip(texts, "texts");
+    EXPECT_EQ(Texts(textsBack), Texts(texts));
+}
+
+TEST_F(VectorFiles, StringsLoadAsWords)
+{
+    xqVector<xqString> v;
+    EXPECT_EQ(v.load(Write("v", "2\na b\nc\n").c_str()), 2);
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"a", "b"}));
+    // Windows line ends separate words too; a word of any length comes back whole.
+    std::string longWord(5000, 'w');
+    EXPECT_EQ(v.load(Write("v", "2\r\nx\r\n" + longWord + "\r\n").c_str()), 2);
+    EXPECT_EQ(Texts(v), (std::vector<std::string>{"x", longWord}));
+}
+
+TEST_F(VectorFiles, CountWithoutValuesLoadsEmpty)
+{
+    struct Case {
+        const char* content;
+        int returned;
+    };
+    const Case cases[] = {{"0\n5\n", 0}, {"-3\n5\n", -3}, {"many\n5\n", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        xqVector<int> v;
+        v.add(1);
+        EXPECT_EQ(v.load(Write("v", c.content).c_str()), c.returned) << c.content;
+        EXPECT_EQ(v.size(), 0) << c.content;
+    }
+    xqVector<int> v;
+    v.add(1);
+    EXPECT_EQ(v.load(Path("absent").c_str()), -1);
+    EXPECT_EQ(v.size(), 0);
+}
+
+TEST_F(VectorFiles, MissingValuesReadAsZeroOrEmptyText)
+{
+    xqVector<int> ints;
+    EXPECT_EQ(ints.load(Write("i", "3\n4\n").c_str()), 3);
+    EXPECT_EQ(Elements(ints), (std::vector<int>{4, 0, 0}));
+
+    xqVector<float> reals;
+    EXPECT_EQ(reals.load(Write("r", "2\n").c_str()), 2);
+    EXPECT_EQ(Elements(reals), (std::vector<float>{0.0f, 0.0f}));
+
+    xqVector<xqString> texts;
+    EXPECT_EQ(texts.load(Write("s", "3\nx").c_str()), 3);
+    EXPECT_EQ(Texts(texts), (std::vector<std::string>{"x", "", ""}));
+}
+
+TEST_F(VectorFiles, LongLinesAndHugeNumbersAreBounded)
+{
+    // A line longer than any number is one value; digits beyond the int range give the
+    // nearest int.
+    std::string longLine(3000, '9');
+    xqVector<int> ints;
+    EXPECT_EQ(ints.load(Write("i", "3\n" + longLine + "\n-" + longLine + "\n5\n").c_str()), 3);
+    EXPECT_EQ(Elements(ints), (std::vector<int>{INT_MAX, INT_MIN, 5}));
+
+    // A huge count is capped instead of allocating for it.
+    EXPECT_EQ(ints.load(Write("i", "99999999999\n7\n").c_str()), kMaxVectorFileCount);
+    EXPECT_EQ(ints.size(), kMaxVectorFileCount);
+    EXPECT_EQ(ints.get(0), 7);
+    EXPECT_EQ(ints.last(), 0);
+}
+
+} // namespace
