@@ -1,0 +1,45 @@
+#include "script/ScriptError.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "script/asmClassObj.h"
+#include "script/asmMachine.h"
+
+namespace {
+
+const char* NameOrNull(const asmClassObj* obj) {
+  const char* name = obj != nullptr ? obj->GetName() : nullptr;
+  return name != nullptr ? name : "null";
+}
+
+}  // namespace
+
+void FatalMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stdout, format, args);
+  va_end(args);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+void PrintScriptContext() {
+  if (asmMachine::RunningGame == nullptr) return;
+  std::printf("\ngame : %s\nclass : %s\nmethod: %s within %s\n", NameOrNull(asmMachine::RunningGame),
+              NameOrNull(asmMachine::ActiveObject), asmMachine::GetCallName(),
+              asmMachine::CurrentMethodName());
+}
+
+void ScriptError(const char* message, const char* argument) {
+  PrintScriptContext();
+  FatalMessage("\n%s %s\n", message != nullptr ? message : "", argument != nullptr ? argument : "null");
+}
+
+void ScriptError(const char* message) {
+  PrintScriptContext();
+  FatalMessage("\n%s\n", message != nullptr ? message : "");
+}
+
+void StackError(const char* who) { ScriptError(who, " : stack pointer < 0"); }

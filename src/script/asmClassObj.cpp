@@ -1,0 +1,371 @@
+#include "script/asmClassObj.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
+#include "script/asmClass.h"
+#include "script/asmMachine.h"
+#include "script/asmMethod.h"
+
+int asmClassObj::idCounter = 0;
+NameTrie<int>* asmClassObj::txobjevents = nullptr;
+NameTrie<int>* asmClassObj::txobjmets = nullptr;
+
+namespace {
+
+const char* const kEventNames[EVENT_COUNT] = {"onstart", "onsetframe", "onendframe", "ontick", "onfinish",
+                                              "onclick", "onmoveon",   "onmoveoff",  "onrel",  "onvisit"};
+
+enum CommonMethod {
+  COMMON_GETNAME,
+  COMMON_ADDMETHOD,
+  COMMON_GETIDOBJ,
+  COMMON_ADDTOGAMEVARS,
+  COMMON_GETBUILDERNAME,
+  COMMON_GETFULLNAME,
+  COMMON_BUILDFULLNAME,
+  COMMON_SETNAME,
+  COMMON_PRINTVARS,
+  COMMON_PRINTMETHODS,
+  COMMON_HASVAR,
+  COMMON_GETTYPE,
+  COMMON_METHODNAME,
+  COMMON_HASMET,
+  COMMON_HASADDEDMET,
+  COMMON_COUNT
+};
+
+const char* const kCommonNames[COMMON_COUNT] = {
+    "getname",  "addmethod", "getidobj", "addtogamevars", "getbuildername", "getfullname", "buildfullname", "setname",
+    "printvars", "printmethods", "hasvar", "gettype", "methodname", "hasmet", "hasaddedmet"};
+
+// A reference entry: a variable-table entry (owns flag clear) of holder naming target.
+struct Reference {
+  NameTrie<asmClassObj>* entry;
+  asmClassObj* holder;
+  asmClassObj* target;
+};
+
+// Few references exist (a game's self-reference, "addtogamevars"); objects that take part
+// in none never look at this list.
+std::vector<Reference>& References() {
+  static std::vector<Reference> references;
+  return references;
+}
+
+const char* NameOrNull(const char* name) { return name != nullptr ? name : "null"; }
+
+bool IsScriptMethod(const NameTrie<asmMethod>* entry) {
+  return entry != nullptr && entry->value == METHOD_SCRIPT && entry->payload != nullptr;
+}
+
+NameTrie<asmMethod>* KeepScriptMethod(NameTrie<asmMethod>* entry) { return IsScriptMethod(entry) ? entry : nullptr; }
+
+NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
+  if (cls == nullptr) return nullptr;
+  NameTrie<asmMethod>* entry = cls->FindMethod(methodName);
+  return entry != nullptr && entry->value != METHOD_NONE ? entry : nullptr;
+}
+
+// The method "addmethod" binds: on the active object, on the running game, in the global
+// module's class.
+NameTrie<asmMethod>* FindBindableMethod(const char* methodName) {
+  NameTrie<asmMethod>* entry = nullptr;
+  if (asmMachine::ActiveObject != nullptr) entry = asmMachine::ActiveObject->FindMethod(methodName);
+  if (entry == nullptr && asmMachine::RunningGame != nullptr) entry = asmMachine::RunningGame->FindMethod(methodName);
+  if (entry == nullptr) entry = FindInClass(asmMachine::GlobalClass, methodName);
+  return entry;
+}
+
+}  // namespace
+
+asmClassObj::asmClassObj(asmClass* descriptor)
+    : cls(descriptor),
+      addedMethods(nullptr),
+      builder(nullptr),
+      eventFlags(nullptr),
+      id(idCounter++),
+      vars(new NameTrie<asmClassObj>()),
+      referenceLinks(0) {}
+
+asmClassObj::~asmClassObj() {
+  if (referenceLinks > 0) ForgetReferences();
+  delete vars;
+  delete addedMethods;
+  delete[] eventFlags;
+}
+
+void asmClassObj::SetName(const char* newName) { name.Set(newName); }
+
+void asmClassObj::CallBuiltIn(int) {}
+
+int asmClassObj::HasEvent(int event) const {
+  if (eventFlags == nullptr || event < 0 || event >= EVENT_COUNT) return 0;
+  return eventFlags[event];
+}
+
+void asmClassObj::PushName() const { PushArg(name); }
+
+NameTrie<asmMethod>* asmClassObj::FindMethod(const char* methodName) const {
+  NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
+  if (entry != nullptr) return entry;
+  if (addedMethods != nullptr) return KeepScriptMethod(addedMethods->FindMethod(methodName));
+  return nullptr;
+}
+
+NameTrie<asmMethod>* asmClassObj::FindBuilderMethod(const char* methodName) const {
+  if (builder == nullptr) return nullptr;
+  return KeepScriptMethod(builder->FindMethod(methodName));
+}
+
+NameTrie<asmMethod>* asmClassObj::FindGameMethod(const char* methodName) const {
+  if (asmMachine::RunningGame == nullptr) return nullptr;
+  return KeepScriptMethod(asmMachine::RunningGame->FindMethod(methodName));
+}
+
+void asmClassObj::CallMethod(const char* methodName) {
+  if (methodName == nullptr) methodName = "";
+  asmMachine::SetCallName(methodName);
+  int common = -1;
+  NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
+  if (entry == nullptr && txobjmets != nullptr) {
+    const NameTrie<int>* found = txobjmets->Find(methodName, 0);
+    if (found != nullptr) common = found->value;
+  }
+  if (entry == nullptr && common < 0) {
+    if (addedMethods != nullptr) entry = KeepScriptMethod(addedMethods->FindMethod(methodName));
+    // "init" is an object's own start code: an object without one is passed over, and never
+    // runs its builder's, the game's or the global top-level code.
+    bool ownOnly = methodName != nullptr && std::strcmp(methodName, "init") == 0;
+    if (entry == nullptr && !ownOnly) entry = FindBuilderMethod(methodName);
+    if (entry == nullptr && !ownOnly) entry = FindGameMethod(methodName);
+    if (entry == nullptr && !ownOnly) entry = FindInClass(asmMachine::GlobalClass, methodName);
+  }
+
+  const char* objectName = GetName();
+  if (entry == nullptr && common < 0) {
+    int level = asmMachine::TraceLevel;
+    if ((level == 1 || level == 2) && asmMachine::StackIndex != -1) {
+      if (objectName != nullptr)
+        std::printf("stack!=-1 !! :  %s::%s\n", objectName, methodName);
+      else
+        std::printf("stack!=-1 !! : null::%s\n", methodName);
+    } else if (level == 3) {
+      if (objectName != nullptr)
+        std::printf("no method :  %s::%s\n", objectName, methodName);
+      else
+        std::printf("no method : null::%s\n", methodName);
+    }
+    return;
+  }
+
+  if (asmMachine::TraceLevel == 1) std::printf("call: %s::%s\n", NameOrNull(objectName), methodName);
+  // The name may live in a buffer the method changes; the trace after it prints a copy.
+  xqString tracedName;
+  if (asmMachine::TraceLevel == 4) tracedName.Set(methodName);
+
+  asmMachine::PushCall(this);
+  if (common >= 0)
+    RunCommonMethod(common);
+  else if (entry->value >= 0)
+    CallBuiltIn(entry->value);
+  else
+    RunScriptBody(entry->payload, methodName);
+  asmMachine::PopCall();
+
+  if (asmMachine::TraceLevel == 4) {
+    const char* shownName = GetName();
+    if (shownName != nullptr)
+      std::printf("method:  %s::%s   stack: %d\n", shownName, tracedName.GetText(), asmMachine::StackIndex);
+    else
+      std::printf("method: null::%s   stack: %d\n", tracedName.GetText(), asmMachine::StackIndex);
+  }
+}
+
+void asmClassObj::RunScriptBody(asmMethod* body, const char* methodName) {
+  asmClassObj* savedActive = asmMachine::ActiveObject;
+  int savedBase = asmMachine::LocalsBase;
+  int savedFrame = asmMachine::FrameSize;
+  asmMachine::ActiveObject = this;
+  asmMachine::LocalsBase += asmMachine::FrameSize;
+  asmMachine::EnterMethod(methodName);
+  body->Run();
+  asmMachine::LeaveMethod();
+  asmMachine::ActiveObject = savedActive;
+  asmMachine::LocalsBase = savedBase;
+  asmMachine::FrameSize = savedFrame;
+}
+
+void asmClassObj::RunCommonMethod(int number) {
+  switch (number) {
+    case COMMON_GETNAME:
+      PushName();
+      break;
+    case COMMON_ADDMETHOD: {
+      xqString methodName(PopArgString());
+      xqString newName(PopArgString());
+      AddMethod(newName.GetText(), methodName.GetText());
+      break;
+    }
+    case COMMON_GETIDOBJ:
+      PushArg(id);
+      break;
+    case COMMON_ADDTOGAMEVARS: {
+      xqString entryName(PopArgString());
+      AddToGameVars(entryName.GetText());
+      break;
+    }
+    case COMMON_GETBUILDERNAME:
+      PushArg(builder != nullptr ? NameOrNull(builder->GetName()) : "null");
+      break;
+    case COMMON_GETFULLNAME: {
+      char* fullName = GetFullName();
+      PushArg(fullName);
+      delete[] fullName;
+      break;
+    }
+    case COMMON_BUILDFULLNAME: {
+      char* fullName = GetFullName();
+      AddToGameVars(fullName);
+      delete[] fullName;
+      break;
+    }
+    case COMMON_SETNAME: {
+      xqString newName(PopArgString());
+      SetName(newName.GetText());
+      break;
+    }
+    case COMMON_PRINTVARS:
+      if (vars == nullptr)
+        std::printf("object %s has no vars\n", NameOrNull(GetName()));
+      else
+        vars->Dump();
+      break;
+    case COMMON_PRINTMETHODS:
+      if (cls != nullptr) cls->GetMethods()->Dump();
+      if (addedMethods != nullptr) addedMethods->GetMethods()->Dump();
+      break;
+    case COMMON_HASVAR: {
+      const NameTrie<asmClassObj>* entry = vars->Find(PopArgString(), 0);
+      PushArg(entry != nullptr && entry->payload != nullptr ? 1 : 0);
+      break;
+    }
+    case COMMON_GETTYPE:
+      PushArg(cls != nullptr && cls->GetName() != nullptr ? cls->GetName() : "");
+      break;
+    case COMMON_METHODNAME:
+      PushArg(asmMachine::CurrentMethodName());
+      break;
+    case COMMON_HASMET:
+      PushArg(FindInClass(cls, PopArgString()) != nullptr ? 1 : 0);
+      break;
+    case COMMON_HASADDEDMET: {
+      const char* methodName = PopArgString();
+      PushArg(addedMethods != nullptr && IsScriptMethod(addedMethods->FindMethod(methodName)) ? 1 : 0);
+      break;
+    }
+    default:
+      std::printf("txobjmets unknown method!\n");
+      break;
+  }
+}
+
+void asmClassObj::AddMethod(const char* newName, const char* methodName) {
+  if (newName == nullptr || newName[0] == 0) return;
+  NameTrie<asmMethod>* found = FindBindableMethod(methodName);
+  if (!IsScriptMethod(found)) return;
+  if (addedMethods == nullptr) addedMethods = new asmClass();
+  // NewMethod makes the entry (replacing an earlier binding); the entry then shares the body.
+  delete addedMethods->NewMethod(newName);
+  NameTrie<asmMethod>* entry = addedMethods->LastCreated();
+  entry->payload = found->payload;
+  entry->value = METHOD_SCRIPT;
+  entry->owns = false;
+
+  if (txobjevents == nullptr) return;
+  const NameTrie<int>* event = txobjevents->Find(newName, 0);
+  if (event == nullptr || event->value < 0 || event->value >= EVENT_COUNT) return;
+  if (eventFlags == nullptr) eventFlags = new int[EVENT_COUNT]();
+  eventFlags[event->value] = 1;
+}
+
+void asmClassObj::AddToGameVars(const char* entryName) {
+  // Without a running game there is no game variable table to enter the object in.
+  asmClassObj* game = asmMachine::RunningGame;
+  if (game == nullptr || entryName == nullptr || entryName[0] == 0) return;
+  NameTrie<asmClassObj>* entry = game->vars->Find(entryName, 0);
+  if (entry != nullptr && entry->payload != nullptr) FatalMessage("there's already declared object %s\n", entryName);
+  AddReferenceIn(game, entryName);
+}
+
+char* asmClassObj::GetFullName() const {
+  std::vector<const asmClassObj*> chain;
+  for (const asmClassObj* at = this; at != nullptr && chain.size() < 100000; at = at->builder) chain.push_back(at);
+  xqString fullName("");
+  for (size_t i = chain.size(); i-- > 0;) {
+    if (chain[i]->GetName() != nullptr) fullName.Append(chain[i]->GetName());
+  }
+  char* copy = new char[fullName.GetLength() + 1];
+  std::memcpy(copy, fullName.GetText(), fullName.GetLength() + 1);
+  return copy;
+}
+
+void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
+  if (holder == nullptr) return;
+  NameTrie<asmClassObj>* entry = holder->vars->Add(entryName);
+  if (entry == nullptr || entry->payload != nullptr) return;
+  entry->payload = this;
+  entry->owns = false;
+  References().push_back({entry, holder, this});
+  holder->referenceLinks++;
+  referenceLinks++;
+}
+
+void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
+  if (entry == nullptr || entry->owns) return;
+  std::vector<Reference>& references = References();
+  for (size_t i = 0; i < references.size(); i++) {
+    if (references[i].entry != entry) continue;
+    references[i].holder->referenceLinks--;
+    references[i].target->referenceLinks--;
+    references.erase(references.begin() + i);
+    return;
+  }
+}
+
+void asmClassObj::ForgetReferences() {
+  std::vector<Reference>& references = References();
+  for (size_t i = 0; i < references.size();) {
+    Reference& link = references[i];
+    if (link.target != this && link.holder != this) {
+      i++;
+      continue;
+    }
+    if (link.target == this && link.holder != this) {
+      // The holder's table outlives this object: its entry no longer names anything.
+      link.entry->payload = nullptr;
+      link.entry->owns = true;
+    }
+    link.holder->referenceLinks--;
+    link.target->referenceLinks--;
+    references.erase(references.begin() + i);
+  }
+}
+
+void asmClassObj::InitTables() {
+  FreeTables();
+  txobjevents = new NameTrie<int>();
+  for (int i = 0; i < EVENT_COUNT; i++) RegisterName(txobjevents, kEventNames[i], i);
+  txobjmets = new NameTrie<int>();
+  for (int i = 0; i < COMMON_COUNT; i++) RegisterName(txobjmets, kCommonNames[i], i);
+}
+
+void asmClassObj::FreeTables() {
+  delete txobjevents;
+  txobjevents = nullptr;
+  delete txobjmets;
+  txobjmets = nullptr;
+}

@@ -1,0 +1,116 @@
+// The root of every object a script can name: script values, engine objects, the built-in
+// objects and the plain objects made from script classes, modules and games.
+// An object answers the methods of its class descriptor, the fifteen common methods, the
+// methods bound to it alone ("addmethod"), and script methods of its builder, of the running
+// game and of the global module (CallMethod gives the order).
+#ifndef RUV_SCRIPT_ASMCLASSOBJ_H
+#define RUV_SCRIPT_ASMCLASSOBJ_H
+
+#include "foundation/NameTrie.h"
+#include "foundation/xqString.h"
+
+class asmClass;
+class asmMethod;
+class asmVar;
+
+// Event numbers: the flag an engine object tests (HasEvent) before it calls the event's
+// script method by name.
+enum asmEvent {
+  EVENT_ONSTART = 0,
+  EVENT_ONSETFRAME = 1,
+  EVENT_ONENDFRAME = 2,
+  EVENT_ONTICK = 3,
+  EVENT_ONFINISH = 4,
+  EVENT_ONCLICK = 5,
+  EVENT_ONMOVEON = 6,
+  EVENT_ONMOVEOFF = 7,
+  EVENT_ONREL = 8,
+  EVENT_ONVISIT = 9,
+  EVENT_COUNT = 10
+};
+
+class asmClassObj {
+ public:
+  explicit asmClassObj(asmClass* cls);
+  asmClassObj(const asmClassObj&) = delete;
+  asmClassObj& operator=(const asmClassObj&) = delete;
+
+  virtual void SetName(const char* name);
+  // Call by name: own class, common methods, added methods, builder, running game, global
+  // module. A missing method is not an error.
+  virtual void CallMethod(const char* name);
+  // Runs built-in method number index; empty here, overridden by every built-in class.
+  virtual void CallBuiltIn(int index);
+  virtual ~asmClassObj();
+
+  const char* GetName() const { return name.GetText(); }
+  NameTrie<asmClassObj>* GetVars() const { return vars; }
+  asmClass* GetClass() const { return cls; }
+  // Replaces the class descriptor (the "clparent" instruction swaps it for one call).
+  void ReplaceClass(asmClass* descriptor) { cls = descriptor; }
+  asmClassObj* GetBuilder() const { return builder; }
+  void SetBuilder(asmClassObj* obj) { builder = obj; }
+  int GetId() const { return id; }
+  asmClass* GetAddedMethods() const { return addedMethods; }
+
+  // The value behind this object, or null for an object that is not a value (an image, a
+  // timer, a plain script object). No cast, no virtual call.
+  asmVar* AsValue() const { return valueSelf; }
+
+  // Nonzero when a script method was bound to the event number with "addmethod".
+  int HasEvent(int event) const;
+  void PushName() const;
+
+  // Lookups of Part "call by name"; each returns the method-table entry or null.
+  NameTrie<asmMethod>* FindMethod(const char* methodName) const;
+  NameTrie<asmMethod>* FindBuilderMethod(const char* methodName) const;
+  NameTrie<asmMethod>* FindGameMethod(const char* methodName) const;
+
+  // Binds the script method methodName (found as the interpreter finds methods: active
+  // object, running game, global module) to this object under newName.
+  void AddMethod(const char* newName, const char* methodName);
+  // Enters this object in the running game's variables as a reference.
+  void AddToGameVars(const char* entryName);
+  // Names along the builder chain, outermost first, without separator; caller frees (delete[]).
+  char* GetFullName() const;
+
+  // Enters this object under entryName in the variables of holder as a reference (owns flag
+  // clear). The entry is emptied when this object dies first; the link is dropped when the
+  // holder dies first, so a reference never names a dead object.
+  void AddReferenceIn(asmClassObj* holder, const char* entryName);
+  // Forgets the reference link of a reference entry before the entry is emptied or reused
+  // (the "delete" instruction on a reference). Does nothing for an owning entry.
+  static void DropReference(NameTrie<asmClassObj>* entry);
+
+  // Event and common-method tables, built at every script start and deleted at its end.
+  static void InitTables();
+  static void FreeTables();
+  static NameTrie<int>* EventTable() { return txobjevents; }
+  static NameTrie<int>* CommonMethodTable() { return txobjmets; }
+  // The process-wide id counter (never reset).
+  static int NextId() { return idCounter; }
+
+ protected:
+  // Set by asmVar's constructor: lets AsValue answer without a cast.
+  asmVar* valueSelf = nullptr;
+
+ private:
+  void RunCommonMethod(int number);
+  void RunScriptBody(asmMethod* body, const char* methodName);
+  void ForgetReferences();
+
+  asmClass* cls;                  // not owned
+  asmClass* addedMethods;         // owned; null until the first "addmethod"
+  asmClassObj* builder;           // not owned
+  xqString name;
+  int* eventFlags;                // owned array of EVENT_COUNT; null until the first binding
+  int id;
+  NameTrie<asmClassObj>* vars;    // owned
+  int referenceLinks;             // reference links naming this object or held in vars
+
+  static int idCounter;
+  static NameTrie<int>* txobjevents;
+  static NameTrie<int>* txobjmets;
+};
+
+#endif

@@ -1,0 +1,61 @@
+// The run-time state of the script machine, shared by the interpreter, the call by name and
+// the built-in methods: the slot arrays (process lifetime), their indexes, the registers,
+// the active object, the running game and the names shown by fatal errors.
+// Main thread only.
+#ifndef RUV_SCRIPT_ASMMACHINE_H
+#define RUV_SCRIPT_ASMMACHINE_H
+
+#include "foundation/xqString.h"
+#include "script/asmVarReg.h"
+
+class asmClass;
+class asmClassObj;
+
+enum { REG_AX = 0, REG_BX = 1, REG_CX = 2, REG_DX = 3 };
+
+struct asmMachine {
+  static const int StackSize = 1000;
+  static const int LocalsSize = 1000;
+  static const int RegisterCount = 10;
+  // Nested calls of found methods (script bodies, built-ins, common methods) beyond this
+  // are the script error "stack overflow", so script recursion never exhausts the C stack.
+  static const int MaxCallDepth = 1000;
+
+  static asmVarReg Stack[StackSize];         // main stack
+  static int StackIndex;                     // its top slot, -1 when empty
+  static asmVarReg SpecialStack[StackSize];  // "spush"/"spop"
+  static int SpecialIndex;                   // -1 when empty
+  static asmVarReg Locals[LocalsSize];       // $N is Locals[LocalsBase + N]
+  static int LocalsBase;                     // -1 at start
+  static int FrameSize;                      // highest local declared in the running method
+  static asmVarReg Registers[RegisterCount]; // ax .. jx
+  static int CompareFlag;
+  static int TraceLevel;                     // "setdebugstate": 0 none, 1 to 4
+
+  static asmClassObj* ActiveObject;  // the object whose method runs
+  static asmClassObj* RunningGame;   // the game being run, null between games and while loading
+  static asmClassObj* GlobalObject;  // the object "global"
+  static asmClass* GlobalClass;      // the class "global"
+
+  // The name last passed to a call by name (an owned copy).
+  static void SetCallName(const char* name);
+  static const char* GetCallName();
+  // The name under which the innermost running script body was called (owned copies, one
+  // per nesting level); empty before any.
+  static void EnterMethod(const char* name);
+  static void LeaveMethod();
+  static const char* CurrentMethodName();
+
+  // The objects whose found methods are running, outermost first (a call by name pushes
+  // the called object around running the method). "delete" refuses to delete them.
+  static void PushCall(asmClassObj* object);
+  static void PopCall();
+  static int CallCount();
+  static asmClassObj* CallChain(int i);
+
+  // Start values of every script start: both stacks empty, locals base -1, frame size 0,
+  // no active object, no running game, no method running, an empty call chain.
+  static void ResetIndexes();
+};
+
+#endif
