@@ -1,0 +1,326 @@
+#include "foundation/xqBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class Documents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ruv-xqbase-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Path(const char* name) const { return dir + "/" + name; }
+    std::string Write(const char* name, const std::string& content) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
+    std::string Read(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    // Saves, loads that file into a new document and saves again: both files must be
+    // the same bytes. Returns the first file.
+    std::string RoundTrip(xqBase& doc)
+    {
+        std::string first = Path("first");
+        std::string second = Path("second");
+        doc.Save(first.c_str());
+        xqBase again;
+        EXPECT_EQ(again.Load(first.c_str()), 1);
+        again.Save(second.c_str());
+        EXPECT_EQ(Read(first), Read(second));
+        return Read(first);
+    }
+
+    std::string dir;
+};
+
+std::string Shown(const char* s)
+{
+    return s == nullptr ? "~" : s;
+}
+
+// One line per node in pre-order: depth, name, "|", text ("~" for without text).
+std::string Describe(xqBase& doc)
+{
+    std::string out;
+    int depth = 0;
+    doc.GoRoot();
+    do {
+        out += std::to_string(depth) + " " + Shown(doc.GetName()) + "|" + Shown(doc.GetText()) + "\n";
+        doc.Next();
+        depth += doc.GetDepthStep();
+    } while (doc.GetCurrent() != doc.GetRoot());
+    return out;
+}
+
+// cfg 'one' { a '1' { b '2' }, c (without text) }
+void BuildSample(xqBase& doc)
+{
+    doc.AddChild("a", "1");
+    doc.GoDownLast(1);
+    doc.AddChild("b", "2");
+    doc.GoUp(1);
+    doc.AddChild("c", nullptr);
+}
+
+TEST_F(Documents, SavesTheLineLayoutAndReadsItBack)
+{
+    xqBase doc("cfg", "one");
+    BuildSample(doc);
+    std::string file = RoundTrip(doc);
+    EXPECT_EQ(file, "<cfg> one\n\t<a> 1\n\t\t<b> 2\n\t\t</b>\n\t</a>\n\t<c>\n\t</c>\n</cfg>\n");
+
+    xqBase back;
+    ASSERT_EQ(back.Load(Path("first").c_str()), 1);
+    EXPECT_EQ(Describe(back), "0 cfg| one\n\t\n1 a| 1\n\t\t\n2 b| 2\n\t\t\n1 c|\n\t\n");
+}
+
+TEST_F(Documents, ParsesTagsTextsAndMalformedContent)
+{
+    struct Case {
+        const char* content;
+        const char* tree;
+    };
+    const Case cases[] = {
+        // No tag at all: the root keeps its name and text.
+        {"just text", "0 root|start\n"},
+        // Only the text before the first child belongs to a node; text after a closing
+        // tag is lost.
+        {"<a> x <b> y </b> z </a>", "0 a| x \n1 b| y \n"},
+        // Escapes: "\<" and "\\" in texts.
+        {"<r>1\\<2 c:\\\\d</r>", "0 r|1<2 c:\\d\n"},
+        // Comments anywhere, also inside a text.
+        {"<r> a<<note>>b <<x>></r>", "0 r| ab \n"},
+        // Names take any character but ">"; a carriage return stays.
+        {"<r\r>\r<a b/c>t\r</a b/c></r>", "0 r\r|\r\n1 a b/c|t\r\n"},
+        // After the root is closed nothing more is read.
+        {"<r> t </r> <x> y </x>", "0 r| t \n"},
+        {"<r> <a> </a></r></r><b> q </b>", "0 r| \n1 a| \n"},
+        // Missing closing tags leave what was read; a node cut short keeps empty texts.
+        {"<r> <a> 1 <b> 2", "0 r| \n1 a| 1 \n2 |\n"},
+        // A nameless node.
+        {"<r><> x </><n>y</n></r>", "0 r|\n1 | x \n1 n|y\n"},
+        // Text before the first tag is ignored.
+        {"junk\n<r>v</r>", "0 r|v\n"},
+    };
+    for (const Case& c : cases) {
+        xqBase doc("root", "start");
+        ASSERT_EQ(doc.Load(Write("d", c.content).c_str()), 1) << c.content;
+        EXPECT_EQ(Describe(doc), c.tree) << c.content;
+    }
+}
+
+TEST_F(Documents, LoadOfAMissingFileKeepsTheTree)
+{
+    xqBase doc("cfg", "one");
+    BuildSample(doc);
+    EXPECT_EQ(doc.Load(Path("absent").c_str()), 0);
+    EXPECT_EQ(doc.Load(dir.c_str()), 0);  // a folder is not a document
+    EXPECT_EQ(Describe(doc), "0 cfg|one\n1 a|1\n2 b|2\n1 c|~\n");
+
+    doc.Save((dir + "/missing/doc").c_str());  // nothing happens
+    EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+}
+
+TEST_F(Documents, SavingTrimsTextEndsAndEscapes)
+{
+    xqBase doc("r", "x");
+    EXPECT_EQ(RoundTrip(doc), "<r> x\n</r>\n");  // no children: two lines
+
+    // A text of a line feed is written as nothing and is without text afterwards; an
+    // empty text still gets its space; a text starting with a blank gets none.
+    xqBase texts("r", "\n");
+    texts.AddChild("empty", "");
+    texts.AddChild("tab", "\tv\n\t\n");
+    texts.AddChild("mixed", "a<b\\c\n d");
+    EXPECT_EQ(RoundTrip(texts), "<r>\n\t<empty> \n\t</empty>\n\t<tab>\tv\n\t</tab>\n"
+                                "\t<mixed> a\\<b\\\\c\n d\n\t</mixed>\n</r>\n");
+    texts.GoRoot();
+    EXPECT_EQ(texts.GetText(), nullptr);
+
+    xqBase back;
+    back.Load(Path("first").c_str());
+    ASSERT_EQ(back.Find("mixed"), 1);
+    EXPECT_STREQ(back.GetText(), " a<b\\c\n d\n\t");
+}
+
+TEST_F(Documents, NamelessNodesAndLongNamesAndTextsRoundTrip)
+{
+    std::string longName(300, 'n');
+    std::string longText(20000, 't');
+    xqBase doc(nullptr, "root");
+    doc.AddChild(nullptr, "nameless");
+    doc.AddChild(longName.c_str(), longText.c_str());
+    doc.AddChild("after", "z");
+    std::string file = RoundTrip(doc);
+    EXPECT_EQ(file.substr(0, 24), "<> root\n\t<> nameless\n\t</");
+
+    xqBase back;
+    back.Load(Path("first").c_str());
+    back.Rewind();
+    EXPECT_STREQ(back.GetName(), "");
+    back.Next();
+    EXPECT_EQ(Shown(back.GetName()), longName);
+    EXPECT_EQ(Shown(back.GetText()), " " + longText + "\n\t");
+    back.Next();
+    EXPECT_STREQ(back.GetName(), "after");
+}
+
+TEST_F(Documents, DeepDocumentsAreWalkedAndDeletedWithoutRecursion)
+{
+    const int depth = 100000;
+    std::string content;
+    for (int i = 0; i < depth; i++)
+        content += "<a>";
+    xqBase doc;
+    ASSERT_EQ(doc.Load(Write("deep", content).c_str()), 1);
+    EXPECT_NE(doc.LastLeaf(), doc.GetRoot());
+    // The whole walk; its last step climbs out of every level at once.
+    EXPECT_EQ(doc.Find("absent"), 0);
+    EXPECT_EQ(doc.GetDepthStep(), -(depth - 1));
+}
+
+TEST(xqBase, WalkReportsDepthSteps)
+{
+    xqBase doc("cfg", "one");
+    BuildSample(doc);
+    std::vector<std::string> steps;
+    doc.GoRoot();
+    do {
+        doc.Next();
+        steps.push_back(Shown(doc.GetName()) + std::to_string(doc.GetDepthStep()) + (doc.WentDown() ? "d" : "") +
+                        (doc.WentUp() ? "u" : ""));
+    } while (doc.GetCurrent() != doc.GetRoot());
+    EXPECT_EQ(steps, (std::vector<std::string>{"a1d", "b1d", "c-1u", "cfg-1u"}));
+    doc.ClearDepthStep();
+    EXPECT_EQ(doc.GetDepthStep(), 0);
+}
+
+TEST(xqBase, Searches)
+{
+    xqBase doc("cfg", "one");
+    BuildSample(doc);  // cfg { a { b }, c }
+    doc.GoDownLast(1);
+    doc.AddChild("v", " 7 ");
+    doc.GoRoot();
+    doc.GoDownFirst(1);
+    doc.AddChild("v", "5");
+
+    EXPECT_EQ(doc.Find("cfg"), 1);
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+    EXPECT_EQ(doc.Find("b"), 1);
+    EXPECT_STREQ(doc.GetText(), "2");
+    EXPECT_EQ(doc.Find("zz"), 0);
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+
+    EXPECT_EQ(doc.FindTop("b"), 0);  // not a direct child of the root
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+    EXPECT_EQ(doc.FindTop("c"), 1);
+    EXPECT_STREQ(doc.GetName(), "c");
+
+    EXPECT_EQ(doc.FindText("2"), 1);
+    EXPECT_STREQ(doc.GetName(), "b");
+    EXPECT_EQ(doc.FindText("one"), 0);  // the root is not searched
+
+    EXPECT_STREQ(doc.GetNth("v", 0), "5");  // pre-order: under a first
+    EXPECT_STREQ(doc.GetNth("v", 1), " 7 ");
+    EXPECT_EQ(doc.GetNth("v", 2), nullptr);
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+    EXPECT_EQ(doc.GetNth("v", -1), nullptr);
+
+    doc.TrimAll("v");
+    EXPECT_STREQ(doc.GetNth("v", 1), "7");
+    xqBase empty("e", " x ");
+    EXPECT_EQ(empty.FindTop("e"), 0);
+    EXPECT_EQ(empty.GetNth("e", 0), nullptr);
+}
+
+TEST(xqBase, CursorMovesAndStructure)
+{
+    xqBase doc("cfg", "one");
+    BuildSample(doc);
+    EXPECT_EQ(doc.GetChildCount(), 2);
+    doc.GoDownFirst(5);  // stops at the leaf
+    EXPECT_STREQ(doc.GetName(), "b");
+    EXPECT_NE(doc.GetParent(), nullptr);
+    doc.GoUp(9);
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+    EXPECT_EQ(doc.GetParent(), nullptr);
+    doc.GoDownLast(1);
+    EXPECT_STREQ(doc.GetName(), "c");
+    doc.SetText(xqString(" \t7 8\n"));
+    doc.TrimText();
+    EXPECT_STREQ(doc.GetText(), "7 8");
+    EXPECT_EQ(doc.LastLeaf(), doc.GetCurrent());
+
+    const int values[] = {1, -2, 30};
+    doc.SetInts(3, values);
+    EXPECT_STREQ(doc.GetText(), "1 -2 30 ");
+    int read[4] = {9, 9, 9, 9};
+    doc.GetInts(4, read);
+    EXPECT_EQ(std::vector<int>(read, read + 4), (std::vector<int>{1, -2, 30, 0}));
+    doc.SetInts(0, values);
+    EXPECT_STREQ(doc.GetText(), "1 -2 30 ");
+
+    xqString name("x");
+    doc.AddChild(name, xqString("y"));
+    doc.AddChild(name, "z");
+    doc.AddChild("w", name);
+    EXPECT_EQ(doc.GetChildCount(), 3);
+}
+
+TEST(xqBase, DeletingNeverLeavesACursorOnADeletedNode)
+{
+    xqBase doc("r", nullptr);
+    doc.AddChild("a", nullptr);
+    doc.AddChild("b", nullptr);
+    doc.AddChild("c", nullptr);
+
+    doc.DeleteCurrent();  // at the root: nothing
+    EXPECT_EQ(doc.GetChildCount(), 3);
+
+    // The root's child cursor is on a when a is deleted; stepping on from b must not use it.
+    ASSERT_EQ(doc.FindTop("a"), 1);
+    doc.DeleteCurrent();
+    EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
+    doc.GoDownFirst(1);
+    doc.Up();
+    EXPECT_STREQ(doc.GetName(), "c");
+
+    // Deleting children while the cursor is inside them moves it to their parent.
+    doc.GoRoot();
+    doc.GoDownFirst(1);  // b
+    doc.AddChild("b1", nullptr);
+    doc.GoDownFirst(1);
+    doc.AddChild("b2", nullptr);
+    doc.GoDownFirst(1);  // b2
+    doc.GoUp(2);
+    xqBase* b = doc.GetCurrent();
+    doc.GoDownFirst(2);
+    b->DeleteChildren();
+    EXPECT_STREQ(doc.GetName(), "b");
+    EXPECT_EQ(doc.GetChildCount(), 0);
+
+    doc.FindAndDelete("c");
+    doc.FindAndDelete("nothing");
+    EXPECT_EQ(Describe(doc), "0 r|~\n1 b|~\n");
+}
+
+} // namespace
