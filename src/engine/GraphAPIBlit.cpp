@@ -1,0 +1,683 @@
+// Graphics layer: blits, compositing, whole-image operations and scaling.
+// Every per-pixel loop locks its surfaces once, walks only the pixels that lie on every real
+// surface involved (whatever the records' numbers say), and decodes colours inline for 32-bit
+// surfaces (PixelAccess.h). All arithmetic is integer with truncating division.
+#include <SDL/SDL_rotozoom.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/GraphAPI.h"
+#include "engine/PixelAccess.h"
+
+namespace pixels {
+const Reciprocals kReciprocals;
+}
+
+using pixels::DivSmall;
+using pixels::NarrowSpan;
+using pixels::Rgba;
+using pixels::ScopedLock;
+using pixels::WithAccess;
+
+namespace {
+
+// The record's rectangle in corner form (x1, y1, x2, y2).
+Image Corners(const Image* r) {
+  Image c;
+  c.x = r->x;
+  c.y = r->y;
+  c.w = r->x + r->w;
+  c.h = r->y + r->h;
+  return c;
+}
+
+bool HasSurface(const Image* r) { return r && r->img; }
+
+// Pairs pixel (sx0 + i, sy0 + j) of S with pixel (dx0 + i, dy0 + j) of D for 0 <= i < w,
+// 0 <= j < h, skipping every pair that falls off either real surface.
+template <class SA, class DA, class Fn>
+void PairRows(const SA& S, const DA& D, long long sx0, long long sy0, long long dx0, long long dy0, int w, int h,
+              Fn fn) {
+  int i0 = 0, i1 = w, j0 = 0, j1 = h;
+  NarrowSpan(i0, i1, sx0, S.Width());
+  NarrowSpan(i0, i1, dx0, D.Width());
+  NarrowSpan(j0, j1, sy0, S.Height());
+  NarrowSpan(j0, j1, dy0, D.Height());
+  for (int j = j0; j < j1; ++j) {
+    const Uint8* srow = S.Row(static_cast<int>(sy0 + j));
+    Uint8* drow = D.Row(static_cast<int>(dy0 + j));
+    const int sx = static_cast<int>(sx0), dx = static_cast<int>(dx0);
+    for (int i = i0; i < i1; ++i) fn(srow, sx + i, drow, dx + i);
+  }
+}
+
+// Width and height of a record's surface pixels that really exist (0 <= x < w, 0 <= y < h).
+int RealWidth(const Image* r) { return MaxInt(0, MinInt(r->w, r->img->w)); }
+int RealHeight(const Image* r) { return MaxInt(0, MinInt(r->h, r->img->h)); }
+
+int ClampInt(long long v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : static_cast<int>(v)); }
+
+// trunc(v * f) as an int, saturating; NaN gives 0.
+int ScaleTrunc(int v, float f) {
+  const double product = static_cast<double>(v) * static_cast<double>(f);
+  if (std::isnan(product)) return 0;
+  if (product >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (product <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(product);
+}
+
+bool FitsRect(long long v) { return v >= -32768 && v <= 32767; }
+
+void UpperBlit(SDL_Surface* from, long long sx, long long sy, long long w, long long h, SDL_Surface* to, long long dx,
+               long long dy) {
+  if (w <= 0 || h <= 0) return;
+  if (!FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;  // far off any surface
+  SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(MinInt(ClampInt(w, 0, 65535), 65535)),
+                     static_cast<Uint16>(ClampInt(h, 0, 65535))};
+  SDL_Rect target = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
+  SDL_UpperBlit(from, &source, to, &target);
+}
+
+}  // namespace
+
+// ---- plain blits ----
+
+void GraphAPI::Blit(Image* dst, const Image* src) {
+  if (!HasSurface(dst) || !HasSurface(src)) return;
+  UpperBlit(src->img, src->srx, src->sry, MinInt(dst->w, src->w), MinInt(dst->h, src->h), dst->img, src->x, src->y);
+}
+
+void GraphAPI::BlitToSurface(const Image* image, SDL_Surface* surface) {
+  if (!HasSurface(image) || !surface) return;
+  long long x = image->x, y = image->y;
+  if (surface == ScreenSurface) {
+    x -= OffsetX;
+    y -= OffsetY;
+  }
+  UpperBlit(image->img, image->srx, image->sry, image->w, image->h, surface, x, y);
+}
+
+void GraphAPI::BlitToScreen(const Image* image) { BlitToSurface(image, ScreenSurface); }
+
+// ---- compositing ----
+
+void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
+  if (!HasSurface(dst) || !HasSurface(src) || a < 1) return;
+  if (a > 255) a = 255;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(src, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  WithAccess(src->img, dst->img, [&](auto S, auto D) {
+    if (D.HasAlpha()) {
+      PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
+               [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+                 const Rgba s = S.Get(S.Raw(srow, sx));
+                 if (s.a == 0) return;
+                 const unsigned sa = static_cast<unsigned>(s.a * a / 255);
+                 if (sa == 255) {
+                   D.PutRaw(drow, dx, D.Map(s.r, s.g, s.b, 255));
+                   return;
+                 }
+                 const Rgba d = D.Get(D.Raw(drow, dx));
+                 const unsigned oa = (sa + (255 - sa) * static_cast<unsigned>(d.a) / 255) & 255;
+                 if (oa == 0) return;
+                 const unsigned w = oa - sa;
+                 D.PutRaw(drow, dx,
+                          D.Map(DivSmall(w * d.r + s.r * sa, oa), DivSmall(w * d.g + s.g * sa, oa),
+                                DivSmall(w * d.b + s.b * sa, oa), oa));
+               });
+    } else {
+      PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
+               [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+                 const Rgba s = S.Get(S.Raw(srow, sx));
+                 const unsigned sa = static_cast<unsigned>(s.a * a / 255), keep = 255 - sa;
+                 const Rgba d = D.Get(D.Raw(drow, dx));
+                 D.PutRaw(drow, dx,
+                          D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
+                                   (keep * d.b + s.b * sa) / 255));
+               });
+    }
+  });
+}
+
+void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
+  if (!HasSurface(dst) || !HasSurface(src) || a <= 0) return;
+  if (a > 65536) a = 65536;  // keeps the products in range; the result is clamped to 255 anyway
+  Image o;
+  if (!ClipImageRectXYWH(src, dst, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  WithAccess(src->img, dst->img, [&](auto S, auto D) {
+    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+               const Rgba s = S.Get(S.Raw(srow, sx));
+               if (s.a == 0) return;
+               const int sa = (s.a * a) >> 8;
+               const Rgba d = D.Get(D.Raw(drow, dx));
+               D.PutRaw(drow, dx,
+                        D.Map(Clamp255((s.r * sa + d.r * 255) >> 8), Clamp255((s.g * sa + d.g * 255) >> 8),
+                              Clamp255((s.b * sa + d.b * 255) >> 8), 255));
+             });
+  });
+}
+
+void GraphAPI::LinearDodge(Image* dst, const Image* src) {
+  if (!HasSurface(dst) || !HasSurface(src)) return;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(src, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  WithAccess(src->img, dst->img, [&](auto S, auto D) {
+    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+               const Rgba s = S.Get(S.Raw(srow, sx));
+               const Rgba d = D.Get(D.Raw(drow, dx));
+               if (s.a == 0 || d.a == 0) return;
+               D.PutRaw(drow, dx,
+                        D.Map(Clamp255((s.r * s.a + d.r * d.a) / 255), Clamp255((s.g * s.a + d.g * d.a) / 255),
+                              Clamp255((s.b * s.a + d.b * d.a) / 255), d.a));
+             });
+  });
+}
+
+void GraphAPI::Blend(Image* dst, const Image* src) {
+  if (!HasSurface(dst) || !HasSurface(src)) return;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(src, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  WithAccess(src->img, dst->img, [&](auto S, auto D) {
+    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+               const Rgba s = S.Get(S.Raw(srow, sx));
+               const Rgba d = D.Get(D.Raw(drow, dx));
+               if (s.a == 0 || d.a == 0) return;
+               const int keep = 255 - s.a;
+               D.PutRaw(drow, dx,
+                        D.Map((s.a * s.r + keep * d.r) / 255, (s.a * s.g + keep * d.g) / 255,
+                              (s.a * s.b + keep * d.b) / 255, d.a));
+             });
+  });
+}
+
+void GraphAPI::Loupe(Image* dst, const Image* layer, const Image* lens, int opacity, int index) {
+  if (!HasSurface(dst) || !HasSurface(layer) || !HasSurface(lens) || opacity <= 0) return;
+  if (opacity > 255) opacity = 255;
+  Image o;
+  const Image clip = Corners(lens);
+  if (!ClipImageRect(layer, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock layerLock(layer->img);
+  if (!layerLock.ok()) return;
+  ScopedLock lensLock(lens->img);
+  if (!lensLock.ok()) return;
+  const long long dx0 = static_cast<long long>(o.srx) + layer->x - dst->x;
+  const long long dy0 = static_cast<long long>(o.sry) + layer->y - dst->y;
+  WithAccess(layer->img, dst->img, lens->img, [&](auto L, auto D, auto M) {
+    int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
+    NarrowSpan(i0, i1, o.srx, L.Width());
+    NarrowSpan(i0, i1, dx0, D.Width());
+    NarrowSpan(i0, i1, dx0, M.Width());
+    NarrowSpan(j0, j1, o.sry, L.Height());
+    NarrowSpan(j0, j1, dy0, D.Height());
+    NarrowSpan(j0, j1, dy0, M.Height());
+    for (int j = j0; j < j1; ++j) {
+      const Uint8* lrow = L.Row(o.sry + j);
+      Uint8* drow = D.Row(static_cast<int>(dy0 + j));
+      const Uint8* mrow = M.Row(static_cast<int>(dy0 + j));
+      for (int i = i0; i < i1; ++i) {
+        const int dx = static_cast<int>(dx0 + i);
+        const int m = M.Alpha(M.Raw(mrow, dx));
+        if (m == 0) continue;
+        const Rgba l = L.Get(L.Raw(lrow, o.srx + i));
+        const unsigned la = static_cast<unsigned>(l.a * opacity / 255);
+        if (la == 0) continue;
+        if (index == 0) {
+          D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la * m / 255));
+          continue;
+        }
+        const Rgba d = D.Get(D.Raw(drow, dx));
+        if (la == 255 || d.a == 0) {
+          D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la));
+          continue;
+        }
+        const unsigned keep = 255 - la;
+        const unsigned oa = la + d.a * keep / 255;
+        const unsigned da = static_cast<unsigned>(d.a);
+        D.PutRaw(drow, dx,
+                 D.Map(Clamp255(DivSmall(l.r * la + d.r * da * keep / 255, oa)),
+                       Clamp255(DivSmall(l.g * la + d.g * da * keep / 255, oa)),
+                       Clamp255(DivSmall(l.b * la + d.b * da * keep / 255, oa)), oa * m / 255));
+      }
+    }
+  });
+}
+
+namespace {
+
+// Destination-driven loops: fn(D, drow, x, px, py) for every real destination pixel (x, y),
+// with (px, py) the point it stands for.
+template <class DA, class Fn>
+void ForDestination(const DA& D, const Image* dst, Fn fn) {
+  const int w = MinInt(dst->w, D.Width()), h = MinInt(dst->h, D.Height());
+  for (int y = 0; y < h; ++y) {
+    Uint8* drow = D.Row(y);
+    const long long py = static_cast<long long>(dst->y) + y;
+    for (int x = 0; x < w; ++x) fn(drow, x, static_cast<long long>(dst->x) + x, py);
+  }
+}
+
+bool At(const Image* r, long long px, long long py) {
+  return px >= r->x && px < static_cast<long long>(r->x) + r->w && py >= r->y &&
+         py < static_cast<long long>(r->y) + r->h;
+}
+
+// Raw pixel of r at point (px, py) (its surface pixel (px - r.x, py - r.y)); 0 off its surface.
+template <class A>
+Uint32 RawAt(const A& R, const Image* r, long long px, long long py) {
+  const long long sx = px - r->x, sy = py - r->y;
+  if (sx < 0 || sy < 0 || sx >= R.Width() || sy >= R.Height()) return 0;
+  return R.Raw(R.Row(static_cast<int>(sy)), static_cast<int>(sx));
+}
+
+}  // namespace
+
+void GraphAPI::Mask(Image* dst, const Image* layer, int useAlpha) {
+  if (!HasSurface(dst) || !HasSurface(layer)) return;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(layer, &clip, &o)) {
+    dst->w = 0;
+    return;
+  }
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock layerLock(layer->img);
+  if (!layerLock.ok()) return;
+  WithAccess(layer->img, dst->img, [&](auto L, auto D) {
+    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+      if (!At(layer, px, py)) {
+        D.PutRaw(drow, x, 0);
+        return;
+      }
+      const Uint32 l = RawAt(L, layer, px, py);
+      if (!useAlpha) {
+        if ((l >> 24) == 0) D.PutRaw(drow, x, 0);
+        return;
+      }
+      const int la = L.Alpha(l);
+      if (la != 255) {
+        const Rgba d = D.Get(D.Raw(drow, x));
+        D.PutRaw(drow, x, D.Map(d.r, d.g, d.b, la));
+      }
+    });
+  });
+}
+
+void GraphAPI::UMask(Image* dst, const Image* layer) {
+  if (!HasSurface(dst) || !HasSurface(layer)) return;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(layer, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock layerLock(layer->img);
+  if (!layerLock.ok()) return;
+  WithAccess(layer->img, dst->img, [&](auto L, auto D) {
+    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+      if (At(layer, px, py) && L.Alpha(RawAt(L, layer, px, py)) == 255) D.PutRaw(drow, x, 0);
+    });
+  });
+}
+
+void GraphAPI::BlitMask(Image* dst, const Image* src, const Image* mask) {
+  if (!HasSurface(dst) || !HasSurface(src) || !HasSurface(mask)) return;
+  Image o, touched;
+  if (!ClipImageRectXYWH(src, mask, &o)) return;
+  if (!ClipImageRectXYWH(&o, dst, &touched)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  ScopedLock maskLock(mask->img);
+  if (!maskLock.ok()) return;
+  WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
+    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+      if (!At(&o, px, py)) {
+        D.PutRaw(drow, x, 0);
+        return;
+      }
+      const int ma = M.Alpha(RawAt(M, mask, px, py));
+      if (ma == 0) return;
+      const Rgba s = S.Get(RawAt(S, src, px, py));
+      D.PutRaw(drow, x, D.Map(s.r, s.g, s.b, ma));
+    });
+  });
+}
+
+void GraphAPI::Erase(Image* dst, const Image* src) {
+  if (!HasSurface(dst) || !HasSurface(src)) return;
+  Image o;
+  const Image clip = Corners(dst);
+  if (!ClipImageRect(src, &clip, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  WithAccess(src->img, dst->img, [&](auto S, auto D) {
+    const bool dstAlpha = D.HasAlpha();
+    const Uint32 clear = dstAlpha ? D.Map(0, 0, 0, 0) : D.MapRGB(0, 0, 0);
+    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
+             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+               if (!dstAlpha || S.Alpha(S.Raw(srow, sx)) != 0) D.PutRaw(drow, dx, clear);
+             });
+  });
+}
+
+void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
+  if (!HasSurface(dst) || !HasSurface(src) || !HasSurface(mask)) return;
+  Image o;
+  if (!ClipImageRectXYWH(src, mask, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(src->img);
+  if (!srcLock.ok()) return;
+  ScopedLock maskLock(mask->img);
+  if (!maskLock.ok()) return;
+  WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
+    const int w = MinInt(mask->w, M.Width()), h = MinInt(mask->h, M.Height());
+    for (int y = 0; y < h; ++y) {
+      const Uint8* mrow = M.Row(y);
+      for (int x = 0; x < w; ++x) {
+        const long long px = static_cast<long long>(mask->x) + x, py = static_cast<long long>(mask->y) + y;
+        if (!At(src, px, py)) continue;
+        const long long u = px - src->x, v = py - src->y;
+        // The destination is addressed like the source; both must really have the pixel.
+        if (u >= S.Width() || v >= S.Height() || u >= D.Width() || v >= D.Height()) continue;
+        const int ma = M.Alpha(M.Raw(mrow, x));
+        if (ma == 0) continue;
+        const Rgba s = S.Get(S.Raw(S.Row(static_cast<int>(v)), static_cast<int>(u)));
+        Uint8* drow = D.Row(static_cast<int>(v));
+        const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
+        const unsigned sa = static_cast<unsigned>(s.a * ma / 255);
+        const unsigned oa = ((255 - sa) * static_cast<unsigned>(d.a) / 255 + sa) & 255;
+        if (oa == 0) continue;
+        const unsigned keep = oa - sa;
+        D.PutRaw(drow, static_cast<int>(u),
+                 D.Map(DivSmall(keep * d.r + s.r * sa, oa), DivSmall(keep * d.g + s.g * sa, oa),
+                       DivSmall(keep * d.b + s.b * sa, oa), oa));
+      }
+    }
+  });
+}
+
+void GraphAPI::PaintFromGrey(Image* dst, const Image* grey, const Image* paint) {
+  if (!HasSurface(dst) || !HasSurface(grey) || !HasSurface(paint)) return;
+  Image o;
+  if (!ClipImageRectXYWH(grey, paint, &o)) return;
+  ScopedLock dstLock(dst->img);
+  if (!dstLock.ok()) return;
+  ScopedLock greyLock(grey->img);
+  if (!greyLock.ok()) return;
+  ScopedLock paintLock(paint->img);
+  if (!paintLock.ok()) return;
+  WithAccess(grey->img, dst->img, paint->img, [&](auto G, auto D, auto P) {
+    const int w = MinInt(paint->w, P.Width()), h = MinInt(paint->h, P.Height());
+    for (int y = 0; y < h; ++y) {
+      const Uint8* prow = P.Row(y);
+      for (int x = 0; x < w; ++x) {
+        const long long px = static_cast<long long>(paint->x) + x, py = static_cast<long long>(paint->y) + y;
+        if (!At(grey, px, py)) continue;
+        const long long u = px - grey->x, v = py - grey->y;
+        if (u >= G.Width() || v >= G.Height() || u >= D.Width() || v >= D.Height()) continue;
+        const Rgba p = P.Get(P.Raw(prow, x));
+        if (p.a == 0) continue;
+        const unsigned gr = static_cast<unsigned>(G.Red(G.Raw(G.Row(static_cast<int>(v)), static_cast<int>(u))));
+        Uint8* drow = D.Row(static_cast<int>(v));
+        const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
+        const unsigned pa = static_cast<unsigned>(p.a);
+        const unsigned oa = ((255 - pa) * static_cast<unsigned>(d.a) / 255 + pa) & 255;
+        if (oa == 0) continue;
+        const unsigned keep = oa - pa, scale = oa * 255;
+        D.PutRaw(drow, static_cast<int>(u),
+                 D.Map(gr * (keep * d.r + p.r * pa) / scale, gr * (keep * d.g + p.g * pa) / scale,
+                       gr * (keep * d.b + p.b * pa) / scale, oa));
+      }
+    }
+  });
+}
+
+void GraphAPI::BlitAlphaToScreen(Image* image, int a) {
+  if (!HasSurface(image) || !ScreenSurface) return;
+  if (!ClipImageRectXYWH(image, &ScreenImage, image)) return;
+  a = ClampInt(a, 0, 255);
+  ScopedLock screenLock(ScreenSurface);
+  if (!screenLock.ok()) return;
+  ScopedLock imageLock(image->img);
+  if (!imageLock.ok()) return;
+  WithAccess(image->img, ScreenSurface, [&](auto S, auto D) {
+    PairRows(S, D, image->srx, image->sry, image->x, image->y, image->w, image->h,
+             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
+               const Rgba s = S.Get(S.Raw(srow, sx));
+               const Rgba d = D.Get(D.Raw(drow, dx));
+               const int sa = s.a * a / 255, keep = 255 - sa;
+               D.PutRaw(drow, dx,
+                        D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
+                                 (keep * d.b + s.b * sa) / 255));
+             });
+  });
+}
+
+// ---- whole-image operations ----
+
+namespace {
+
+// fn(A, row, x) for every real pixel of the record's top-left w x h (source offset not applied).
+template <class Fn>
+void ForImagePixels(Image* image, Fn fn) {
+  ScopedLock lock(image->img);
+  if (!lock.ok()) return;
+  WithAccess(image->img, [&](auto A) {
+    const int w = RealWidth(image), h = RealHeight(image);
+    for (int y = 0; y < h; ++y) {
+      Uint8* row = A.Row(y);
+      for (int x = 0; x < w; ++x) fn(A, row, x);
+    }
+  });
+}
+
+}  // namespace
+
+void GraphAPI::Paint(Image* image, int r, int g, int b, int a, int mode) {
+  if (!HasSurface(image) || mode < 0 || mode > 2) return;
+  ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
+    const Rgba d = A.Get(A.Raw(row, x));
+    if (d.a == 0) return;
+    if (mode == 0) {
+      A.PutRaw(row, x, A.Map(r, g, b, a));
+    } else if (mode == 1) {
+      auto scale = [](int c, int f) { return static_cast<int>(static_cast<long long>(c) * f / 255 & 255); };
+      A.PutRaw(row, x, A.Map(scale(d.r, r), scale(d.g, g), scale(d.b, b), scale(d.a, a)));
+    } else {
+      A.PutRaw(row, x, A.Map(r, g, b, d.a));
+    }
+  });
+}
+
+void GraphAPI::MultiplyAlpha(Image* image, int a) {
+  if (!HasSurface(image)) return;
+  ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
+    const Rgba d = A.Get(A.Raw(row, x));
+    A.PutRaw(row, x, A.Map(d.r, d.g, d.b, static_cast<int>(static_cast<long long>(d.a) * a / 255 & 255)));
+  });
+}
+
+void GraphAPI::Threshold(Image* image, int level) {
+  if (!HasSurface(image)) return;
+  ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
+    const Rgba d = A.Get(A.Raw(row, x));
+    if (d.a == 0) return;
+    const int lum = static_cast<int>(0.3 * d.r + 0.59 * d.g + 0.11 * d.b) % 256;
+    const int c = lum > level ? 255 : 0;
+    A.PutRaw(row, x, A.Map(c, c, c, d.a));
+  });
+}
+
+void GraphAPI::Mirror(Image* image, int horizontal, int vertical) {
+  if (!HasSurface(image)) return;
+  ScopedLock lock(image->img);
+  if (!lock.ok()) return;
+  WithAccess(image->img, [&](auto A) {
+    const int w = RealWidth(image), h = RealHeight(image);
+    if (horizontal) {
+      for (int y = 0; y < h; ++y) {
+        Uint8* row = A.Row(y);
+        for (int j = 0; j < w / 2; ++j) {
+          const Uint32 left = A.Raw(row, j);
+          A.PutRaw(row, j, A.Raw(row, w - 1 - j));
+          A.PutRaw(row, w - 1 - j, left);
+        }
+      }
+    }
+    if (vertical) {
+      for (int i = 0; i < h / 2; ++i) {
+        Uint8* top = A.Row(i);
+        Uint8* bottom = A.Row(h - 1 - i);
+        for (int x = 0; x < w; ++x) {
+          const Uint32 upper = A.Raw(top, x);
+          A.PutRaw(top, x, A.Raw(bottom, x));
+          A.PutRaw(bottom, x, upper);
+        }
+      }
+    }
+  });
+}
+
+int GraphAPI::Equal(const Image* a, const Image* b) {
+  if (!HasSurface(a) || !HasSurface(b) || a->w != b->w || a->h != b->h) return 0;
+  ScopedLock lockA(a->img);
+  ScopedLock lockB(b->img);
+  if (!lockA.ok() || !lockB.ok()) return 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      if (GetSurfacePixel(a->img, x, y) != GetSurfacePixel(b->img, x, y)) return 0;
+  return 1;
+}
+
+void GraphAPI::CutAlpha(Image* image) {
+  if (!image) {
+    std::printf("\nCutAlpha img=NULL");
+    return;
+  }
+  if (!image->img) {
+    std::printf("\nCuthAlpha img->img=NULL");
+    return;
+  }
+  SDL_Surface* surface = image->img;
+  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  {
+    ScopedLock lock(surface);
+    if (!lock.ok()) return;
+    auto opaqueAt = [&](int x, int y) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(GetImagePixel(image, x, y), surface->format, &r, &g, &b, &a);
+      return a != 0;
+    };
+    const int w = image->w, h = image->h;
+    auto columnHas = [&](int x) {
+      for (int y = 0; y < h; ++y)
+        if (opaqueAt(x, y)) return true;
+      return false;
+    };
+    auto rowHas = [&](int y) {
+      for (int x = 0; x < w; ++x)
+        if (opaqueAt(x, y)) return true;
+      return false;
+    };
+    for (int x = 0; x < w; ++x)
+      if (columnHas(x)) {
+        x1 = x;
+        break;
+      }
+    for (int x = w - 1; x >= 0; --x)
+      if (columnHas(x)) {
+        x2 = x + 1;
+        break;
+      }
+    for (int y = 0; y < h; ++y)
+      if (rowHas(y)) {
+        y1 = y;
+        break;
+      }
+    for (int y = h - 1; y >= 0; --y)
+      if (rowHas(y)) {
+        y2 = y + 1;
+        break;
+      }
+  }
+  if (x2 - x1 < 1 || y2 - y1 < 1) {
+    std::printf("\npusty surface CuthAlpha! x1: %d x2: %d y1: %d y2: %d", x1, x2, y1, y2);
+    return;
+  }
+  Image cropped;
+  CreateSurface(&cropped, x2 - x1, y2 - y1, surface->format->Amask != 0);
+  if (!cropped.img) return;
+  {
+    ScopedLock from(surface);
+    ScopedLock to(cropped.img);
+    if (!from.ok() || !to.ok()) return;
+    for (int y = 0; y < y2 - y1; ++y)
+      for (int x = 0; x < x2 - x1; ++x) PutSurfacePixel(cropped.img, x, y, GetImagePixel(image, x1 + x, y1 + y));
+  }
+  const int kind = image->imgtype;
+  AcquireSurface(cropped.img);
+  AttachSurface(cropped.img, image);  // the record takes the reference acquired above
+  image->imgtype = kind;
+  image->x = x1;
+  image->y = y1;
+}
+
+void GraphAPI::Zoom(Image* image, float sx, float sy) {
+  if (!image || (sx == 1.0f && sy == 1.0f)) return;
+  if (!image->img || image->imgtype != FIRST) {
+    image->w = ScaleTrunc(image->w, sx);
+    image->h = ScaleTrunc(image->h, sy);
+    image->x = ScaleTrunc(image->x, sx);
+    image->y = ScaleTrunc(image->y, sy);
+    image->srw = ScaleTrunc(image->srw, sx);
+    image->srh = ScaleTrunc(image->srh, sy);
+    return;
+  }
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+  const double side = static_cast<double>(MaxSurfaceSide);
+  if (std::fabs(image->img->w * static_cast<double>(sx)) > side ||
+      std::fabs(image->img->h * static_cast<double>(sy)) > side)
+    return;
+  int zoomedW = 0, zoomedH = 0;
+  zoomSurfaceSize(image->img->w, image->img->h, sx, sy, &zoomedW, &zoomedH);
+  if (zoomedW <= 0 || zoomedH <= 0 || zoomedW > MaxSurfaceSide || zoomedH > MaxSurfaceSide) return;
+  SDL_Surface* zoomed = zoomSurface(image->img, sx, sy, SMOOTHING_ON);
+  if (!zoomed) return;  // the old picture stays
+  AttachSurface(zoomed, image);
+  image->imgtype = FIRST;
+}
+
+void GraphAPI::ApplyGlobalScale(Image* image) { Zoom(image, ScaleX, ScaleY); }

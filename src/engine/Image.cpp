@@ -1,0 +1,233 @@
+// Image record: life, sharing references, hit mask, rectangle helpers.
+#include "engine/Image.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/GraphAPI.h"
+
+namespace {
+
+// A mask is one calloc'ed block: this header, then the bits. `bitmask` points at the bits.
+struct MaskHeader {
+  long refs;
+  long pad;  // keeps the bits 16-byte aligned
+};
+
+MaskHeader* HeaderOf(unsigned char* mask) {
+  return reinterpret_cast<MaskHeader*>(mask - sizeof(MaskHeader));
+}
+
+unsigned char* NewBitmask(size_t bytes) {
+  void* block = std::calloc(1, sizeof(MaskHeader) + bytes);
+  if (!block) return nullptr;
+  MaskHeader* header = static_cast<MaskHeader*>(block);
+  header->refs = 1;
+  return static_cast<unsigned char*>(block) + sizeof(MaskHeader);
+}
+
+bool IsVideoSurface(SDL_Surface* surface) {
+  return surface == GraphAPI::ScreenSurface || surface == SDL_GetVideoSurface();
+}
+
+}  // namespace
+
+void AcquireSurface(SDL_Surface* surface) {
+  if (surface && !IsVideoSurface(surface)) ++surface->refcount;
+}
+
+void ReleaseSurface(SDL_Surface* surface) {
+  if (surface && !IsVideoSurface(surface)) SDL_FreeSurface(surface);
+}
+
+void AcquireBitmask(unsigned char* mask) {
+  if (mask) ++HeaderOf(mask)->refs;
+}
+
+void ReleaseBitmask(unsigned char* mask) {
+  if (!mask) return;
+  MaskHeader* header = HeaderOf(mask);
+  if (--header->refs <= 0) std::free(header);
+}
+
+Image::Image() { Init(); }
+
+Image::Image(const Image& other) {
+  Init();
+  GraphAPI::CopyImage(&other, this);
+}
+
+Image& Image::operator=(const Image& other) {
+  GraphAPI::CopyImage(&other, this);
+  return *this;
+}
+
+Image::~Image() { GraphAPI::FreeImage(this); }
+
+void Image::Init() {
+  img = nullptr;
+  x = y = w = h = 0;
+  srx = sry = srw = srh = 0;
+  imgtype = NONFIRST;
+  bitmask = nullptr;
+  bitmaskw = bitmaskh = 0;
+  parent = nullptr;
+}
+
+void Image::BuildBitmask(int r) {
+  if (!img || r < 0) return;
+  FreeBitmask();
+  const int64_t maskW = static_cast<int64_t>(w) + 2 * static_cast<int64_t>(r);
+  const int64_t maskH = static_cast<int64_t>(h) + 2 * static_cast<int64_t>(r);
+  const int64_t intMax = std::numeric_limits<int>::max();
+  if (maskW <= 0 || maskH <= 0 || maskW > intMax || maskH > intMax || maskW * maskH > intMax) return;
+  const int64_t cells = maskW * maskH;
+  unsigned char* bits = NewBitmask(static_cast<size_t>((cells + 7) / 8));
+  if (!bits) return;
+  bitmask = bits;
+  bitmaskw = static_cast<int>(maskW);
+  bitmaskh = static_cast<int>(maskH);
+
+  // Pixels are read at surface coordinates, bounded by the real surface.
+  const int pixW = MinInt(w, img->w), pixH = MinInt(h, img->h);
+  if (pixW <= 0 || pixH <= 0) return;
+  const int locked = GraphAPI::Lock(this);
+  if (SDL_MUSTLOCK(img) && !locked) return;
+  const SDL_PixelFormat* fmt = img->format;
+  const int side = 2 * r + 1;
+  for (int py = 0; py < pixH; ++py) {
+    for (int px = 0; px < pixW; ++px) {
+      Uint8 cr, cg, cb, ca;
+      SDL_GetRGBA(GraphAPI::GetSurfacePixel(img, px, py), const_cast<SDL_PixelFormat*>(fmt), &cr, &cg, &cb, &ca);
+      if (ca == 0) continue;
+      for (int iy = py; iy < py + side; ++iy) {
+        int64_t pos = static_cast<int64_t>(iy) * bitmaskw + px;
+        for (int k = 0; k < side; ++k, ++pos) bits[pos >> 3] |= static_cast<unsigned char>(1u << (pos & 7));
+      }
+    }
+  }
+  if (locked) GraphAPI::Unlock(this);
+}
+
+int Image::GetBitmaskBit(int ix, int iy) const {
+  const int64_t pos = static_cast<int64_t>(ix) + static_cast<int64_t>(iy) * bitmaskw;
+  const int64_t size = static_cast<int64_t>(bitmaskw) * bitmaskh;
+  if (pos < 0) return 0;
+  if (pos >= size || !bitmask) {
+    std::printf("\nerror!!!!! pos=%lld, size=%lld ix=%d,iy=%d w=%d, h=%d\n", static_cast<long long>(pos),
+                static_cast<long long>(size), ix, iy, bitmaskw, bitmaskh);
+    return 0;
+  }
+  return (bitmask[pos >> 3] >> (pos & 7)) & 1;
+}
+
+void Image::FreeBitmask() {
+  ReleaseBitmask(bitmask);
+  bitmask = nullptr;
+  bitmaskw = bitmaskh = 0;
+}
+
+void Image::CopyMask(const Image* other) {
+  if (!other) return;
+  if (imgtype == FIRST) {
+    std::printf("Image::CopyMask imgtype=FIRST!\n");
+    return;
+  }
+  AcquireBitmask(other->bitmask);
+  ReleaseBitmask(bitmask);
+  bitmask = other->bitmask;
+  bitmaskw = other->bitmaskw;
+  bitmaskh = other->bitmaskh;
+}
+
+void Image::CopyMask() {
+  if (parent) CopyMask(parent);
+}
+
+void Image::Print() const {
+  std::printf("\nImage: %s, x: %d, y: %d, w: %d, h: %d, srx: %d, sry: %d, srw: %d, srh: %d, imgtype=%s, %s\n",
+              img ? "img!=NULL" : "img=NULL", x, y, w, h, srx, sry, srw, srh,
+              imgtype == FIRST ? "FIRST" : "NONFIRST", bitmask ? "bitmask!=NULL" : "bitmask=NULL");
+}
+
+// ---- rectangle helpers ----
+
+int PointInRect(int px, int py, const Image* r) {
+  if (!r) return 0;
+  return px >= r->x && px < r->x + r->w && py >= r->y && py < r->y + r->h;
+}
+
+int PointInTriangle(int px, int py, const Image* r, int kind) {
+  if (!r || r->w == 0) return 0;
+  const int c = r->h * (px - r->x) / r->w;
+  int inside;
+  switch (kind) {
+    case 0: inside = py >= r->y + c; break;
+    case 3: inside = py <= r->y + c; break;
+    case 1: inside = py >= r->y + r->h - c; break;
+    case 2: inside = py <= r->y + r->h - c; break;
+    default: return 0;
+  }
+  return inside && PointInRect(px, py, r);
+}
+
+int RectInRect(const Image* a, const Image* b) {
+  if (!a || !b) return 0;
+  return a->x >= b->x && a->x + a->w <= b->x + b->w && a->y >= b->y && a->y + a->h <= b->y + b->h;
+}
+
+int PositiveDiff(int a, int b) { return b - a > 0 ? b - a : 0; }
+
+int MoveRectInside(Image* r, const Image* bounds) {
+  if (!r || !bounds) return -1;
+  if (bounds->w < r->w || bounds->h < r->h) return -1;
+  r->x += PositiveDiff(r->x, bounds->x);
+  r->x -= PositiveDiff(bounds->x + bounds->w, r->x + r->w);
+  r->y += PositiveDiff(r->y, bounds->y);
+  r->y -= PositiveDiff(bounds->y + bounds->h, r->y + r->h);
+  return 0;
+}
+
+int ClipImageRect(const Image* src, const Image* clip, Image* out) {
+  if (!src || !clip || !out) return 0;
+  const int x1 = clip->x, y1 = clip->y, x2 = clip->w, y2 = clip->h;
+  if (src->x + src->w - x1 <= 0 || src->y + src->h - y1 <= 0) return 0;
+  const int cutL = MinInt(0, src->x - x1), cutT = MinInt(0, src->y - y1);
+  if (x2 - src->x <= 0 || y2 - src->y <= 0) return 0;
+  const int cutR = MinInt(0, x2 - (src->x + src->w)), cutB = MinInt(0, y2 - (src->y + src->h));
+  // Read everything from src before writing: out may be src.
+  const int srcX = src->x, srcY = src->y, srcW = src->w, srcH = src->h;
+  SDL_Surface* surface = src->img;
+  out->srx = src->srx - cutL;
+  out->sry = src->sry - cutT;
+  out->w = srcW + cutL + cutR;
+  if (out->w <= 0) {
+    out->w = 0;
+    return 0;
+  }
+  out->h = srcH + cutT + cutB;
+  if (out->h <= 0) {
+    out->h = 0;
+    return 0;
+  }
+  out->x = MaxInt(srcX, x1);
+  out->y = MaxInt(srcY, y1);
+  if (out->img != surface) {
+    AcquireSurface(surface);
+    ReleaseSurface(out->img);
+    out->img = surface;
+  }
+  return 1;
+}
+
+int ClipImageRectXYWH(const Image* src, const Image* clip, Image* out) {
+  if (!src || !clip || !out) return 0;
+  Image corners;
+  corners.x = clip->x;
+  corners.y = clip->y;
+  corners.w = clip->x + clip->w;
+  corners.h = clip->y + clip->h;
+  return ClipImageRect(src, &corners, out);
+}
