@@ -1,0 +1,285 @@
+#include "engine/Dzwieki.h"
+
+#include <climits>
+#include <string>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include "engine/GraphAPI.h"
+#include "support/WavFile.h"
+
+namespace {
+
+struct Counts {
+  int starts = 0;
+  int finishes = 0;
+};
+
+int CountStart(void* data, void*) {
+  ++static_cast<Counts*>(data)->starts;
+  return 0;
+}
+
+int CountFinish(void* data, void*) {
+  ++static_cast<Counts*>(data)->finishes;
+  return 0;
+}
+
+// The mixer as the graphics layer opens it (dummy audio driver), and two WAV files.
+class DzwiekiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
+    Mix_AllocateChannels(64);
+    GraphAPI::AudioOpened = 1;
+    ASSERT_TRUE(ruvtest::WriteWav(ShortWav(), 30));
+    ASSERT_TRUE(ruvtest::WriteWav(LongWav(), 5000));
+  }
+  static std::string ShortWav() { return "/tmp/ruv-dzwieki-short.wav"; }
+  static std::string LongWav() { return "/tmp/ruv-dzwieki-long.wav"; }
+
+  void SetUp() override { Dzwieki::SetGlobalVol(100); }
+  void TearDown() override { Dzwieki::SetGlobalVol(100); }
+
+  void Watch(Dzwieki& sound) {
+    sound.SetUserData(&counts);
+    sound.SetOnStart(&CountStart);
+    sound.SetOnFinish(&CountFinish);
+  }
+
+  // Waits (up to 5 s of the mixer's own pace) until the sound has an end to report.
+  static bool WaitForEnd(Dzwieki& sound) {
+    for (int waited = 0; waited < 5000 && !sound.GetFinished(); waited += 10) SDL_Delay(10);
+    return sound.GetFinished() != 0;
+  }
+
+  Counts counts;
+};
+
+TEST(DzwiekiVolume, MixerVolumeIsRoundedAndLimited) {
+  struct Case {
+    long long v, g;
+    int expected;
+  } cases[] = {
+      {80, 50, 51},    // 80 x 50 / 10000 x 128 + 0.5 = 51.7
+      {160, 50, 102},  // after a load at 50
+      {100, 100, 128}, {50, 100, 64}, {1, 100, 1}, {0, 100, 0}, {100, 0, 0},
+      {-5, 100, 0},  {1000, 100, 128}, {LLONG_MAX / 2, 100, 128},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Dzwieki::MixerVolume(c.v, c.g), c.expected) << c.v << " at " << c.g;
+}
+
+TEST(DzwiekiVolume, GlobalVolumeIsClamped) {
+  Dzwieki::SetGlobalVol(150);
+  EXPECT_EQ(Dzwieki::GetGlobalVol(), 100);
+  Dzwieki::SetGlobalVol(-3);
+  EXPECT_EQ(Dzwieki::GetGlobalVol(), 0);
+  Dzwieki::SetGlobalVol(100);
+}
+
+TEST_F(DzwiekiTest, LoadAndSetVolFollowTheGlobalVolumeWithoutOverflow) {
+  Dzwieki sound;
+  Dzwieki::SetGlobalVol(50);
+  sound.Load(ShortWav().c_str());
+  ASSERT_NE(sound.GetChunk(), nullptr);
+  sound.SetVol(80);
+  EXPECT_EQ(Mix_VolumeChunk(sound.GetChunk(), -1), 51);
+  sound.Load(ShortWav().c_str());
+  EXPECT_EQ(sound.GetVol(), 160);
+  EXPECT_EQ(Mix_VolumeChunk(sound.GetChunk(), -1), 102);
+
+  // Every load doubles the stored volume: it saturates instead of overflowing.
+  for (int i = 0; i < 40; ++i) sound.Load(ShortWav().c_str());
+  EXPECT_EQ(sound.GetVol(), INT_MAX);
+  EXPECT_EQ(Mix_VolumeChunk(sound.GetChunk(), -1), 128);
+
+  // A global volume of 0: the chunk is silent and the stored volume stays.
+  sound.SetVol(70);
+  Dzwieki::SetGlobalVol(0);
+  sound.Load(ShortWav().c_str());
+  EXPECT_EQ(sound.GetVol(), 70);
+  EXPECT_EQ(Mix_VolumeChunk(sound.GetChunk(), -1), 0);
+
+  // ChangeVol ignores both the stored and the global volume.
+  sound.ChangeVol(50);
+  EXPECT_EQ(Mix_VolumeChunk(sound.GetChunk(), -1), 64);
+  EXPECT_EQ(sound.GetVol(), 70);
+}
+
+TEST_F(DzwiekiTest, AnEndByItselfIsMarkedOnceAndLeavesTheTable) {
+  Dzwieki sound;
+  Watch(sound);
+  sound.Load(ShortWav().c_str());
+  sound.Play(0);
+  EXPECT_EQ(counts.starts, 1);
+  const int channel = sound.GetChannel();
+  ASSERT_GE(channel, 0);
+  EXPECT_LT(channel, 64);
+  EXPECT_EQ(Dzwieki::ChannelOwner(channel), &sound);
+  EXPECT_EQ(sound.IsPlaying(), 1);
+
+  ASSERT_TRUE(WaitForEnd(sound));
+  EXPECT_EQ(sound.IsPlaying(), 0);
+  EXPECT_EQ(sound.GetChannel(), -1);
+  EXPECT_EQ(Dzwieki::ChannelOwner(channel), nullptr);
+  EXPECT_EQ(sound.TakeFinished(), 1);
+  EXPECT_EQ(sound.TakeFinished(), 0);
+  EXPECT_EQ(counts.finishes, 0);  // the reaction is the main thread's, when the scene asks
+  sound.Finished();
+  EXPECT_EQ(counts.finishes, 1);
+  EXPECT_NE(sound.GetChunk(), nullptr);  // kept: free-after-play is off
+}
+
+TEST_F(DzwiekiTest, StopReportsOnlyWhenAsked) {
+  Dzwieki sound;
+  sound.Load(LongWav().c_str());
+
+  sound.Play(0);
+  sound.Stop(0);
+  EXPECT_EQ(sound.IsPlaying(), 0);
+  EXPECT_EQ(sound.GetChannel(), -1);
+  EXPECT_EQ(sound.GetFinished(), 0);
+
+  sound.Play(0);
+  const int channel = sound.GetChannel();
+  sound.Stop(1);
+  EXPECT_EQ(sound.GetFinished(), 1);
+  EXPECT_EQ(Dzwieki::ChannelOwner(channel), nullptr);
+
+  // A stop with 0 of a sound no longer playing withdraws the pending report.
+  sound.Stop(0);
+  EXPECT_EQ(sound.GetFinished(), 0);
+
+  // An endless loop that is stopped is reported too.
+  sound.Play(-1);
+  EXPECT_EQ(sound.GetLoopCount(), -1);
+  sound.Stop(1);
+  EXPECT_EQ(sound.IsPlaying(), 0);
+  EXPECT_EQ(sound.GetFinished(), 1);
+}
+
+TEST_F(DzwiekiTest, PlayWhilePlayingRestartsWithoutReport) {
+  Dzwieki sound;
+  Watch(sound);
+  sound.Load(LongWav().c_str());
+  sound.Play(0);
+  sound.Play(2);
+  EXPECT_EQ(counts.starts, 2);
+  EXPECT_EQ(sound.IsPlaying(), 1);
+  EXPECT_EQ(sound.GetLoopCount(), 2);
+  EXPECT_EQ(sound.GetFinished(), 0);
+  EXPECT_EQ(Dzwieki::ChannelOwner(sound.GetChannel()), &sound);
+
+  sound.PlayIf();  // playing: nothing
+  EXPECT_EQ(counts.starts, 2);
+  sound.Stop(0);
+  sound.PlayIf();
+  EXPECT_EQ(counts.starts, 3);
+}
+
+TEST_F(DzwiekiTest, LazySoundHoldsAChunkOnlyWhilePlaying) {
+  Dzwieki sound;
+  sound.SetStartStopFlag(0, 1);
+  sound.Load(ShortWav().c_str());
+  EXPECT_EQ(sound.GetChunk(), nullptr);
+  EXPECT_STREQ(sound.GetFileName(), ShortWav().c_str());
+  sound.Play(0);
+  EXPECT_NE(sound.GetChunk(), nullptr);
+  EXPECT_EQ(sound.GetPreload(), 0);
+  ASSERT_TRUE(WaitForEnd(sound));
+  ASSERT_EQ(sound.TakeFinished(), 1);
+  sound.Finished();
+  EXPECT_EQ(sound.GetChunk(), nullptr);
+
+  // Stopped by hand it is freed at once.
+  sound.Play(0);
+  ASSERT_NE(sound.GetChunk(), nullptr);
+  sound.Stop(1);
+  EXPECT_EQ(sound.GetChunk(), nullptr);
+}
+
+TEST_F(DzwiekiTest, LoopReplaysWhenTheEndIsReported) {
+  Dzwieki sound;
+  sound.Load(ShortWav().c_str());
+  sound.Loop();
+  sound.Play(0);
+  ASSERT_TRUE(WaitForEnd(sound));
+  ASSERT_EQ(sound.TakeFinished(), 1);
+  sound.Finished();
+  EXPECT_EQ(sound.IsPlaying(), 1);
+  sound.Stop(0);
+}
+
+TEST_F(DzwiekiTest, PauseAndResumeReachTheChannel) {
+  Dzwieki sound;
+  sound.Load(LongWav().c_str());
+  sound.Play(0);
+  const int channel = sound.GetChannel();
+  sound.Pause();
+  EXPECT_EQ(sound.IsPaused(), 1);
+  EXPECT_EQ(Mix_Paused(channel), 1);
+  sound.Resume();
+  EXPECT_EQ(sound.IsPaused(), 0);
+  EXPECT_EQ(Mix_Paused(channel), 0);
+  sound.Stop(0);
+}
+
+TEST_F(DzwiekiTest, TheHookIgnoresChannelsOutsideTheTableAndEmptyEntries) {
+  for (int channel : {-1, -1000, Dzwieki::ChannelTableSize, 100000}) Dzwieki::ChannelFinished(channel);
+  Dzwieki::ClearChannels();
+  Dzwieki::ChannelFinished(3);
+  EXPECT_EQ(Dzwieki::ChannelOwner(3), nullptr);
+  EXPECT_EQ(Dzwieki::ChannelOwner(-1), nullptr);
+  EXPECT_EQ(Dzwieki::ChannelOwner(Dzwieki::ChannelTableSize), nullptr);
+}
+
+TEST_F(DzwiekiTest, ASoundThatDiesWhilePlayingLeavesNoTableEntry) {
+  Dzwieki* sound = new Dzwieki();
+  sound->Load(LongWav().c_str());
+  sound->Play(-1);
+  const int channel = sound->GetChannel();
+  ASSERT_GE(channel, 0);
+  delete sound;
+  EXPECT_EQ(Dzwieki::ChannelOwner(channel), nullptr);
+  EXPECT_EQ(Mix_Playing(channel), 0);
+}
+
+TEST_F(DzwiekiTest, NoFreeChannelStartsNothing) {
+  Mix_AllocateChannels(1);
+  Dzwieki first, second;
+  Watch(second);
+  first.Load(LongWav().c_str());
+  second.Load(LongWav().c_str());
+  first.Play(0);
+  second.Play(0);
+  EXPECT_EQ(second.IsPlaying(), 0);
+  EXPECT_EQ(second.GetChannel(), -1);
+  EXPECT_EQ(counts.starts, 0);
+  first.Stop(0);
+  Mix_AllocateChannels(64);
+}
+
+TEST_F(DzwiekiTest, WithoutTheMixerNothingLoadsOrPlays) {
+  GraphAPI::AudioOpened = 0;
+  Dzwieki sound;
+  Watch(sound);
+  sound.Load(ShortWav().c_str());
+  sound.Play(0);
+  GraphAPI::AudioOpened = 1;
+  EXPECT_EQ(sound.GetChunk(), nullptr);
+  EXPECT_EQ(sound.GetFileName(), nullptr);
+  EXPECT_EQ(sound.IsPlaying(), 0);
+  EXPECT_EQ(counts.starts, 0);
+
+  // An unreadable file: no chunk, play does nothing.
+  sound.Load("/tmp/ruv-no-such-sound.wav");
+  sound.Play(0);
+  EXPECT_EQ(sound.GetChunk(), nullptr);
+  EXPECT_EQ(counts.starts, 0);
+}
+
+}  // namespace
