@@ -227,7 +227,9 @@ void asmInterpreter::DeclareLabel(const std::string& name) {
 void asmInterpreter::CompileLine(const char* name) {
   NameTrie<int>* entry = opcodes->Find(name);
   if (entry == nullptr || entry->value < 0) ScriptError("wrong instruction", name);
-  (this->*compileHandlers_[entry->value])(entry->value);
+  int opcode = entry->value;
+  CompileHandler handler = compileHandlers_[opcode];
+  (this->*handler)(opcode);
 }
 
 void asmInterpreter::CompileSource(const char* text, size_t length) {

@@ -1,0 +1,150 @@
+// Script start: loading "scripts/game", the "init" queue, objects of script classes,
+// modules and games, lookup by name, the built-in type table and "delete" safety.
+#include "script/asmInterpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/asmClassObj.h"
+#include "script/asmMachine.h"
+#include "support/ScriptRun.h"
+
+using ruvtest::Lines;
+using ruvtest::RunInterpreter;
+using ruvtest::RunScript;
+using ruvtest::ScriptFolder;
+using ruvtest::ScriptResult;
+
+namespace {
+
+TEST(ScriptStart, CountingLoopPrintsSumRealAndRemainder) {
+  ScriptFolder folder;
+  folder.WriteFile("scripts/game", "t1.asm\n");
+  folder.WriteFile("scripts/t1.asm",
+                   Lines({"new int, i", "new int, sum", "new real, f", "mov i, 1", "loop:",
+                          "add sum, i", "pop sum", "add i, 1", "pop i", "cmp i, 10", "jle loop",
+                          "call sum, print", "add 2.9, i", "pop f", "call f, print", "div 7, -2",
+                          "mov i, $d", "call i, print"}));
+  ScriptResult r = RunInterpreter(folder);
+  EXPECT_EQ(r.out, "\nint sum: 55\n\nreal f: 13.9\n\nint i: 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+
+  // Operands are separated by a comma: a blank between them is a wrong separator.
+  folder.WriteFile("scripts/t1.asm", "new int i\n");
+  r = RunInterpreter(folder);
+  EXPECT_EQ(r.out, "\nwrong separator new int i\n\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(ScriptStart, SourceMustBeAReadableRegularFile) {
+  struct Case {
+    const char* what;
+    const char* gameFile;  // null: no scripts/game
+    bool makeFolder;       // scripts/<name> is a folder
+  } cases[] = {
+      {"missing scripts/game", nullptr, false},
+      {"empty scripts/game", "", false},
+      {"blank scripts/game", " \t\n", false},
+      {"missing source", "none.asm\n", false},
+      {"source is a folder", "dir.asm\n", true},
+  };
+  for (const Case& c : cases) {
+    ScriptFolder folder;
+    folder.WriteFile("scripts/keep", "");
+    if (c.gameFile) folder.WriteFile("scripts/game", c.gameFile);
+    if (c.makeFolder) folder.WriteFile("scripts/dir.asm/x", "");
+    ScriptResult r = RunInterpreter(folder);
+    EXPECT_EQ(r.out, "\nfailed to open asm file!\n") << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+  }
+}
+
+TEST(ScriptStart, SourceNameIsTrimmedAndLinesMayEndWithCrLf) {
+  ScriptFolder folder;
+  folder.WriteFile("scripts/game", "\t main.asm \n\n");
+  folder.WriteFile("scripts/main.asm", "new int, a\r\nmov a, 4\r\ncall a, print\r\n");
+  ScriptResult r = RunInterpreter(folder);
+  EXPECT_EQ(r.out, "\nint a: 4\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptStart, ModulesInitInOrderOfTheirEndThenGlobalCode) {
+  ScriptResult r = RunScript(Lines({
+      "new string, g",
+      "mov g, \"global\"",
+      "call g, print",
+      "module second",
+      "method init",
+      "new string, s",
+      "mov s, \"second\"",
+      "call s, print",
+      "end method",
+      "module first",
+      "method init",
+      "new string, s",
+      "mov s, \"first\"",
+      "call s, print",
+      "end method",
+      "end module",
+      "module third",
+      "method init",
+      "new string, s",
+      "mov s, \"third\"",
+      "call s, print",
+      "end method",
+      "end module",
+  }));
+  // "end module" makes an object of the current class: "first", then "third"; "second" is
+  // never ended, so never made. The global code runs last.
+  EXPECT_EQ(r.out, "\nstring s: first\n\nstring s: third\n\nstring g: global\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptStart, ObjectsWithoutInitNeverRunTheGlobalCode) {
+  ScriptResult r = RunScript(Lines({
+      "class thing",
+      "method hello",
+      "new int, n",
+      "mov n, 7",
+      "call n, print",
+      "end method",
+      "end class",
+      "new thing, t",    // made while compiling: queued, has no "init"
+      "module m",
+      "end module",     // module without "init"
+      "new int, count",
+      "add count, 1",
+      "pop count",
+      "call count, print",
+      "call t, hello",
+      "call t, init",   // no "init" of its own: nothing runs
+  }));
+  EXPECT_EQ(r.out, "\nint count: 1\n\nint n: 7\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptStart, NewOfScriptClassWhileRunningCallsItsInitAtOnceWithBuilder) {
+  ScriptResult r = RunScript(Lines({
+      "class thing",
+      "method init",
+      "cthis getbuildername",
+      "new string, b",
+      "pop b",
+      "call b, print",
+      "end method",
+      "end class",
+      "module maker",
+      "method init",
+      "new thing, t",
+      "new string, after",
+      "mov after, \"after\"",
+      "call after, print",
+      "end method",
+      "end module",
+  }));
+  EXPECT_EQ(r.out, "\nstring b: maker\n\nstring after: after\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
