@@ -161,7 +161,7 @@ public:
             reverse();
     }
     // Negative when element j belongs before element i.
-    int compare(int i, int j) const { return vectorvalue::Order(*cells[i], *cells[j]); }
+    int compare(int i, int j) const { return vectorvalue::Order(get(i), get(j)); }
 
     // Assigning or appending a vector to itself keeps (or doubles) its contents.
     xqVector& operator=(const xqVector& other)
