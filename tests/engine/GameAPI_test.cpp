@@ -1,0 +1,333 @@
+// The frame loop: events pushed into SDL's queue reach the program's handlers in order and by
+// the loop's rules; the sleep of a frame follows the catch-up rule.
+#include "engine/GameAPI.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/MusicPlayer.h"
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+#include "scene/xqButton.h"
+#include "support/DrawingKit.h"
+
+namespace {
+
+// A program that writes down every handler call.
+class RecordingProgram : public GameAPI {
+public:
+  std::vector<std::string> calls;
+  bool pauseAtInit = false;
+
+  void OnMouseMove() override { calls.push_back("mousemove"); }
+  void OnLeftDown() override { calls.push_back("leftdown"); }
+  void OnRightDown() override { calls.push_back("rightdown"); }
+  void OnLeftUp() override { calls.push_back("leftup"); }
+  void OnRightUp() override { calls.push_back("rightup"); }
+  void OnKeyDown() override { calls.push_back("keydown " + std::to_string(SceneManager::Event.key.keysym.sym)); }
+  void OnKeyUp() override { calls.push_back("keyup"); }
+  void OnMusicFin() override { calls.push_back("musicfin"); }
+  void OnAppMouseOff() override { calls.push_back("mouseoff"); }
+  void OnAppMouseOn() override { calls.push_back("mouseon"); }
+  void OnAppActivate() override { calls.push_back("activate"); }
+  void OnAppDeactivate() override { calls.push_back("deactivate"); }
+  void OnInit() override
+  {
+    calls.push_back("init");
+    if (pauseAtInit)
+      Pause();
+  }
+  void OnExit() override { calls.push_back("exit"); }
+};
+
+class RecordingButton : public xqButton {
+public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void OnClick() override { log->push_back(name + " click"); }
+  void OnRel() override { log->push_back(name + " rel"); }
+};
+
+void PushKey(Uint8 type, SDLKey key)
+{
+  SDL_Event event = {};
+  event.type = type;
+  event.key.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+void PushButton(Uint8 type, Uint8 button)
+{
+  SDL_Event event = {};
+  event.type = type;
+  event.button.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+void PushActive(Uint8 state, Uint8 gain)
+{
+  SDL_Event event = {};
+  event.type = SDL_ACTIVEEVENT;
+  event.active.type = SDL_ACTIVEEVENT;
+  event.active.state = state;
+  event.active.gain = gain;
+  SDL_PushEvent(&event);
+}
+
+void PushQuit()
+{
+  SDL_Event event = {};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void DrainEvents()
+{
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ruvtest::StartVideo(800, 600);
+    SDL_WarpMouse(0, 0);
+    DrainEvents();
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    GameAPI::FrameDelay = 0;
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    keys[SDLK_LALT] = 0;
+    keys[SDLK_RALT] = 0;
+    SceneManager::MouseX = 0;
+    SceneManager::MouseY = 0;
+  }
+  void TearDown() override
+  {
+    DrainEvents();
+    scene.reset();
+    SceneManager::Current = nullptr;
+    GameAPI::FrameDelay = 33;
+  }
+
+  std::unique_ptr<SceneManager> scene;
+};
+
+TEST_F(FrameLoopTest, EventsReachTheHandlersInOrderAndTheCloseStopsWithExit)
+{
+  RecordingProgram program;
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  PushKey(SDL_KEYUP, SDLK_a);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);  // ignored
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  SDL_Event motion = {};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 50;
+  motion.motion.y = 60;
+  SDL_PushEvent(&motion);  // ignored: the pointer is polled once per frame
+  PushActive(SDL_APPINPUTFOCUS, 1);
+  PushActive(SDL_APPACTIVE, 0);
+  PushActive(SDL_APPMOUSEFOCUS, 1);
+  PushActive(SDL_APPMOUSEFOCUS, 0);
+  PushQuit();
+  PushKey(SDL_KEYDOWN, SDLK_b);  // taken after the stop: dropped
+  PushKey(SDL_KEYDOWN, SDLK_c);  // stays queued for the next program
+
+  EXPECT_STREQ("exit", program.Run());
+
+  std::vector<std::string> expected = {"init", "keydown 97", "keyup", "leftdown", "leftup", "rightdown", "rightup",
+                                       "activate", "deactivate", "mouseon", "mouseoff", "exit"};
+  EXPECT_EQ(expected, program.calls);
+  EXPECT_EQ(0, SceneManager::IsLButtonDown());
+  SDL_Event left;
+  ASSERT_EQ(1, SDL_PollEvent(&left));
+  EXPECT_EQ(SDL_KEYDOWN, left.type);
+  EXPECT_EQ(SDLK_c, left.key.keysym.sym);
+}
+
+TEST_F(FrameLoopTest, F4StopsWithExitOnlyWithTheLeftAltHeld)
+{
+  struct Case {
+    SDLKey heldAlt;
+    bool stops;
+  } cases[] = {{SDLK_LALT, true}, {SDLK_RALT, false}, {SDLK_UNKNOWN, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldAlt);
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    keys[SDLK_LALT] = c.heldAlt == SDLK_LALT;
+    keys[SDLK_RALT] = c.heldAlt == SDLK_RALT;
+    RecordingProgram program;
+    PushKey(SDL_KEYDOWN, SDLK_F4);
+    PushQuit();
+    PushKey(SDL_KEYDOWN, SDLK_z);
+    EXPECT_STREQ("exit", program.Run());
+    SDL_Event left;
+    if (c.stops) {
+      // F4 stopped the program: the close was taken and dropped, the next key stays queued.
+      EXPECT_EQ((std::vector<std::string>{"init", "exit"}), program.calls);
+      ASSERT_EQ(1, SDL_PollEvent(&left));
+      EXPECT_EQ(SDLK_z, left.key.keysym.sym);
+    } else {
+      EXPECT_EQ((std::vector<std::string>{"init", "keydown 285", "exit"}), program.calls);
+      EXPECT_EQ(0, SDL_PollEvent(&left));
+    }
+    keys[SDLK_LALT] = 0;
+    keys[SDLK_RALT] = 0;
+    DrainEvents();
+  }
+}
+
+TEST_F(FrameLoopTest, PlayGameFromAHandlerEndsTheRunWithThatName)
+{
+  class Switcher : public RecordingProgram {
+  public:
+    void OnKeyDown() override
+    {
+      RecordingProgram::OnKeyDown();
+      PlayGame("second");
+    }
+  } program;
+  PushKey(SDL_KEYDOWN, SDLK_x);
+  PushKey(SDL_KEYUP, SDLK_x);  // dropped
+  EXPECT_STREQ("second", program.Run());
+  EXPECT_EQ((std::vector<std::string>{"init", "keydown 120", "exit"}), program.calls);
+}
+
+// Two buttons over the same point: the higher one takes the press, the program's own left
+// handler gets nothing; the release reaches the button and the program.
+TEST_F(FrameLoopTest, LeftPressGoesToTheHighestButtonFirst)
+{
+  xqCanvas low(10, 10, 40, 40), high(20, 20, 40, 40);
+  low.Fill(255, 0, 0, 255);
+  high.Fill(0, 255, 0, 255);
+  low.SetZ(5);
+  high.SetZ(7);
+  RecordingProgram program;
+  RecordingButton lowButton, highButton;
+  lowButton.log = highButton.log = &program.calls;
+  lowButton.name = "low";
+  highButton.name = "high";
+  lowButton.SetImages(&low, nullptr, nullptr);
+  highButton.SetImages(&high, nullptr, nullptr);
+  scene->AddButton(&lowButton);
+  scene->AddButton(&highButton);
+
+  SceneManager::MouseX = 30;
+  SceneManager::MouseY = 30;
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PushQuit();
+  program.Run();
+  EXPECT_EQ((std::vector<std::string>{"init", "high click", "high rel", "leftup", "exit"}), program.calls);
+
+  scene->RemoveButton(&lowButton);
+  scene->RemoveButton(&highButton);
+}
+
+// While paused, neither the buttons nor the program's mouse and key handlers get anything;
+// the activation events still come.
+TEST_F(FrameLoopTest, PausedProgramIgnoresPressesAndKeys)
+{
+  xqCanvas picture(0, 0, 40, 40);
+  picture.Fill(255, 0, 0, 255);
+  RecordingProgram program;
+  program.pauseAtInit = true;
+  RecordingButton button;
+  button.log = &program.calls;
+  button.name = "button";
+  button.SetImages(&picture, nullptr, nullptr);
+  scene->AddButton(&button);
+
+  SceneManager::MouseX = 5;
+  SceneManager::MouseY = 5;
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  PushActive(SDL_APPINPUTFOCUS, 1);
+  PushQuit();
+  program.Run();
+  EXPECT_EQ((std::vector<std::string>{"init", "activate", "exit"}), program.calls);
+  EXPECT_TRUE(program.IsPaused());
+  program.Resume();
+  EXPECT_FALSE(button.IsPaused());
+
+  scene->RemoveButton(&button);
+}
+
+TEST_F(FrameLoopTest, MusicEndIsReportedOnceAndClearedAtTheEndOfTheRun)
+{
+  class OneFrame : public RecordingProgram {
+  public:
+    void OnMusicFin() override
+    {
+      RecordingProgram::OnMusicFin();
+      MusicPlayer::Finished = 1;  // raised again: only the next frame or the end of the run sees it
+      Stop();
+    }
+  } program;
+  MusicPlayer::Finished = 1;
+  EXPECT_STREQ("exit", program.Run());
+  EXPECT_EQ((std::vector<std::string>{"init", "musicfin", "exit"}), program.calls);
+  EXPECT_EQ(0, MusicPlayer::Finished.load());
+}
+
+TEST_F(FrameLoopTest, PolledPointerMovesTheCursorOncePerFrame)
+{
+  class Mover : public RecordingProgram {
+  public:
+    int frames = 0;
+    void OnInit() override
+    {
+      RecordingProgram::OnInit();
+      SDL_WarpMouse(123, 45);
+    }
+    void OnMouseMove() override
+    {
+      calls.push_back("mousemove " + std::to_string(SceneManager::MouseX) + "," + std::to_string(SceneManager::MouseY));
+      Stop();
+    }
+  } program;
+  DrainEvents();
+  program.Run();
+  EXPECT_EQ((std::vector<std::string>{"init", "mousemove 123,45", "exit"}), program.calls);
+}
+
+// The sleep of a frame, as a pure calculation: a frame that overran by more than twice the
+// delay sets a debt (the largest such excess) that the next normal frame pays in one piece.
+TEST(FrameSleepTime, CatchUpRule)
+{
+  struct Step {
+    int delay, elapsed, sleep, debtAfter;
+  };
+  std::vector<std::vector<Step>> sequences = {
+      {{33, 100, 0, 34}, {33, 20, 0, 0}, {33, 20, 13, 0}},      // frames of 100, 20, 20 ms
+      {{33, 100, 0, 34}, {33, 80, 0, 34}, {33, 5, 0, 0}},       // the larger excess is kept
+      {{33, 70, 0, 4}, {33, 10, 19, 0}},                        // debt smaller than the rest
+      {{33, 66, 0, 0}, {33, 33, 0, 0}, {33, 0, 33, 0}},         // exactly 2 x D is no overrun
+      {{0, 0, 0, 0}, {0, 5, 0, 5}, {0, 0, 0, 0}},               // delay 0: never sleeps
+      {{2000000000, 0, 2000000000, 0}, {-5, 3, 0, 13}},         // extreme delays do not overflow
+  };
+  for (size_t s = 0; s < sequences.size(); s++) {
+    int debt = 0;
+    for (size_t i = 0; i < sequences[s].size(); i++) {
+      const Step& step = sequences[s][i];
+      SCOPED_TRACE(testing::Message() << "sequence " << s << " frame " << i);
+      EXPECT_EQ(step.sleep, FrameSleepTime(step.delay, step.elapsed, debt));
+      EXPECT_EQ(step.debtAfter, debt);
+    }
+  }
+}
+
+}  // namespace

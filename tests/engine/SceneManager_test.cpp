@@ -1,0 +1,357 @@
+// The scene list: drawing order read back from the screen, the hit query, the button offers,
+// sounds and timers served once per frame, and walks that survive callbacks changing the lists.
+#include "engine/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Dzwieki.h"
+#include "engine/MouseCursor.h"
+#include "engine/xqCanvas.h"
+#include "scene/xqButton.h"
+#include "scene/xqTimery.h"
+#include "support/DrawingKit.h"
+
+namespace {
+
+using ruvtest::PixelOf;
+using ruvtest::RGBA;
+
+class SceneTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ruvtest::StartVideo(800, 600);
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    MouseCursor::Current->Hide();
+    SceneManager::ResortRequested = 0;
+    SceneManager::AnimateEnabled = 1;
+    SceneManager::ScreenUpdateEnabled = 1;
+    SceneManager::MouseMoved = 0;
+  }
+  void TearDown() override
+  {
+    owned.clear();  // the canvases leave the scene list themselves
+    scene.reset();
+    SceneManager::Current = nullptr;
+  }
+
+  // A registered opaque canvas.
+  xqCanvas* AddCanvas(int x, int y, int w, int h, RGBA colour, int z)
+  {
+    owned.push_back(std::make_unique<xqCanvas>(x, y, w, h));
+    xqCanvas* canvas = owned.back().get();
+    canvas->Fill(colour.r, colour.g, colour.b, colour.a);
+    canvas->SetZ(z);
+    scene->AddImage(canvas);
+    return canvas;
+  }
+
+  std::vector<Obraz*> ListedImages() const
+  {
+    std::vector<Obraz*> listed;
+    for (int i = 0; i < scene->GetImageCount(); i++)
+      listed.push_back(scene->GetImageAt(i));
+    return listed;
+  }
+
+  std::unique_ptr<SceneManager> scene;
+  std::vector<std::unique_ptr<xqCanvas>> owned;
+};
+
+const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kGrey{90, 90, 90, 255};
+
+TEST_F(SceneTest, ImagesAreKeptInZOrderWithTiesByCreation)
+{
+  xqCanvas* a = AddCanvas(0, 0, 4, 4, kRed, 5);    // created first
+  xqCanvas* b = AddCanvas(0, 0, 4, 4, kGreen, 5);  // same z, created later
+  xqCanvas* low = AddCanvas(0, 0, 4, 4, kBlue, -3);
+  EXPECT_EQ((std::vector<Obraz*>{low, a, b}), ListedImages());
+
+  // Registered in the other order, the creation order still decides.
+  scene->RemoveImage(a);
+  scene->AddImage(a);
+  xqCanvas* top = AddCanvas(0, 0, 4, 4, kGrey, 5);
+  EXPECT_EQ((std::vector<Obraz*>{low, a, b, top}), ListedImages());
+
+  // A z change re-sorts before the next drawing.
+  low->SetZ(9);
+  EXPECT_EQ(1, SceneManager::ResortRequested);
+  scene->Redraw();
+  EXPECT_EQ((std::vector<Obraz*>{a, b, top, low}), ListedImages());
+
+  // Null and duplicates are ignored; removing an unlisted image does nothing.
+  scene->AddImage(nullptr);
+  scene->AddImage(a);
+  xqCanvas stranger;
+  scene->RemoveImage(&stranger);
+  EXPECT_EQ(4, scene->GetImageCount());
+}
+
+// Overlapping pictures: what ends up on the screen is the highest z, and for equal z the one
+// created last, whatever order they were registered in.
+TEST_F(SceneTest, RedrawPaintsInZOrderOnTheScreen)
+{
+  AddCanvas(0, 0, 800, 600, kGrey, -100);
+  owned.push_back(std::make_unique<xqCanvas>(10, 10, 20, 20));  // created first, registered later
+  xqCanvas* older = owned.back().get();
+  older->Fill(0, 255, 0, 255);
+  AddCanvas(15, 15, 20, 20, kRed, 2);  // the same z, created later
+  older->SetZ(2);
+  scene->AddImage(older);
+  AddCanvas(25, 25, 20, 20, kBlue, 1);  // lower z, registered last
+
+  SceneManager::RedrawRequested = 1;
+  scene->Redraw();
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  EXPECT_EQ(kGreen, PixelOf(screen, 12, 12));  // only the older one
+  EXPECT_EQ(kRed, PixelOf(screen, 20, 20));    // the newer one of equal z lies above
+  EXPECT_EQ(kRed, PixelOf(screen, 30, 30));    // z 2 over z 1
+  EXPECT_EQ(kBlue, PixelOf(screen, 40, 40));
+  EXPECT_EQ(kGrey, PixelOf(screen, 100, 100));
+  EXPECT_EQ(0, SceneManager::RedrawRequested);
+}
+
+TEST_F(SceneTest, RedrawRequestWaitsForTheFirstImage)
+{
+  SceneManager::RedrawRequested = 1;
+  scene->Redraw();
+  EXPECT_EQ(1, SceneManager::RedrawRequested);
+  AddCanvas(0, 0, 10, 10, kRed, 0);
+  scene->Redraw();
+  EXPECT_EQ(0, SceneManager::RedrawRequested);
+  EXPECT_EQ(kRed, PixelOf(GraphAPI::ScreenSurface, 5, 5));
+}
+
+TEST_F(SceneTest, GetImgAtFindsTheTopmostHitOrFallsBackToTheLowest)
+{
+  xqCanvas* ground = AddCanvas(0, 0, 800, 600, kGrey, 0);
+  xqCanvas* a = AddCanvas(100, 100, 50, 50, kRed, 3);
+  xqCanvas* b = AddCanvas(120, 120, 50, 50, kGreen, 3);
+  xqCanvas* hidden = AddCanvas(100, 100, 80, 80, kBlue, 8);
+  hidden->Hide();
+
+  EXPECT_EQ(b, scene->GetImgAt(130, 130, 1, 1, 0, 100));
+  EXPECT_EQ(hidden, scene->GetImgAt(130, 130, 0, 1, 0, 100));  // visibility not checked
+  EXPECT_EQ(b, scene->GetImgAt(130, 130, 1, 1, 0, 3));  // the walk stops above z 3
+  EXPECT_EQ(a, scene->GetImgAt(105, 105, 1, 1, 0, 100));
+  EXPECT_EQ(ground, scene->GetImgAt(500, 500, 1, 1, 0, 100));  // nothing else hit: the lowest
+  EXPECT_EQ(nullptr, scene->GetImgAt(500, 500, 1, 1, 1, 100));  // the lowest is out of range
+  EXPECT_EQ(b, scene->GetImgAt(130, 130, 1, 1, 1, 5));
+}
+
+class CountingButton : public xqButton {
+public:
+  int clicks = 0, releases = 0;
+  void OnClick() override { clicks++; }
+  void OnRel() override { releases++; }
+};
+
+TEST_F(SceneTest, PressGoesToTheHighestButtonAndEqualZToTheLaterPicture)
+{
+  xqCanvas* lowPicture = AddCanvas(0, 0, 50, 50, kRed, 5);
+  xqCanvas* highPicture = AddCanvas(10, 10, 50, 50, kGreen, 7);
+  CountingButton low, high;
+  low.SetImages(lowPicture, nullptr, nullptr);
+  high.SetImages(highPicture, nullptr, nullptr);
+  scene->AddButton(&high);
+  scene->AddButton(&low);
+  EXPECT_EQ(1, scene->PressButtons(20, 20));
+  EXPECT_EQ(1, high.clicks);
+  EXPECT_EQ(0, low.clicks);
+  EXPECT_EQ(1, scene->PressButtons(5, 5));  // only the low one lies there
+  EXPECT_EQ(1, low.clicks);
+  EXPECT_EQ(0, scene->PressButtons(300, 300));
+  EXPECT_EQ(1, scene->ReleaseButtons(20, 20));
+  EXPECT_EQ(1, high.releases);
+
+  // Equal z: the button whose normal picture was created later comes first.
+  xqCanvas* first = AddCanvas(100, 100, 50, 50, kRed, 4);
+  xqCanvas* second = AddCanvas(100, 100, 50, 50, kBlue, 4);
+  CountingButton onFirst, onSecond;
+  onSecond.SetImages(second, nullptr, nullptr);
+  onFirst.SetImages(first, nullptr, nullptr);
+  scene->AddButton(&onSecond);
+  scene->AddButton(&onFirst);
+  scene->PressButtons(120, 120);
+  EXPECT_EQ(0, onFirst.clicks);
+  EXPECT_EQ(1, onSecond.clicks);
+
+  for (xqButton* button : {static_cast<xqButton*>(&low), static_cast<xqButton*>(&high),
+                           static_cast<xqButton*>(&onFirst), static_cast<xqButton*>(&onSecond)})
+    scene->RemoveButton(button);
+  EXPECT_EQ(0, scene->GetButtonCount());
+}
+
+TEST_F(SceneTest, LeavingEveryButtonRestoresTheStandardCursorOnce)
+{
+  xqCanvas* picture = AddCanvas(0, 0, 50, 50, kRed, 0);
+  xqCanvas* hoverPicture = AddCanvas(0, 0, 8, 8, kGreen, 0);
+  CountingButton button;
+  button.SetImages(picture, nullptr, nullptr);
+  button.SetCursorImage(hoverPicture);
+  scene->AddButton(&button);
+
+  scene->HoverButtons(10, 10);
+  EXPECT_TRUE(scene->IsHovering());
+  Obraz* hoverCursor = MouseCursor::Current->GetImg();
+  EXPECT_EQ(8, hoverCursor->GetWidth());
+
+  scene->HoverButtons(400, 400);  // left: the standard cursor comes back
+  EXPECT_FALSE(scene->IsHovering());
+  Obraz* restored = MouseCursor::Current->GetImg();
+  EXPECT_NE(hoverCursor, restored);
+  scene->HoverButtons(401, 401);  // still outside: nothing more
+  EXPECT_EQ(restored, MouseCursor::Current->GetImg());
+  scene->RemoveButton(&button);
+}
+
+class ReportingSound : public Dzwieki {
+public:
+  int ends = 0;
+  void OnFinish() override { ends++; }
+  void RaiseFinished() { finished = 1; }
+};
+
+TEST_F(SceneTest, FinishedSoundsAreReportedOnceAndHeldWhilePaused)
+{
+  ReportingSound running, paused;
+  scene->AddSound(&running);
+  scene->AddSound(&paused);
+  running.RaiseFinished();
+  paused.RaiseFinished();
+  paused.Pause();
+  scene->DispatchFinishedSounds();
+  scene->DispatchFinishedSounds();
+  EXPECT_EQ(1, running.ends);
+  EXPECT_EQ(0, paused.ends);
+  paused.Resume();
+  scene->DispatchFinishedSounds();
+  EXPECT_EQ(1, paused.ends);
+
+  scene->SetSndVol(150);
+  EXPECT_EQ(100, Dzwieki::GetGlobalVol());
+  EXPECT_EQ(100, running.GetVol());
+  EXPECT_EQ(100, paused.GetVol());
+  scene->RemoveSound(&running);
+  scene->RemoveSound(&paused);
+}
+
+TEST_F(SceneTest, PauseAllAndResumeAllReachEveryList)
+{
+  xqCanvas* picture = AddCanvas(0, 0, 5, 5, kRed, 0);
+  CountingButton button;
+  xqTimery timer;
+  ReportingSound sound;
+  scene->AddButton(&button);
+  scene->AddTimer(&timer);
+  scene->AddSound(&sound);
+  scene->PauseAll();
+  EXPECT_TRUE(button.IsPaused() && timer.IsPaused() && sound.IsPaused() && picture->IsPaused());
+  scene->ResumeAll();
+  EXPECT_FALSE(button.IsPaused() || timer.IsPaused() || sound.IsPaused() || picture->IsPaused());
+  scene->RemoveButton(&button);
+  scene->RemoveTimer(&timer);
+  scene->RemoveSound(&sound);
+}
+
+// Callbacks run script code that may delete objects of the very list being walked: the walk
+// then skips entries but never touches a freed one (checked by AddressSanitizer).
+struct Deleter {
+  SceneManager* scene;
+  std::vector<xqTimery*> victims;
+  int finishes = 0;
+};
+
+int DeleteVictims(void* userData, void*)
+{
+  Deleter* deleter = static_cast<Deleter*>(userData);
+  deleter->finishes++;
+  for (xqTimery* victim : deleter->victims) {
+    deleter->scene->RemoveTimer(victim);
+    delete victim;
+  }
+  deleter->victims.clear();
+  return 0;
+}
+
+TEST_F(SceneTest, TimerWalkSurvivesTimersDeletedByACallback)
+{
+  Deleter deleter{scene.get(), {}, 0};
+  xqTimery* first = new xqTimery();
+  xqTimery* second = new xqTimery();
+  xqTimery* third = new xqTimery();
+  for (xqTimery* timer : {first, second, third}) {
+    timer->SetDelay(0);
+    timer->SetUserData(&deleter);
+    timer->SetOnFinish(DeleteVictims);
+    scene->AddTimer(timer);
+    timer->Play();
+  }
+  deleter.victims = {first, second};  // the first to finish deletes itself and the next one
+  scene->TickTimers();
+  EXPECT_EQ(1, scene->GetTimerCount());
+  EXPECT_EQ(third, scene->GetTimerAt(0));
+  scene->TickTimers();
+  EXPECT_EQ(2, deleter.finishes);
+  scene->RemoveTimer(third);
+  delete third;
+}
+
+// An image whose per-frame tick deletes another registered image.
+class KillerCanvas : public xqCanvas {
+public:
+  xqCanvas* victim = nullptr;
+  int ticks = 0;
+  void Tick() override
+  {
+    ticks++;
+    delete victim;  // leaves the scene list in its destructor
+    victim = nullptr;
+  }
+};
+
+TEST_F(SceneTest, RedrawWalkSurvivesImagesDeletedWhileTicking)
+{
+  KillerCanvas killer;
+  killer.Create(0, 0, 10, 10);
+  scene->AddImage(&killer);
+  xqCanvas* victim = new xqCanvas(0, 0, 10, 10);
+  scene->AddImage(victim);
+  killer.victim = victim;
+  SceneManager::RedrawRequested = 1;
+  scene->Redraw();
+  EXPECT_EQ(1, killer.ticks);
+  EXPECT_EQ(1, scene->GetImageCount());
+  scene->RemoveImage(&killer);
+}
+
+TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
+{
+  SceneManager::Event = SDL_Event{};
+  SceneManager::Event.type = SDL_KEYDOWN;
+  SceneManager::Event.key.state = SDL_PRESSED;
+  SceneManager::Event.key.keysym.sym = SDLK_q;
+  SceneManager::Event.key.keysym.unicode = 0x0171;  // low 7 bits: 'q'
+  SceneManager::SetKeyDown(1);
+  EXPECT_EQ(1, SceneManager::IsKey(SDLK_q));
+  EXPECT_EQ(0, SceneManager::IsKey(SDLK_w));
+  EXPECT_EQ('q', SceneManager::GetKey());
+  EXPECT_EQ(1, SceneManager::IsKeyEventPressed());
+  SceneManager::SetKeyDown(0);
+  EXPECT_EQ(0, SceneManager::IsKey(SDLK_q));
+
+  ruvtest::StartVideo(800, 600);
+  Uint8* keys = SDL_GetKeyState(nullptr);
+  keys[SDLK_LCTRL] = 1;
+  EXPECT_EQ(1, SceneManager::IsKeyDown(SDLK_LCTRL));
+  keys[SDLK_LCTRL] = 0;
+  EXPECT_EQ(0, SceneManager::IsKeyDown(SDLK_LCTRL));
+  EXPECT_EQ(0, SceneManager::GetKeyState(-1));
+  EXPECT_EQ(0, SceneManager::GetKeyState(100000));
+}
+
+}  // namespace
