@@ -1,0 +1,140 @@
+#include "scene/xqFont.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/GraphAPI.h"
+#include "engine/Image.h"
+
+namespace {
+
+const int kSize = 12;
+
+std::string FontPath() {
+  const char* font = std::getenv("RUV_FONT");
+  return font && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// A 32-bit window (dummy video driver) and one font with glyphs, shared by the tests.
+class xqFontTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    GraphAPI::Init(320, 240, 32, 0, 0);
+    font = new xqFont();
+    font->Open(FontPath().c_str(), kSize);
+    font->MakeGlyphs(255, 255, 255);
+  }
+  static void TearDownTestSuite() {
+    delete font;
+    font = nullptr;
+  }
+  static int W(char c) { return font->GetGlyph(static_cast<unsigned char>(c))->w; }
+  static int H(char c) { return font->GetGlyph(static_cast<unsigned char>(c))->h; }
+
+  static xqFont* font;
+};
+xqFont* xqFontTest::font = nullptr;
+
+TEST_F(xqFontTest, GlyphsExistForPrintableAsciiOnly) {
+  ASSERT_NE(font->GetTTFFont(), nullptr);
+  EXPECT_EQ(font->GetSize(), kSize);
+  EXPECT_STREQ(font->GetFile(), FontPath().c_str());
+  for (int code = 0; code < 256; ++code) {
+    const Image* glyph = font->GetGlyph(code);
+    EXPECT_EQ(glyph != nullptr, IsFontChar(code)) << code;
+    if (!glyph) continue;
+    ASSERT_NE(glyph->img, nullptr) << code;
+    EXPECT_EQ(glyph->imgtype, FIRST);
+    EXPECT_EQ(glyph->x, 0);
+    EXPECT_EQ(glyph->w, glyph->img->w);
+    EXPECT_EQ(glyph->srw, glyph->img->w);
+  }
+  EXPECT_EQ(font->GetGlyph(-1), nullptr);
+  EXPECT_EQ(font->GetGlyph(256), nullptr);
+}
+
+TEST_F(xqFontTest, TextWidthIsTheWidestLine) {
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {
+      {"ab\ncde", W('c') + W('d') + W('e')},
+      {"cde\nab", W('c') + W('d') + W('e')},
+      {"\t", 3 * kSize},
+      {"a b", W('a') + kSize + W('b')},
+      {"", 0},
+      {"\x7f\x01\xc8\xff\r", 0},  // neither measured nor drawn
+      {"a\x01" "b", W('a') + W('b')},
+      {"\n\n", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(font->TextWidth(c.text), c.expected) << "'" << c.text << "'";
+  EXPECT_EQ(font->TextWidth(nullptr), 0);
+}
+
+TEST_F(xqFontTest, TextHeightCountsLinesOfTheTallerOfSizeAndGlyphs) {
+  const int tallest = std::max(kSize, std::max(H('a'), H('b')));
+  EXPECT_EQ(font->TextHeight("a\n\nb"), 3 * tallest);
+  EXPECT_EQ(font->TextHeight(""), kSize);
+  EXPECT_EQ(font->TextHeight(" \t"), kSize);
+  EXPECT_EQ(font->TextHeight(nullptr), 0);
+}
+
+TEST_F(xqFontTest, DrawTextMovesThePenAsItMeasures) {
+  GraphAPI::ClearScreen();
+  font->DrawText("a\tb\nc", 10, 20);
+  EXPECT_EQ(font->GetGlyph('a')->x, 10);
+  EXPECT_EQ(font->GetGlyph('b')->x, 10 + W('a') + 3 * kSize);
+  EXPECT_EQ(font->GetGlyph('b')->y, 20);
+  EXPECT_EQ(font->GetGlyph('c')->x, 10);
+  EXPECT_EQ(font->GetGlyph('c')->y, 20 + kSize);  // the line step is the point size
+
+  // Something of "a" reached the screen inside its rectangle, nothing left of it.
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  ASSERT_NE(screen, nullptr);
+  SDL_LockSurface(screen);
+  int lit = 0, litOutside = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 10; ++x) litOutside += GraphAPI::GetSurfacePixel(screen, x, y) != 0;
+    for (int x = 10; x < 10 + W('a'); ++x)
+      if (y >= 20 && y < 20 + H('a')) lit += GraphAPI::GetSurfacePixel(screen, x, y) != 0;
+  }
+  SDL_UnlockSurface(screen);
+  EXPECT_GT(lit, 0);
+  EXPECT_EQ(litOutside, 0);
+  font->DrawText(nullptr, 0, 0);  // nothing
+}
+
+TEST_F(xqFontTest, AnUnreadableFontMeasuresOnlyBlanks) {
+  xqFont missing;
+  testing::internal::CaptureStdout();
+  missing.Open("/tmp/ruv-no-such-font.ttf", 10);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("TTF_OpenFont: ", 0), 0u) << out;
+  EXPECT_EQ(out.back(), '\n');
+  EXPECT_EQ(missing.GetTTFFont(), nullptr);
+  missing.MakeGlyphs(1, 2, 3);
+  EXPECT_EQ(missing.GetGlyph('a'), nullptr);
+  EXPECT_EQ(missing.TextWidth("ab c\t"), 10 + 30);
+  EXPECT_EQ(missing.TextHeight("ab\nc"), 20);
+}
+
+TEST_F(xqFontTest, ReopeningDropsTheOldGlyphs) {
+  xqFont other;
+  other.Open(FontPath().c_str(), 20);
+  other.MakeGlyphs(10, 20, 30);
+  ASSERT_NE(other.GetGlyph('x'), nullptr);
+  other.Open(FontPath().c_str(), 8);
+  EXPECT_EQ(other.GetSize(), 8);
+  EXPECT_NE(other.GetTTFFont(), nullptr);
+  EXPECT_EQ(other.GetGlyph('x'), nullptr);
+  other.Close();
+  other.Close();
+  EXPECT_EQ(other.GetTTFFont(), nullptr);
+}
+
+}  // namespace
