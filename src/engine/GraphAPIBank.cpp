@@ -1,12 +1,420 @@
-// Graphics layer: the engine's own image banks ".ruv" and ".w16".
-#include "engine/GraphAPI.h"
+// Graphics layer: the engine's own image banks ".ruv" (raw 32-bit pixel runs) and ".w16"
+// (5-6-5 colour runs and a separate alpha plane). Little-endian; a count, then the records.
+//
+// Bank files are untrusted: the readers check every length and count against the bytes they
+// loaded before using it, allocate the records and the array themselves, never write past a
+// surface (runs beyond w x h are cut), and stop at the first damaged record, returning the
+// records read before it. A record of size 0 or less, or too large to create, reads as an
+// empty record (no surface) at its stored position.
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
 
-int GraphAPI::GetImagesNo(const char*) { return 0; }
-int GraphAPI::SaveRuv(const Image*, const char*, int) { return 0; }
-int GraphAPI::SaveW16(const Image*, const char*, int) { return 0; }
-void GraphAPI::SaveRuvImages(Image* const*, const char*, int) {}
-void GraphAPI::SaveW16Images(Image* const*, const char*, int) {}
-int GraphAPI::LoadRuv(Image**& images, const char*) { images = nullptr; return 0; }
-int GraphAPI::LoadW16(Image**& images, const char*) { images = nullptr; return 0; }
-int GraphAPI::DecodeRuv(Image**& images, const unsigned char*, size_t) { images = nullptr; return 0; }
-int GraphAPI::DecodeW16(Image**& images, const unsigned char*, size_t) { images = nullptr; return 0; }
+#include "engine/GraphAPI.h"
+#include "engine/PixelAccess.h"
+
+using pixels::Rgba;
+using pixels::ScopedLock;
+using pixels::WithAccess;
+
+namespace {
+
+const size_t kHeaderSize = 41;
+const unsigned kMaxRuvRun = 65535;
+const unsigned kMaxW16Run = 255;
+
+// ---- writing ----
+
+void Put8(std::vector<unsigned char>& out, unsigned v) { out.push_back(static_cast<unsigned char>(v)); }
+void Put16(std::vector<unsigned char>& out, unsigned v) {
+  Put8(out, v & 255);
+  Put8(out, (v >> 8) & 255);
+}
+void Put32(std::vector<unsigned char>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void Set32(std::vector<unsigned char>& out, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// Run-length coder of one plane: runs never cross a row end and never exceed maxRun.
+class RunWriter {
+public:
+  RunWriter(std::vector<unsigned char>& out, unsigned maxRun, int valueBytes)
+      : out_(out), maxRun_(maxRun), valueBytes_(valueBytes) {}
+  void Add(uint32_t value) {
+    if (count_ != 0 && (value != value_ || count_ == maxRun_)) Flush();
+    if (count_ == 0) value_ = value;
+    ++count_;
+  }
+  void EndRow() { Flush(); }
+  size_t Runs() const { return runs_; }
+
+private:
+  void Flush() {
+    if (count_ == 0) return;
+    if (maxRun_ > 255) Put16(out_, count_);
+    else Put8(out_, count_);
+    if (valueBytes_ == 4) Put32(out_, value_);
+    else if (valueBytes_ == 2) Put16(out_, value_);
+    else Put8(out_, value_);
+    ++runs_;
+    count_ = 0;
+  }
+  std::vector<unsigned char>& out_;
+  unsigned maxRun_;
+  int valueBytes_;
+  unsigned count_ = 0;
+  uint32_t value_ = 0;
+  size_t runs_ = 0;
+};
+
+// Calls fn(raw, rgba) for the record's top-left w x h pixels, row by row, then endRow() after
+// each row. Pixels the record claims beyond its real surface read as raw 0 (transparent).
+template <class Fn, class EndRow>
+bool WalkPixels(const Image* image, Fn fn, EndRow endRow) {
+  ScopedLock lock(image->img);
+  if (!lock.ok()) return false;
+  WithAccess(image->img, [&](auto A) {
+    const Rgba none = A.Get(0);
+    for (int y = 0; y < image->h; ++y) {
+      const bool rowInside = y < A.Height();
+      const Uint8* row = rowInside ? A.Row(y) : nullptr;
+      for (int x = 0; x < image->w; ++x) {
+        if (rowInside && x < A.Width()) {
+          const Uint32 raw = A.Raw(row, x);
+          fn(raw, A.Get(raw));
+        } else {
+          fn(0u, none);
+        }
+      }
+      endRow();
+    }
+  });
+  return true;
+}
+
+void PutHeader(std::vector<unsigned char>& out, const Image* image) {
+  Put32(out, 0);
+  const int fields[8] = {image->x, image->y, image->w, image->h, image->srx, image->sry, image->srw, image->srh};
+  for (int v : fields) Put32(out, static_cast<uint32_t>(v));
+  Put32(out, 0);
+  Put8(out, image->img->format->Amask ? 1 : 0);
+}
+
+bool EncodeRuv(const Image* image, std::vector<unsigned char>& out) {
+  PutHeader(out, image);
+  RunWriter runs(out, kMaxRuvRun, 4);
+  return WalkPixels(
+      image, [&](Uint32 raw, const Rgba& c) { runs.Add(c.a == 0 ? 0 : raw); }, [&] { runs.EndRow(); });
+}
+
+bool EncodeW16(const Image* image, std::vector<unsigned char>& out) {
+  PutHeader(out, image);
+  const size_t lengthAt = out.size();
+  Put32(out, 0);
+  RunWriter colours(out, kMaxW16Run, 2);
+  const bool ok = WalkPixels(
+      image,
+      [&](Uint32, const Rgba& c) {
+        colours.Add(c.a == 0 ? 0 : static_cast<uint32_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3)));
+      },
+      [&] { colours.EndRow(); });
+  if (!ok) return false;
+  Set32(out, lengthAt, static_cast<uint32_t>(4 + 3 * colours.Runs()));
+  RunWriter alphas(out, kMaxW16Run, 1);
+  return WalkPixels(
+      image, [&](Uint32, const Rgba& c) { alphas.Add(static_cast<uint32_t>(c.a)); }, [&] { alphas.EndRow(); });
+}
+
+long FileLength(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long length = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  return length;
+}
+
+uint32_t Get32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+unsigned Get16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
+
+// Writes one record to a new file (count 1) or appends it (count + 1). A file that cannot be
+// opened for update, or holds no count yet, is written as a new file.
+int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
+  const char* who = w16 ? "SaveW16" : "SaveRuv";
+  if (!image) {
+    std::printf("\n%s brak img", who);
+    return 0;
+  }
+  if (!image->img) {
+    std::printf("\n%s brak img->img", who);
+    return 0;
+  }
+  if (!path) return 0;
+  std::vector<unsigned char> record;
+  if (!(w16 ? EncodeW16(image, record) : EncodeRuv(image, record))) return 0;
+
+  FILE* file = nullptr;
+  if (!newFile) {
+    file = std::fopen(path, "r+b");
+    if (file) {
+      unsigned char countBytes[4];
+      if (FileLength(file) < 4 || std::fread(countBytes, 1, 4, file) != 4) {
+        std::fclose(file);
+        file = nullptr;
+      } else {
+        const uint32_t count = Get32(countBytes);
+        if (count == std::numeric_limits<uint32_t>::max()) {
+          std::fclose(file);
+          return 0;
+        }
+        std::vector<unsigned char> next;
+        Put32(next, count + 1);
+        bool ok = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(next.data(), 1, 4, file) == 4 &&
+                  std::fseek(file, 0, SEEK_END) == 0 &&
+                  std::fwrite(record.data(), 1, record.size(), file) == record.size();
+        ok = std::fclose(file) == 0 && ok;
+        return ok ? 1 : 0;
+      }
+    }
+  }
+  file = std::fopen(path, "wb");
+  if (!file) return 0;
+  std::vector<unsigned char> count;
+  Put32(count, 1);
+  bool ok = std::fwrite(count.data(), 1, 4, file) == 4 &&
+            std::fwrite(record.data(), 1, record.size(), file) == record.size();
+  ok = std::fclose(file) == 0 && ok;
+  return ok ? 1 : 0;
+}
+
+// ---- reading ----
+
+struct RecordHeader {
+  int fields[8];  // x, y, w, h, srx, sry, srw, srh
+  int alpha;
+  long long pixels;  // w x h, 0 when either is 0 or less
+};
+
+RecordHeader ReadHeader(const unsigned char* p) {
+  RecordHeader h;
+  for (int k = 0; k < 8; ++k) h.fields[k] = static_cast<int>(Get32(p + 4 + 4 * k));
+  h.alpha = p[40];
+  const int w = h.fields[2], ht = h.fields[3];
+  h.pixels = (w > 0 && ht > 0) ? static_cast<long long>(w) * ht : 0;
+  return h;
+}
+
+// Walks runs of runBytes bytes (count first, countBytes wide) from begin until they cover
+// `pixels` or reach end. Returns the position after the last run used, or null when the data
+// ends first.
+const unsigned char* ScanRuns(const unsigned char* begin, const unsigned char* end, size_t runBytes, int countBytes,
+                              long long pixels) {
+  long long covered = 0;
+  const unsigned char* p = begin;
+  while (covered < pixels) {
+    if (static_cast<size_t>(end - p) < runBytes) return nullptr;
+    covered += countBytes == 2 ? Get16(p) : p[0];
+    p += runBytes;
+  }
+  return p;
+}
+
+// A new record for the header: a display-format surface of w x h (or an empty record), at the
+// stored position.
+Image* NewRecord(const RecordHeader& h) {
+  Image* record = new Image;
+  if (h.pixels > 0) GraphAPI::CreateSurface(record, h.fields[2], h.fields[3], h.alpha);
+  record->x = h.fields[0];
+  record->y = h.fields[1];
+  return record;
+}
+
+// Fills the record's surface, in row-major order, from runs (count, value); fill(value, row,
+// x0, x1) writes one span. Counts beyond the surface's pixels are cut.
+template <class Fill>
+void FillRuns(Image* record, const unsigned char* p, size_t runBytes, int countBytes, Fill fill) {
+  SDL_Surface* s = record->img;
+  if (!s) return;
+  const long long total = static_cast<long long>(s->w) * s->h;
+  long long index = 0;
+  while (index < total) {
+    long long count = countBytes == 2 ? Get16(p) : p[0];
+    const unsigned char* value = p + countBytes;
+    p += runBytes;
+    if (count > total - index) count = total - index;
+    while (count > 0) {
+      const int y = static_cast<int>(index / s->w), x = static_cast<int>(index % s->w);
+      const int span = static_cast<int>(count < s->w - x ? count : s->w - x);
+      fill(value, y, x, x + span);
+      index += span;
+      count -= span;
+    }
+  }
+}
+
+class BankReader {
+public:
+  BankReader(Image**& images, const unsigned char* data, size_t length) : images_(images), data_(data), end_(data + length) {
+    images_ = nullptr;
+    if (!data || length < 4) return;
+    declared_ = Get32(data);
+    const size_t fit = (length - 4) / kHeaderSize;
+    capacity_ = declared_ < fit ? declared_ : fit;
+    if (capacity_ > 0) images_ = new Image*[capacity_];
+  }
+  ~BankReader() {
+    if (images_ && count_ == 0) {
+      delete[] images_;
+      images_ = nullptr;
+    }
+  }
+  BankReader(const BankReader&) = delete;
+  BankReader& operator=(const BankReader&) = delete;
+
+  int ReadRuv() {
+    const unsigned char* p = data_ + 4;
+    while (count_ < capacity_ && static_cast<size_t>(end_ - p) >= kHeaderSize) {
+      const RecordHeader h = ReadHeader(p);
+      const unsigned char* runs = p + kHeaderSize;
+      const unsigned char* next = ScanRuns(runs, end_, 6, 2, h.pixels);
+      if (!next) break;
+      Image* record = NewRecord(h);
+      if (record->img) {
+        ScopedLock lock(record->img);
+        if (lock.ok()) {
+          WithAccess(record->img, [&](auto A) {
+            FillRuns(record, runs, 6, 2, [&](const unsigned char* value, int y, int x0, int x1) {
+              const Uint32 raw = Get32(value);
+              Uint8* row = A.Row(y);
+              for (int x = x0; x < x1; ++x) A.PutRaw(row, x, raw);
+            });
+          });
+        }
+      }
+      images_[count_++] = record;
+      p = next;
+    }
+    return static_cast<int>(count_);
+  }
+
+  int ReadW16() {
+    const unsigned char* p = data_ + 4;
+    while (count_ < capacity_ && static_cast<size_t>(end_ - p) >= kHeaderSize + 4) {
+      const RecordHeader h = ReadHeader(p);
+      const unsigned char* lengthField = p + kHeaderSize;
+      const uint32_t planeLength = Get32(lengthField);
+      if (planeLength < 4 || planeLength > static_cast<size_t>(end_ - lengthField)) break;
+      const unsigned char* colours = lengthField + 4;
+      const unsigned char* alphas = lengthField + planeLength;
+      if (!ScanRuns(colours, alphas, 3, 1, h.pixels)) break;
+      const unsigned char* next = ScanRuns(alphas, end_, 2, 1, h.pixels);
+      if (!next) break;
+      Image* record = NewRecord(h);
+      if (record->img) {
+        ScopedLock lock(record->img);
+        if (lock.ok()) {
+          WithAccess(record->img, [&](auto A) {
+            FillRuns(record, colours, 3, 1, [&](const unsigned char* value, int y, int x0, int x1) {
+              const Uint32 c = Get16(value);
+              const Uint32 raw = (c >> 11 & 31) << 19 | (c >> 5 & 63) << 10 | (c & 31) << 3;
+              Uint8* row = A.Row(y);
+              for (int x = x0; x < x1; ++x) A.PutRaw(row, x, raw);
+            });
+            FillRuns(record, alphas, 2, 1, [&](const unsigned char* value, int y, int x0, int x1) {
+              const Uint32 alpha = static_cast<Uint32>(value[0]) << 24;
+              Uint8* row = A.Row(y);
+              for (int x = x0; x < x1; ++x) A.PutRaw(row, x, A.Raw(row, x) | alpha);
+            });
+          });
+        }
+      }
+      images_[count_++] = record;
+      p = next;
+    }
+    return static_cast<int>(count_);
+  }
+
+private:
+  Image**& images_;
+  const unsigned char* data_;
+  const unsigned char* end_;
+  uint32_t declared_ = 0;
+  size_t capacity_ = 0;
+  size_t count_ = 0;
+};
+
+bool ReadWholeBank(const char* path, std::vector<unsigned char>& bytes) {
+  if (!path) return false;
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  const long length = FileLength(file);
+  bool ok = length >= 0;
+  if (ok && length > 0) {
+    bytes.resize(static_cast<size_t>(length));
+    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+int GraphAPI::GetImagesNo(const char* path) {
+  if (!path) return 0;
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return 0;
+  unsigned char bytes[4];
+  const bool ok = std::fread(bytes, 1, 4, file) == 4;
+  std::fclose(file);
+  if (!ok) return 0;
+  const uint32_t count = Get32(bytes);
+  return count > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                         : static_cast<int>(count);
+}
+
+int GraphAPI::SaveRuv(const Image* image, const char* path, int newFile) {
+  return WriteRecord(image, path, newFile, false);
+}
+
+int GraphAPI::SaveW16(const Image* image, const char* path, int newFile) {
+  return WriteRecord(image, path, newFile, true);
+}
+
+void GraphAPI::SaveRuvImages(Image* const* images, const char* path, int count) {
+  if (!images || count < 1) return;
+  for (int k = 0; k < count; ++k) SaveRuv(images[k], path, k == 0);
+}
+
+void GraphAPI::SaveW16Images(Image* const* images, const char* path, int count) {
+  if (!images || count < 1) return;
+  for (int k = 0; k < count; ++k) SaveW16(images[k], path, k == 0);
+}
+
+int GraphAPI::DecodeRuv(Image**& images, const unsigned char* data, size_t length) {
+  BankReader reader(images, data, length);
+  return reader.ReadRuv();
+}
+
+int GraphAPI::DecodeW16(Image**& images, const unsigned char* data, size_t length) {
+  BankReader reader(images, data, length);
+  return reader.ReadW16();
+}
+
+int GraphAPI::LoadRuv(Image**& images, const char* path) {
+  images = nullptr;
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeBank(path, bytes)) return 0;
+  return DecodeRuv(images, bytes.data(), bytes.size());
+}
+
+int GraphAPI::LoadW16(Image**& images, const char* path) {
+  images = nullptr;
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeBank(path, bytes)) return 0;
+  return DecodeW16(images, bytes.data(), bytes.size());
+}

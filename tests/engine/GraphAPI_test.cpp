@@ -1,0 +1,327 @@
+// Graphics layer: start and exit codes, screen geometry, records and surfaces, loading, pixels.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/GraphAPI.h"
+#include "support/ChildRun.h"
+#include "support/DrawingKit.h"
+
+using ruvtest::MakePicture;
+using ruvtest::PixelOf;
+using ruvtest::RGBA;
+
+namespace {
+
+// A child starts from the parent's state: close what an earlier test may have opened.
+void ForgetVideo() {
+  if (GraphAPI::AudioOpened) Mix_CloseAudio();
+  GraphAPI::AudioOpened = 0;
+  GraphAPI::ScreenImage.img = nullptr;
+  GraphAPI::ScreenSurface = nullptr;
+  SDL_Quit();
+}
+
+class GraphAPITest : public ::testing::Test {
+protected:
+  void SetUp() override { ruvtest::StartVideo(320, 240); }
+};
+
+// ---- start and exit ----
+
+TEST(GraphAPIStart, VideoModeFailureEndsWithCodeOne) {
+  ruvtest::ChildResult r = ruvtest::RunInChild([] {
+    ForgetVideo();
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GraphAPI::Init(320, 240, 32, 0, 0);
+  });
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out.rfind("unable to set video mode: ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(GraphAPIStart, MixerFailureIsSilentAndTheExitHandlerClosesTheFont) {
+  ruvtest::ChildResult r = ruvtest::RunInChild([] {
+    ForgetVideo();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_Init(SDL_INIT_VIDEO);
+    GraphAPI::DefaultFontCloser = [] { std::printf("font closed\n"); };
+    GraphAPI::Init(320, 240, 32, 2, 0);
+    std::printf("audio=%d ttf=%d full=%d screen=%dx%d\n", GraphAPI::AudioOpened, GraphAPI::TtfReady,
+                GraphAPI::FullScreen, GraphAPI::ScreenImage.w, GraphAPI::ScreenImage.h);
+    std::exit(0);  // runs the registered exit handler
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "audio=0 ttf=1 full=0 screen=320x240\nfont closed\n");
+}
+
+TEST_F(GraphAPITest, InitOpensMixerAndRecordsTheMode) {
+  EXPECT_EQ(GraphAPI::AudioOpened, 1);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 64);
+  EXPECT_EQ(GraphAPI::TtfReady, 1);
+  EXPECT_EQ(GraphAPI::ScreenBpp, 32);
+  EXPECT_EQ(GraphAPI::FullScreen, 0);
+  EXPECT_EQ(GraphAPI::ScreenImage.img, GraphAPI::ScreenSurface);
+  EXPECT_EQ(GraphAPI::ScreenImage.imgtype, NONFIRST);
+  EXPECT_EQ(GraphAPI::ViewOffsetX, 0);
+  EXPECT_EQ(GraphAPI::AppWidth, 320);
+  GraphAPI::SetFullScreen(0);  // already windowed: no switch
+  EXPECT_EQ(GraphAPI::ScreenImage.img, GraphAPI::ScreenSurface);
+}
+
+// ---- geometry ----
+
+TEST_F(GraphAPITest, CentringOffsetsAndScreenSize) {
+  const int savedW = GraphAPI::ScreenWidth, savedH = GraphAPI::ScreenHeight;
+  GraphAPI::ScreenWidth = 800;
+  GraphAPI::ScreenHeight = 600;
+  struct Case {
+    int appW, appH, offX, offY;
+  } cases[] = {{1024, 768, 112, 84}, {640, 480, -80, -60}, {801, 600, 0, 0}, {799, 597, 0, -1}};
+  for (const Case& c : cases) {
+    GraphAPI::SetAppSize(c.appW, c.appH);
+    EXPECT_EQ(GraphAPI::OffsetX, c.offX) << c.appW;
+    EXPECT_EQ(GraphAPI::OffsetY, c.offY) << c.appH;
+  }
+
+  GraphAPI::SetAppSize(800, 600);
+  GraphAPI::SetScreenSize(800, 300);  // width equal to the application width: nothing
+  EXPECT_EQ(GraphAPI::ScaleX, 1.0f);
+  GraphAPI::SetScreenSize(400, 300);
+  EXPECT_EQ(GraphAPI::ScaleX, 0.5f);
+  EXPECT_EQ(GraphAPI::ScaleY, 0.5f);
+  EXPECT_EQ(GraphAPI::ScreenImage.w, 400);
+  EXPECT_EQ(GraphAPI::ScreenImage.h, 300);
+  EXPECT_EQ(GraphAPI::ViewOffsetX, 200);
+  int x = 11, y = 7;
+  GraphAPI::ScalePoint(x, y);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 3);
+
+  GraphAPI::ScreenWidth = savedW;
+  GraphAPI::ScreenHeight = savedH;
+  GraphAPI::ViewOffsetX = 0;
+  ruvtest::StartVideo(320, 240);
+}
+
+TEST_F(GraphAPITest, ClipToScreenRect) {
+  struct Case {
+    int x, y, w, h, result, ox, oy, ow, oh;
+  } cases[] = {
+      {10, 20, 50, 40, 1, 10, 20, 50, 40},
+      {300, 230, 50, 40, 1, 300, 230, 20, 10},  // cut at the right and bottom
+      {-10, -5, 50, 40, 1, 0, 0, 50, 40},        // negative corner moved, size kept
+      {320, 0, 10, 10, 0, 0, 0, 0, 0},
+      {0, 0, 1000, 1000, 1, 0, 0, 320, 240},
+  };
+  for (const Case& c : cases) {
+    Image r;
+    r.x = c.x;
+    r.y = c.y;
+    r.w = c.w;
+    r.h = c.h;
+    SDL_Rect out = {0, 0, 0, 0};
+    ASSERT_EQ(GraphAPI::ClipToScreenRect(&r, &out), c.result) << c.x;
+    if (c.result) {
+      EXPECT_EQ(out.x, c.ox);
+      EXPECT_EQ(out.y, c.oy);
+      EXPECT_EQ(out.w, c.ow);
+      EXPECT_EQ(out.h, c.oh);
+    }
+  }
+}
+
+// ---- records and surfaces ----
+
+TEST_F(GraphAPITest, CreateSurfaceMakesAnOwnedTransparentPictureOrAnEmptyRecord) {
+  Image image;
+  GraphAPI::CreateSurface(&image, 6, 4, 1);
+  ASSERT_NE(image.img, nullptr);
+  EXPECT_EQ(image.imgtype, FIRST);
+  EXPECT_EQ(image.w, 6);
+  EXPECT_EQ(image.srh, 4);
+  EXPECT_NE(GraphAPI::GetAlphaMask(&image), 0u);
+  EXPECT_EQ(PixelOf(image.img, 5, 3), (RGBA{0, 0, 0, 0}));
+
+  Image opaque;
+  GraphAPI::CreateOpaqueSurface(&opaque, 2, 2);
+  ASSERT_NE(opaque.img, nullptr);
+  EXPECT_EQ(GraphAPI::GetAlphaMask(&opaque), 0u);
+
+  for (int size : {0, -3, GraphAPI::MaxSurfaceSide + 1}) {
+    Image bad;
+    GraphAPI::CreateSurface(&bad, size, 5, 1);
+    EXPECT_EQ(bad.img, nullptr) << size;
+    EXPECT_EQ(bad.imgtype, NONFIRST);
+    EXPECT_EQ(bad.w, 0);
+  }
+}
+
+TEST_F(GraphAPITest, CloneIsADeepCopyAndASurfacelessCloneCopiesOnlyTheRectangle) {
+  Image src;
+  MakePicture(&src, 3, 4, 2, 2, RGBA{50, 60, 70, 255});
+  Image dst;
+  EXPECT_EQ(GraphAPI::CloneImage(&src, &dst), &dst);
+  ASSERT_NE(dst.img, nullptr);
+  EXPECT_NE(dst.img, src.img);
+  EXPECT_EQ(dst.imgtype, FIRST);
+  EXPECT_EQ(dst.x, 3);
+  ruvtest::SetPixelOf(src.img, 0, 0, RGBA{1, 1, 1, 1});
+  EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{50, 60, 70, 255}));
+
+  Image rect;
+  rect.x = 9;
+  rect.w = 5;
+  Image target;
+  MakePicture(&target, 0, 0, 1, 1, RGBA{0, 0, 0, 255});
+  SDL_Surface* kept = target.img;
+  EXPECT_EQ(GraphAPI::CloneImage(&rect, &target), nullptr);
+  EXPECT_EQ(target.x, 9);
+  EXPECT_EQ(target.w, 5);
+  EXPECT_EQ(target.img, kept);
+}
+
+TEST_F(GraphAPITest, ImageFromSurfaceCopiesTheTopLeftPixels) {
+  Image src;
+  MakePicture(&src, 0, 0, 3, 3, RGBA{0, 0, 0, 0});
+  ruvtest::SetPixelOf(src.img, 1, 1, RGBA{10, 20, 30, 40});
+  Image* copy = GraphAPI::ImageFromSurface(5, 2, src.img);  // wider than the source: bounded
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->img, nullptr);
+  EXPECT_EQ(copy->w, 5);
+  EXPECT_EQ(PixelOf(copy->img, 1, 1), (RGBA{10, 20, 30, 40}));
+  delete copy;
+  EXPECT_EQ(GraphAPI::ImageFromSurface(2, 2, nullptr), nullptr);
+}
+
+// ---- loading ----
+
+TEST_F(GraphAPITest, LoadImageMissingOrBrokenGivesAnEmptyRecord) {
+  const std::string broken = testing::TempDir() + "graphapi_broken.png";
+  FILE* f = std::fopen(broken.c_str(), "wb");
+  std::fputs("\x89PNG\r\n\x1a\nnot really", f);
+  std::fclose(f);
+  for (const std::string& path : {std::string("/nonexistent/picture.png"), broken}) {
+    Image image;
+    MakePicture(&image, 4, 4, 2, 2, RGBA{0, 0, 0, 255});
+    GraphAPI::LoadImage(&image, path.c_str());
+    EXPECT_EQ(image.img, nullptr) << path;
+    EXPECT_EQ(image.imgtype, NONFIRST);
+    EXPECT_EQ(image.x, 0);
+    EXPECT_EQ(image.w, 0);
+    EXPECT_EQ(image.srh, 0);
+  }
+  std::remove(broken.c_str());
+}
+
+TEST_F(GraphAPITest, LoadImageAndDeferredLoadConvertToTheDisplayFormat) {
+  const std::string path = testing::TempDir() + "graphapi_load.bmp";
+  SDL_Surface* bmp = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(bmp, nullptr);
+  SDL_FillRect(bmp, nullptr, SDL_MapRGB(bmp->format, 200, 100, 50));
+  ASSERT_EQ(SDL_SaveBMP(bmp, path.c_str()), 0);
+  SDL_FreeSurface(bmp);
+
+  Image image;
+  image.x = 30;
+  GraphAPI::LoadImage(&image, path.c_str());
+  ASSERT_NE(image.img, nullptr);
+  EXPECT_EQ(image.imgtype, FIRST);
+  EXPECT_EQ(image.x, 0);
+  EXPECT_EQ(image.w, 4);
+  EXPECT_EQ(image.srh, 3);
+  EXPECT_EQ(image.img->format->BitsPerPixel, GraphAPI::ScreenSurface->format->BitsPerPixel);
+  EXPECT_EQ(PixelOf(image.img, 3, 2), (RGBA{200, 100, 50, 255}));
+
+  SDL_RWops* handle = nullptr;
+  GraphAPI::OpenFileRW(handle, path.c_str());
+  ASSERT_NE(handle, nullptr);
+  Image later;
+  GraphAPI::LoadImageRW(&later, handle);
+  EXPECT_EQ(handle, nullptr);
+  ASSERT_NE(later.img, nullptr);
+  EXPECT_EQ(later.w, 4);
+  GraphAPI::LoadImageRW(&later, handle);  // no handle: nothing
+  EXPECT_NE(later.img, nullptr);
+  std::remove(path.c_str());
+}
+
+// ---- pixels and fills ----
+
+TEST_F(GraphAPITest, ReadsAreRelativeToThePositionWritesAreSurfaceCoordinates) {
+  Image image;
+  MakePicture(&image, 10, 20, 4, 4, RGBA{0, 0, 0, 0});
+  const Uint32 red = SDL_MapRGBA(image.img->format, 255, 0, 0, 255);
+  GraphAPI::PutImagePixel(&image, 0, 0, red);
+  EXPECT_EQ(GraphAPI::GetImagePixel(&image, 10, 20), red);
+  EXPECT_EQ(GraphAPI::GetPixel(&image, 10, 20), red);
+  GraphAPI::PutRGBA(&image, 1, 0, 1, 2, 3, 4);
+  EXPECT_EQ(PixelOf(image.img, 1, 0), (RGBA{1, 2, 3, 4}));
+  GraphAPI::PutRGB(&image, 2, 0, 5, 6, 7);
+  EXPECT_EQ(PixelOf(image.img, 2, 0), (RGBA{5, 6, 7, 255}));
+  // Outside the surface: reads 0, writes nothing.
+  EXPECT_EQ(GraphAPI::GetPixel(&image, 0, 0), 0u);
+  GraphAPI::PutPixel(&image, 4, 0, red);
+  GraphAPI::PutPixel(&image, -1, 3, red);
+  Image none;
+  EXPECT_EQ(GraphAPI::GetPixel(&none, 0, 0), 0u);
+}
+
+TEST_F(GraphAPITest, FillsCoverTheWholeSurface) {
+  Image image;
+  MakePicture(&image, 0, 0, 4, 4, RGBA{0, 0, 0, 0});
+  image.w = 1;
+  image.h = 1;
+  GraphAPI::FillRGB(&image, 10, 20, 300);  // components modulo 256
+  EXPECT_EQ(PixelOf(image.img, 3, 3), (RGBA{10, 20, 44, 255}));
+  GraphAPI::FillRGBA(&image, 1, 2, 3, 4);
+  EXPECT_EQ(PixelOf(image.img, 3, 0), (RGBA{1, 2, 3, 4}));
+
+  GraphAPI::FillScreenRGB(9, 8, 7);
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 319, 239), (RGBA{9, 8, 7, 255}));
+  GraphAPI::PutScreenPixelWhite(5, 6);
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 5, 6), (RGBA{255, 255, 255, 255}));
+  GraphAPI::PutScreenPixel(-1, 40000, 1, 1, 1);  // off the screen: nothing
+  GraphAPI::ClearScreenRGB();
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 5, 6), (RGBA{0, 0, 0, 255}));
+
+  Image r;  // updates of rectangles off the screen are safe
+  r.x = -50;
+  r.y = 200;
+  r.w = 1000;
+  r.h = 1000;
+  GraphAPI::UpdateRect(&r);
+  GraphAPI::UpdateScreen();
+}
+
+TEST_F(GraphAPITest, SurfaceSettingsReportFailures) {
+  Image image;
+  MakePicture(&image, 0, 0, 2, 2, RGBA{0, 0, 0, 255});
+  testing::internal::CaptureStdout();
+  GraphAPI::SetAlpha(&image, 300);
+  EXPECT_EQ(image.img->format->alpha, 44);
+  GraphAPI::SetRLE(&image);
+  GraphAPI::SetColorKey(&image, 1, 2, 3);
+  Image none;
+  GraphAPI::SetAlpha(&none, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nGraphAPI::SetAlpha error");
+}
+
+TEST_F(GraphAPITest, ConvertMakesANewSurfaceInTheModelsFormat) {
+  Image image, model;
+  MakePicture(&image, 0, 0, 2, 2, RGBA{10, 20, 30, 255});
+  GraphAPI::CreateOpaqueSurface(&model, 1, 1);
+  SDL_Surface* converted = GraphAPI::Convert(&image, &model);
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(converted->format->Amask, 0u);
+  EXPECT_EQ(PixelOf(converted, 1, 1), (RGBA{10, 20, 30, 255}));
+  SDL_FreeSurface(converted);
+  Image none;
+  EXPECT_EQ(GraphAPI::Convert(&none, &model), nullptr);
+}
+
+}  // namespace
