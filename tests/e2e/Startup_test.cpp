@@ -1,0 +1,111 @@
+// The `ruv` executable from start to end: exit codes and messages of start-up, the default
+// configuration, and the program loop's names.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/GameFolder.h"
+
+namespace {
+
+using ruvtest::GameFolder;
+using ruvtest::RunResult;
+
+std::string Config(const std::string& keys) { return "<ruv_config>\n" + keys + "</ruv_config>\n"; }
+
+const char* kWindow = "\t<windebug> 320 200 32 0 </windebug>\n";
+
+TEST(StartupE2E, SdlThatCannotStartEndsWithMinusOne) {
+  GameFolder game;
+  const RunResult run = game.Run(30, {{"SDL_VIDEODRIVER", "no-such-driver"}});
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.out.rfind("unable to initiazlize SDL: ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;  // one line, nothing else
+}
+
+TEST(StartupE2E, NamesWithNothingToRunEndNormally) {
+  for (const char* name : {"exit", "zorv", "ptbuilder", "gamechooser", "somethingelse", " asmgame"}) {
+    GameFolder game;
+    game.SetConfig(Config(std::string(kWindow) + "\t<activegame>" + name + "</activegame>\n"));
+    const RunResult run = game.Run();
+    EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out, "") << name;
+  }
+}
+
+TEST(StartupE2E, WithoutConfigurationTheScriptGamesRun) {
+  // Every key at its default: an 800 x 600 window at the desktop's depth and "asmgame", which
+  // finds no "scripts/game" here.
+  GameFolder game;
+  game.RemoveFile("configs/ruv_config");
+  RunResult run = game.Run();
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+
+  // The same with the key written out.
+  game.SetConfig(Config(std::string(kWindow) + "\t<activegame>asmgame</activegame>\n"));
+  run = game.Run();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+}
+
+TEST(StartupE2E, AScreenKeyChoosesAModeAndAVideoModeThatCannotBeSetEndsWithOne) {
+  GameFolder game;
+  game.SetConfig(Config(
+      "\t<screen> 640 480 32 0 0 </screen>\n"
+      "\t<appoffsetx> 600 700 </appoffsetx>\n"
+      "\t<appsize> 1024 768 </appsize>\n"
+      "\t<resolutions>\n\t\t<res> 640 480 640 480 </res>\n\t</resolutions>\n"
+      "\t<window> Screen_test </window>\n"
+      "\t<activegame>exit</activegame>\n"));
+  RunResult run = game.Run();
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+
+  // The dummy driver cannot allocate a screen this large (a sanitizer build is told to let
+  // the allocation fail instead of reporting it).
+  game.SetConfig(Config("\t<windebug> 65535 65535 32 0 </windebug>\n\t<activegame>exit</activegame>\n"));
+  run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0"}});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << run.out;
+}
+
+TEST(StartupE2E, AnUnreadableFontIsReportedAndStartUpGoesOn) {
+  GameFolder game;
+  game.SetConfig(Config(std::string(kWindow) +
+                        "\t<font> configs/fonts/missing.ttf 14 1 2 3 </font>\n"
+                        "\t<activegame>exit</activegame>\n"));
+  const RunResult run = game.Run();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("TTF_OpenFont: ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+}
+
+TEST(StartupE2E, OverlongWordsAndOddNumbersInTheConfigurationAreHarmless) {
+  GameFolder game;
+  const std::string longWord(5000, 'x');
+  game.SetConfig(Config(
+      "\t<screen> 99999999999 -5 32 0 0 </screen>\n"
+      "\t<windebug> 320 </windebug>\n"
+      "\t<appsize> 0 0 </appsize>\n"
+      "\t<window> " + longWord + " " + longWord + " </window>\n"
+      "\t<font> " + longWord + " </font>\n"
+      "\t<activegame>exit</activegame>\n"));
+  // "screen" wins over "windebug"; its size cannot be set, which ends the process with 1,
+  // never with a crash.
+  const RunResult run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0"}});
+  EXPECT_EQ(run.signal, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << run.out;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+
+  // The same words with a window that can be set: start-up goes on to the end.
+  game.SetConfig(Config(std::string(kWindow) +
+                        "\t<window> " + longWord + " " + longWord + " </window>\n"
+                        "\t<activegame>exit</activegame>\n"));
+  const RunResult second = game.Run();
+  EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_EQ(second.out, "");
+}
+
+}  // namespace
