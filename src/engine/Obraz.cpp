@@ -27,6 +27,25 @@ bool SurfacePointUnder(const Image* image, int x, int y, int& u, int& v) {
   return InsideSurface(image->img, u, v);
 }
 
+// Truncation toward zero that saturates instead of overflowing (script factors are untrusted).
+int TruncToInt(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+// Whether SDL_gfx can turn and zoom a w x h surface into a surface the graphics layer accepts:
+// finite arguments and a bounding box within the largest surface side.
+bool RotoZoomFits(int w, int h, double angle, double zoomX, double zoomY) {
+  if (!std::isfinite(angle) || !std::isfinite(zoomX) || !std::isfinite(zoomY)) return false;
+  double radians = angle * M_PI / 180.0;
+  double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  double zw = w * std::fabs(zoomX), zh = h * std::fabs(zoomY);
+  double limit = GraphAPI::MaxSurfaceSide - 4;
+  return zw * c + zh * s <= limit && zw * s + zh * c <= limit;
+}
+
 }  // namespace
 
 // ---- construction and destruction ----
@@ -71,13 +90,15 @@ void Obraz::Reset() {
   filter = nullptr;
   sourceIndex = -1;
   visible = 1;
-  z = 0;
   eventSender = this;
   delay = 0;
   tickCount = 0;
   lodx = 0;
   lody = 0;
   hasVisiblePart = 0;
+  // A registered drawable whose z returns to 0 must move in the drawing order.
+  if (z != 0) SceneManager::ResortRequested = 1;
+  z = 0;
   if (pendingRW != nullptr) SDL_RWclose(pendingRW);
   pendingRW = nullptr;
   drawMode = 0;
@@ -221,8 +242,8 @@ void Obraz::ApplyGlobalScale() { Scale(GraphAPI::ScaleX, GraphAPI::ScaleY); }
 
 void Obraz::Scale(float sx, float sy) {
   if (sx == 1.0f && sy == 1.0f) return;
-  lodx = static_cast<int>(lodx * sx);
-  lody = static_cast<int>(lody * sy);
+  lodx = TruncToInt(static_cast<float>(lodx * sx));
+  lody = TruncToInt(static_cast<float>(lody * sy));
   GraphAPI::Zoom(&area, sx, sy);
   GetScreenImage();
   Refresh();
@@ -258,7 +279,9 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
   Image* source = other->GetImage();
   if (source == nullptr || source->img == nullptr) return 0;
   // Everything of the other is read before the release: it may be this drawable itself.
-  SDL_Surface* turned = rotozoomSurfaceXY(source->img, angle, zoomX, zoomY, SMOOTHING_ON);
+  SDL_Surface* turned = nullptr;
+  if (RotoZoomFits(source->img->w, source->img->h, angle, zoomX, zoomY))
+    turned = rotozoomSurfaceXY(source->img, angle, zoomX, zoomY, SMOOTHING_ON);
   int otherWidth = other->GetWidth();
   int otherHeight = other->GetHeight();
   int otherPosX = other->GetPosX();
@@ -276,8 +299,8 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
     float u = otherHeight / 2.0f + static_cast<float>(offsetY);
     float newX = static_cast<float>(otherPosX) + (t * c - u * s) - area.w / 2.0f + 0.5f;
     float newY = static_cast<float>(otherPosY) + (u * c + t * s) - area.h / 2.0f + 0.5f;
-    area.x = static_cast<int>(newX);
-    area.y = static_cast<int>(newY);
+    area.x = TruncToInt(newX);
+    area.y = TruncToInt(newY);
   }
   Refresh();
   return 1;
@@ -587,9 +610,9 @@ int Obraz::IsInRect(int x, int y, Image* image) {
   if (image == nullptr) return 0;
   if (filter != nullptr && image == filter->GetResultImage() && filter->IsTransformed())
     return PointInRect(x, y, image);
-  int m = hitMargin;
-  return image->x - m <= x && x < image->x + image->w + m && image->y - m <= y &&
-         y < image->y + image->h + m;
+  long long m = hitMargin;
+  long long left = image->x, top = image->y;
+  return left - m <= x && x < left + image->w + m && top - m <= y && y < top + image->h + m;
 }
 
 int Obraz::IsInImage(int x, int y, int checkVisible, int checkTransparent, Image* image) {

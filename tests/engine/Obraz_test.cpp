@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -154,6 +155,11 @@ TEST_F(ObrazTest, UnchangedPositionRequestsNoRedraw) {
   o.SetZ(4);
   EXPECT_EQ(4, o.GetZ());
   EXPECT_EQ(1, SceneManager::RedrawRequested);
+  EXPECT_EQ(1, SceneManager::ResortRequested);
+  // Releasing the picture takes z back to 0, which moves it in the drawing order.
+  SceneManager::ResortRequested = 0;
+  o.Release();
+  EXPECT_EQ(0, o.GetZ());
   EXPECT_EQ(1, SceneManager::ResortRequested);
 }
 
@@ -645,6 +651,11 @@ TEST_F(ObrazTest, RotoZoomFromPlacesTheTurnedCopyAboutThePosition) {
   EXPECT_EQ(90, source.GetPosX());
   EXPECT_EQ(95, source.GetPosY());
   EXPECT_EQ(kRed, PixelOf(source.GetImage()->img, 20, 10));
+  // Factors no surface can hold leave the drawable without a picture.
+  for (double zoom : {1e9, -1e9, std::nan("")}) {
+    ASSERT_EQ(1, turned.RotoZoomFrom(&source, 30.0, zoom, 1.0));
+    EXPECT_EQ(nullptr, turned.GetImage()->img);
+  }
 }
 
 TEST_F(ObrazTest, SurfaceSettings) {
