@@ -61,6 +61,17 @@ public:
 
   // The standard background canvas (released by the destructor at the latest).
   void FreeStdBkg();
+  // A canvas of the drawn screen's size at (0, 0) on the scene; a background made before is
+  // released first (GameAPIServices.cpp).
+  void StdBkg();
+  xqCanvas* GetStdBkg() const { return stdBkg; }
+
+  // Background music on MusicPlayer::Current (GameAPIServices.cpp): load with the local flag
+  // set, play for ever without fade, volume in percent, halt without reporting the end.
+  void LoadMusic(const char* path);
+  void PlayMusic();
+  void SetMusicVol(int percent);
+  static void StopMusic();
 
   // Process-wide frame period in milliseconds (33 at start).
   static int FrameDelay;

@@ -18,6 +18,7 @@
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+#include "scriptlib/asmGameObj.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ const int kTypeCount = sizeof typeHooks / sizeof typeHooks[0];
 
 // Built-in objects, made in this order. The "gameapi" factory also makes game objects.
 asmBuiltinHooks objectHooks[] = {
-    {"gameapi", -1, nullptr, nullptr, nullptr, nullptr},
+    {"gameapi", -1, &asmGameObj::ClassDescriptor, asmGameObj::CreateClassDescriptor,
+     asmGameObj::DeleteClassDescriptor, asmGameObj::Create},
     {"engine", -1, nullptr, nullptr, nullptr, nullptr},
     {"mouse", -1, nullptr, nullptr, nullptr, nullptr},
     {"keyboard", -1, nullptr, nullptr, nullptr, nullptr},

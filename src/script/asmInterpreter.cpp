@@ -12,9 +12,10 @@
 #include "script/asmClassObj.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
+#include "scriptlib/asmGameObj.h"
 
 asmInterpreter* asmInterpreter::Current = nullptr;
-asmGameRunner asmInterpreter::GameRunner = nullptr;
+asmGameRunner asmInterpreter::GameRunner = &asmGameObj::RunGame;
 void (*asmInterpreter::StartHook)() = nullptr;
 
 asmInterpreter::asmInterpreter() {
@@ -74,7 +75,9 @@ void asmInterpreter::RunGames() {
   while (nextGameName.GetText() != nullptr && !nextGameName.Equals("exit")) {
     std::string name = nextGameName.GetText();
     NameTrie<asmClass>* type = types->Find(name.c_str());
-    if (type == nullptr || type->payload == nullptr || type->value != 2)
+    // An unknown name is NewScriptObject's "no such class to new object:"; a class, module
+    // or type word is no game.
+    if (type != nullptr && type->payload != nullptr && type->value != 2)
       ScriptError("no such game to play:", name.c_str());
     if (GameRunner == nullptr) ScriptError("games can't run in this program:", name.c_str());
     asmClassObj* before = asmMachine::ActiveObject;

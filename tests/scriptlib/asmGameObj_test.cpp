@@ -1,0 +1,240 @@
+// The game object in-process: a script is loaded by a real interpreter in a forked child,
+// SDL events are pushed into the queue and the game runs in the frame loop; the child's
+// standard output shows which script methods ran.
+#include "scriptlib/asmGameObj.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/GameAPI.h"
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+#include "script/asmInterpreter.h"
+#include "script/asmMachine.h"
+#include "support/DrawingKit.h"
+#include "support/ScriptRun.h"
+#include "support/WavFile.h"
+
+using ruvtest::Lines;
+using ruvtest::RunInterpreter;
+using ruvtest::ScriptFolder;
+using ruvtest::ScriptResult;
+
+namespace {
+
+// Script lines that log a text through the global string "ev", and what they print.
+std::string Log(const std::string& text) { return "mov ev, \"" + text + "\"\ncall ev, print\n"; }
+std::string Logged(const std::string& text) { return "\nstring ev: " + text + "\n"; }
+
+// A method that only logs its own name.
+std::string LoggingMethod(const std::string& name) { return "method " + name + "\n" + Log(name); }
+
+void PushButton(Uint8 type, Uint8 button) {
+  SDL_Event event = {};
+  event.type = type;
+  event.button.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+void PushKey(Uint8 type, SDLKey key) {
+  SDL_Event event = {};
+  event.type = type;
+  event.key.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+void PushActive(Uint8 state, Uint8 gain) {
+  SDL_Event event = {};
+  event.type = SDL_ACTIVEEVENT;
+  event.active.type = SDL_ACTIVEEVENT;
+  event.active.state = state;
+  event.active.gain = gain;
+  SDL_PushEvent(&event);
+}
+
+void PushQuit() {
+  SDL_Event event = {};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+// Runs the script program in the child with video, the scene and no frame sleep; `events`
+// fills the event queue after loading, before the first game starts.
+ScriptResult RunWithEvents(const ScriptFolder& folder, void (*events)()) {
+  return RunInterpreter(folder, [events](asmInterpreter& interpreter) {
+    ruvtest::StartVideo(320, 240);
+    SceneManager scene;
+    SceneManager::Current = &scene;
+    GameAPI::FrameDelay = 0;
+    interpreter.nextGameName = "exit";
+    interpreter.Load();
+    if (events) events();
+    interpreter.RunGames();
+    std::fflush(stdout);
+    SceneManager::Current = nullptr;
+  });
+}
+
+TEST(GameObject, EveryEventOfTheFrameLoopCallsItsScriptMethod) {
+  ScriptFolder folder;
+  std::string source = "new string, ev\npush \"g\"\ncall gameapi, play\ngame g\n";
+  const char* methods[] = {"init",     "mouselclick", "mouselrel",   "mouserclick", "mouserrel",
+                           "keydown",  "keyup",       "appactivate", "appdeactivate",
+                           "appmouseon", "appmouseoff", "mousemove", "exit"};
+  for (const char* name : methods) source += LoggingMethod(name);
+  source += "end game\n";
+  folder.SetScript("main.asm", source);
+
+  ScriptResult r = RunWithEvents(folder, [] {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PushKey(SDL_KEYUP, SDLK_a);
+    PushActive(SDL_APPINPUTFOCUS, 1);
+    PushActive(SDL_APPACTIVE, 0);
+    PushActive(SDL_APPMOUSEFOCUS, 1);
+    PushActive(SDL_APPMOUSEFOCUS, 0);
+    SDL_WarpMouse(30, 40);  // polled once per frame, after the queued events
+    PushQuit();             // the window's close ends the game with "exit"
+  });
+  std::string expected;
+  for (const char* name : methods) expected += Logged(name);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(GameObject, PausedGameGetsNoMouseOrKeyCallsButTheLoopStillEnds) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", "new string, ev\npush \"g\"\ncall gameapi, play\ngame g\n"
+                               "method init\ncall gameapi, pause\n" +
+                                   LoggingMethod("mouselclick") + LoggingMethod("keydown") +
+                                   LoggingMethod("mousemove") + LoggingMethod("exit") + "end game\n");
+  ScriptResult r = RunWithEvents(folder, [] {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    SDL_WarpMouse(10, 10);
+    PushQuit();
+  });
+  EXPECT_EQ(r.out, Logged("exit"));
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// A game without its own "init" does not rerun the script's top-level code (the global
+// module's "init"), while a global method of an event name answers for the game, with the
+// game as the active object.
+TEST(GameObject, GlobalEventMethodsAnswerButTopLevelCodeRunsOnce) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"new string, ev", "mov ev, \"top\"", "call ev, print",
+                                      "push \"g\"", "call gameapi, play", "method mousemove",
+                                      "cthis getname", "pop ev", "call ev, print", "game g",
+                                      "method keydown", "call gameapi, exit", "end game"}));
+  ScriptResult r = RunWithEvents(folder, [] {
+    SDL_WarpMouse(50, 60);
+    PushKey(SDL_KEYDOWN, SDLK_q);  // the game's keydown ends it in the next frame's event step
+  });
+  EXPECT_EQ(r.out, Logged("top") + Logged("g"));
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// "play" switches games: each start is a new game object (its "init" can make the same
+// variable again), "play" in "init" runs no frame ("exit" follows at once), and the next
+// game name reads "exit" until "play" was called.
+TEST(GameObject, PlaySwitchesGamesAndRestartsAGameAsANewObject) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm",
+                   Lines({"new int, n", "new string, ev", "push \"a\"", "call gameapi, play",
+                          "game a", "method init", "new int, x", "add n, 1", "pop n",
+                          "call n, print", "cmp n, 3", "jl again", "push \"b\"",
+                          "call gameapi, play", "ret", "again:", "push \"a\"",
+                          "call gameapi, play", "call gameapi, getnextgame", "pop ev",
+                          "call ev, print", "method exit", "mov ev, \"exit a\"", "call ev, print",
+                          "end game", "game b", "method init", "call gameapi, getnextgame",
+                          "pop ev", "call ev, print", "call gameapi, getgamename", "pop ev",
+                          "call ev, print", "call gameapi, exit", "end game"}));
+  ScriptResult r = RunWithEvents(folder, nullptr);
+  std::string expected;
+  for (int i = 1; i <= 3; i++) {
+    expected += "\nint n: " + std::to_string(i) + "\n";
+    if (i < 3) expected += Logged("a");
+    expected += Logged("exit a");
+  }
+  expected += Logged("exit") + Logged("b");
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(GameObject, PauseSoundVolumeAndNextNameAnswerOnTheRunningGame) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm",
+                   Lines({"new int, v", "push \"g\"", "call gameapi, play", "game g",
+                          "method init",
+                          // Volumes are held to 0..100.
+                          "push 150", "call gameapi, setsndvol", "call gameapi, getsndvol",
+                          "pop v", "call v, print", "push -5", "call gameapi, setsndvol",
+                          "call gameapi, getsndvol", "pop v", "call v, print",
+                          // A second pause does nothing: one resume runs the game again.
+                          "call gameapi, pause", "call gameapi, pause", "call gameapi, ispaused",
+                          "pop v", "call v, print", "call gameapi, resume",
+                          "call gameapi, ispaused", "pop v", "call v, print",
+                          "call gameapi, exit", "end game"}));
+  ScriptResult r = RunWithEvents(folder, nullptr);
+  EXPECT_EQ(r.out, "\nint v: 100\n\nint v: 0\n\nint v: 1\n\nint v: 0\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// "endmusic" with 1 reports the end: the game's "onmusicfin" runs in the next frame; the
+// playing flag follows start and stop.
+TEST(GameObject, EndMusicWithOneRaisesTheGamesMusicFinished) {
+  ScriptFolder folder;
+  ASSERT_TRUE(ruvtest::WriteWav(folder.Path() + "/tune.wav", 2000));
+  folder.SetScript("main.asm",
+                   Lines({"new int, v", "new string, ev", "push \"g\"", "call gameapi, play",
+                          "game g", "method init", "push \"tune.wav\"", "call gameapi, loadmusic",
+                          "call gameapi, startmusic", "call gameapi, ismusicplaying", "pop v",
+                          "call v, print", "push 1", "call gameapi, endmusic",
+                          "call gameapi, ismusicplaying", "pop v", "call v, print",
+                          "method onmusicfin", "mov ev, \"fin\"", "call ev, print",
+                          "call gameapi, exit", "end game"}));
+  ScriptResult r = RunWithEvents(folder, nullptr);
+  EXPECT_EQ(r.out, "\nint v: 1\n\nint v: 0\n" + Logged("fin"));
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// "stdbkg" twice leaves one background on the scene (the first is released); the game's
+// destruction releases it.
+TEST(GameObject, SecondStandardBackgroundReplacesTheFirst) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"game g", "method init", "call gameapi, stdbkg",
+                                      "call gameapi, stdbkg", "end game"}));
+  ScriptResult r = RunInterpreter(folder, [](asmInterpreter& interpreter) {
+    ruvtest::StartVideo(320, 240);
+    SceneManager scene;
+    SceneManager::Current = &scene;
+    interpreter.Load();
+    GameAPI* game = dynamic_cast<GameAPI*>(interpreter.NewScriptObject("g", "g"));
+    game->OnInit();
+    xqCanvas* bkg = game->GetStdBkg();
+    std::printf("images %d, same %d, size %dx%d\n", scene.GetImageCount(),
+                scene.GetImageCount() == 1 && scene.GetImageAt(0) == bkg, bkg->GetWidth(),
+                bkg->GetHeight());
+    delete game;
+    asmMachine::RunningGame = nullptr;
+    std::printf("after %d\n", scene.GetImageCount());
+    std::fflush(stdout);
+    SceneManager::Current = nullptr;
+  });
+  EXPECT_EQ(r.out, "images 1, same 1, size 320x240\nafter 0\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
