@@ -93,6 +93,10 @@ class asmInterpreter {
   // Tokenizes `line` (ending with its line feed when it had one): 1 when an instruction
   // is to be compiled, 0 otherwise.
   int ParseLine(const char* line, size_t length);
+  // The tokens ParseLine found.
+  const std::string& InstructionName() const { return instructionName_; }
+  const std::string& Operand1Text() const { return operand1Text_; }
+  const std::string& Operand2Text() const { return operand2Text_; }
   void CompileLine(const char* name);
   void ParseOperand(const char* text, asmOperand* operand);
   void EnterGlobalScope();

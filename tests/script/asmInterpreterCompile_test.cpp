@@ -1,0 +1,237 @@
+// The compiler: tokenizing, operand kinds, labels, scopes, declarations and compile errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "script/asmInterpreter.h"
+#include "support/ScriptRun.h"
+
+using ruvtest::Lines;
+using ruvtest::RunScript;
+using ruvtest::ScriptResult;
+
+namespace {
+
+TEST(ScriptTokenizer, SplitsNameAndOperands) {
+  struct Case {
+    const char* line;
+    int result;
+    const char* name;
+    const char* operand1;
+    const char* operand2;
+  } cases[] = {
+      {"mov a, b ; comment\n", 1, "mov", "a", "b"},
+      {"\tmov\ta ,\tb\n", 1, "mov", "a", "b"},
+      {"mov a,b;\n", 1, "mov", "a", "b"},
+      {"mov a, b, c\n", 1, "mov", "a", "c"},           // a third operand replaces the second
+      {"ret;\n", 1, "ret;", "", ""},                      // ';' belongs to a name
+      {"ret\n", 1, "ret", "", ""},
+      {"   \n", 0, "", "", ""},
+      {"; only a comment\n", 0, "", "", ""},
+      {"mov a, b", 0, "mov", "a", "b"},                   // no line end: not compiled
+      {"mov a, b;", 1, "mov", "a", "b"},
+      {"push \"a\\\"b\\nc\\\\\"\n", 1, "push", "\"a\"b\nc\\", ""},  // opening quote kept
+      {"push \"\", x\n", 1, "push", "\"", "x"},
+      {"call [$c], [name]\n", 1, "call", "[$c]", "[name]"},
+      {"push -1.5\n", 1, "push", "-1.5", ""},
+      {"mov a, b\r\n", 1, "mov", "a", "b\r"},             // a carriage return is ordinary here
+  };
+  asmInterpreter interpreter;
+  for (const Case& c : cases) {
+    EXPECT_EQ(interpreter.ParseLine(c.line, std::strlen(c.line)), c.result) << c.line;
+    EXPECT_EQ(interpreter.InstructionName(), c.name) << c.line;
+    EXPECT_EQ(interpreter.Operand1Text(), c.operand1) << c.line;
+    EXPECT_EQ(interpreter.Operand2Text(), c.operand2) << c.line;
+  }
+}
+
+TEST(ScriptTokenizer, OperandKinds) {
+  struct Case {
+    const char* text;
+    int kind;
+    int intValue;
+    float realValue;
+    const char* operandText;  // null: no text
+  } cases[] = {
+      {"1.0", OPERAND_REAL, 0, 1.0f, nullptr},
+      {"-2.5", OPERAND_REAL, 0, -2.5f, nullptr},
+      {"-3", OPERAND_INT, -3, 0, nullptr},
+      {"5abc", OPERAND_INT, 5, 0, nullptr},
+      {"-", OPERAND_INT, 0, 0, nullptr},
+      {"$3", OPERAND_LOCAL, 3, 0, nullptr},
+      {"$", OPERAND_LOCAL, 0, 0, nullptr},
+      {"$c", OPERAND_REGISTER, 2, 0, nullptr},
+      {"$j", OPERAND_REGISTER, 9, 0, nullptr},
+      {"[$c]", OPERAND_REGREF, 2, 0, "$c"},
+      {"[$12]", OPERAND_LOCALREF, 12, 0, "$12"},
+      {"[abc]", OPERAND_NAMEREF, 0, 0, "abc"},
+      {"[a]b", OPERAND_NAMEREF, 0, 0, "a"},
+      {"\"hi", OPERAND_STRING, 0, 0, "hi"},
+      {"\"", OPERAND_STRING, 0, 0, ""},
+      {"name_1", OPERAND_NAME, -1, 0, "name_1"},
+      {"", OPERAND_NAME, -1, 0, ""},
+  };
+  asmInterpreter interpreter;
+  for (const Case& c : cases) {
+    asmOperand operand;
+    interpreter.ParseOperand(c.text, &operand);
+    EXPECT_EQ(operand.kind, c.kind) << c.text;
+    EXPECT_EQ(operand.intValue, c.intValue) << c.text;
+    EXPECT_EQ(operand.realValue, c.realValue) << c.text;
+    if (c.operandText == nullptr)
+      EXPECT_EQ(operand.text.GetText(), nullptr) << c.text;
+    else
+      EXPECT_STREQ(operand.text.GetText(), c.operandText) << c.text;
+  }
+}
+
+TEST(ScriptCompiler, CompileErrorsEndWithTheirMessage) {
+  std::string longName(128, 'a');
+  std::string longOperand2(256, 'b');
+  std::string longBracket = "[" + std::string(1024, 'c') + "]";
+  struct Case {
+    std::string source;
+    std::string out;
+  } cases[] = {
+      {"\"x\n", "\nread literal instead of instruction \"x\n\n"},
+      {"Mov a\n", "\nwrong instruction name Mov a\n\n"},
+      {"mov @\n", "\nwrong instruction name mov @\n\n"},
+      {"push \"abc\n", "\nopened literal push \"abc\n\n"},
+      {"mov a b\n", "\nwrong separator mov a b\n\n"},
+      {"xyz 1\n", "\nwrong instruction xyz\n"},
+      {"ret;\n", "\nwrong instruction ret;\n"},
+      {longName + "\n", "\ninstruction name too long " + longName + "\n\n"},
+      {longName + ":\n", "\ninstruction name too long " + longName + ":\n\n"},
+      {"mov a, " + longOperand2 + "\n", "\noperand too long mov a, " + longOperand2 + "\n\n"},
+      {"push " + longBracket + "\n", "\noperand too long " + longBracket + "\n"},
+      {"push [abc\n", "\nmissing ] in operand [abc\n"},
+      {"push $k\n", "\nno such register $k\n"},
+      {"push [$z]\n", "\nno such register [$z]\n"},
+      {"jmp 5\n", "\nwrong label format\n"},
+      {"jmp $1\n", "\nwrong label format\n"},
+      {"jmp nowhere\n", "\nno such label nowhere\n"},
+      {"class a\nclass a\n", "\nclass a already declared!\n"},
+      {"game int\n", "\ngame int already declared!\n"},
+      {"module global\n", "\nmodule global already declared!\n"},
+      {"class\n", "\ndeclaration without name class\n\n"},
+      {"end foo\n", "\nunknown end foo -1\n"},
+      {"end\n", "\nunknown end  -1\n"},
+      {"class a\nmethod m\nend method\npush 1\n", "\ninstruction not within method\n"},
+      {"class a\nmethod m\nend method\nx:\n", "\ndeclared label x not within method!\n"},
+      {"class a\nmethod m\nmethod m\n", "method m already in use\n"},
+      {"method\n", "\nmethod without name method\n\n"},
+      {"class a\nparent nothing\n", "\nno such base class nothing\n"},
+      {"end module\n", "\nthere's already declared object global\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptResult r = RunScript(c.source);
+    EXPECT_EQ(r.out, c.out) << c.source;
+    EXPECT_EQ(r.exitCode, 1) << c.source;
+  }
+}
+
+TEST(ScriptCompiler, LabelsShareOneTableAndTakeTheLastPosition) {
+  ScriptResult r = RunScript(Lines({
+      "new int, n",
+      "mov n, 1",
+      "jmp target",     // global position 2
+      "mov n, 2",       // 3
+      "target:",        // 4 in the global code ...
+      "call n, print",  // 4
+      "class c",
+      "method m",
+      "ret",
+      "ret",
+      "ret",
+      "target:",        // ... but 3 here, declared last: the global jump lands on "mov n, 2"
+      "end method",
+      "end class",
+  }));
+  EXPECT_EQ(r.out, "\nint n: 2\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptCompiler, LabelLineIgnoresItsInstructionAndLastLineNeedsLineEnd) {
+  ScriptResult r = RunScript(
+      "new int, n\n"
+      "here: mov n, 5\n"
+      "call n, print\n"
+      "mov n, 7\n"
+      "call n, print");  // no line end: not compiled
+  EXPECT_EQ(r.out, "\nint n: 0\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptCompiler, ScopesDeclarationsAndInheritance) {
+  ScriptResult r = RunScript(Lines({
+      "class base",
+      "new string, early",  // between a declaration and its first method: global code
+      "mov early, \"early\"",
+      "method hi",
+      "new string, s",
+      "mov s, \"base hi\"",
+      "call s, print",
+      "end method",
+      "method bye",
+      "new string, s",
+      "mov s, \"base bye\"",
+      "call s, print",
+      "end method",
+      "end class",
+      "class kid",
+      "method hi",           // replaced by the inherited one below
+      "ret",
+      "end method",
+      "parent base",
+      "method bye",          // replaces the inherited one
+      "new string, t",
+      "mov t, \"kid bye\"",
+      "call t, print",
+      "end method",
+      "end class",
+      "call early, print",
+      "new kid, k",
+      "call k, hi",
+      "call k, bye",
+      "clparent base, bye",  // the global object runs "bye" of the class "base"
+  }));
+  EXPECT_EQ(r.out, "\nstring early: early\n\nstring s: base hi\n\nstring t: kid bye\n"
+                   "\nstring s: base bye\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptCompiler, BuiltinTypesWithoutTheirClassAreAClearError) {
+  for (const char* type : {"anima", "img", "button", "text", "font", "menu", "timer", "snd",
+                           "vector", "db", "path", "filter"}) {
+    ScriptResult r = RunScript(std::string("new ") + type + ", x\n");
+    EXPECT_EQ(r.out, std::string("\ncan't create object of such type: ") + type + "\n") << type;
+    EXPECT_EQ(r.exitCode, 1) << type;
+    r = RunScript(std::string("class ") + type + "\n");
+    EXPECT_EQ(r.out, std::string("\nclass ") + type + " already declared!\n") << type;
+  }
+}
+
+TEST(ScriptCompiler, MalformedSourcesEndWithAMessage) {
+  // Every byte value, lines cut anywhere: the result is a message and exit code 1 or a
+  // clean end, never a crash.
+  unsigned seed = 12345;
+  for (int round = 0; round < 40; round++) {
+    std::string source;
+    int length = 1 + static_cast<int>(seed % 3000);
+    for (int i = 0; i < length; i++) {
+      seed = seed * 1103515245u + 12345u;
+      unsigned pick = (seed >> 16) % 8;
+      static const char* const pieces[] = {"mov ", "[", "\"", "$", ",", "\n", ";", ":"};
+      if (pick < 5)
+        source += static_cast<char>((seed >> 8) & 0xFF);
+      else
+        source += pieces[(seed >> 12) % 8];
+    }
+    ScriptResult r = RunScript(source);
+    EXPECT_EQ(r.signal, 0) << "round " << round;
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << "round " << round;
+  }
+}
+
+}  // namespace
