@@ -361,10 +361,12 @@ TEST_F(ObrazTest, CopySharesThePictureAndTakesTheSettings) {
 TEST_F(ObrazTest, SharerKeepsAValidPictureWhenTheOwnerChangesOrDies) {
   Obraz* owner = new Obraz();
   GivePicture(*owner, 0, 0, 3, 2, kRed);
+  owner->BuildBitmask(0);
   Obraz freed, reloaded, recreated;
   freed.Copy(owner);
   reloaded.Copy(owner);
   recreated.Copy(owner);
+  owner->BuildBitmask(1);                // a new mask replaces the shared one
   owner->Create(5, 5, 0, 0, 255, 255);  // re-created
   EXPECT_EQ(kRed, PixelOf(recreated.GetImage()->img, 2, 1));
   owner->Load(PathOf("missing.png").c_str(), 1);  // reloaded (and failed)
@@ -377,6 +379,8 @@ TEST_F(ObrazTest, SharerKeepsAValidPictureWhenTheOwnerChangesOrDies) {
     sharer->GetRGBA(1, 1, r, g, b, a);
     EXPECT_EQ(255, r);
     EXPECT_EQ(255, a);
+    ASSERT_EQ(1, sharer->HasBitmask());  // the shared mask lives on too
+    EXPECT_EQ(0, sharer->IsTransparent(2, 1));
   }
 }
 
