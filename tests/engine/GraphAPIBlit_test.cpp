@@ -1,0 +1,397 @@
+// Blits, compositing, whole-image operations and scaling.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/GraphAPI.h"
+#include "engine/PixelAccess.h"
+#include "support/DrawingKit.h"
+
+using ruvtest::MakePicture;
+using ruvtest::PixelOf;
+using ruvtest::RGBA;
+using ruvtest::SetPixelOf;
+
+namespace {
+
+class BlitTest : public ::testing::Test {
+protected:
+  void SetUp() override { ruvtest::StartVideo(320, 240); }
+};
+
+// A 1 x 1 picture at (0, 0) of the given colour (with alpha unless opaque is asked for).
+void Dot(Image* image, RGBA c, bool withAlpha = true) {
+  GraphAPI::CreateSurface(image, 1, 1, withAlpha ? 1 : 0);
+  SetPixelOf(image->img, 0, 0, c);
+}
+
+TEST_F(BlitTest, SinglePixelRules) {
+  using Op = std::function<void(Image*, Image*)>;
+  struct Case {
+    const char* name;
+    RGBA dst, src;
+    Op op;
+    RGBA expected;
+  } cases[] = {
+      {"blend", {0, 0, 255, 255}, {200, 100, 0, 128}, [](Image* d, Image* s) { GraphAPI::Blend(d, s); }, {100, 50, 127, 255}},
+      {"blend onto clear", {1, 2, 3, 0}, {200, 100, 0, 128}, [](Image* d, Image* s) { GraphAPI::Blend(d, s); }, {1, 2, 3, 0}},
+      {"dodge clamps", {100, 100, 100, 255}, {200, 200, 200, 255}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {255, 255, 255, 255}},
+      {"dodge onto clear", {100, 100, 100, 0}, {200, 200, 200, 255}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {100, 100, 100, 0}},
+      {"dodge keeps alpha", {10, 20, 30, 100}, {50, 60, 70, 51}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {13, 19, 25, 100}},
+      {"add", {0, 0, 0, 0}, {255, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); }, {253, 0, 0, 255}},
+      {"add of clear source", {5, 6, 7, 8}, {255, 0, 0, 0}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); }, {5, 6, 7, 8}},
+      {"add with strength 0", {5, 6, 7, 8}, {255, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 0); }, {5, 6, 7, 8}},
+      {"alpha opaque", {9, 9, 9, 77}, {10, 20, 30, 255}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); }, {10, 20, 30, 255}},
+      {"alpha clear source", {9, 9, 9, 77}, {10, 20, 30, 0}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); }, {9, 9, 9, 77}},
+      // sa = 100 * 128 / 255 = 50; oa = 50 + 205 * 200 / 255 = 210; w = 160
+      {"alpha mixed", {40, 80, 120, 200}, {200, 100, 0, 100}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 128); }, {78, 84, 91, 210}},
+      {"alpha 0 does nothing", {9, 9, 9, 77}, {10, 20, 30, 255}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 0); }, {9, 9, 9, 77}},
+      {"erase", {9, 9, 9, 77}, {0, 0, 0, 1}, [](Image* d, Image* s) { GraphAPI::Erase(d, s); }, {0, 0, 0, 0}},
+      {"erase under clear", {9, 9, 9, 77}, {0, 0, 0, 0}, [](Image* d, Image* s) { GraphAPI::Erase(d, s); }, {9, 9, 9, 77}},
+      {"umask opaque", {9, 9, 9, 77}, {0, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::UMask(d, s); }, {0, 0, 0, 0}},
+      {"umask 254", {9, 9, 9, 77}, {0, 0, 0, 254}, [](Image* d, Image* s) { GraphAPI::UMask(d, s); }, {9, 9, 9, 77}},
+      {"mask clear layer", {9, 9, 9, 77}, {5, 5, 5, 0}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 0); }, {0, 0, 0, 0}},
+      {"mask layer alpha", {9, 9, 9, 77}, {5, 5, 5, 30}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); }, {9, 9, 9, 30}},
+      {"mask opaque layer", {9, 9, 9, 77}, {5, 5, 5, 255}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); }, {9, 9, 9, 77}},
+      {"loupe first layer", {0, 0, 0, 0}, {10, 20, 30, 255}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 0); }, {10, 20, 30, 128}},
+      {"loupe under clear lens", {0, 0, 0, 0}, {10, 20, 30, 255}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 0}); GraphAPI::Loupe(d, s, &lens, 255, 0); }, {0, 0, 0, 0}},
+      {"loupe later onto clear", {50, 50, 50, 0}, {10, 20, 30, 100}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {10, 20, 30, 100}},
+      // la = 100; oa = 100 + 200 * 155 / 255 = 221; c = (l*100 + d*200*155/255) / 221; alpha 221 * 128 / 255 = 110
+      {"loupe later stacks", {200, 100, 0, 200}, {0, 100, 200, 100}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {110, 100, 90, 110}},
+      // la = 1, d.a = 1: oa = 1 and c = 255 + 254 would wrap; it is clamped.
+      {"loupe clamps", {255, 255, 255, 1}, {255, 255, 255, 1}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 255}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {255, 255, 255, 1}},
+  };
+  for (const Case& c : cases) {
+    Image dst, src;
+    Dot(&dst, c.dst);
+    Dot(&src, c.src);
+    c.op(&dst, &src);
+    EXPECT_EQ(PixelOf(dst.img, 0, 0), c.expected) << c.name;
+  }
+}
+
+TEST_F(BlitTest, WholeImageRules) {
+  struct Case {
+    const char* name;
+    RGBA before;
+    std::function<void(Image*)> op;
+    RGBA expected;
+  } cases[] = {
+      {"threshold white", {255, 255, 255, 9}, [](Image* i) { GraphAPI::Threshold(i, 127); }, {255, 255, 255, 9}},
+      {"threshold black", {0, 0, 0, 9}, [](Image* i) { GraphAPI::Threshold(i, 127); }, {0, 0, 0, 9}},
+      {"threshold clear kept", {255, 255, 255, 0}, [](Image* i) { GraphAPI::Threshold(i, 127); }, {255, 255, 255, 0}},
+      // lum = 0.3*100 + 0.59*200 + 0.11*50 = 153.5 -> 153, not above 153
+      {"threshold at lum", {100, 200, 50, 255}, [](Image* i) { GraphAPI::Threshold(i, 153); }, {0, 0, 0, 255}},
+      {"paint flat", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 300, 20, 30, 40, 0); }, {44, 20, 30, 40}},
+      {"paint multiply", {100, 200, 250, 200}, [](Image* i) { GraphAPI::Paint(i, 255, 255, 255, 128, 1); }, {100, 200, 250, 100}},
+      {"paint colour", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 2); }, {7, 8, 9, 4}},
+      {"paint clear kept", {1, 2, 3, 0}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 0); }, {1, 2, 3, 0}},
+      {"paint unknown mode", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 3); }, {1, 2, 3, 4}},
+      {"multiply alpha", {1, 2, 3, 200}, [](Image* i) { GraphAPI::MultiplyAlpha(i, 128); }, {1, 2, 3, 100}},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    Dot(&image, c.before);
+    c.op(&image);
+    EXPECT_EQ(PixelOf(image.img, 0, 0), c.expected) << c.name;
+  }
+}
+
+// The compositing loops against the formulas computed plainly from SDL's decoded colours, on
+// random pixels, with the source placed off the destination's origin and with a source
+// offset; pixels outside the overlap must not change.
+TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
+  std::mt19937 random(7);
+  auto fillRandom = [&](Image* image) {
+    for (int y = 0; y < image->img->h; ++y)
+      for (int x = 0; x < image->img->w; ++x) {
+        const int kind = static_cast<int>(random() % 4);
+        const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
+        SetPixelOf(image->img, x, y, RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                                          static_cast<int>(random() % 256), a});
+      }
+  };
+  using Formula = std::function<bool(RGBA s, RGBA d, RGBA& out)>;
+  struct Case {
+    const char* name;
+    std::function<void(Image*, Image*)> op;
+    Formula formula;
+    bool bySourceCoordinates;
+  } cases[] = {
+      {"blend", [](Image* d, Image* s) { GraphAPI::Blend(d, s); },
+       [](RGBA s, RGBA d, RGBA& o) {
+         if (!s.a || !d.a) return false;
+         auto c = [&](int sc, int dc) { return (s.a * sc + (255 - s.a) * dc) / 255; };
+         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
+         return true;
+       },
+       true},
+      {"lineardodge", [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
+       [](RGBA s, RGBA d, RGBA& o) {
+         if (!s.a || !d.a) return false;
+         auto c = [&](int sc, int dc) { return Clamp255((sc * s.a + dc * d.a) / 255); };
+         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
+         return true;
+       },
+       true},
+      {"add", [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 200); },
+       [](RGBA s, RGBA d, RGBA& o) {
+         if (!s.a) return false;
+         const int sa = (s.a * 200) >> 8;
+         auto c = [&](int sc, int dc) { return Clamp255((sc * sa + dc * 255) >> 8); };
+         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255};
+         return true;
+       },
+       true},
+      {"alpha", [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 180); },
+       [](RGBA s, RGBA d, RGBA& o) {
+         if (!s.a) return false;
+         const int sa = s.a * 180 / 255;
+         const int oa = (sa + (255 - sa) * d.a / 255) & 255;
+         if (!oa) return false;
+         const int w = oa - sa;
+         auto c = [&](int sc, int dc) { return (w * dc + sc * sa) / oa; };
+         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), oa};
+         return true;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Image dst, src;
+    GraphAPI::CreateSurface(&dst, 37, 23, 1);
+    GraphAPI::CreateSurface(&src, 30, 20, 1);
+    fillRandom(&dst);
+    fillRandom(&src);
+    dst.x = 5;
+    dst.y = 4;
+    src.x = 12;  // src pixel (u, v) lies over dst pixel (u + 7, v + 3) ...
+    src.y = 7;
+    src.srx = 2;  // ... and the shown part starts at (2, 1) of its surface
+    src.sry = 1;
+    src.w = 28;
+    src.h = 19;
+    Image before;
+    GraphAPI::CloneImage(&dst, &before);
+    c.op(&dst, &src);
+    int changed = 0;
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x) {
+        // By source coordinates: src pixel (u, v) pairs with dst pixel (u + 7, v + 3).
+        // By positions: src pixel (2 + i, 1 + j) pairs with dst pixel (7 + i, 3 + j).
+        const int u = c.bySourceCoordinates ? x - 7 : x - 7 + 2;
+        const int v = c.bySourceCoordinates ? y - 3 : y - 3 + 1;
+        const int i = u - 2, j = v - 1;  // step inside the shown part
+        RGBA d = PixelOf(before.img, x, y), expected = d;
+        const bool paired = i >= 0 && j >= 0 && i < 28 && j < 19 && u < 30 && v < 20;
+        if (paired) {
+          RGBA out;
+          if (c.formula(PixelOf(src.img, u, v), d, out)) expected = out;
+        }
+        const RGBA got = PixelOf(dst.img, x, y);
+        if (!(got == expected)) {
+          ADD_FAILURE() << c.name << " at " << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b
+                        << "," << got.a << ") want (" << expected.r << "," << expected.g << "," << expected.b
+                        << "," << expected.a << ")";
+          return;
+        }
+        changed += got == d ? 0 : 1;
+      }
+    EXPECT_GT(changed, 100) << c.name;
+  }
+}
+
+TEST_F(BlitTest, DestinationWithoutAlphaTakesTheOpaqueRules) {
+  // BlitAlpha onto a picture without alpha mixes every pixel; a 24-bit destination (the
+  // general accessor path) gives the same colours as a 32-bit one.
+  Image src;
+  Dot(&src, RGBA{200, 100, 0, 100});
+  for (int bits : {32, 24}) {
+    Image dst;
+    dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, bits, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(dst.img, nullptr);
+    dst.imgtype = FIRST;
+    dst.w = dst.h = 1;
+    SetPixelOf(dst.img, 0, 0, RGBA{40, 80, 120, 255});
+    GraphAPI::BlitAlpha(&dst, &src, 255);
+    // sa = 100: c = (155 * d + 100 * s) / 255
+    EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{102, 87, 72, 255})) << bits;
+    GraphAPI::Erase(&dst, &src);
+    EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{0, 0, 0, 255})) << bits;
+  }
+}
+
+TEST_F(BlitTest, MirrorSwapsColumnsThenRows) {
+  for (int width : {3, 4}) {
+    Image image;
+    GraphAPI::CreateSurface(&image, width, 2, 1);
+    for (int x = 0; x < width; ++x) {
+      SetPixelOf(image.img, x, 0, RGBA{x, 0, 0, 255});
+      SetPixelOf(image.img, x, 1, RGBA{x, 1, 0, 255});
+    }
+    GraphAPI::Mirror(&image, 1, 0);
+    for (int x = 0; x < width; ++x) EXPECT_EQ(PixelOf(image.img, x, 0).r, width - 1 - x);
+    GraphAPI::Mirror(&image, 0, 1);
+    EXPECT_EQ(PixelOf(image.img, 0, 0), (RGBA{width - 1, 1, 0, 255}));
+    EXPECT_EQ(PixelOf(image.img, 0, 1), (RGBA{width - 1, 0, 0, 255}));
+  }
+}
+
+TEST_F(BlitTest, EqualComparesRawPixels) {
+  Image a, b, c;
+  MakePicture(&a, 0, 0, 3, 3, RGBA{1, 2, 3, 4});
+  MakePicture(&b, 9, 9, 3, 3, RGBA{1, 2, 3, 4});
+  MakePicture(&c, 0, 0, 3, 2, RGBA{1, 2, 3, 4});
+  EXPECT_EQ(GraphAPI::Equal(&a, &b), 1);
+  EXPECT_EQ(GraphAPI::Equal(&a, &c), 0);
+  SetPixelOf(b.img, 2, 2, RGBA{1, 2, 3, 5});
+  EXPECT_EQ(GraphAPI::Equal(&a, &b), 0);
+  Image none;
+  EXPECT_EQ(GraphAPI::Equal(&a, &none), 0);
+}
+
+TEST_F(BlitTest, MaskBlanksWhatTheLayerDoesNotCover) {
+  Image dst, layer;
+  MakePicture(&dst, 10, 10, 4, 1, RGBA{9, 9, 9, 255});
+  MakePicture(&layer, 12, 10, 5, 1, RGBA{1, 1, 1, 255});
+  GraphAPI::Mask(&dst, &layer, 0);
+  EXPECT_EQ(PixelOf(dst.img, 1, 0), (RGBA{0, 0, 0, 0}));
+  EXPECT_EQ(PixelOf(dst.img, 2, 0), (RGBA{9, 9, 9, 255}));
+  EXPECT_EQ(dst.w, 4);
+
+  layer.x = 100;  // no overlap: nothing of dst is drawn
+  GraphAPI::Mask(&dst, &layer, 0);
+  EXPECT_EQ(dst.w, 0);
+}
+
+TEST_F(BlitTest, BlitMaskTakesColourFromSourceAndAlphaFromMask) {
+  Image dst, src, mask;
+  MakePicture(&dst, 0, 0, 4, 1, RGBA{9, 9, 9, 255});
+  MakePicture(&src, 0, 0, 3, 1, RGBA{100, 110, 120, 50});
+  MakePicture(&mask, 1, 0, 3, 1, RGBA{0, 0, 0, 77});
+  SetPixelOf(mask.img, 1, 0, RGBA{0, 0, 0, 0});
+  GraphAPI::BlitMask(&dst, &src, &mask);
+  EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{0, 0, 0, 0}));        // outside src within mask
+  EXPECT_EQ(PixelOf(dst.img, 1, 0), (RGBA{100, 110, 120, 77}));  // mask alpha, source colour
+  EXPECT_EQ(PixelOf(dst.img, 2, 0), (RGBA{9, 9, 9, 255}));      // mask alpha 0
+  EXPECT_EQ(PixelOf(dst.img, 3, 0), (RGBA{0, 0, 0, 0}));
+}
+
+TEST_F(BlitTest, PaintFromSrcAndGreyStayInsideASmallerDestination) {
+  // The source, mask and paint are larger than the destination: only its own pixels change.
+  Image dst, src, mask;
+  MakePicture(&dst, 0, 0, 2, 2, RGBA{0, 0, 255, 255});
+  MakePicture(&src, 0, 0, 40, 40, RGBA{255, 0, 0, 255});
+  MakePicture(&mask, 0, 0, 40, 40, RGBA{0, 0, 0, 255});
+  SetPixelOf(mask.img, 1, 1, RGBA{0, 0, 0, 0});
+  GraphAPI::PaintFromSrc(&dst, &src, &mask);
+  EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{255, 0, 0, 255}));
+  EXPECT_EQ(PixelOf(dst.img, 1, 1), (RGBA{0, 0, 255, 255}));
+
+  Image grey, paint;
+  MakePicture(&grey, 0, 0, 40, 40, RGBA{128, 0, 0, 255});
+  MakePicture(&paint, 0, 0, 40, 40, RGBA{200, 100, 50, 100});
+  Image target;
+  MakePicture(&target, 0, 0, 1, 1, RGBA{10, 20, 30, 255});
+  GraphAPI::PaintFromGrey(&target, &grey, &paint);
+  // oa = 155 * 255 / 255 + 100 = 255; w = 155; c = 128 * (155 d + 100 p) / (255 * 255)
+  EXPECT_EQ(PixelOf(target.img, 0, 0), (RGBA{42, 25, 18, 255}));
+}
+
+TEST_F(BlitTest, PlainBlitsPlaceBySourcePositionAndScreenOffsets) {
+  Image dst, src;
+  MakePicture(&dst, 50, 50, 10, 10, RGBA{0, 0, 0, 0});
+  MakePicture(&src, 3, 4, 2, 2, RGBA{7, 8, 9, 255});
+  GraphAPI::Blit(&dst, &src);  // dst's own position is not used; SDL keeps dst's alpha
+  EXPECT_EQ(PixelOf(dst.img, 3, 4), (RGBA{7, 8, 9, 0}));
+  EXPECT_EQ(PixelOf(dst.img, 5, 4), (RGBA{0, 0, 0, 0}));
+
+  GraphAPI::ClearScreenRGB();
+  GraphAPI::SetAppSize(340, 250);  // offsets 10, 5
+  src.x = 20;
+  src.y = 15;
+  GraphAPI::BlitToScreen(&src);
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 10, 10), (RGBA{7, 8, 9, 255}));
+  src.x = 100000;  // far off: nothing, no wrap-around
+  GraphAPI::BlitToScreen(&src);
+  GraphAPI::SetAppSize(320, 240);
+
+  Image onScreen;
+  MakePicture(&onScreen, 310, 0, 20, 1, RGBA{255, 255, 255, 255});
+  GraphAPI::BlitAlphaToScreen(&onScreen, 255);
+  EXPECT_EQ(onScreen.w, 10);  // clipped in place
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 319, 0), (RGBA{255, 255, 255, 255}));
+}
+
+TEST_F(BlitTest, CutAlphaCropsToTheOpaquePart) {
+  Image image;
+  MakePicture(&image, 0, 0, 6, 5, RGBA{0, 0, 0, 0});
+  SetPixelOf(image.img, 1, 2, RGBA{1, 1, 1, 1});
+  SetPixelOf(image.img, 3, 3, RGBA{2, 2, 2, 2});
+  GraphAPI::CutAlpha(&image);
+  ASSERT_NE(image.img, nullptr);
+  EXPECT_EQ(image.imgtype, FIRST);
+  EXPECT_EQ(image.x, 1);
+  EXPECT_EQ(image.y, 2);
+  EXPECT_EQ(image.w, 3);
+  EXPECT_EQ(image.h, 2);
+  EXPECT_EQ(image.img->w, 3);
+  EXPECT_EQ(PixelOf(image.img, 2, 1), (RGBA{2, 2, 2, 2}));
+
+  Image clear;
+  MakePicture(&clear, 0, 0, 2, 2, RGBA{0, 0, 0, 0});
+  SDL_Surface* kept = clear.img;
+  testing::internal::CaptureStdout();
+  GraphAPI::CutAlpha(&clear);
+  GraphAPI::CutAlpha(nullptr);
+  Image none;
+  GraphAPI::CutAlpha(&none);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\npusty surface CuthAlpha! x1: 0 x2: 0 y1: 0 y2: 0\nCutAlpha img=NULL\nCuthAlpha img->img=NULL");
+  EXPECT_EQ(clear.img, kept);
+}
+
+TEST_F(BlitTest, ZoomScalesNumbersOrReplacesAnOwnedPicture) {
+  Image rect;
+  rect.x = rect.y = 10;
+  rect.w = rect.h = 4;
+  rect.srw = rect.srh = 4;
+  GraphAPI::Zoom(&rect, 2, 3);
+  EXPECT_EQ(rect.x, 20);
+  EXPECT_EQ(rect.y, 30);
+  EXPECT_EQ(rect.w, 8);
+  EXPECT_EQ(rect.h, 12);
+  EXPECT_EQ(rect.srh, 12);
+
+  Image owned;
+  MakePicture(&owned, 50, 50, 10, 10, RGBA{10, 20, 30, 255});
+  Image sharer(owned);
+  GraphAPI::Zoom(&owned, 2, 2);
+  ASSERT_NE(owned.img, nullptr);
+  EXPECT_EQ(owned.imgtype, FIRST);
+  EXPECT_EQ(owned.x, 0);
+  EXPECT_EQ(owned.w, 20);
+  EXPECT_EQ(owned.img->h, 20);
+  // The sharer keeps the old picture.
+  EXPECT_EQ(sharer.img->w, 10);
+  EXPECT_EQ(PixelOf(sharer.img, 9, 9), (RGBA{10, 20, 30, 255}));
+
+  SDL_Surface* before = owned.img;
+  GraphAPI::Zoom(&owned, 1e9f, 1e9f);  // too large to make: the picture stays
+  EXPECT_EQ(owned.img, before);
+  GraphAPI::Zoom(&owned, 1.0f, 1.0f);
+  EXPECT_EQ(owned.w, 20);
+}
+
+TEST(ExactDivision, ReciprocalsMatchTruncatingDivision) {
+  for (unsigned d = 1; d < 256; ++d)
+    for (unsigned n = 0; n <= 2 * 255 * 255; ++n)
+      if (pixels::DivSmall(n, d) != n / d) {
+        ADD_FAILURE() << n << " / " << d;
+        return;
+      }
+}
+
+}  // namespace
