@@ -1,0 +1,81 @@
+// Script games end to end with the real executable: games follow each other through "play",
+// run real frames until the script ends them, and wrong game names and misuse of "gameapi"
+// end the process with the exact message and exit code 1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameFolder.h"
+#include "support/WavFile.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\n";
+  return text;
+}
+
+TEST(GameRunning, GamesFollowEachOtherUntilExit) {
+  ruvtest::GameFolder folder;
+  ASSERT_TRUE(ruvtest::WriteWav(folder.Path() + "/short.wav", 100));
+  // "intro" hands over from its "init" (no frame runs); "level" runs frames until its music
+  // has ended, then names the last game, which ends the program.
+  folder.SetScript("main.asm",
+                   Lines({"new string, ev", "push \"intro\"", "call gameapi, play",
+                          "game intro", "method init", "mov ev, \"intro\"", "call ev, print",
+                          "push \"level\"", "call gameapi, play", "method exit",
+                          "mov ev, \"intro done\"", "call ev, print", "end game",
+                          "game level", "method init", "call gameapi, getgamename", "pop ev",
+                          "call ev, print", "push \"short.wav\"", "call gameapi, loadmusic",
+                          "call gameapi, startmusic", "method onmusicfin",
+                          "mov ev, \"music ended\"", "call ev, print", "push \"last\"",
+                          "call gameapi, play", "end game", "game last", "method init",
+                          "call gameapi, getnextgame", "pop ev", "call ev, print",
+                          "call gameapi, exit", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out,
+            "\nstring ev: intro\n\nstring ev: intro done\n\nstring ev: level\n"
+            "\nstring ev: music ended\n\nstring ev: exit\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string out;
+  } cases[] = {
+      {"unknown name", Lines({"push \"nosuch\"", "call gameapi, play"}),
+       "\nno such class to new object: nosuch\n"},
+      {"a class", Lines({"push \"c\"", "call gameapi, play", "class c", "method f", "end class"}),
+       "\nno such game to play: c\n"},
+      {"a module", Lines({"push \"m\"", "call gameapi, play", "module m", "end module"}),
+       "\nno such game to play: m\n"},
+      {"a type word", Lines({"push \"int\"", "call gameapi, play"}), "\nno such game to play: int\n"},
+      {"pause before any game", Lines({"call gameapi, pause"}),
+       "\ncall game method not within game!\n"},
+      {"exit before any game", Lines({"call gameapi, exit"}),
+       "\ncall game method not within game!\n"},
+      // Inside a game an error shows the game, the active object and the method.
+      {"missing variable in a game",
+       Lines({"push \"g\"", "call gameapi, play", "game g", "method init", "cthis step",
+              "method step", "call nothing, print", "end game"}),
+       "\ngame : g\nclass : g\nmethod: step within step\n\nno such var: nothing\n"},
+      // A game that names a class as the next game fails when its loop returns, with no game
+      // running any more.
+      {"a game playing a class",
+       Lines({"push \"g\"", "call gameapi, play", "class c", "end class", "game g",
+              "method init", "push \"c\"", "call gameapi, play", "end game"}),
+       "\nno such game to play: c\n"},
+  };
+  for (const Case& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetScript("main.asm", c.source);
+    ruvtest::RunResult r = folder.Run();
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+  }
+}
+
+}  // namespace
