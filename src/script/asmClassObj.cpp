@@ -7,6 +7,7 @@
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
+#include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
 
@@ -68,16 +69,6 @@ NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
   if (cls == nullptr) return nullptr;
   NameTrie<asmMethod>* entry = cls->FindMethod(methodName);
   return entry != nullptr && entry->value != METHOD_NONE ? entry : nullptr;
-}
-
-// The method "addmethod" binds: on the active object, on the running game, in the global
-// module's class.
-NameTrie<asmMethod>* FindBindableMethod(const char* methodName) {
-  NameTrie<asmMethod>* entry = nullptr;
-  if (asmMachine::ActiveObject != nullptr) entry = asmMachine::ActiveObject->FindMethod(methodName);
-  if (entry == nullptr && asmMachine::RunningGame != nullptr) entry = asmMachine::RunningGame->FindMethod(methodName);
-  if (entry == nullptr) entry = FindInClass(asmMachine::GlobalClass, methodName);
-  return entry;
 }
 
 }  // namespace
@@ -275,7 +266,9 @@ void asmClassObj::RunCommonMethod(int number) {
 
 void asmClassObj::AddMethod(const char* newName, const char* methodName) {
   if (newName == nullptr || newName[0] == 0) return;
-  NameTrie<asmMethod>* found = FindBindableMethod(methodName);
+  // Found as the interpreter finds methods: active object, running game, global module.
+  asmInterpreter* interpreter = asmInterpreter::Current;
+  NameTrie<asmMethod>* found = interpreter != nullptr ? interpreter->FindMethod(methodName) : nullptr;
   if (!IsScriptMethod(found)) return;
   if (addedMethods == nullptr) addedMethods = new asmClass();
   // NewMethod makes the entry (replacing an earlier binding); the entry then shares the body.

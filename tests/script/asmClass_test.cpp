@@ -1,0 +1,47 @@
+#include "script/asmClass.h"
+
+#include <gtest/gtest.h>
+
+#include "script/asmMethod.h"
+#include "support/ChildRun.h"
+
+namespace {
+
+TEST(ScriptClass, NewMethodOwnsItsBodyAndRefusesASecondOne) {
+  asmClass cls;
+  asmMethod* body = cls.NewMethod("walk");
+  NameTrie<asmMethod>* entry = cls.FindMethod("walk");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry, cls.LastCreated());
+  EXPECT_EQ(entry->payload, body);
+  EXPECT_EQ(entry->value, METHOD_SCRIPT);
+  EXPECT_TRUE(entry->owns);
+  EXPECT_STREQ(body->GetName(), "walk");
+  EXPECT_EQ(cls.FindMethod("wal")->value, METHOD_NONE);
+  EXPECT_EQ(cls.FindMethod("walks"), nullptr);
+
+  ruvtest::ChildResult again = ruvtest::RunInChild([&] { cls.NewMethod("walk"); });
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_EQ(again.out, "method walk already in use\n");
+}
+
+TEST(ScriptClass, InheritedEntriesShareBodiesAndGiveWayToOwnMethods) {
+  asmClass parent;
+  asmMethod* shared = parent.NewMethod("walk");
+  parent.GetMethods()->Add("draw")->value = 3;
+  asmClass child;
+  child.NewMethod("walk");  // declared before "parent": the inherited entry replaces it
+  child.InheritMethod("walk", parent.GetMethods());
+  child.InheritMethod("draw", parent.GetMethods());
+  NameTrie<asmMethod>* walk = child.FindMethod("walk");
+  EXPECT_EQ(walk->payload, shared);
+  EXPECT_FALSE(walk->owns);
+  EXPECT_EQ(child.FindMethod("draw")->value, 3);
+
+  asmMethod* own = child.NewMethod("walk");  // declared after: takes the entry over
+  EXPECT_NE(own, shared);
+  EXPECT_TRUE(child.FindMethod("walk")->owns);
+  EXPECT_EQ(parent.FindMethod("walk")->payload, shared) << "the parent's body is untouched";
+}
+
+}  // namespace
