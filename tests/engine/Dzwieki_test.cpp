@@ -1,7 +1,11 @@
 #include "engine/Dzwieki.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
@@ -11,6 +15,11 @@
 #include "support/WavFile.h"
 
 namespace {
+
+// Files of this process only: test cases run as parallel processes.
+std::string TempPath(const char* name) {
+  return "/tmp/" + std::string(name) + "-" + std::to_string(getpid()) + ".wav";
+}
 
 struct Counts {
   int starts = 0;
@@ -31,6 +40,8 @@ int CountFinish(void* data, void*) {
 class DzwiekiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless unless told otherwise
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
     Mix_AllocateChannels(64);
@@ -38,8 +49,12 @@ class DzwiekiTest : public ::testing::Test {
     ASSERT_TRUE(ruvtest::WriteWav(ShortWav(), 30));
     ASSERT_TRUE(ruvtest::WriteWav(LongWav(), 5000));
   }
-  static std::string ShortWav() { return "/tmp/ruv-dzwieki-short.wav"; }
-  static std::string LongWav() { return "/tmp/ruv-dzwieki-long.wav"; }
+  static void TearDownTestSuite() {
+    std::remove(ShortWav().c_str());
+    std::remove(LongWav().c_str());
+  }
+  static std::string ShortWav() { return TempPath("ruv-dzwieki-short"); }
+  static std::string LongWav() { return TempPath("ruv-dzwieki-long"); }
 
   void SetUp() override { Dzwieki::SetGlobalVol(100); }
   void TearDown() override { Dzwieki::SetGlobalVol(100); }

@@ -305,6 +305,8 @@ struct Geometry {
   float scaleX, scaleY;
 };
 Geometry ApplyConfig(const std::string& text, const ModeList& modes) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless unless told otherwise
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   GraphAPI::ScaleX = GraphAPI::ScaleY = 1.0f;
   ApplyVideoSetup(PlanVideo(ReadConfigText(text), modes));
@@ -365,6 +367,7 @@ TEST(ApplyVideoSetup, FitsTheApplicationIntoTheScreen) {
 }
 
 TEST(ApplyWindowConfig, SetsTheCaptionWithSpaces) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   const char* sourceDir = std::getenv("RUV_SOURCE_DIR");
   const std::string icon = std::string(sourceDir ? sourceDir : ".") + "/demo/configs/stdarrow.png";

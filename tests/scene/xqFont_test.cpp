@@ -23,6 +23,8 @@ std::string FontPath() {
 class xqFontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless unless told otherwise
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     GraphAPI::Init(320, 240, 32, 0, 0);
     font = new xqFont();

@@ -47,6 +47,30 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
   return remove(path);
 }
 
+// The source tree: $RUV_SOURCE_DIR, else the tree this file was compiled from.
+std::string SourceDir() {
+  const char* dir = std::getenv("RUV_SOURCE_DIR");
+  if (dir && *dir) return dir;
+  const std::string self = __FILE__;
+  const std::string tail = "/tests/support/GameFolder.cpp";
+  if (self.size() > tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0)
+    return self.substr(0, self.size() - tail.size());
+  return ".";
+}
+
+// The executable: $RUV_EXE, else `ruv` in the build folder above the test's own folder.
+std::string ExecutablePath() {
+  const char* exe = std::getenv("RUV_EXE");
+  if (exe && *exe) return exe;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  path.erase(path.find_last_of('/'));          // .../build/tests
+  path.erase(path.find_last_of('/') + 1);      // .../build/
+  return path + "ruv";
+}
+
 long long NowMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -74,7 +98,7 @@ GameFolder::GameFolder() {
   const std::string font = EnvOr("RUV_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   if (!CopyFile(font, path_ + "/configs/fonts/normal.ttf"))
     ADD_FAILURE() << "cannot copy the font " << font << " (set RUV_FONT)";
-  const std::string arrow = EnvOr("RUV_SOURCE_DIR", ".") + "/demo/configs/stdarrow.png";
+  const std::string arrow = SourceDir() + "/demo/configs/stdarrow.png";
   if (!CopyFile(arrow, path_ + "/configs/stdarrow.png"))
     ADD_FAILURE() << "cannot copy the cursor arrow " << arrow << " (set RUV_SOURCE_DIR)";
   MakeParents(path_ + "/scripts/");
@@ -119,9 +143,10 @@ void GameFolder::RemoveFile(const std::string& relativePath) {
 RunResult GameFolder::Run(int timeoutSeconds,
                           const std::vector<std::pair<std::string, std::string>>& extraEnv) const {
   RunResult result;
-  const char* exe = std::getenv("RUV_EXE");
-  if (!exe || !*exe) {
-    ADD_FAILURE() << "RUV_EXE is not set";
+  const std::string exePath = ExecutablePath();
+  const char* exe = exePath.c_str();
+  if (access(exe, X_OK) != 0) {
+    ADD_FAILURE() << "no executable at '" << exePath << "' (set RUV_EXE)";
     return result;
   }
   int outPipe[2], errPipe[2];

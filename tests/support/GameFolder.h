@@ -7,6 +7,7 @@
 //                            replaces it)
 //   configs/fonts/normal.ttf copied from $RUV_FONT
 //   configs/stdarrow.png     copied from $RUV_SOURCE_DIR/demo/configs/stdarrow.png
+//                            (default: the source tree this helper was built from)
 // and is removed with everything in it when the object dies.
 #pragma once
 
@@ -50,7 +51,8 @@ class GameFolder {
   bool HasFile(const std::string& relativePath) const;
   void RemoveFile(const std::string& relativePath);
 
-  // Runs $RUV_EXE with the folder as its working directory, no arguments, the test's own
+  // Runs $RUV_EXE (default: `ruv` in the build folder above the test executable's folder)
+  // with the folder as its working directory, no arguments, the test's own
   // environment plus SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy where not set, plus
   // `extraEnv` (name, value) pairs that override. A process still running after
   // `timeoutSeconds` is killed and reported as timed out.
