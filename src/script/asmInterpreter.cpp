@@ -238,5 +238,8 @@ bool asmInterpreter::IsOnCallChain(asmClassObj* object) const {
       if (at == object) return true;
     return false;
   };
-  return owns(asmMachine::ActiveObject);
+  if (owns(asmMachine::ActiveObject)) return true;
+  for (int i = 0; i < asmMachine::CallCount(); i++)
+    if (owns(asmMachine::CallChain(i))) return true;
+  return false;
 }

@@ -266,7 +266,10 @@ const char* CheckedObjectName(const asmOperand* operand) {
   const char* name = NameOf(operand);
   char first = name != nullptr ? name[0] : 0;
   bool valid = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
-  if (!valid) ScriptError("wrong new object name:", name != nullptr ? name : "");
+  if (!valid) {
+    std::string shown = name != nullptr ? name : IsLiteral(operand) ? LiteralText(operand) : "";
+    ScriptError("wrong new object name:", shown.c_str());
+  }
   return name;
 }
 

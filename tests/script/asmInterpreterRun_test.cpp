@@ -1,0 +1,199 @@
+// Run-time meaning of the instruction set: arithmetic and comparisons, both stacks and the
+// registers, locals and frames, calls, "new" and "delete", and run-time errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/asmInterpreter.h"
+#include "support/ScriptRun.h"
+
+using ruvtest::Lines;
+using ruvtest::RunScript;
+using ruvtest::ScriptResult;
+
+namespace {
+
+struct Case {
+  std::string source;
+  std::string out;
+  int exitCode;
+};
+
+void RunCases(const Case* cases, size_t count) {
+  for (size_t i = 0; i < count; i++) {
+    ScriptResult r = RunScript(cases[i].source);
+    EXPECT_EQ(r.out, cases[i].out) << cases[i].source;
+    EXPECT_EQ(r.exitCode, cases[i].exitCode) << cases[i].source;
+  }
+}
+
+// Pops the top of the main stack into a new variable and prints it.
+std::string PopPrint(const char* type, const char* name) {
+  return std::string("new ") + type + ", " + name + "\npop " + name + "\ncall " + name + ", print\n";
+}
+
+TEST(ScriptRun, ArithmeticAndComparisons) {
+  const Case cases[] = {
+      // "cmp" of a variable holding 3 with 5, then "jl" jumps.
+      {Lines({"new int, v", "mov v, 3", "cmp v, 5", "jl less", "call v, print", "less:",
+              "mov v, 9", "call v, print"}),
+       "\nint v: 9\n", 0},
+      // Two literals: ax receives the first, the result is pushed.
+      {"add 2, 3\n" + PopPrint("int", "r") + "mov r, $a\ncall r, print\n",
+       "\nint r: 5\n\nint r: 2\n", 0},
+      // A literal and a variable: the reversed operation.
+      {"new int, v\nmov v, 4\nsub 10, v\n" + PopPrint("int", "r"), "\nint r: 6\n", 0},
+      {"new real, v\nmov v, 4\ndiv 2, v\nmov v, $a\ncall v, print\n", "\nreal v: 0.5\n", 0},
+      // "div" leaves quotient and remainder in ax and dx and pushes nothing.
+      {"push 42\ndiv 7, 2\nnew int, q\nnew int, d\nmov q, $a\nmov d, $d\ncall q, print\n"
+       "call d, print\n" + PopPrint("int", "top"),
+       "\nint q: 3\n\nint d: 1\n\nint top: 42\n", 0},
+      {"div 1, 0\n", "\ndivision by 0\n", 1},
+      // Variable with variable, variable with literal, text joining.
+      {"new int, a\nnew real, b\nmov a, 7\nmov b, 0.5\nmul a, b\n" + PopPrint("int", "r") +
+           "mul b, a\n" + PopPrint("real", "s"),
+       "\nint r: 0\n\nreal s: 3.5\n", 0},  // an int times a value takes the value's int
+      {"add \"ab\", 5\n" + PopPrint("string", "s") + "add 5, \"ab\"\n" + PopPrint("string", "t"),
+       "\nstring s: ab5\n\nstring t: 5\n", 0},  // an int plus a text reads the text as int
+      {"new string, s\nsub s, 1\n", "\nforbidden instruction Sub\n", 1},
+      // "and" and "or" take ints only.
+      {"new int, v\nmov v, 6\nand v, 3\n" + PopPrint("int", "r") + "mov $c, 1\nor $c, v\n" +
+           PopPrint("int", "s"),
+       "\nint r: 2\n\nint s: 7\n", 0},
+      {"and \"x\", 1\n", "\nwrong argument to instruction: not int\n", 1},
+      // "cmpjl" after pushing 1 and 2 pushes 1; "neg" of 0, of the text 0 and of 5.
+      {"push 1\npush 2\ncmpjl\n" + PopPrint("int", "r"), "\nint r: 1\n", 0},
+      {"push 0\nneg\npush \"0\"\nneg\npush 5\nneg\n" + PopPrint("int", "c") + PopPrint("int", "b") +
+           PopPrint("int", "a"),
+       "\nint c: 0\n\nint b: 1\n\nint a: 1\n", 0},
+      {"push 3\ncmp0\nja pos\npush 100\npos:\npush 0\ncmp0\nje zero\npush 200\nzero:\npush 2\n" +
+           PopPrint("int", "r") + "pop $a\n",
+       "\nint r: 2\n\nInterpPop  : stack pointer < 0\n", 1},
+      // "mov" converts into the target's own type; into a register it takes the source's type.
+      {"new int, v\nmov v, \"12abc\"\nmov $b, \"text\"\nnew string, s\nmov s, $b\ncall v, print\n"
+       "call s, print\n",
+       "\nint v: 12\n\nstring s: text\n", 0},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ScriptRun, StacksAndTheirLimits) {
+  std::string thousandPushes;
+  for (int i = 0; i < 1000; i++) thousandPushes += "push 1\n";
+  const Case cases[] = {
+      {thousandPushes + PopPrint("int", "r"), "\nint r: 1\n", 0},
+      {thousandPushes + "push 1\n", "\nstack overflow\n", 1},
+      {thousandPushes + "psax\n", "\nstack overflow\n", 1},
+      {"pop $a\n", "\nInterpPop  : stack pointer < 0\n", 1},
+      {"popax\n", "\nPopArg  : stack pointer < 0\n", 1},
+      {"spop $a\n", "\nspecial stack pointer < 0\n", 1},
+      {"cmpst\n", "\ncmpst: idsstack<0\n", 1},
+      // Two "spush" and one "push": "cmpst" compares the second special value with the
+      // pushed one, pops the main stack and leaves the special stack as it was.
+      {"spush 1\nspush 5\npush 5\ncmpst\nje same\npush 99\nsame:\npush 7\n" + PopPrint("int", "a") +
+           "spop $b\nspop $c\nnew int, b\nnew int, c\nmov b, $b\nmov c, $c\ncall b, print\n"
+           "call c, print\npop $d\n",
+       "\nint a: 7\n\nint b: 5\n\nint c: 1\n\nInterpPop  : stack pointer < 0\n", 1},
+      {"push \"moved\"\nspushs\nspop $a\nnew string, s\nmov s, $a\ncall s, print\n",
+       "\nstring s: moved\n", 0},
+      {"psax\n", "\nunknown register type\n", 1},  // ax holds nothing yet
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+  std::string thousandSpecial;
+  for (int i = 0; i < 1000; i++) thousandSpecial += "spush 1\n";
+  ScriptResult r = RunScript(thousandSpecial + "spush 1\n");
+  EXPECT_EQ(r.out, "\nspecial stack overflow\n");
+  r = RunScript(thousandSpecial + "push 1\nspushs\n");
+  EXPECT_EQ(r.out, "\nspecial stack overflow\n");
+}
+
+TEST(ScriptRun, LocalsFramesAndCalls) {
+  const Case cases[] = {
+      // The callee's $1 is the slot after the caller's highest declared local.
+      {Lines({"class c", "method caller", "localint $1", "localint $3", "mov $1, 1", "mov $3, 3",
+              "cthis callee", "localint $4", "new int, seen", "mov seen, $4", "call seen, print",
+              "new int, one", "mov one, $1", "call one, print", "end method", "method callee",
+              "localint $1", "mov $1, 44", "end method", "end class", "new c, o",
+              "call o, caller"}),
+       "\nint seen: 44\n\nint one: 1\n", 0},
+      // Slots below the first or past the last are refused.
+      {"localint $0\n", "\nlocals stack overflow\n", 1},
+      {"mov $-3, 1\n", "\nlocals stack overflow\n", 1},
+      {"localint $1000\nlocalint $1001\n", "\nlocals stack overflow\n", 1},
+      {"push [$1001]\n", "\nlocals stack overflow\n", 1},
+      // Results travel on the stack; "ret" ends a method.
+      {Lines({"method twice", "pop $a", "mul $a, 2", "ret", "push 1000", "end method", "push 21",
+              "call global, twice", "new int, r", "pop r", "call r, print"}),
+       "\nint r: 42\n", 0},
+      // Deep recursion is a script error, not a crash.
+      {Lines({"method down", "cthis down", "end method", "cthis down"}), "\nstack overflow\n", 1},
+      // "call" on a literal does nothing; on a missing name it is fatal.
+      {"call 5, print\ncall \"x\", print\n", "", 0},
+      {"call nothing, print\n", "\nno such var: nothing\n", 1},
+      // Indirect names: the text value of a variable, register or local names the object.
+      {Lines({"new int, target", "mov target, 8", "new string, n", "mov n, \"target\"",
+              "call [n], print", "mov $c, \"target\"", "call [$c], print", "localstring $1",
+              "mov $1, \"print\"", "call target, [$1]"}),
+       "\nint target: 8\n\nint target: 8\n\nint target: 8\n", 0},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ScriptRun, TargetsMustBeValues) {
+  const Case cases[] = {
+      {"push 1\npop 5\n", "\nno such var: 5\n", 1},
+      {"mov 3, 4\n", "\nno such var: 3\n", 1},
+      {"cmp 2.5, 1\n", "\nno such var: 2.500000\n", 1},
+      {"class c\nend class\nnew c, t\npush t\n", "\nobject is not a value: t\n", 1},
+      {"class c\nend class\nnew c, t\nnew int, v\nmov v, t\n", "\nobject is not a value: t\n", 1},
+      {"class c\nend class\nnew c, t\npush 1\npop t\n", "\nobject is not a value: t\n", 1},
+      {"class c\nend class\nnew c, t\nadd t, 1\n", "\nobject is not a value: t\n", 1},
+      {"new def, d\nmov d, 2.5\ncall d, print\n", "\nreal d: 2.5\n", 0},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ScriptRun, NewAndDelete) {
+  const Case cases[] = {
+      {"new int, 5x\n", "\nwrong new object name: 5\n", 1},  // 5x reads as the number 5
+      {"new nosuch, x\n", "\ndeclaration of non existing type nosuch\n", 1},
+      {"new int, a\nnew int, a\n", "\nalready created a\n", 1},
+      {"module m\nend module\nnew m, x\n", "\ncan't create object of such type: m\n", 1},
+      {"game g\nend game\nnew g, x\n", "\ncan't create object of such type: g\n", 1},
+      {"delete a\n", "\nthere is no object to delete:  a\n", 1},
+      {"delete 5\n", "\nwrong new object name: 5\n", 1},
+      // After "delete" the name is free for "new" again.
+      {"new int, a\nmov a, 5\ndelete a\nnew string, a\ncall a, print\ndelete a\ndelete a\n",
+       "\nstring a: null\n\nthere is no object to delete:  a\n", 1},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ScriptRun, DeleteRefusesObjectsWhoseMethodRuns) {
+  std::string classes = Lines({
+      "class worker",
+      "method run",
+      "call global, kill",  // the global object deletes this worker while it runs
+      "end method",
+      "method nest",
+      "new worker, inner",
+      "call inner, run",    // the worker's own inner object runs: its owner is busy
+      "end method",
+      "end class",
+  });
+  ScriptResult r = RunScript(classes + Lines({"method kill", "delete w", "end method",
+                                              "new worker, w", "call w, run"}));
+  EXPECT_EQ(r.out, "\ncan't delete running object: w\n");
+  EXPECT_EQ(r.exitCode, 1);
+  r = RunScript(classes + Lines({"method kill", "delete w", "end method", "new worker, w",
+                                 "call w, nest"}));
+  EXPECT_EQ(r.out, "\ncan't delete running object: w\n");
+  EXPECT_EQ(r.exitCode, 1);
+  // Once the worker's method has returned it can go.
+  r = RunScript(classes + Lines({"method kill", "ret", "end method", "new worker, w",
+                                 "call w, nest", "delete w", "new int, w", "call w, print"}));
+  EXPECT_EQ(r.out, "\nint w: 0\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
