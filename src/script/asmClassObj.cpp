@@ -52,9 +52,11 @@ struct Reference {
 
 // Few references exist (a game's self-reference, "addtogamevars"); objects that take part
 // in none never look at this list.
+// The list is never destroyed, so objects that die during the process's static teardown
+// (the machine's slots) can still unlink themselves.
 std::vector<Reference>& References() {
-  static std::vector<Reference> references;
-  return references;
+  static std::vector<Reference>* references = new std::vector<Reference>();
+  return *references;
 }
 
 const char* NameOrNull(const char* name) { return name != nullptr ? name : "null"; }
@@ -206,6 +208,7 @@ void asmClassObj::RunCommonMethod(int number) {
       break;
     case COMMON_ADDTOGAMEVARS: {
       xqString entryName(PopArgString());
+      if (asmMachine::RunningGame == nullptr) ScriptError("addtogamevars not within game:", entryName.GetText());
       AddToGameVars(entryName.GetText());
       break;
     }
@@ -220,6 +223,11 @@ void asmClassObj::RunCommonMethod(int number) {
     }
     case COMMON_BUILDFULLNAME: {
       char* fullName = GetFullName();
+      if (asmMachine::RunningGame == nullptr) {
+        xqString shown(fullName);
+        delete[] fullName;
+        ScriptError("buildfullname not within game:", shown.GetText());
+      }
       AddToGameVars(fullName);
       delete[] fullName;
       break;

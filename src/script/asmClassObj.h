@@ -69,7 +69,8 @@ class asmClassObj {
   // Binds the script method methodName (found as the interpreter finds methods: active
   // object, running game, global module) to this object under newName.
   void AddMethod(const char* newName, const char* methodName);
-  // Enters this object in the running game's variables as a reference.
+  // Enters this object in the running game's variables as a reference; nothing without a
+  // running game (the script methods "addtogamevars" and "buildfullname" refuse that case).
   void AddToGameVars(const char* entryName);
   // Names along the builder chain, outermost first, without separator; caller frees (delete[]).
   char* GetFullName() const;

@@ -287,6 +287,15 @@ TEST_F(ObjectModel, GameVariablesHoldReferencesThatNeverDangle) {
 
   asmClassObj loner(nullptr);
   loner.AddToGameVars("x");  // no game runs: nothing to enter it in
+  loner.SetName("lone");
+  ruvtest::ChildResult script = ruvtest::RunInChild([&] {
+    PushArg("x");
+    loner.CallMethod("addtogamevars");
+  });
+  EXPECT_EQ(script.exitCode, 1);
+  EXPECT_EQ(script.out, "\naddtogamevars not within game: x\n") << "a script asking for it is told why";
+  ruvtest::ChildResult built = ruvtest::RunInChild([&] { loner.CallMethod("buildfullname"); });
+  EXPECT_EQ(built.out, "\nbuildfullname not within game: lone\n");
 }
 
 TEST_F(ObjectModel, IdsCountOnAcrossScriptStarts) {
