@@ -8,6 +8,7 @@
 
 #include "script/asmClassObj.h"
 #include "script/asmMachine.h"
+#include "script/asmVar.h"
 #include "support/ScriptRun.h"
 
 using ruvtest::Lines;
@@ -145,6 +146,87 @@ TEST(ScriptStart, NewOfScriptClassWhileRunningCallsItsInitAtOnceWithBuilder) {
   }));
   EXPECT_EQ(r.out, "\nstring b: maker\n\nstring after: after\n");
   EXPECT_EQ(r.exitCode, 0);
+}
+
+// A stand-in frame loop: runs the game's "init", then takes the next game's name from the
+// game's variable "next" (a script would call "play" of "gameapi").
+void RunGameOnce(asmClassObj* game, xqString& nextGameName) {
+  game->CallMethod("init");
+  NameTrie<asmClassObj>* next = game->GetVars()->Find("next");
+  nextGameName = next != nullptr && next->payload != nullptr
+                     ? static_cast<asmVar*>(next->payload->AsValue())->GetString()
+                     : "exit";
+}
+
+asmClassObj* MakePlainGame(asmClass* descriptor, const char*) { return new asmClassObj(descriptor); }
+
+TEST(ScriptStart, GamesRunOneAfterAnotherUntilExit) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({
+      "new int, runs",
+      "game first",
+      "method init",
+      "add runs, 1",
+      "pop runs",
+      "call runs, print",
+      "call first, getidobj",  // the game finds itself by name
+      "new int, id",
+      "pop id",
+      "call id, print",
+      "new string, next",
+      "mov next, \"first\"",
+      "cmp runs, 2",
+      "jl again",
+      "mov next, \"second\"",
+      "again:",
+      "end method",
+      "end game",
+      "game second",
+      "method init",
+      "new string, s",
+      "mov s, \"second\"",
+      "call s, print",
+      "end method",
+      "end game",
+  }));
+  ScriptResult r = RunInterpreter(folder, [](asmInterpreter& interpreter) {
+    asmInterpreter::GameRunner = RunGameOnce;
+    asmInterpreter::FindObjectHooks("gameapi")->factory = MakePlainGame;
+    interpreter.nextGameName = "exit";
+    interpreter.Load();
+    interpreter.nextGameName = "first";
+    interpreter.RunGames();
+  });
+  // The first game runs twice, each time as a new object with a new id.
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::string out = r.out;
+  EXPECT_EQ(out.find("\nint runs: 1\n\nint id: "), 0u) << out;
+  size_t second = out.find("\nint runs: 2\n\nint id: ");
+  ASSERT_NE(second, std::string::npos) << out;
+  std::string firstId = out.substr(23, out.find('\n', 23) - 23);
+  std::string secondId = out.substr(second + 23, out.find('\n', second + 23) - second - 23);
+  EXPECT_NE(firstId, secondId);
+  EXPECT_NE(out.find("\nstring s: second\n"), std::string::npos) << out;
+}
+
+TEST(ScriptStart, AGameNameThatIsNoGameOrNoFrameLoopIsAScriptError) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", "class c\nend class\ngame g\nend game\n");
+  auto playing = [](const char* name, bool withLoop) {
+    return [name, withLoop](asmInterpreter& interpreter) {
+      asmInterpreter::GameRunner = withLoop ? RunGameOnce : nullptr;
+      asmInterpreter::FindObjectHooks("gameapi")->factory = MakePlainGame;
+      interpreter.Load();
+      interpreter.nextGameName = name;
+      interpreter.RunGames();
+    };
+  };
+  ScriptResult r = RunInterpreter(folder, playing("c", true));
+  EXPECT_EQ(r.out, "\nno such game to play: c\n");
+  EXPECT_EQ(r.exitCode, 1);
+  r = RunInterpreter(folder, playing("g", false));
+  EXPECT_EQ(r.out, "\ngames can't run in this program: g\n");
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 }  // namespace
