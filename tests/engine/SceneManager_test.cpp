@@ -329,6 +329,37 @@ TEST_F(SceneTest, RedrawWalkSurvivesImagesDeletedWhileTicking)
   scene->RemoveImage(&killer);
 }
 
+// A button whose entering event deletes another registered button.
+class KillerButton : public xqButton {
+public:
+  SceneManager* scene = nullptr;
+  xqButton* victim = nullptr;
+  void OnMoveOn() override
+  {
+    scene->RemoveButton(victim);
+    delete victim;
+    victim = nullptr;
+  }
+};
+
+TEST_F(SceneTest, HoverWalkSurvivesButtonsDeletedByAnEvent)
+{
+  xqCanvas* high = AddCanvas(0, 0, 50, 50, kRed, 9);
+  xqCanvas* low = AddCanvas(0, 0, 50, 50, kGreen, 1);
+  KillerButton killer;
+  killer.scene = scene.get();
+  killer.SetImages(high, nullptr, nullptr);
+  xqButton* victim = new xqButton();
+  victim->SetImages(low, nullptr, nullptr);
+  killer.victim = victim;
+  scene->AddButton(victim);
+  scene->AddButton(&killer);  // highest first: offered the position before the victim
+  scene->HoverButtons(10, 10);
+  EXPECT_EQ(1, scene->GetButtonCount());
+  EXPECT_TRUE(scene->IsHovering());
+  scene->RemoveButton(&killer);
+}
+
 TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
 {
   SceneManager::Event = SDL_Event{};
