@@ -9,6 +9,7 @@
 
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
+#include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
 #include "foundation/xqBase.h"
@@ -80,9 +81,17 @@ void ReadResolutions(xqBase& document, StartupConfig& config) {
 
 void CloseDefaultFont() { DefaultFont.Close(); }
 
+// The script games use the drawn cursor: shown, the system's hidden, when the script
+// program starts.
+void ShowDrawnCursor() {
+  if (MouseCursor::Current) MouseCursor::Current->Show();
+  SceneManager::HideSysCursor();
+}
+
 // The script runtime: the interpreter loads and runs the script games; the music stops
 // (without report) when it returns.
 void RunScriptGames() {
+  if (!asmInterpreter::StartHook) asmInterpreter::StartHook = &ShowDrawnCursor;
   asmInterpreter* interpreter = new asmInterpreter();
   interpreter->Run();
   MusicPlayer::Current.Stop(0);

@@ -17,10 +17,6 @@ void xqFont::Open(const char* path, int pointSize) {
   size = pointSize;
   file = path;
   Close();
-  if (!TTF_WasInit()) {
-    std::printf("TTF_OpenFont: %s\n", "SDL_ttf is not initialised");
-    return;
-  }
   font = path ? TTF_OpenFont(path, pointSize) : nullptr;
   if (!font) std::printf("TTF_OpenFont: %s\n", TTF_GetError());
 }
@@ -49,6 +45,7 @@ void xqFont::MakeGlyphs(int r, int g, int b) {
 
 void xqFont::Close() {
   if (font) {
+    // After SDL_ttf has closed, the handle is only forgotten.
     if (TTF_WasInit()) TTF_CloseFont(font);
     font = nullptr;
   }

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/GraphAPI.h"
+#include "engine/MusicPlayer.h"
+#include "engine/SceneManager.h"
+#include "support/DrawingKit.h"
 #include "support/WavFile.h"
 
 namespace {
@@ -147,6 +150,34 @@ TEST_F(DzwiekiTest, AnEndByItselfIsMarkedOnceAndLeavesTheTable) {
   sound.Finished();
   EXPECT_EQ(counts.finishes, 1);
   EXPECT_NE(sound.GetChunk(), nullptr);  // kept: free-after-play is off
+}
+
+TEST_F(DzwiekiTest, APlayedWavIsReportedOnceByTheSceneInALaterFrame) {
+  ruvtest::StartVideo(320, 200);
+  SceneManager scene;
+  SceneManager* const previous = SceneManager::Current;
+  SceneManager::Current = &scene;
+  Dzwieki sound;
+  Watch(sound);
+  sound.Load(ShortWav().c_str());
+  scene.AddSound(&sound);
+  sound.Play(0);
+  ASSERT_EQ(sound.IsPlaying(), 1);
+  int frames = 0;
+  for (; frames < 150 && counts.finishes == 0; ++frames) {  // frames of 33 ms, 5 s at most
+    SDL_Delay(33);
+    scene.DispatchFinishedSounds();
+  }
+  EXPECT_EQ(counts.finishes, 1);
+  EXPECT_GT(frames, 0);
+  for (int more = 0; more < 5; ++more) {
+    SDL_Delay(33);
+    scene.DispatchFinishedSounds();
+  }
+  EXPECT_EQ(counts.finishes, 1);  // once
+  EXPECT_EQ(sound.GetChannel(), -1);
+  scene.RemoveSound(&sound);
+  SceneManager::Current = previous;
 }
 
 TEST_F(DzwiekiTest, StopReportsOnlyWhenAsked) {
@@ -295,6 +326,35 @@ TEST_F(DzwiekiTest, WithoutTheMixerNothingLoadsOrPlays) {
   sound.Play(0);
   EXPECT_EQ(sound.GetChunk(), nullptr);
   EXPECT_EQ(counts.starts, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A sound object that dies after the graphics layer closed the mixer at exit (a static made
+// before the mixer opened), still looping, and music still playing: both are released
+// before the mixer closes, so the process ends cleanly.
+TEST(DzwiekiShutdown, SoundsAndMusicStillPlayingAtExitAreReleasedBeforeTheMixerCloses) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string wav = TempPath("ruv-dzwieki-exit");
+  ASSERT_TRUE(ruvtest::WriteWav(wav, 3000));
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        static Dzwieki lingering;
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        GraphAPI::Init(64, 64, 32, 0, 0);
+        lingering.Load(wav.c_str());
+        lingering.Play(-1);
+        MusicPlayer::Current.Load(wav.c_str(), 0);
+        MusicPlayer::Current.Play(-1, 0);
+        if (!lingering.IsPlaying() || !MusicPlayer::Playing.load()) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::remove(wav.c_str());
 }
 
 }  // namespace
