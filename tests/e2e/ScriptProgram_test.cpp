@@ -1,0 +1,51 @@
+// The script program as a user runs it: `ruv` in a game folder reads "scripts/game",
+// compiles the named source, runs the "init" calls and ends; errors print their message
+// and end with exit code 1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameFolder.h"
+
+using ruvtest::GameFolder;
+using ruvtest::RunResult;
+
+namespace {
+
+TEST(ScriptProgram, CountingLoopEndsWithoutGame) {
+  GameFolder folder;
+  folder.WriteFile("scripts/game", "t1.asm\n");
+  folder.WriteFile("scripts/t1.asm",
+                   "new int, i\nnew int, sum\nnew real, f\nmov i, 1\nloop:\nadd sum, i\npop sum\n"
+                   "add i, 1\npop i\ncmp i, 10\njle loop\ncall sum, print\nadd 2.9, i\npop f\n"
+                   "call f, print\ndiv 7, -2\nmov i, $d\ncall i, print\n");
+  RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\nint sum: 55\n\nreal f: 13.9\n\nint i: 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptProgram, ErrorsPrintTheirMessageAndEndWithOne) {
+  struct Case {
+    const char* source;  // null: no source file at all
+    const char* out;
+  } cases[] = {
+      {nullptr, "\nfailed to open asm file!\n"},
+      {"mov a b\n", "\nwrong separator mov a b\n\n"},
+      {"jmp nowhere\n", "\nno such label nowhere\n"},
+      {"call missing, print\n", "\nno such var: missing\n"},
+      {"pop $a\n", "\nInterpPop  : stack pointer < 0\n"},
+      {"method down\ncthis down\nend method\ncthis down\n", "\nstack overflow\n"},
+  };
+  for (const Case& c : cases) {
+    GameFolder folder;
+    if (c.source != nullptr)
+      folder.SetScript("main.asm", c.source);
+    else
+      folder.WriteFile("scripts/game", "main.asm\n");
+    RunResult r = folder.Run();
+    EXPECT_EQ(r.out, c.out) << (c.source ? c.source : "(no source)");
+    EXPECT_EQ(r.exitCode, 1) << (c.source ? c.source : "(no source)");
+  }
+}
+
+}  // namespace
