@@ -18,6 +18,9 @@
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+#include "scriptlib/asmClassEngine.h"
+#include "scriptlib/asmClassKeyboard.h"
+#include "scriptlib/asmClassMouse.h"
 #include "scriptlib/asmGameObj.h"
 
 namespace {
@@ -71,9 +74,12 @@ const int kTypeCount = sizeof typeHooks / sizeof typeHooks[0];
 asmBuiltinHooks objectHooks[] = {
     {"gameapi", -1, &asmGameObj::ClassDescriptor, asmGameObj::CreateClassDescriptor,
      asmGameObj::DeleteClassDescriptor, asmGameObj::Create},
-    {"engine", -1, nullptr, nullptr, nullptr, nullptr},
-    {"mouse", -1, nullptr, nullptr, nullptr, nullptr},
-    {"keyboard", -1, nullptr, nullptr, nullptr, nullptr},
+    {"engine", -1, &asmClassEngine::ClassDescriptor, asmClassEngine::CreateClassDescriptor,
+     asmClassEngine::DeleteClassDescriptor, asmClassEngine::Create},
+    {"mouse", -1, &asmClassMouse::ClassDescriptor, asmClassMouse::CreateClassDescriptor,
+     asmClassMouse::DeleteClassDescriptor, asmClassMouse::Create},
+    {"keyboard", -1, &asmClassKeyboard::ClassDescriptor, asmClassKeyboard::CreateClassDescriptor,
+     asmClassKeyboard::DeleteClassDescriptor, asmClassKeyboard::Create},
 };
 const int kObjectCount = sizeof objectHooks / sizeof objectHooks[0];
 

@@ -1,0 +1,15 @@
+// Objects named by scripts, as the built-in methods of the script classes find them: through
+// the running interpreter's lookup (active object, its builder, global objects, the global
+// module, the running game), and checked to be of the kind the method works on.
+#pragma once
+
+class asmClassObj;
+class Obraz;
+
+// The object under name, or null (also when no interpreter exists).
+asmClassObj* FindScriptVar(const char* name);
+// The object under name; none is the fatal script error "no such var:" with the name.
+asmClassObj* GetScriptVar(const char* name);
+// The drawable under name. No object is "no such var:", an object of another kind (a value,
+// a timer, a sound, ...) is the fatal script error "not an image:" with the name.
+Obraz* GetImageVar(const char* name);
