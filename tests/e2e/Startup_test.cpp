@@ -49,6 +49,24 @@ TEST(StartupE2E, WithoutConfigurationTheScriptGamesRun) {
   EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
 }
 
+TEST(StartupE2E, AScriptGameRunsToItsEndAndTheProcessEndsWithZero) {
+  GameFolder game;
+  game.SetConfig(Config(std::string(kWindow) + "\t<activegame>asmgame</activegame>\n"));
+  game.SetScript("main.asm",
+                 "new string, s\n"
+                 "push \"only\"\n"
+                 "call gameapi, play\n"
+                 "game only\n"
+                 "method init\n"
+                 "mov s, \"running\"\n"
+                 "call s, print\n"
+                 "call gameapi, exit\n"
+                 "end game\n");
+  const RunResult run = game.Run();
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "\nstring s: running\n");
+}
+
 TEST(StartupE2E, AScreenKeyChoosesAModeAndAVideoModeThatCannotBeSetEndsWithOne) {
   GameFolder game;
   game.SetConfig(Config(

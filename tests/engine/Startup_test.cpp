@@ -14,6 +14,14 @@
 
 namespace {
 
+// The source tree: $RUV_SOURCE_DIR, else the tree this test was built from.
+std::string SourceDir() {
+  const char* dir = std::getenv("RUV_SOURCE_DIR");
+  if (dir && *dir) return dir;
+  const std::string self = __FILE__;
+  return self.substr(0, self.rfind("/tests/engine/"));
+}
+
 // Loads a configuration text through a file, as start-up does.
 StartupConfig ReadConfigText(const std::string& text) {
   char path[] = "/tmp/ruv-config-XXXXXX";
@@ -161,6 +169,23 @@ TEST(ReadStartupConfig, ReadsEveryKeyAtAnyDepth) {
   EXPECT_EQ(config.fontSize, 20);
   EXPECT_EQ(config.fontBlue, 3);
   EXPECT_EQ(config.activeGame, "gamechooser");  // the first node of a name counts
+}
+
+TEST(ReadStartupConfig, TheDemoGameIsAWindowOf800x600At32Bits) {
+  xqBase document;
+  ASSERT_EQ(document.Load((SourceDir() + "/demo/configs/ruv_config").c_str()), 1);
+  StartupConfig config;
+  ReadStartupConfig(document, config);
+  const VideoSetup setup = PlanVideo(config, ModeList());
+  EXPECT_EQ(setup.initWidth, 800);
+  EXPECT_EQ(setup.initHeight, 600);
+  EXPECT_EQ(setup.bpp, 32);
+  EXPECT_EQ(setup.fullScreen, 0);
+  EXPECT_EQ(setup.desktopDepth, 0);
+  EXPECT_TRUE(config.hasCaption);
+  EXPECT_FALSE(config.hasIcon);
+  EXPECT_EQ(config.fontPath, "configs/fonts/normal.ttf");
+  EXPECT_EQ(config.activeGame, "asmgame");
 }
 
 TEST(ReadStartupConfig, WithoutAppOffsetsTheRangesAreTheWantedSize) {
@@ -369,8 +394,7 @@ TEST(ApplyVideoSetup, FitsTheApplicationIntoTheScreen) {
 TEST(ApplyWindowConfig, SetsTheCaptionWithSpaces) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  const char* sourceDir = std::getenv("RUV_SOURCE_DIR");
-  const std::string icon = std::string(sourceDir ? sourceDir : ".") + "/demo/configs/stdarrow.png";
+  const std::string icon = SourceDir() + "/demo/configs/stdarrow.png";
   ApplyWindowConfig(ReadConfigText("<c><window> My_little_game " + icon + " </window></c>"));
   char* caption = nullptr;
   char* iconTitle = nullptr;
