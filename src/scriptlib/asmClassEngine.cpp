@@ -223,7 +223,8 @@ void asmClassEngine::CallBuiltIn(int index) {
     case ENGINE_SETSCREENSIZE: {
       int h = PopArgInt();
       int w = PopArgInt();
-      GraphAPI::SetScreenSize(w, h);
+      // An empty or negative drawing area would give zero or negative scale factors.
+      if (w > 0 && h > 0) GraphAPI::SetScreenSize(w, h);
       break;
     }
     case ENGINE_GETSCREENSCALE:

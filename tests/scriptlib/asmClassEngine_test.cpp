@@ -338,6 +338,24 @@ TEST_F(EngineSceneTest, ScreenGeometryAndSoundVolume) {
   EXPECT_EQ(PopInt(), GraphAPI::AudioOpened ? 1 : 0);
   EXPECT_EQ(Depth(), 0);
 
+  // A smaller drawing area scales the picture; an empty or negative one is refused.
+  GraphAPI::SetAppSize(320, 240);
+  struct Size {
+    int w, h;
+    float scaleX, scaleY;
+  } sizes[] = {{160, 60, 0.5f, 0.25f}, {0, 120, 0.5f, 0.25f}, {-160, -120, 0.5f, 0.25f},
+               {320, 120, 0.5f, 0.25f}};  // as wide as the application: no change
+  for (const Size& s : sizes) {
+    PushArg(s.w);
+    PushArg(s.h);
+    Call("setscreensize");
+    EXPECT_EQ(GraphAPI::ScaleX, s.scaleX) << s.w << " x " << s.h;
+    EXPECT_EQ(GraphAPI::ScaleY, s.scaleY) << s.w << " x " << s.h;
+  }
+  Call("getscreensize");
+  EXPECT_EQ(PopInt(), 60);
+  EXPECT_EQ(PopInt(), 160);
+
   Call("setsndvol", 150);
   EXPECT_EQ(Dzwieki::GetGlobalVol(), 100);
   Call("setsndvol", 40);
