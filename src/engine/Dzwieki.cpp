@@ -173,7 +173,7 @@ void Dzwieki::Loop() { onFinish = &Dzwieki::ReplayCallback; }
 
 void Dzwieki::FreeChunk() {
   if (!chunk) return;
-  if (playing.load()) Stop(0);
+  if (playing.load()) Dzwieki::Stop(0);
   if (!chunk) return;  // a stop with free-after-play freed it already
   if (MixerUsable()) Mix_FreeChunk(chunk);
   chunk = nullptr;
