@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/GameAPI.h"
+#include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "script/asmInterpreter.h"
@@ -66,11 +67,18 @@ void PushQuit() {
   SDL_PushEvent(&event);
 }
 
+// What a child prints instead of running when a test needs sound and no audio device opened.
+const char* const kNoAudio = "no audio device\n";
+
 // Runs the script program in the child with video, the scene and no frame sleep; `events`
 // fills the event queue after loading, before the first game starts.
-ScriptResult RunWithEvents(const ScriptFolder& folder, void (*events)()) {
-  return RunInterpreter(folder, [events](asmInterpreter& interpreter) {
+ScriptResult RunWithEvents(const ScriptFolder& folder, void (*events)(), bool needsAudio = false) {
+  return RunInterpreter(folder, [events, needsAudio](asmInterpreter& interpreter) {
     ruvtest::StartVideo(320, 240);
+    if (needsAudio && !GraphAPI::AudioOpened) {
+      std::printf("%s", kNoAudio);
+      return;
+    }
     SceneManager scene;
     SceneManager::Current = &scene;
     GameAPI::FrameDelay = 0;
@@ -205,7 +213,8 @@ TEST(GameObject, EndMusicWithOneRaisesTheGamesMusicFinished) {
                           "call gameapi, ismusicplaying", "pop v", "call v, print",
                           "method onmusicfin", "mov ev, \"fin\"", "call ev, print",
                           "call gameapi, exit", "end game"}));
-  ScriptResult r = RunWithEvents(folder, nullptr);
+  ScriptResult r = RunWithEvents(folder, nullptr, true);
+  if (r.out == kNoAudio) GTEST_SKIP() << "no audio device";
   EXPECT_EQ(r.out, "\nint v: 1\n\nint v: 0\n" + Logged("fin"));
   EXPECT_EQ(r.exitCode, 0);
 }
