@@ -57,6 +57,11 @@ TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
        "\ncall game method not within game!\n"},
       {"exit before any game", Lines({"call gameapi, exit"}),
        "\ncall game method not within game!\n"},
+      // Without a running game there is no game variable table to enter an object in.
+      {"addtogamevars before any game", Lines({"push \"hero\"", "cthis addtogamevars"}),
+       "\naddtogamevars not within game: hero\n"},
+      {"buildfullname before any game", Lines({"cthis buildfullname"}),
+       "\nbuildfullname not within game: global\n"},
       // Inside a game an error shows the game, the active object and the method.
       {"missing variable in a game",
        Lines({"push \"g\"", "call gameapi, play", "game g", "method init", "cthis step",
