@@ -50,6 +50,8 @@ bool RotoZoomFits(int w, int h, double angle, double zoomX, double zoomY) {
 
 // ---- construction and destruction ----
 
+void (*Obraz::DestroyListener)(Obraz* dying) = nullptr;
+
 Obraz::Obraz() { InitFields(); }
 
 Obraz::Obraz(Image* image) {
@@ -76,6 +78,7 @@ void Obraz::InitFields() {
 }
 
 Obraz::~Obraz() {
+  if (DestroyListener != nullptr) DestroyListener(this);
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);
   linkedBy = nullptr;

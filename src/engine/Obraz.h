@@ -157,6 +157,10 @@ public:
   int GetHitMargin() const { return hitMargin; }
   SDL_RWops* GetPendingRW() const { return pendingRW; }
 
+  // Called by every drawable as its destruction begins, so that objects borrowing it (script
+  // buttons) let go of it. Null when nobody borrows drawables.
+  static void (*DestroyListener)(Obraz* dying);
+
 protected:
   SDL_RWops* pendingRW;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
   void* eventSender;     // sender that derived classes pass to the callbacks they add

@@ -21,6 +21,10 @@
 #include "scriptlib/asmClassEngine.h"
 #include "scriptlib/asmClassKeyboard.h"
 #include "scriptlib/asmClassMouse.h"
+#include "scriptlib/asmClassButton.h"
+#include "scriptlib/asmClassDzwieki.h"
+#include "scriptlib/asmClassObraz.h"
+#include "scriptlib/asmClassTimer.h"
 #include "scriptlib/asmGameObj.h"
 
 namespace {
@@ -57,15 +61,19 @@ asmBuiltinHooks typeHooks[] = {
      asmVarString::DeleteClassDescriptor, NewString},
     {"font", 18, nullptr, nullptr, nullptr, nullptr},
     {"anima", 9, nullptr, nullptr, nullptr, nullptr},
-    {"img", 15, nullptr, nullptr, nullptr, nullptr},
-    {"snd", 8, nullptr, nullptr, nullptr, nullptr},
+    {"img", 15, &asmClassObraz::ClassDescriptor, asmClassObraz::CreateClassDescriptor,
+     asmClassObraz::DeleteClassDescriptor, asmClassObraz::Create},
+    {"snd", 8, &asmClassDzwieki::ClassDescriptor, asmClassDzwieki::CreateClassDescriptor,
+     asmClassDzwieki::DeleteClassDescriptor, asmClassDzwieki::Create},
     {"vector", 11, nullptr, nullptr, nullptr, nullptr},
     {"db", 12, nullptr, nullptr, nullptr, nullptr},
     {"text", 14, nullptr, nullptr, nullptr, nullptr},
     {"menu", 13, nullptr, nullptr, nullptr, nullptr},
-    {"timer", 10, nullptr, nullptr, nullptr, nullptr},
+    {"timer", 10, &asmClassTimer::ClassDescriptor, asmClassTimer::CreateClassDescriptor,
+     asmClassTimer::DeleteClassDescriptor, asmClassTimer::Create},
     {"path", 16, nullptr, nullptr, nullptr, nullptr},
-    {"button", 17, nullptr, nullptr, nullptr, nullptr},
+    {"button", 17, &asmClassButton::ClassDescriptor, asmClassButton::CreateClassDescriptor,
+     asmClassButton::DeleteClassDescriptor, asmClassButton::Create},
     {"filter", 19, nullptr, nullptr, nullptr, nullptr},
 };
 const int kTypeCount = sizeof typeHooks / sizeof typeHooks[0];

@@ -202,13 +202,24 @@ TEST(ScriptCompiler, ScopesDeclarationsAndInheritance) {
 }
 
 TEST(ScriptCompiler, BuiltinTypesWithoutTheirClassAreAClearError) {
-  for (const char* type : {"anima", "img", "button", "text", "font", "menu", "timer", "snd",
-                           "vector", "db", "path", "filter"}) {
-    ScriptResult r = RunScript(std::string("new ") + type + ", x\n");
-    EXPECT_EQ(r.out, std::string("\ncan't create object of such type: ") + type + "\n") << type;
-    EXPECT_EQ(r.exitCode, 1) << type;
-    r = RunScript(std::string("class ") + type + "\n");
-    EXPECT_EQ(r.out, std::string("\nclass ") + type + " already declared!\n") << type;
+  struct Type {
+    const char* word;
+    int kind;
+  } types[] = {{"anima", 9}, {"img", 15}, {"button", 17}, {"text", 14}, {"font", 18},
+               {"menu", 13}, {"timer", 10}, {"snd", 8}, {"vector", 11}, {"db", 12},
+               {"path", 16}, {"filter", 19}};
+  for (const Type& type : types) {
+    asmBuiltinHooks* hooks = asmInterpreter::FindTypeHooks(type.kind);
+    ASSERT_NE(hooks, nullptr) << type.word;
+    EXPECT_STREQ(hooks->word, type.word);
+    // Every type word is taken, whether or not its class exists yet.
+    ScriptResult r = RunScript(std::string("class ") + type.word + "\n");
+    EXPECT_EQ(r.out, std::string("\nclass ") + type.word + " already declared!\n") << type.word;
+    if (hooks->factory != nullptr) continue;  // its class exists
+    r = RunScript(std::string("new ") + type.word + ", x\n");
+    EXPECT_EQ(r.out, std::string("\ncan't create object of such type: ") + type.word + "\n")
+        << type.word;
+    EXPECT_EQ(r.exitCode, 1) << type.word;
   }
 }
 

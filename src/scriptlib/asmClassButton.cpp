@@ -1,0 +1,158 @@
+// The script class "button": the dispatch of its built-in methods over xqButton, its four
+// events as script calls, and the release of images that die before the button.
+#include "scriptlib/asmClassButton.h"
+
+#include <string>
+
+#include "engine/Obraz.h"
+#include "engine/SceneManager.h"
+#include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
+#include "script/asmClass.h"
+#include "scriptlib/ScriptLookup.h"
+
+asmClass* asmClassButton::ClassDescriptor = nullptr;
+asmClassButton* asmClassButton::firstAlive = nullptr;
+
+namespace {
+
+const char* const kMethodNames[asmClassButton::BUTTON_METHOD_COUNT] = {
+    "set",  "enable", "disable",  "setmouse", "setan",   "setflags", "show",        "hide",
+    "getimg", "disabled", "pause", "resume", "setrect", "setpos", "setcursorpos"};
+
+// Pops an optional image name: "null" (or no text) is no image; any other name must name a
+// drawable (fatal "no such var:" / "not an image:").
+Obraz* PopOptionalImage() {
+  const char* text = PopArgString();
+  if (!IsNotNull(text)) return nullptr;
+  std::string name = text;
+  return GetImageVar(name.c_str());
+}
+
+}  // namespace
+
+asmClassButton::asmClassButton(asmClass* descriptor, const char* name)
+    : xqButton(), prevAlive(nullptr), nextAlive(firstAlive) {
+  if (firstAlive != nullptr) firstAlive->prevAlive = this;
+  firstAlive = this;
+  Obraz::DestroyListener = &asmClassButton::ForgetPicture;
+  ReplaceClass(descriptor);
+  SetName(name);
+  if (SceneManager::Current != nullptr) SceneManager::Current->AddButton(this);
+}
+
+asmClassButton::~asmClassButton() {
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveButton(this);
+  if (prevAlive != nullptr)
+    prevAlive->nextAlive = nextAlive;
+  else
+    firstAlive = nextAlive;
+  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
+}
+
+void asmClassButton::CreateClassDescriptor() {
+  delete ClassDescriptor;
+  ClassDescriptor = new asmClass();
+  for (int i = 0; i < BUTTON_METHOD_COUNT; i++)
+    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
+}
+
+void asmClassButton::DeleteClassDescriptor() {
+  delete ClassDescriptor;
+  ClassDescriptor = nullptr;
+}
+
+asmClassObj* asmClassButton::Create(asmClass* descriptor, const char* name) {
+  return new asmClassButton(descriptor, name);
+}
+
+void asmClassButton::ForgetPicture(Obraz* dying) {
+  for (asmClassButton* button = firstAlive; button != nullptr; button = button->nextAlive)
+    button->Forget(dying);
+}
+
+void asmClassButton::Forget(Obraz* dying) {
+  if (dying == nullptr) return;
+  if (hoverCursor == dying) hoverCursor = nullptr;
+  if (shown == dying) shown = nullptr;
+  if (normal == dying) {
+    normal = over = pressed = shown = nullptr;
+    if (inside) {
+      inside = 0;
+      RestoreStdCursor();
+    }
+    return;
+  }
+  if (over == dying) over = normal;
+  if (pressed == dying) pressed = over;
+}
+
+void asmClassButton::PopAndSetImages() {
+  Obraz* pressedImage = PopOptionalImage();
+  Obraz* overImage = PopOptionalImage();
+  Obraz* normalImage = PopOptionalImage();
+  SetImages(normalImage, overImage, pressedImage);
+}
+
+void asmClassButton::CallBuiltIn(int index) {
+  switch (index) {
+    case BUTTON_SET:
+    case BUTTON_SETAN: PopAndSetImages(); break;
+    case BUTTON_SETRECT: {
+      int y2 = PopArgInt();
+      int x2 = PopArgInt();
+      int y1 = PopArgInt();
+      int x1 = PopArgInt();
+      SetRect(x1, y1, x2, y2);
+      break;
+    }
+    case BUTTON_ENABLE: Enable(); break;
+    case BUTTON_DISABLE: Disable(); break;
+    case BUTTON_DISABLED: PushArg(IsDisabled()); break;
+    case BUTTON_SHOW: Show(); break;
+    case BUTTON_HIDE: Hide(); break;
+    case BUTTON_PAUSE: Pause(); break;
+    case BUTTON_RESUME: Resume(); break;
+    case BUTTON_SETMOUSE: SetCursorImage(PopOptionalImage()); break;
+    case BUTTON_SETFLAGS: {
+      int checkPixelFlag = PopArgInt();
+      int checkVisibleFlag = PopArgInt();
+      SetHitFlags(checkVisibleFlag, checkPixelFlag);
+      break;
+    }
+    case BUTTON_GETIMG: {
+      const char* imageName = normal != nullptr ? normal->GetName() : nullptr;
+      PushArg(imageName != nullptr ? imageName : "null");
+      break;
+    }
+    case BUTTON_SETPOS: {
+      int y = PopArgInt();
+      int x = PopArgInt();
+      SetPos(x, y);
+      break;
+    }
+    case BUTTON_SETCURSORPOS: {
+      int y = PopArgInt();
+      int x = PopArgInt();
+      SetCursorOffset(x, y);
+      break;
+    }
+    default: FatalMessage("\nbutton unknown built in method %d", index);
+  }
+}
+
+void asmClassButton::OnMoveOn() {
+  if (HasEvent(EVENT_ONMOVEON)) CallMethod("onmoveon");
+}
+
+void asmClassButton::OnMoveOff() {
+  if (HasEvent(EVENT_ONMOVEOFF)) CallMethod("onmoveoff");
+}
+
+void asmClassButton::OnClick() {
+  if (HasEvent(EVENT_ONCLICK)) CallMethod("onclick");
+}
+
+void asmClassButton::OnRel() {
+  if (HasEvent(EVENT_ONREL)) CallMethod("onrel");
+}

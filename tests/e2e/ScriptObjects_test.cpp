@@ -1,0 +1,170 @@
+// Script objects "timer", "img", "snd" and "button" end to end with the real executable: a
+// script game drives them over real frames and prints what its events saw.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <string>
+
+#include "support/GameFolder.h"
+#include "support/WavFile.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\n";
+  return text;
+}
+
+// A script whose game "g" runs `body` as its "init" and has the extra methods `methods`.
+std::string Game(const std::string& body, const std::string& methods) {
+  return "new string, ev\nnew int, n\npush \"g\"\ncall gameapi, play\ngame g\nmethod init\n" + body +
+         methods + "end game\n";
+}
+
+// Lines that print a text through the string "ev", and what they print.
+std::string Log(const std::string& text) { return "mov ev, \"" + text + "\"\ncall ev, print\n"; }
+std::string Logged(const std::string& text) { return "\nstring ev: " + text + "\n"; }
+std::string LoggedInt(int value) { return "\nint n: " + std::to_string(value) + "\n"; }
+
+TEST(ScriptObjects, FrameTimerTicksTwiceThenFinishesAndEndsTheGame) {
+  ruvtest::GameFolder folder;
+  // Every second frame, three cycles: "ontick" twice (gettick 1, then 2), then "onfinish".
+  folder.SetScript("main.asm",
+                   Game(Lines({"new timer, t", "push 2", "call t, setcycle", "push 3",
+                               "call t, settick", "push \"onstart\"", "push \"started\"",
+                               "call t, addmethod", "push \"ontick\"", "push \"ticked\"",
+                               "call t, addmethod", "push \"onfinish\"", "push \"finished\"",
+                               "call t, addmethod", "call t, play"}),
+                        "method started\n" + Log("start") + "method ticked\n" +
+                            Lines({"call t, gettick", "pop n", "call n, print"}) +
+                            "method finished\n" + Log("finish") +
+                            Lines({"call t, isplaying", "pop n", "call n, print",
+                                   "call gameapi, exit"})));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, Logged("start") + LoggedInt(1) + LoggedInt(2) + Logged("finish") + LoggedInt(0));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScriptObjects, TimerStopRaisesFinishOnlyWithANonzeroFlag) {
+  ruvtest::GameFolder folder;
+  // A long timer is stopped with 0 (no event), played again and stopped with 1 (the event).
+  folder.SetScript("main.asm",
+                   Game(Lines({"new timer, t", "push 100000", "call t, setdelay",
+                               "push \"onfinish\"", "push \"finished\"", "call t, addmethod",
+                               "call t, play", "push 0", "call t, stop"}) +
+                            Log("after stop 0") +
+                            Lines({"call t, play", "push 1", "call t, stop", "call gameapi, exit"}),
+                        "method finished\n" + Log("finish")));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, Logged("after stop 0") + Logged("finish"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Lines that pop `count` ints and print each (the last pushed first).
+std::string PopAndPrint(int count) {
+  std::string text;
+  for (int i = 0; i < count; i++) text += "pop n\ncall n, print\n";
+  return text;
+}
+
+TEST(ScriptObjects, ImageSavedAsBmpReadsBackWithItsPixelsAndPosition) {
+  ruvtest::GameFolder folder;
+  // A 4 x 3 picture of one colour with one other pixel at (1, 2), saved as BMP, loaded into
+  // another image placed at (7, 9) and read back through the screen points.
+  folder.SetScript(
+      "main.asm",
+      Game(Lines({"new img, a", "push 4", "push 3", "push 10", "push 20", "push 30", "push 255",
+                  "call a, create", "push 1", "push 2", "push 200", "push 100", "push 50",
+                  "push 255", "call a, putrgba", "push \"saved.bmp\"", "call a, save",
+                  "new img, b", "push \"saved.bmp\"", "call b, load", "push 7", "push 9",
+                  "call b, setpos", "call b, getw", "call b, geth", "call b, getpos"}) +
+               PopAndPrint(4) +
+               Lines({"push 8", "push 11", "call b, getrgb"}) + PopAndPrint(3) +
+               Lines({"push 7", "push 9", "call b, getrgb"}) + PopAndPrint(3) +
+               Lines({"push 11", "push 9", "call b, getrgba"}) + PopAndPrint(4) +
+               "call gameapi, exit\n",
+           ""));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(folder.HasFile("saved.bmp"));
+  EXPECT_EQ(folder.ReadFile("saved.bmp").substr(0, 2), "BM");
+  // getw, geth, then getpos (x pushed first): popped as y, x, h, w.
+  std::string expected = LoggedInt(9) + LoggedInt(7) + LoggedInt(3) + LoggedInt(4);
+  expected += LoggedInt(50) + LoggedInt(100) + LoggedInt(200);  // the put pixel, b g r
+  expected += LoggedInt(30) + LoggedInt(20) + LoggedInt(10);    // the fill colour
+  expected += LoggedInt(0) + LoggedInt(0) + LoggedInt(0) + LoggedInt(0);  // right of the picture
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST(ScriptObjects, SoundReportsStartAndEndOfAPlayAndOfAStopWithOne) {
+  ruvtest::GameFolder folder;
+  ASSERT_TRUE(ruvtest::WriteWav(folder.Path() + "/beep.wav", 50));
+  // The first play runs to its end; then a loop for ever is stopped with 1, which reports
+  // its end too; the second end ends the game.
+  folder.SetScript(
+      "main.asm",
+      Game(Lines({"new snd, s", "push \"beep.wav\"", "call s, load", "call s, loaded", "pop n",
+                  "call n, print", "push \"onstart\"", "push \"started\"", "call s, addmethod",
+                  "push \"onfinish\"", "push \"finished\"", "call s, addmethod",
+                  "call s, play"}),
+           "method started\n" + Log("start") + "method finished\n" +
+               Lines({"add n, 1", "pop n", "cmp n, 3", "je done", "call s, playloop", "push 1",
+                      "call s, stop", "ret", "done:"}) +
+               Log("second end") + "call gameapi, exit\n"));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, LoggedInt(1) + Logged("start") + Logged("start") + Logged("second end"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScriptObjects, PicturesOutliveTheImagesTheyCameFromAndButtonsForgetDeletedImages) {
+  ruvtest::GameFolder folder;
+  // b copies a's picture and the button uses a; a is deleted: b keeps the picture and the
+  // button, moved and enabled again, touches nothing dead; the game then ends with the
+  // button and b still alive.
+  folder.SetScript(
+      "main.asm",
+      Game(Lines({"new img, a", "push 2", "push 2", "push 1", "push 2", "push 3", "push 255",
+                  "call a, create", "new img, b", "push \"a\"", "call b, copy", "new button, k",
+                  "push \"a\"", "push \"null\"", "push \"null\"", "call k, set", "delete a",
+                  "push 5", "push 6", "call k, setpos", "call k, disable", "call k, enable",
+                  "call k, getimg", "pop ev", "call ev, print", "push 1", "push 1",
+                  "call b, getrgb"}) +
+               PopAndPrint(3) + "call gameapi, exit\n",
+           ""));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, Logged("null") + LoggedInt(3) + LoggedInt(2) + LoggedInt(1));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScriptObjects, ObjectNamesOfTheWrongKindOrMissingAreFatal) {
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* method;
+    std::string message;
+  } cases[] = {
+      {"copy of a timer", Lines({"new timer, t", "push \"t\"", "call a, copy"}), "copy",
+       "not an image: t"},
+      {"blit of an int", Lines({"push \"n\"", "call a, blit"}), "blit", "not an image: n"},
+      {"blitmask with a missing mask", Lines({"push \"a\"", "push \"nomask\"", "call a, blitmask"}),
+       "blitmask", "no such var: nomask"},
+      {"button set with a sound", Lines({"new snd, s", "new button, k", "push \"a\"", "push \"s\"",
+                                         "push \"null\"", "call k, set"}),
+       "set", "not an image: s"},
+      {"button hover cursor missing", Lines({"new button, k", "push \"nothing\"", "call k, setmouse"}),
+       "setmouse", "no such var: nothing"},
+  };
+  for (const Case& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetScript("main.asm", Game("new img, a\n" + c.body + "call gameapi, exit\n", ""));
+    ruvtest::RunResult r = folder.Run();
+    EXPECT_EQ(r.out, std::string("\ngame : g\nclass : g\nmethod: ") + c.method + " within init\n\n" +
+                         c.message + "\n")
+        << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+  }
+}
+
+}  // namespace
