@@ -71,7 +71,8 @@ void PushQuit() {
 const char* const kNoAudio = "no audio device\n";
 
 // Runs the script program in the child with video, the scene and no frame sleep; `events`
-// fills the event queue after loading, before the first game starts.
+// fills the event queue after loading, before the first game starts. Prints a complaint
+// when the games leave the active object on anything but the global object.
 ScriptResult RunWithEvents(const ScriptFolder& folder, void (*events)(), bool needsAudio = false) {
   return RunInterpreter(folder, [events, needsAudio](asmInterpreter& interpreter) {
     ruvtest::StartVideo(320, 240);
@@ -86,6 +87,8 @@ ScriptResult RunWithEvents(const ScriptFolder& folder, void (*events)(), bool ne
     interpreter.Load();
     if (events) events();
     interpreter.RunGames();
+    // Between and after games the active object is never a deleted game.
+    if (asmMachine::ActiveObject != asmMachine::GlobalObject) std::printf("active object not global\n");
     std::fflush(stdout);
     SceneManager::Current = nullptr;
   });
