@@ -1,7 +1,6 @@
 #include "engine/Startup.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +27,6 @@ int ReadInts(const char* text, int* out, int count, const char** rest = nullptr)
   const char* p = text;
   while (p && read < count) {
     char* end = nullptr;
-    errno = 0;
     const long long value = std::strtoll(p, &end, 10);
     if (end == p) break;
     out[read++] = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
@@ -53,7 +51,7 @@ bool ReadWord(const char*& p, std::string& word, int maxLength) {
 }
 
 // The text of the first node of that name, or null when there is none (or it has no text).
-const char* FindText(xqBase& document, const char* key, bool* found = nullptr) {
+const char* KeyText(xqBase& document, const char* key, bool* found = nullptr) {
   const bool present = document.Find(key) != 0;
   if (found) *found = present;
   return present ? document.GetText() : nullptr;
@@ -120,7 +118,7 @@ const ProgramEntry kPrograms[] = {
 
 void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   bool found = false;
-  const char* text = FindText(document, "screen", &found);
+  const char* text = KeyText(document, "screen", &found);
   if (found) {
     config.hasScreen = true;
     int values[5] = {config.screenWidth, config.screenHeight, config.screenBpp,
@@ -134,21 +132,21 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   }
   config.minWidth = config.maxWidth = config.screenWidth;
   config.minHeight = config.maxHeight = config.screenHeight;
-  text = FindText(document, "appoffsetx", &found);
+  text = KeyText(document, "appoffsetx", &found);
   if (found) {
     int range[2] = {config.screenWidth, config.screenWidth};
     ReadInts(text, range, 2);
     config.minWidth = range[0];
     config.maxWidth = range[1];
   }
-  text = FindText(document, "appoffsety", &found);
+  text = KeyText(document, "appoffsety", &found);
   if (found) {
     int range[2] = {config.screenHeight, config.screenHeight};
     ReadInts(text, range, 2);
     config.minHeight = range[0];
     config.maxHeight = range[1];
   }
-  text = FindText(document, "appsize", &found);
+  text = KeyText(document, "appsize", &found);
   if (found) {
     int size[2] = {0, 0};
     // A side of 0 or less (or missing) counts as no application size at all.
@@ -159,7 +157,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
     }
   }
   ReadResolutions(document, config);
-  text = FindText(document, "windebug", &found);
+  text = KeyText(document, "windebug", &found);
   if (found) {
     int values[4] = {config.debugWidth, config.debugHeight, config.debugBpp,
                      config.debugDesktopDepth};
@@ -169,7 +167,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
     config.debugBpp = values[2];
     config.debugDesktopDepth = values[3];
   }
-  text = FindText(document, "window", &found);
+  text = KeyText(document, "window", &found);
   if (found) {
     const char* p = text;
     std::string word;
@@ -184,7 +182,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
       }
     }
   }
-  text = FindText(document, "font", &found);
+  text = KeyText(document, "font", &found);
   if (found) {
     const char* p = text;
     std::string word;
@@ -198,7 +196,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
       config.fontBlue = values[3];
     }
   }
-  text = FindText(document, "activegame", &found);
+  text = KeyText(document, "activegame", &found);
   if (found) {
     config.hasActiveGame = true;
     config.activeGame = text ? text : "";
