@@ -120,6 +120,18 @@ TEST_F(MouseTest, CursorPictureIsTheCursorsOwnCopy) {
   EXPECT_EQ(Depth(), 0);
 }
 
+TEST_F(MouseTest, AnImageWithoutAPictureMakesAnEmptyCursor) {
+  Adopt("empty", new xqCanvas());
+  Call("setcursor", "empty");
+  Call("setsyscursor", "empty");  // nothing to build from
+  Call("stdbutcursor", "empty");
+  Forget("empty");
+  ASSERT_EQ(1, MouseCursor::Current->SetPos(100, 100));
+  FullRedraw();
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 100, 100), kGrey);
+  EXPECT_EQ(Depth(), 0);
+}
+
 TEST_F(MouseTest, StandardButtonCursorTakesImagesOnlyAndKeepsItsOwnCopy) {
   Obraz* before = xqButton::GetStdCursor();
   Adopt("tick", new xqTimery());
