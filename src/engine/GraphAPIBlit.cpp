@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/GraphAPI.h"
+#include "engine/PackedKernels.h"
 #include "engine/PixelAccess.h"
 
 namespace pixels {
@@ -50,6 +51,24 @@ void PairRows(const SA& S, const DA& D, long long sx0, long long sy0, long long 
     Uint8* drow = D.Row(static_cast<int>(dy0 + j));
     const int sx = static_cast<int>(sx0), dx = static_cast<int>(dx0);
     for (int i = i0; i < i1; ++i) fn(srow, sx + i, drow, dx + i);
+  }
+}
+
+// The same pairing for packed surfaces, a row at a time: fn(sourceRow, destinationRow, count)
+// with both pointers at the first pixel of the span.
+template <class RowFn>
+void PairSpans(SDL_Surface* S, SDL_Surface* D, long long sx0, long long sy0, long long dx0, long long dy0, int w, int h,
+               RowFn fn) {
+  int i0 = 0, i1 = w, j0 = 0, j1 = h;
+  NarrowSpan(i0, i1, sx0, S->w);
+  NarrowSpan(i0, i1, dx0, D->w);
+  NarrowSpan(j0, j1, sy0, S->h);
+  NarrowSpan(j0, j1, dy0, D->h);
+  if (i1 <= i0) return;
+  for (int j = j0; j < j1; ++j) {
+    const Uint32* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(S->pixels) + (sy0 + j) * S->pitch);
+    Uint32* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(D->pixels) + (dy0 + j) * D->pitch);
+    fn(srow + sx0 + i0, drow + dx0 + i0, i1 - i0);
   }
 }
 
@@ -113,6 +132,12 @@ void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
   if (!dstLock.ok()) return;
   ScopedLock srcLock(src->img);
   if (!srcLock.ok()) return;
+  if (packed::SameLayout(src->img, dst->img)) {
+    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.x) - dst->x,
+              static_cast<long long>(o.y) - dst->y, o.w, o.h,
+              [&](const Uint32* s, Uint32* d, int n) { packed::BlitAlphaRow(s, d, n, a); });
+    return;
+  }
   WithAccess(src->img, dst->img, [&](auto S, auto D) {
     if (D.HasAlpha()) {
       PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
@@ -155,6 +180,12 @@ void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
   if (!dstLock.ok()) return;
   ScopedLock srcLock(src->img);
   if (!srcLock.ok()) return;
+  if (packed::SameLayout(src->img, dst->img)) {
+    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+              [&](const Uint32* s, Uint32* d, int n) { packed::BlitAddRow(s, d, n, a); });
+    return;
+  }
   WithAccess(src->img, dst->img, [&](auto S, auto D) {
     PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
@@ -179,6 +210,12 @@ void GraphAPI::LinearDodge(Image* dst, const Image* src) {
   if (!dstLock.ok()) return;
   ScopedLock srcLock(src->img);
   if (!srcLock.ok()) return;
+  if (packed::SameLayout(src->img, dst->img)) {
+    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+              [&](const Uint32* s, Uint32* d, int n) { packed::LinearDodgeRow(s, d, n); });
+    return;
+  }
   WithAccess(src->img, dst->img, [&](auto S, auto D) {
     PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
@@ -202,6 +239,12 @@ void GraphAPI::Blend(Image* dst, const Image* src) {
   if (!dstLock.ok()) return;
   ScopedLock srcLock(src->img);
   if (!srcLock.ok()) return;
+  if (packed::SameLayout(src->img, dst->img)) {
+    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
+              [&](const Uint32* s, Uint32* d, int n) { packed::BlendRow(s, d, n); });
+    return;
+  }
   WithAccess(src->img, dst->img, [&](auto S, auto D) {
     PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
@@ -231,6 +274,24 @@ void GraphAPI::Loupe(Image* dst, const Image* layer, const Image* lens, int opac
   if (!lensLock.ok()) return;
   const long long dx0 = static_cast<long long>(o.srx) + layer->x - dst->x;
   const long long dy0 = static_cast<long long>(o.sry) + layer->y - dst->y;
+  if (packed::SameLayout(layer->img, dst->img) && packed::IsPacked(lens->img)) {
+    int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
+    NarrowSpan(i0, i1, o.srx, layer->img->w);
+    NarrowSpan(i0, i1, dx0, dst->img->w);
+    NarrowSpan(i0, i1, dx0, lens->img->w);
+    NarrowSpan(j0, j1, o.sry, layer->img->h);
+    NarrowSpan(j0, j1, dy0, dst->img->h);
+    NarrowSpan(j0, j1, dy0, lens->img->h);
+    if (i1 <= i0) return;
+    for (int j = j0; j < j1; ++j) {
+      auto row = [](SDL_Surface* s, long long y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      };
+      packed::LoupeRow(row(layer->img, o.sry + j) + o.srx + i0, row(dst->img, dy0 + j) + dx0 + i0,
+                       row(lens->img, dy0 + j) + dx0 + i0, i1 - i0, opacity, index == 0);
+    }
+    return;
+  }
   WithAccess(layer->img, dst->img, lens->img, [&](auto L, auto D, auto M) {
     int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
     NarrowSpan(i0, i1, o.srx, L.Width());

@@ -159,10 +159,30 @@ TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
        },
        false},
   };
-  for (const Case& c : cases) {
+  // Surface layouts: the display format (packed fast path), another colour order with alpha
+  // on top, and alpha in the low byte (the general 32-bit path).
+  struct Layout {
+    const char* name;
+    Uint32 r, g, b, a;
+  } layouts[] = {{"display", 0, 0, 0, 0},
+                 {"abgr", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+                 {"rgba", 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}};
+  auto make = [](Image* image, int w, int h, const Layout& l) {
+    if (l.a == 0) {
+      GraphAPI::CreateSurface(image, w, h, 1);
+      return;
+    }
+    image->img = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, l.r, l.g, l.b, l.a);
+    image->imgtype = FIRST;
+    GraphAPI::ResetRect(image);
+  };
+  for (const Case& c : cases)
+    for (const Layout& dstLayout : layouts)
+      for (const Layout& srcLayout : {layouts[0], dstLayout}) {
+    random.seed(7);
     Image dst, src;
-    GraphAPI::CreateSurface(&dst, 37, 23, 1);
-    GraphAPI::CreateSurface(&src, 30, 20, 1);
+    make(&dst, 37, 23, dstLayout);
+    make(&src, 30, 20, srcLayout);
     fillRandom(&dst);
     fillRandom(&src);
     dst.x = 5;
@@ -192,15 +212,79 @@ TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
         }
         const RGBA got = PixelOf(dst.img, x, y);
         if (!(got == expected)) {
-          ADD_FAILURE() << c.name << " at " << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b
-                        << "," << got.a << ") want (" << expected.r << "," << expected.g << "," << expected.b
-                        << "," << expected.a << ")";
+          ADD_FAILURE() << c.name << " dst " << dstLayout.name << " src " << srcLayout.name << " at " << x << ","
+                        << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want ("
+                        << expected.r << "," << expected.g << "," << expected.b << "," << expected.a << ")";
           return;
         }
         changed += got == d ? 0 : 1;
       }
     EXPECT_GT(changed, 100) << c.name;
   }
+}
+
+TEST_F(BlitTest, LoupeMatchesTheFormulasOnRandomPictures) {
+  std::mt19937 random(11);
+  auto fill = [&](Image* image) {
+    for (int y = 0; y < image->img->h; ++y)
+      for (int x = 0; x < image->img->w; ++x) {
+        const int kind = static_cast<int>(random() % 4);
+        const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
+        SetPixelOf(image->img, x, y, RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                                          static_cast<int>(random() % 256), a});
+      }
+  };
+  for (bool packedLayout : {true, false})
+    for (int opacity : {255, 170})
+      for (int index : {0, 1}) {
+        Image dst, layer, lens;
+        if (packedLayout) {
+          GraphAPI::CreateSurface(&dst, 20, 10, 1);
+        } else {
+          dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 10, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+          dst.imgtype = FIRST;
+          GraphAPI::ResetRect(&dst);
+        }
+        GraphAPI::CreateSurface(&layer, 15, 7, 1);
+        GraphAPI::CreateSurface(&lens, 20, 10, 1);
+        fill(&dst);
+        fill(&layer);
+        fill(&lens);
+        layer.x = 3;
+        layer.y = 2;
+        Image before;
+        GraphAPI::CloneImage(&dst, &before);
+        GraphAPI::Loupe(&dst, &layer, &lens, opacity, index);
+        for (int y = 0; y < 10; ++y)
+          for (int x = 0; x < 20; ++x) {
+            RGBA d = PixelOf(before.img, x, y), expected = d;
+            const int i = x - 3, j = y - 2;
+            if (i >= 0 && j >= 0 && i < 15 && j < 7) {
+              const RGBA l = PixelOf(layer.img, i, j);
+              const int m = PixelOf(lens.img, x, y).a;
+              const int la = l.a * opacity / 255;
+              if (m != 0 && la != 0) {
+                if (index == 0) {
+                  expected = {l.r, l.g, l.b, la * m / 255};
+                } else if (la == 255 || d.a == 0) {
+                  expected = {l.r, l.g, l.b, la};
+                } else {
+                  const int oa = la + d.a * (255 - la) / 255;
+                  auto c = [&](int lc, int dc) { return Clamp255((lc * la + (dc * d.a * (255 - la)) / 255) / oa); };
+                  expected = {c(l.r, d.r), c(l.g, d.g), c(l.b, d.b), oa * m / 255};
+                }
+              }
+            }
+            const RGBA got = PixelOf(dst.img, x, y);
+            if (!(got == expected)) {
+              ADD_FAILURE() << "packed " << packedLayout << " opacity " << opacity << " index " << index << " at "
+                            << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
+                            << ") want (" << expected.r << "," << expected.g << "," << expected.b << ","
+                            << expected.a << ")";
+              return;
+            }
+          }
+      }
 }
 
 TEST_F(BlitTest, DestinationWithoutAlphaTakesTheOpaqueRules) {

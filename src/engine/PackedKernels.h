@@ -1,0 +1,27 @@
+// Row kernels of the hot compositing operations for the usual display format: 32-bit pixels
+// with 8-bit channels and alpha in the top byte, every surface of the operation with the same
+// byte layout of red, green and blue. The formulas treat the three colour bytes alike, so they
+// are computed on byte lanes (SSE2 where available), with results equal to the per-component
+// formulas of GraphAPI's compositing operations.
+#ifndef RUV_ENGINE_PACKEDKERNELS_H
+#define RUV_ENGINE_PACKEDKERNELS_H
+
+#include <SDL/SDL.h>
+
+namespace packed {
+
+// 4 bytes per pixel, 8-bit channels, alpha mask 0xFF000000.
+bool IsPacked(const SDL_Surface* s);
+// Both packed with the same red, green and blue masks.
+bool SameLayout(const SDL_Surface* a, const SDL_Surface* b);
+
+// n pixel pairs s[i] (source or layer) over d[i] (destination); m[i] is the lens.
+void BlendRow(const Uint32* s, Uint32* d, int n);
+void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
+void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);    // 1 <= a <= 65536
+void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);  // 1 <= a <= 255
+void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);  // 1..255
+
+}  // namespace packed
+
+#endif
