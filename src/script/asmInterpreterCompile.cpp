@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/ScriptError.h"
+#include "foundation/ValueFiles.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmClassObj.h"
@@ -79,7 +80,7 @@ int LocalNumber(const char* digits) {
   size_t n = strnlen(digits, kMaxNumberDigits);
   std::memcpy(buffer, digits, n);
   buffer[n] = 0;
-  return std::atoi(buffer);
+  return TextToInt(buffer);
 }
 
 }  // namespace
@@ -280,10 +281,10 @@ void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
   } else if ((first >= '0' && first <= '9') || first == '-') {
     if (std::strchr(text, '.') != nullptr) {
       operand->kind = OPERAND_REAL;
-      operand->realValue = static_cast<float>(std::atof(text));
+      operand->realValue = TextToFloat(text);
     } else {
       operand->kind = OPERAND_INT;
-      operand->intValue = std::atoi(text);
+      operand->intValue = TextToInt(text);
     }
   } else if (first == '"') {
     operand->kind = OPERAND_STRING;

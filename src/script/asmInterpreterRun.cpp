@@ -18,7 +18,7 @@ namespace {
 // The slot of local N of the running frame; slots outside the locals array (below the
 // first slot or past the last) are the fatal "locals stack overflow".
 inline asmVarReg* LocalSlot(int number) {
-  int slot = asmMachine::LocalsBase + number;
+  long long slot = static_cast<long long>(asmMachine::LocalsBase) + number;
   if (slot < 0 || slot >= asmMachine::LocalsSize) ScriptError("locals stack overflow");
   return &asmMachine::Locals[slot];
 }
@@ -333,8 +333,12 @@ int asmInterpreter::OpSub(asmInstruction* in, int pc) { Arithmetic(in, ARITH_SUB
 int asmInterpreter::OpNew(asmInstruction* in, int pc) {
   const char* typeName = NameOf(in->operand1);
   NameTrie<asmClass>* type = types->Find(typeName);
-  if (type == nullptr || type->value == -1)
-    ScriptError("declaration of non existing type", typeName != nullptr ? typeName : "");
+  if (type == nullptr || type->value == -1) {
+    std::string shown = typeName != nullptr       ? typeName
+                        : IsLiteral(in->operand1) ? LiteralText(in->operand1)
+                                                  : "";
+    ScriptError("declaration of non existing type", shown.c_str());
+  }
   const char* objectName = CheckedObjectName(in->operand2);
   int kind = type->value;
   if (kind == 0) {

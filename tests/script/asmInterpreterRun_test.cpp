@@ -121,6 +121,9 @@ TEST(ScriptRun, LocalsFramesAndCalls) {
       {"mov $-3, 1\n", "\nlocals stack overflow\n", 1},
       {"localint $1000\nlocalint $1001\n", "\nlocals stack overflow\n", 1},
       {"push [$1001]\n", "\nlocals stack overflow\n", 1},
+      {"method m\nmov $2147483647, 1\nend method\nlocalint $2\ncall global, m\n",
+       "\nlocals stack overflow\n", 1},
+      {"push $99999999999\n", "\nlocals stack overflow\n", 1},
       // Results travel on the stack; "ret" ends a method.
       {Lines({"method twice", "pop $a", "mul $a, 2", "ret", "push 1000", "end method", "push 21",
               "call global, twice", "new int, r", "pop r", "call r, print"}),
