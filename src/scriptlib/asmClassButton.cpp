@@ -20,11 +20,11 @@ const char* const kMethodNames[asmClassButton::BUTTON_METHOD_COUNT] = {
     "set",  "enable", "disable",  "setmouse", "setan",   "setflags", "show",        "hide",
     "getimg", "disabled", "pause", "resume", "setrect", "setpos", "setcursorpos"};
 
-// Pops an optional image name: "null" (or no text) is no image; any other name must name a
-// drawable (fatal "no such var:" / "not an image:").
+// Pops an optional image name: "null" or no text (also the empty text, which names nothing)
+// is no image; any other name must name a drawable (fatal "no such var:" / "not an image:").
 Obraz* PopOptionalImage() {
   const char* text = PopArgString();
-  if (!IsNotNull(text)) return nullptr;
+  if (!IsNotNull(text) || text[0] == '\0') return nullptr;
   std::string name = text;
   return GetImageVar(name.c_str());
 }
