@@ -57,6 +57,8 @@ void asmInterpreter::Clear() {
   labels = nullptr;
   pendingJumps.clear();
   initQueue.clear();
+  for (asmMethod* body : replacedBodies_) delete body;
+  replacedBodies_.clear();
   currentClass = nullptr;
   compiledMethod = nullptr;
   globalInitMethod = nullptr;

@@ -185,6 +185,9 @@ class asmInterpreter {
   std::string instructionName_;
   std::string operand1Text_;
   std::string operand2Text_;
+  // Bodies a "parent" replaced while they were still being compiled or had jumps pending:
+  // kept (owned) until Clear so that no compiled instruction points into freed memory.
+  std::vector<asmMethod*> replacedBodies_;
   const char* lineText_ = "";   // the line being compiled, for error messages
 
   void CompileInstruction(int opcode);

@@ -391,6 +391,14 @@ void asmInterpreter::CompileParent(int) {
   int count = 0;
   source->CollectNames(names, count);
   for (int i = 0; i < count; i++) {
+    // A body of this class that the inherited one replaces may be the method being
+    // compiled or hold pending jumps: the interpreter keeps it until Clear.
+    NameTrie<asmMethod>* own = currentClass->GetMethods()->Find(names[i]->GetText());
+    if (own != nullptr && own->owns && own->payload != nullptr &&
+        own != source->Find(names[i]->GetText())) {
+      replacedBodies_.push_back(own->payload);
+      own->owns = false;
+    }
     currentClass->InheritMethod(names[i]->GetText(), source);
     delete names[i];
   }

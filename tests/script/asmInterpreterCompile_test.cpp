@@ -201,6 +201,30 @@ TEST(ScriptCompiler, ScopesDeclarationsAndInheritance) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST(ScriptCompiler, ParentReplacingTheMethodBeingCompiledIsSafe) {
+  ScriptResult r = RunScript(Lines({
+      "class a",
+      "method m",
+      "new int, v",
+      "mov v, 1",
+      "call v, print",
+      "end method",
+      "end class",
+      "class b",
+      "method m",
+      "jmp done",   // pending jump in the body that "parent" replaces
+      "parent a",
+      "push 1",     // still compiled into the replaced body, which never runs
+      "done:",
+      "end method",
+      "end class",
+      "new b, o",
+      "call o, m",
+  }));
+  EXPECT_EQ(r.out, "\nint v: 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(ScriptCompiler, BuiltinTypesWithoutTheirClassAreAClearError) {
   struct Type {
     const char* word;
