@@ -1,0 +1,102 @@
+// The script class "timer" in-process: its methods called by name, frames counted by the
+// scene's per-frame tick. (Its script events run end to end in tests/e2e.)
+#include "scriptlib/asmClassTimer.h"
+
+#include <initializer_list>
+
+#include "BuiltinObjectKit.h"
+#include "engine/SceneManager.h"
+#include "support/DrawingKit.h"
+
+namespace {
+
+class TimerTest : public BuiltinObjectTest {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(320, 240);
+    BuiltinObjectTest::SetUp();
+    scene = new SceneManager();
+    SceneManager::Current = scene;
+    timer = Adopt("t", new asmClassTimer(asmClassTimer::ClassDescriptor, "t"));
+  }
+  void TearDown() override {
+    BuiltinObjectTest::TearDown();
+    SceneManager::Current = nullptr;
+    delete scene;
+  }
+
+  void Call(const char* method, std::initializer_list<int> args = {}) {
+    for (int arg : args) PushArg(arg);
+    timer->CallMethod(method);
+  }
+  int Query(const char* method) {
+    Call(method);
+    return PopInt();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; i++) scene->TickTimers();
+  }
+
+  SceneManager* scene = nullptr;
+  asmClassTimer* timer = nullptr;
+};
+
+TEST_F(TimerTest, NewTimerIsListedIdleWithOneCycle) {
+  ASSERT_EQ(scene->GetTimerCount(), 1);
+  EXPECT_EQ(scene->GetTimerAt(0), timer);
+  EXPECT_EQ(Query("isplaying"), 0);
+  EXPECT_EQ(Query("getdelay"), 0);
+  EXPECT_EQ(timer->GetCycles(), 1);
+  Forget("t");
+  EXPECT_EQ(scene->GetTimerCount(), 0);
+}
+
+TEST_F(TimerTest, FrameModeFiresEveryNthFrameWhateverTheDelay) {
+  Call("setdelay", {1});
+  Call("setcycle", {5});
+  Call("settick", {3});
+  Call("setcycle", {0});  // ignored: the mode and period stay
+  Call("settick", {0});   // ignored: three cycles stay
+  EXPECT_EQ(timer->GetFramePeriod(), 5);
+  EXPECT_EQ(timer->GetCycles(), 3);
+  Call("play");
+  EXPECT_EQ(Query("isplaying"), 1);
+  Frames(4);
+  EXPECT_EQ(Query("gettick"), 0);
+  Frames(1);
+  EXPECT_EQ(Query("gettick"), 1);
+  Frames(5);
+  EXPECT_EQ(Query("gettick"), 2);
+  Frames(5);
+  EXPECT_EQ(Query("isplaying"), 0);
+  EXPECT_EQ(Query("gettick"), 3);
+  Call("play");  // starts over
+  EXPECT_EQ(Query("gettick"), 0);
+  EXPECT_EQ(Depth(), 0);
+}
+
+TEST_F(TimerTest, PausedTimerCountsNoFramesAndStopEndsIt) {
+  Call("delay", {100000});  // "delay" is "setdelay"
+  EXPECT_EQ(Query("getdelay"), 100000);
+  Call("setcycle", {2});
+  Call("settick", {4});
+  Call("play");
+  Call("pause");
+  Frames(10);
+  EXPECT_EQ(Query("gettick"), 0);
+  Call("resume");
+  Frames(2);
+  EXPECT_EQ(Query("gettick"), 1);
+  Call("stop", {0});
+  EXPECT_EQ(Query("isplaying"), 0);
+  Frames(10);
+  EXPECT_EQ(Query("gettick"), 1);
+}
+
+TEST_F(TimerTest, UnknownIndexIsFatal) {
+  ruvtest::ChildResult r = ruvtest::RunInChild([&] { timer->CallBuiltIn(10); });
+  EXPECT_EQ(r.out, "timer unknown built in method 10\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+}  // namespace
