@@ -15,6 +15,9 @@ bool IsPacked(const SDL_Surface* s);
 // Both packed with the same red, green and blue masks.
 bool SameLayout(const SDL_Surface* a, const SDL_Surface* b);
 
+// AVX2 is used when the processor has it, unless tests turn it off to check the SSE2 forms.
+void AllowWideVectors(bool allowed);
+
 // n pixel pairs s[i] (source or layer) over d[i] (destination); m[i] is the lens.
 void BlendRow(const Uint32* s, Uint32* d, int n);
 void LinearDodgeRow(const Uint32* s, Uint32* d, int n);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "engine/PackedKernels.h"
 #include "engine/PixelAccess.h"
 #include "support/DrawingKit.h"
 
@@ -18,7 +19,7 @@ using ruvtest::SetPixelOf;
 namespace {
 
 class BlitTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ruvtest::StartVideo(320, 240); }
 };
 
@@ -36,33 +37,137 @@ TEST_F(BlitTest, SinglePixelRules) {
     Op op;
     RGBA expected;
   } cases[] = {
-      {"blend", {0, 0, 255, 255}, {200, 100, 0, 128}, [](Image* d, Image* s) { GraphAPI::Blend(d, s); }, {100, 50, 127, 255}},
-      {"blend onto clear", {1, 2, 3, 0}, {200, 100, 0, 128}, [](Image* d, Image* s) { GraphAPI::Blend(d, s); }, {1, 2, 3, 0}},
-      {"dodge clamps", {100, 100, 100, 255}, {200, 200, 200, 255}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {255, 255, 255, 255}},
-      {"dodge onto clear", {100, 100, 100, 0}, {200, 200, 200, 255}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {100, 100, 100, 0}},
-      {"dodge keeps alpha", {10, 20, 30, 100}, {50, 60, 70, 51}, [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); }, {13, 19, 25, 100}},
-      {"add", {0, 0, 0, 0}, {255, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); }, {253, 0, 0, 255}},
-      {"add of clear source", {5, 6, 7, 8}, {255, 0, 0, 0}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); }, {5, 6, 7, 8}},
-      {"add with strength 0", {5, 6, 7, 8}, {255, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 0); }, {5, 6, 7, 8}},
-      {"alpha opaque", {9, 9, 9, 77}, {10, 20, 30, 255}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); }, {10, 20, 30, 255}},
-      {"alpha clear source", {9, 9, 9, 77}, {10, 20, 30, 0}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); }, {9, 9, 9, 77}},
+      {"blend",
+       {0, 0, 255, 255},
+       {200, 100, 0, 128},
+       [](Image* d, Image* s) { GraphAPI::Blend(d, s); },
+       {100, 50, 127, 255}},
+      {"blend onto clear",
+       {1, 2, 3, 0},
+       {200, 100, 0, 128},
+       [](Image* d, Image* s) { GraphAPI::Blend(d, s); },
+       {1, 2, 3, 0}},
+      {"dodge clamps",
+       {100, 100, 100, 255},
+       {200, 200, 200, 255},
+       [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
+       {255, 255, 255, 255}},
+      {"dodge onto clear",
+       {100, 100, 100, 0},
+       {200, 200, 200, 255},
+       [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
+       {100, 100, 100, 0}},
+      {"dodge keeps alpha",
+       {10, 20, 30, 100},
+       {50, 60, 70, 51},
+       [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
+       {13, 19, 25, 100}},
+      {"add",
+       {0, 0, 0, 0},
+       {255, 0, 0, 255},
+       [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); },
+       {253, 0, 0, 255}},
+      {"add of clear source",
+       {5, 6, 7, 8},
+       {255, 0, 0, 0},
+       [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); },
+       {5, 6, 7, 8}},
+      {"add with strength 0",
+       {5, 6, 7, 8},
+       {255, 0, 0, 255},
+       [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 0); },
+       {5, 6, 7, 8}},
+      {"alpha opaque",
+       {9, 9, 9, 77},
+       {10, 20, 30, 255},
+       [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); },
+       {10, 20, 30, 255}},
+      {"alpha clear source",
+       {9, 9, 9, 77},
+       {10, 20, 30, 0},
+       [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 255); },
+       {9, 9, 9, 77}},
       // sa = 100 * 128 / 255 = 50; oa = 50 + 205 * 200 / 255 = 210; w = 160
-      {"alpha mixed", {40, 80, 120, 200}, {200, 100, 0, 100}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 128); }, {78, 84, 91, 210}},
-      {"alpha 0 does nothing", {9, 9, 9, 77}, {10, 20, 30, 255}, [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 0); }, {9, 9, 9, 77}},
+      {"alpha mixed",
+       {40, 80, 120, 200},
+       {200, 100, 0, 100},
+       [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 128); },
+       {78, 84, 91, 210}},
+      {"alpha 0 does nothing",
+       {9, 9, 9, 77},
+       {10, 20, 30, 255},
+       [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 0); },
+       {9, 9, 9, 77}},
       {"erase", {9, 9, 9, 77}, {0, 0, 0, 1}, [](Image* d, Image* s) { GraphAPI::Erase(d, s); }, {0, 0, 0, 0}},
-      {"erase under clear", {9, 9, 9, 77}, {0, 0, 0, 0}, [](Image* d, Image* s) { GraphAPI::Erase(d, s); }, {9, 9, 9, 77}},
+      {"erase under clear",
+       {9, 9, 9, 77},
+       {0, 0, 0, 0},
+       [](Image* d, Image* s) { GraphAPI::Erase(d, s); },
+       {9, 9, 9, 77}},
       {"umask opaque", {9, 9, 9, 77}, {0, 0, 0, 255}, [](Image* d, Image* s) { GraphAPI::UMask(d, s); }, {0, 0, 0, 0}},
       {"umask 254", {9, 9, 9, 77}, {0, 0, 0, 254}, [](Image* d, Image* s) { GraphAPI::UMask(d, s); }, {9, 9, 9, 77}},
-      {"mask clear layer", {9, 9, 9, 77}, {5, 5, 5, 0}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 0); }, {0, 0, 0, 0}},
-      {"mask layer alpha", {9, 9, 9, 77}, {5, 5, 5, 30}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); }, {9, 9, 9, 30}},
-      {"mask opaque layer", {9, 9, 9, 77}, {5, 5, 5, 255}, [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); }, {9, 9, 9, 77}},
-      {"loupe first layer", {0, 0, 0, 0}, {10, 20, 30, 255}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 0); }, {10, 20, 30, 128}},
-      {"loupe under clear lens", {0, 0, 0, 0}, {10, 20, 30, 255}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 0}); GraphAPI::Loupe(d, s, &lens, 255, 0); }, {0, 0, 0, 0}},
-      {"loupe later onto clear", {50, 50, 50, 0}, {10, 20, 30, 100}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {10, 20, 30, 100}},
+      {"mask clear layer",
+       {9, 9, 9, 77},
+       {5, 5, 5, 0},
+       [](Image* d, Image* s) { GraphAPI::Mask(d, s, 0); },
+       {0, 0, 0, 0}},
+      {"mask layer alpha",
+       {9, 9, 9, 77},
+       {5, 5, 5, 30},
+       [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); },
+       {9, 9, 9, 30}},
+      {"mask opaque layer",
+       {9, 9, 9, 77},
+       {5, 5, 5, 255},
+       [](Image* d, Image* s) { GraphAPI::Mask(d, s, 1); },
+       {9, 9, 9, 77}},
+      {"loupe first layer",
+       {0, 0, 0, 0},
+       {10, 20, 30, 255},
+       [](Image* d, Image* s) {
+         Image lens;
+         Dot(&lens, {0, 0, 0, 128});
+         GraphAPI::Loupe(d, s, &lens, 255, 0);
+       },
+       {10, 20, 30, 128}},
+      {"loupe under clear lens",
+       {0, 0, 0, 0},
+       {10, 20, 30, 255},
+       [](Image* d, Image* s) {
+         Image lens;
+         Dot(&lens, {0, 0, 0, 0});
+         GraphAPI::Loupe(d, s, &lens, 255, 0);
+       },
+       {0, 0, 0, 0}},
+      {"loupe later onto clear",
+       {50, 50, 50, 0},
+       {10, 20, 30, 100},
+       [](Image* d, Image* s) {
+         Image lens;
+         Dot(&lens, {0, 0, 0, 128});
+         GraphAPI::Loupe(d, s, &lens, 255, 1);
+       },
+       {10, 20, 30, 100}},
       // la = 100; oa = 100 + 200 * 155 / 255 = 221; c = (l*100 + d*200*155/255) / 221; alpha 221 * 128 / 255 = 110
-      {"loupe later stacks", {200, 100, 0, 200}, {0, 100, 200, 100}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 128}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {110, 100, 90, 110}},
+      {"loupe later stacks",
+       {200, 100, 0, 200},
+       {0, 100, 200, 100},
+       [](Image* d, Image* s) {
+         Image lens;
+         Dot(&lens, {0, 0, 0, 128});
+         GraphAPI::Loupe(d, s, &lens, 255, 1);
+       },
+       {110, 100, 90, 110}},
       // la = 1, d.a = 1: oa = 1 and c = 255 + 254 would wrap; it is clamped.
-      {"loupe clamps", {255, 255, 255, 1}, {255, 255, 255, 1}, [](Image* d, Image* s) { Image lens; Dot(&lens, {0, 0, 0, 255}); GraphAPI::Loupe(d, s, &lens, 255, 1); }, {255, 255, 255, 1}},
+      {"loupe clamps",
+       {255, 255, 255, 1},
+       {255, 255, 255, 1},
+       [](Image* d, Image* s) {
+         Image lens;
+         Dot(&lens, {0, 0, 0, 255});
+         GraphAPI::Loupe(d, s, &lens, 255, 1);
+       },
+       {255, 255, 255, 1}},
   };
   for (const Case& c : cases) {
     Image dst, src;
@@ -86,7 +191,10 @@ TEST_F(BlitTest, WholeImageRules) {
       // lum = 0.3*100 + 0.59*200 + 0.11*50 = 153.5 -> 153, not above 153
       {"threshold at lum", {100, 200, 50, 255}, [](Image* i) { GraphAPI::Threshold(i, 153); }, {0, 0, 0, 255}},
       {"paint flat", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 300, 20, 30, 40, 0); }, {44, 20, 30, 40}},
-      {"paint multiply", {100, 200, 250, 200}, [](Image* i) { GraphAPI::Paint(i, 255, 255, 255, 128, 1); }, {100, 200, 250, 100}},
+      {"paint multiply",
+       {100, 200, 250, 200},
+       [](Image* i) { GraphAPI::Paint(i, 255, 255, 255, 128, 1); },
+       {100, 200, 250, 100}},
       {"paint colour", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 2); }, {7, 8, 9, 4}},
       {"paint clear kept", {1, 2, 3, 0}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 0); }, {1, 2, 3, 0}},
       {"paint unknown mode", {1, 2, 3, 4}, [](Image* i) { GraphAPI::Paint(i, 7, 8, 9, 200, 3); }, {1, 2, 3, 4}},
@@ -104,187 +212,199 @@ TEST_F(BlitTest, WholeImageRules) {
 // random pixels, with the source placed off the destination's origin and with a source
 // offset; pixels outside the overlap must not change.
 TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
-  std::mt19937 random(7);
-  auto fillRandom = [&](Image* image) {
-    for (int y = 0; y < image->img->h; ++y)
-      for (int x = 0; x < image->img->w; ++x) {
-        const int kind = static_cast<int>(random() % 4);
-        const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
-        SetPixelOf(image->img, x, y, RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                                          static_cast<int>(random() % 256), a});
-      }
-  };
-  using Formula = std::function<bool(RGBA s, RGBA d, RGBA& out)>;
-  struct Case {
-    const char* name;
-    std::function<void(Image*, Image*)> op;
-    Formula formula;
-    bool bySourceCoordinates;
-  } cases[] = {
-      {"blend", [](Image* d, Image* s) { GraphAPI::Blend(d, s); },
-       [](RGBA s, RGBA d, RGBA& o) {
-         if (!s.a || !d.a) return false;
-         auto c = [&](int sc, int dc) { return (s.a * sc + (255 - s.a) * dc) / 255; };
-         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
-         return true;
-       },
-       true},
-      {"lineardodge", [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
-       [](RGBA s, RGBA d, RGBA& o) {
-         if (!s.a || !d.a) return false;
-         auto c = [&](int sc, int dc) { return Clamp255((sc * s.a + dc * d.a) / 255); };
-         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
-         return true;
-       },
-       true},
-      {"add", [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 200); },
-       [](RGBA s, RGBA d, RGBA& o) {
-         if (!s.a) return false;
-         const int sa = (s.a * 200) >> 8;
-         auto c = [&](int sc, int dc) { return Clamp255((sc * sa + dc * 255) >> 8); };
-         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255};
-         return true;
-       },
-       true},
-      {"alpha", [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 180); },
-       [](RGBA s, RGBA d, RGBA& o) {
-         if (!s.a) return false;
-         const int sa = s.a * 180 / 255;
-         const int oa = (sa + (255 - sa) * d.a / 255) & 255;
-         if (!oa) return false;
-         const int w = oa - sa;
-         auto c = [&](int sc, int dc) { return (w * dc + sc * sa) / oa; };
-         o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), oa};
-         return true;
-       },
-       false},
-  };
-  // Surface layouts: the display format (packed fast path), another colour order with alpha
-  // on top, and alpha in the low byte (the general 32-bit path).
-  struct Layout {
-    const char* name;
-    Uint32 r, g, b, a;
-  } layouts[] = {{"display", 0, 0, 0, 0},
-                 {"abgr", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
-                 {"rgba", 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}};
-  auto make = [](Image* image, int w, int h, const Layout& l) {
-    if (l.a == 0) {
-      GraphAPI::CreateSurface(image, w, h, 1);
-      return;
-    }
-    image->img = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, l.r, l.g, l.b, l.a);
-    image->imgtype = FIRST;
-    GraphAPI::ResetRect(image);
-  };
-  for (const Case& c : cases)
-    for (const Layout& dstLayout : layouts)
-      for (const Layout& srcLayout : {layouts[0], dstLayout}) {
-    random.seed(7);
-    Image dst, src;
-    make(&dst, 37, 23, dstLayout);
-    make(&src, 30, 20, srcLayout);
-    fillRandom(&dst);
-    fillRandom(&src);
-    dst.x = 5;
-    dst.y = 4;
-    src.x = 12;  // src pixel (u, v) lies over dst pixel (u + 7, v + 3) ...
-    src.y = 7;
-    src.srx = 2;  // ... and the shown part starts at (2, 1) of its surface
-    src.sry = 1;
-    src.w = 28;
-    src.h = 19;
-    Image before;
-    GraphAPI::CloneImage(&dst, &before);
-    c.op(&dst, &src);
-    int changed = 0;
-    for (int y = 0; y < 23; ++y)
-      for (int x = 0; x < 37; ++x) {
-        // By source coordinates: src pixel (u, v) pairs with dst pixel (u + 7, v + 3).
-        // By positions: src pixel (2 + i, 1 + j) pairs with dst pixel (7 + i, 3 + j).
-        const int u = c.bySourceCoordinates ? x - 7 : x - 7 + 2;
-        const int v = c.bySourceCoordinates ? y - 3 : y - 3 + 1;
-        const int i = u - 2, j = v - 1;  // step inside the shown part
-        RGBA d = PixelOf(before.img, x, y), expected = d;
-        const bool paired = i >= 0 && j >= 0 && i < 28 && j < 19 && u < 30 && v < 20;
-        if (paired) {
-          RGBA out;
-          if (c.formula(PixelOf(src.img, u, v), d, out)) expected = out;
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
+    packed::AllowWideVectors(wide);
+    std::mt19937 random(7);
+    auto fillRandom = [&](Image* image) {
+      for (int y = 0; y < image->img->h; ++y)
+        for (int x = 0; x < image->img->w; ++x) {
+          const int kind = static_cast<int>(random() % 4);
+          const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
+          SetPixelOf(image->img, x, y,
+                     RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                          static_cast<int>(random() % 256), a});
         }
-        const RGBA got = PixelOf(dst.img, x, y);
-        if (!(got == expected)) {
-          ADD_FAILURE() << c.name << " dst " << dstLayout.name << " src " << srcLayout.name << " at " << x << ","
-                        << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want ("
-                        << expected.r << "," << expected.g << "," << expected.b << "," << expected.a << ")";
-          return;
-        }
-        changed += got == d ? 0 : 1;
+    };
+    using Formula = std::function<bool(RGBA s, RGBA d, RGBA & out)>;
+    struct Case {
+      const char* name;
+      std::function<void(Image*, Image*)> op;
+      Formula formula;
+      bool bySourceCoordinates;
+    } cases[] = {
+        {"blend", [](Image* d, Image* s) { GraphAPI::Blend(d, s); },
+         [](RGBA s, RGBA d, RGBA& o) {
+           if (!s.a || !d.a) return false;
+           auto c = [&](int sc, int dc) { return (s.a * sc + (255 - s.a) * dc) / 255; };
+           o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
+           return true;
+         },
+         true},
+        {"lineardodge", [](Image* d, Image* s) { GraphAPI::LinearDodge(d, s); },
+         [](RGBA s, RGBA d, RGBA& o) {
+           if (!s.a || !d.a) return false;
+           auto c = [&](int sc, int dc) { return Clamp255((sc * s.a + dc * d.a) / 255); };
+           o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), d.a};
+           return true;
+         },
+         true},
+        {"add", [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 200); },
+         [](RGBA s, RGBA d, RGBA& o) {
+           if (!s.a) return false;
+           const int sa = (s.a * 200) >> 8;
+           auto c = [&](int sc, int dc) { return Clamp255((sc * sa + dc * 255) >> 8); };
+           o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255};
+           return true;
+         },
+         true},
+        {"alpha", [](Image* d, Image* s) { GraphAPI::BlitAlpha(d, s, 180); },
+         [](RGBA s, RGBA d, RGBA& o) {
+           if (!s.a) return false;
+           const int sa = s.a * 180 / 255;
+           const int oa = (sa + (255 - sa) * d.a / 255) & 255;
+           if (!oa) return false;
+           const int w = oa - sa;
+           auto c = [&](int sc, int dc) { return (w * dc + sc * sa) / oa; };
+           o = {c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), oa};
+           return true;
+         },
+         false},
+    };
+    // Surface layouts: the display format (packed fast path), another colour order with alpha
+    // on top, and alpha in the low byte (the general 32-bit path).
+    struct Layout {
+      const char* name;
+      Uint32 r, g, b, a;
+    } layouts[] = {{"display", 0, 0, 0, 0},
+                   {"abgr", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+                   {"rgba", 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}};
+    auto make = [](Image* image, int w, int h, const Layout& l) {
+      if (l.a == 0) {
+        GraphAPI::CreateSurface(image, w, h, 1);
+        return;
       }
-    EXPECT_GT(changed, 100) << c.name;
+      image->img = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, l.r, l.g, l.b, l.a);
+      image->imgtype = FIRST;
+      GraphAPI::ResetRect(image);
+    };
+    for (const Case& c : cases)
+      for (const Layout& dstLayout : layouts)
+        for (const Layout& srcLayout : {layouts[0], dstLayout}) {
+          random.seed(7);
+          Image dst, src;
+          make(&dst, 37, 23, dstLayout);
+          make(&src, 30, 20, srcLayout);
+          fillRandom(&dst);
+          fillRandom(&src);
+          dst.x = 5;
+          dst.y = 4;
+          src.x = 12;  // src pixel (u, v) lies over dst pixel (u + 7, v + 3) ...
+          src.y = 7;
+          src.srx = 2;  // ... and the shown part starts at (2, 1) of its surface
+          src.sry = 1;
+          src.w = 28;
+          src.h = 19;
+          Image before;
+          GraphAPI::CloneImage(&dst, &before);
+          c.op(&dst, &src);
+          int changed = 0;
+          for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+              // By source coordinates: src pixel (u, v) pairs with dst pixel (u + 7, v + 3).
+              // By positions: src pixel (2 + i, 1 + j) pairs with dst pixel (7 + i, 3 + j).
+              const int u = c.bySourceCoordinates ? x - 7 : x - 7 + 2;
+              const int v = c.bySourceCoordinates ? y - 3 : y - 3 + 1;
+              const int i = u - 2, j = v - 1;  // step inside the shown part
+              RGBA d = PixelOf(before.img, x, y), expected = d;
+              const bool paired = i >= 0 && j >= 0 && i < 28 && j < 19 && u < 30 && v < 20;
+              if (paired) {
+                RGBA out;
+                if (c.formula(PixelOf(src.img, u, v), d, out)) expected = out;
+              }
+              const RGBA got = PixelOf(dst.img, x, y);
+              if (!(got == expected)) {
+                ADD_FAILURE() << c.name << " dst " << dstLayout.name << " src " << srcLayout.name << " at " << x << ","
+                              << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want ("
+                              << expected.r << "," << expected.g << "," << expected.b << "," << expected.a << ")";
+                return;
+              }
+              changed += got == d ? 0 : 1;
+            }
+          EXPECT_GT(changed, 100) << c.name;
+        }
   }
+  packed::AllowWideVectors(true);
 }
 
 TEST_F(BlitTest, LoupeMatchesTheFormulasOnRandomPictures) {
-  std::mt19937 random(11);
-  auto fill = [&](Image* image) {
-    for (int y = 0; y < image->img->h; ++y)
-      for (int x = 0; x < image->img->w; ++x) {
-        const int kind = static_cast<int>(random() % 4);
-        const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
-        SetPixelOf(image->img, x, y, RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                                          static_cast<int>(random() % 256), a});
-      }
-  };
-  for (bool packedLayout : {true, false})
-    for (int opacity : {255, 170})
-      for (int index : {0, 1}) {
-        Image dst, layer, lens;
-        if (packedLayout) {
-          GraphAPI::CreateSurface(&dst, 20, 10, 1);
-        } else {
-          dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 10, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
-          dst.imgtype = FIRST;
-          GraphAPI::ResetRect(&dst);
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
+    packed::AllowWideVectors(wide);
+    std::mt19937 random(11);
+    auto fill = [&](Image* image) {
+      for (int y = 0; y < image->img->h; ++y)
+        for (int x = 0; x < image->img->w; ++x) {
+          const int kind = static_cast<int>(random() % 4);
+          const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
+          SetPixelOf(image->img, x, y,
+                     RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                          static_cast<int>(random() % 256), a});
         }
-        GraphAPI::CreateSurface(&layer, 15, 7, 1);
-        GraphAPI::CreateSurface(&lens, 20, 10, 1);
-        fill(&dst);
-        fill(&layer);
-        fill(&lens);
-        layer.x = 3;
-        layer.y = 2;
-        Image before;
-        GraphAPI::CloneImage(&dst, &before);
-        GraphAPI::Loupe(&dst, &layer, &lens, opacity, index);
-        for (int y = 0; y < 10; ++y)
-          for (int x = 0; x < 20; ++x) {
-            RGBA d = PixelOf(before.img, x, y), expected = d;
-            const int i = x - 3, j = y - 2;
-            if (i >= 0 && j >= 0 && i < 15 && j < 7) {
-              const RGBA l = PixelOf(layer.img, i, j);
-              const int m = PixelOf(lens.img, x, y).a;
-              const int la = l.a * opacity / 255;
-              if (m != 0 && la != 0) {
-                if (index == 0) {
-                  expected = {l.r, l.g, l.b, la * m / 255};
-                } else if (la == 255 || d.a == 0) {
-                  expected = {l.r, l.g, l.b, la};
-                } else {
-                  const int oa = la + d.a * (255 - la) / 255;
-                  auto c = [&](int lc, int dc) { return Clamp255((lc * la + (dc * d.a * (255 - la)) / 255) / oa); };
-                  expected = {c(l.r, d.r), c(l.g, d.g), c(l.b, d.b), oa * m / 255};
+    };
+    for (bool packedLayout : {true, false})
+      for (int opacity : {255, 170})
+        for (int index : {0, 1}) {
+          Image dst, layer, lens;
+          if (packedLayout) {
+            GraphAPI::CreateSurface(&dst, 20, 10, 1);
+          } else {
+            dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 10, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+            dst.imgtype = FIRST;
+            GraphAPI::ResetRect(&dst);
+          }
+          GraphAPI::CreateSurface(&layer, 15, 7, 1);
+          GraphAPI::CreateSurface(&lens, 20, 10, 1);
+          fill(&dst);
+          fill(&layer);
+          fill(&lens);
+          layer.x = 3;
+          layer.y = 2;
+          Image before;
+          GraphAPI::CloneImage(&dst, &before);
+          GraphAPI::Loupe(&dst, &layer, &lens, opacity, index);
+          for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+              RGBA d = PixelOf(before.img, x, y), expected = d;
+              const int i = x - 3, j = y - 2;
+              if (i >= 0 && j >= 0 && i < 15 && j < 7) {
+                const RGBA l = PixelOf(layer.img, i, j);
+                const int m = PixelOf(lens.img, x, y).a;
+                const int la = l.a * opacity / 255;
+                if (m != 0 && la != 0) {
+                  if (index == 0) {
+                    expected = {l.r, l.g, l.b, la * m / 255};
+                  } else if (la == 255 || d.a == 0) {
+                    expected = {l.r, l.g, l.b, la};
+                  } else {
+                    const int oa = la + d.a * (255 - la) / 255;
+                    auto c = [&](int lc, int dc) { return Clamp255((lc * la + (dc * d.a * (255 - la)) / 255) / oa); };
+                    expected = {c(l.r, d.r), c(l.g, d.g), c(l.b, d.b), oa * m / 255};
+                  }
                 }
               }
+              const RGBA got = PixelOf(dst.img, x, y);
+              if (!(got == expected)) {
+                ADD_FAILURE() << "packed " << packedLayout << " opacity " << opacity << " index " << index << " at "
+                              << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
+                              << ") want (" << expected.r << "," << expected.g << "," << expected.b << "," << expected.a
+                              << ")";
+                return;
+              }
             }
-            const RGBA got = PixelOf(dst.img, x, y);
-            if (!(got == expected)) {
-              ADD_FAILURE() << "packed " << packedLayout << " opacity " << opacity << " index " << index << " at "
-                            << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                            << ") want (" << expected.r << "," << expected.g << "," << expected.b << ","
-                            << expected.a << ")";
-              return;
-            }
-          }
-      }
+        }
+  }
+  packed::AllowWideVectors(true);
 }
 
 TEST_F(BlitTest, DestinationWithoutAlphaTakesTheOpaqueRules) {
@@ -357,9 +477,9 @@ TEST_F(BlitTest, BlitMaskTakesColourFromSourceAndAlphaFromMask) {
   MakePicture(&mask, 1, 0, 3, 1, RGBA{0, 0, 0, 77});
   SetPixelOf(mask.img, 1, 0, RGBA{0, 0, 0, 0});
   GraphAPI::BlitMask(&dst, &src, &mask);
-  EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{0, 0, 0, 0}));        // outside src within mask
+  EXPECT_EQ(PixelOf(dst.img, 0, 0), (RGBA{0, 0, 0, 0}));         // outside src within mask
   EXPECT_EQ(PixelOf(dst.img, 1, 0), (RGBA{100, 110, 120, 77}));  // mask alpha, source colour
-  EXPECT_EQ(PixelOf(dst.img, 2, 0), (RGBA{9, 9, 9, 255}));      // mask alpha 0
+  EXPECT_EQ(PixelOf(dst.img, 2, 0), (RGBA{9, 9, 9, 255}));       // mask alpha 0
   EXPECT_EQ(PixelOf(dst.img, 3, 0), (RGBA{0, 0, 0, 0}));
 }
 
