@@ -48,4 +48,22 @@ TEST(ScriptProgram, ErrorsPrintTheirMessageAndEndWithOne) {
   }
 }
 
+TEST(ScriptProgram, ErrorsInAGamePrintTheGameContext) {
+  GameFolder folder;
+  folder.SetScript("main.asm",
+                   "game g\n"
+                   "method init\n"
+                   "cthis helper\n"
+                   "end method\n"
+                   "method helper\n"
+                   "call missing, print\n"
+                   "end method\n"
+                   "end game\n"
+                   "push \"g\"\n"
+                   "call gameapi, play\n");
+  RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\ngame : g\nclass : g\nmethod: helper within helper\n\nno such var: missing\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
 }  // namespace
