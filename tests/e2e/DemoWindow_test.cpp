@@ -1,0 +1,299 @@
+// The demo game in a real window: an X server in memory (Xvfb) shows the window of the real
+// executable; screenshots of the whole screen (ImageMagick's import) show what it draws, and
+// xdotool moves the pointer, clicks and types. Skipped where those programs are missing.
+//
+// The colours sampled are those of demo/scripts/make_media.py and demo/scripts/demo.asm.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DemoFolder.h"
+#include "support/GameFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rgb {
+  int r, g, b;
+};
+
+bool InPath(const char* program)
+{
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':'))
+    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+      return true;
+  return false;
+}
+
+// Runs a shell command line; its stdout.
+std::string Output(const std::string& command)
+{
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return out;
+  char buffer[512];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+// A whole-screen picture read from a binary PPM ("P6 w h 255").
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+
+  bool Load(const std::string& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0)
+      return false;
+    in.get();  // the one blank after the header
+    pixels.resize(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<size_t>(in.gcount()) == pixels.size();
+  }
+
+  Rgb At(int x, int y) const
+  {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+      return {-1, -1, -1};
+    const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+bool Near(Rgb a, Rgb b, int tolerance)
+{
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(Rgb c)
+{
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// One pixel to find on the screen, in window coordinates.
+struct Sample {
+  const char* what;
+  int x, y;
+  Rgb colour;
+};
+
+class DemoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    for (const char* program : {"Xvfb", "xdotool", "import"})
+      if (!InPath(program))
+        GTEST_SKIP() << program << " is not installed (make deps installs xvfb, xdotool and imagemagick)";
+    std::string why;
+    ASSERT_TRUE(ruvtest::CopyDemo(game_, why)) << why;
+    shot_ = game_.Path() + "/screen.ppm";
+    StartServer();
+  }
+
+  void TearDown() override
+  {
+    // Only the two processes this test started, by their ids.
+    if (game_pid_ > 0) {
+      kill(game_pid_, SIGKILL);
+      waitpid(game_pid_, nullptr, 0);
+    }
+    if (server_pid_ > 0) {
+      kill(server_pid_, SIGTERM);
+      waitpid(server_pid_, nullptr, 0);
+    }
+  }
+
+  // Xvfb picks a free display itself and writes its number to the pipe (-displayfd).
+  void StartServer()
+  {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    server_pid_ = fork();
+    ASSERT_GE(server_pid_, 0);
+    if (server_pid_ == 0) {
+      close(fds[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    // The number ends with a line end; a server that says nothing within 10 s failed.
+    pollfd ready{fds[0], POLLIN, 0};
+    while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+
+  void StartGame()
+  {
+    std::fflush(nullptr);
+    game_pid_ = fork();
+    ASSERT_GE(game_pid_, 0);
+    if (game_pid_ == 0) {
+      if (chdir(game_.Path().c_str()) != 0)
+        _exit(126);
+      int out = open("stdout.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open("stderr.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      unsetenv("SDL_VIDEODRIVER");  // the window system, not the dummy driver of the other tests
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("DISPLAY", display_.c_str(), 1);
+      const char* exe = std::getenv("RUV_EXE");
+      execl(exe != nullptr ? exe : "ruv", "ruv", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  std::string X(const std::string& command) { return Output("DISPLAY=" + display_ + " " + command + " 2>/dev/null"); }
+
+  // The window's top-left corner on the screen, once it is mapped.
+  bool FindWindow(int seconds)
+  {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+      std::string geometry = X("xdotool search --name 'ruv demo game' getwindowgeometry --shell");
+      size_t x = geometry.find("X="), y = geometry.find("Y=");
+      if (x != std::string::npos && y != std::string::npos) {
+        window_x_ = std::atoi(geometry.c_str() + x + 2);
+        window_y_ = std::atoi(geometry.c_str() + y + 2);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
+
+  // Takes screenshots until every sample shows its colour; the mismatches of the last one.
+  std::string WaitFor(const std::vector<Sample>& samples, int seconds)
+  {
+    std::string mismatches = "no screenshot";
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    do {
+      X("import -window root -depth 8 ppm:" + shot_);
+      Screenshot screen;
+      if (screen.Load(shot_)) {
+        mismatches.clear();
+        for (const Sample& s : samples) {
+          Rgb seen = screen.At(window_x_ + s.x, window_y_ + s.y);
+          if (!Near(seen, s.colour, 6))
+            mismatches += std::string(s.what) + ": " + Describe(seen) + " instead of " + Describe(s.colour) + "\n";
+        }
+        if (mismatches.empty())
+          return mismatches;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    } while (Clock::now() < end);
+    return mismatches;
+  }
+
+  // Moves the pointer to a point of the window.
+  void Point(int x, int y)
+  {
+    X("xdotool mousemove " + std::to_string(window_x_ + x) + " " + std::to_string(window_y_ + y));
+  }
+
+  // The exit status once the game ended within the time given; -1 when it still runs.
+  int WaitForExit(int seconds)
+  {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (waitpid(game_pid_, &status, WNOHANG) == game_pid_) {
+        game_pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+  ruvtest::GameFolder game_;
+  std::string shot_;
+  std::string display_;
+  pid_t server_pid_ = -1;
+  pid_t game_pid_ = -1;
+  int window_x_ = 0, window_y_ = 0;
+};
+
+// Colours of the pictures (make_media.py) and of the images the script makes (demo.asm).
+const Rgb kTitleTop{24, 28, 72};
+const Rgb kLetters{250, 210, 60};
+const Rgb kBar{250, 210, 60};
+const Rgb kStartNormal{60, 110, 200};
+const Rgb kStartOver{90, 150, 240};
+const Rgb kWall{222, 205, 170};
+const Rgb kFloor{128, 84, 48};
+const Rgb kCrate{150, 100, 50};
+const Rgb kBackNormal{60, 110, 200};
+
+TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
+{
+  StartGame();
+  ASSERT_TRUE(FindWindow(10)) << "no window titled 'ruv demo game'";
+
+  // The title: the loaded picture (sky, letters), the bar the script made, the button.
+  // The bouncing ball stays between y 270 and 395, away from every sample.
+  Point(700, 20);
+  std::string wrong = WaitFor({{"sky at the top-left", 5, 5, kTitleTop},
+                               {"the letter R", 288, 97, kLetters},
+                               {"the bar made by the script", 400, 252, kBar},
+                               {"the button, normal", 310, 425, kStartNormal}},
+                              10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+
+  // The pointer over the button shows its over picture.
+  Point(330, 440);
+  wrong = WaitFor({{"the button, pointer over it", 310, 425, kStartOver}}, 5);
+  ASSERT_EQ(wrong, "");
+
+  // A click (press and release on the button) starts the room: its loaded picture and the
+  // crate the script drew. The ball bounces above y 365.
+  X("xdotool click 1");
+  wrong = WaitFor({{"the wall", 30, 375, kWall},
+                   {"the floor", 400, 590, kFloor},
+                   {"the crate made by the script", 605, 380, kCrate},
+                   {"the BACK button", 650, 550, kBackNormal}},
+                  10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+
+  // Escape ends the demo normally.
+  X("xdotool key Escape");
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log");
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "\nstring msg: title\n\nstring msg: room\n");
+}
+
+}  // namespace
