@@ -19,8 +19,9 @@
 ;     method". A method pops its last argument first and pushes its results;
 ;     pop them with "pop" (into a variable, a local or a register) or "popax".
 ;   - "new type, name" makes an object: int, real, string, def (any value),
-;     img, button, timer, snd and more. It belongs to the object whose method
-;     runs ("new" inside a game method puts it in the game) and dies with it.
+;     img, button, timer, snd and more. It belongs to the active object, the
+;     object whose method runs (the game in the game's own methods, a button in
+;     the method bound to its "onclick"), and dies with it.
 ;   - "cmp a, b" compares; "je", "jne", "jl", "jle", "ja", "jae", "jmp" jump to
 ;     a label ("name:" on a line of its own). All labels share ONE table for the
 ;     whole source, so every label name must be unique: prefix it with the name
@@ -121,8 +122,9 @@ end method
 
 ; The timers of both games call this method on every tick ("ontick"). It moves
 ; the image "ball" by (dx, dy) and turns it back at the edges of the box
-; (minx, miny)-(maxx, maxy). Those names are variables of the running game, made
-; in its "init": the method finds them by name from any object.
+; (minx, miny)-(maxx, maxy), with a knock at the left and right edges. Those
+; names are variables of the running game, made in its "init": the method finds
+; them by name from any object.
 method moveball
     push dx
     push dy
