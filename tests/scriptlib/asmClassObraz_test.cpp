@@ -2,8 +2,11 @@
 // as a script pushes them, results popped, pixels read from the pictures' surfaces.
 #include "scriptlib/asmClassObraz.h"
 
+#include <unistd.h>
+
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -229,6 +232,80 @@ TEST_F(ImageTest, ScaleAndFree) {
   Call(a, "free");
   EXPECT_EQ(a->GetImage()->img, nullptr);
   EXPECT_EQ(Query(a, "getrgba", {0, 0}, 4), "0 0 0 0");
+}
+
+TEST_F(ImageTest, FilesLoadWithOrWithoutTheGlobalScaleAndThroughABuffer) {
+  std::string path = "/tmp/ruv-img-" + std::to_string(getpid()) + ".bmp";
+  asmClassObraz* a = NewPicture("a", 0, 0, 4, 2, {10, 20, 30, 255});
+  Call(a, "putrgb", {3, 1, 200, 100, 50});
+  PushArg(path.c_str());
+  a->CallMethod("save");
+
+  asmClassObraz* b = NewImage("b");
+  GraphAPI::ScaleX = 2.0f;
+  GraphAPI::ScaleY = 2.0f;
+  PushArg(path.c_str());
+  b->CallMethod("load");
+  EXPECT_EQ(Query(b, "getw", {}, 1), "8");
+  EXPECT_EQ(Query(b, "geth", {}, 1), "4");
+  PushArg(path.c_str());
+  b->CallMethod("loadnoscale");
+  EXPECT_EQ(Query(b, "getw", {}, 1), "4");
+  EXPECT_EQ(Query(b, "getrgb", {3, 1}, 3), "200 100 50");
+  GraphAPI::ScaleX = 1.0f;
+  GraphAPI::ScaleY = 1.0f;
+
+  PushArg(path.c_str());
+  b->CallMethod("loadbuffer");
+  EXPECT_EQ(b->GetImage()->img, nullptr);  // opened, not decoded yet
+  b->CallMethod("createfrombuffer");
+  EXPECT_EQ(Query(b, "getrgb", {3, 1}, 3), "200 100 50");
+  EXPECT_EQ(Query(b, "getrgb", {0, 0}, 3), "10 20 30");
+  std::remove(path.c_str());
+}
+
+TEST_F(ImageTest, RotoZoomAndMaskedBlitTakeOtherImages) {
+  asmClassObraz* src = NewPicture("src", 10, 10, 4, 2, {255, 0, 0, 255});
+  asmClassObraz* zoomed = NewImage("zoomed");
+  PushArg("src");
+  PushArg(0.0f);  // angle
+  PushArg(2.0f);  // zoom x
+  PushArg(1.0f);  // zoom y
+  zoomed->CallMethod("buildrotozoom");
+  EXPECT_EQ(Query(zoomed, "getw", {}, 1), "8");
+  EXPECT_EQ(Query(zoomed, "geth", {}, 1), "2");
+  EXPECT_EQ(src->GetWidth(), 4);  // the source is untouched
+
+  // Source colour with the mask's alpha inside the overlap; raw 0 outside it.
+  asmClassObraz* dst = NewPicture("dst", 10, 10, 4, 2, {0, 0, 0, 255});
+  NewPicture("mask", 10, 10, 2, 2, {255, 255, 255, 128});
+  CallNames(dst, "blitmask", {"src", "mask"});
+  EXPECT_EQ(SurfacePixel(dst, 0, 0), (RGBA{255, 0, 0, 128}));
+  EXPECT_EQ(SurfacePixel(dst, 3, 0), (RGBA{0, 0, 0, 0}));
+}
+
+TEST_F(ImageTest, EraseAndPaintingFromOtherImagesWriteIntoThisPicture) {
+  asmClassObraz* erased = NewPicture("erased", 0, 0, 3, 1, {0, 0, 255, 255});
+  NewPicture("hole", 1, 0, 1, 1, {9, 9, 9, 255});
+  CallNames(erased, "erase", {"hole"});
+  EXPECT_EQ(SurfacePixel(erased, 1, 0), (RGBA{0, 0, 0, 0}));
+  EXPECT_EQ(SurfacePixel(erased, 0, 0), (RGBA{0, 0, 255, 255}));
+
+  // Arguments in script order: (source, mask) and (grey, paint).
+  asmClassObraz* fromSrc = NewPicture("fromsrc", 20, 0, 2, 1, {0, 0, 0, 255});
+  NewPicture("red", 20, 0, 2, 1, {255, 0, 0, 255});
+  NewPicture("lens", 20, 0, 1, 1, {255, 255, 255, 255});
+  CallNames(fromSrc, "paintfromsrc", {"red", "lens"});
+  EXPECT_EQ(SurfacePixel(fromSrc, 0, 0), (RGBA{255, 0, 0, 255}));
+  EXPECT_EQ(SurfacePixel(fromSrc, 1, 0), (RGBA{0, 0, 0, 255}));
+
+  asmClassObraz* fromGrey = NewPicture("fromgrey", 40, 0, 1, 1, {0, 0, 0, 255});
+  NewPicture("grey", 40, 0, 1, 1, {255, 0, 0, 255});
+  NewPicture("green", 40, 0, 1, 1, {0, 255, 0, 255});
+  SceneManager::RedrawRequested = 0;
+  CallNames(fromGrey, "paintfromgrey", {"grey", "green"});
+  EXPECT_EQ(SurfacePixel(fromGrey, 0, 0), (RGBA{0, 255, 0, 255}));
+  EXPECT_EQ(SceneManager::RedrawRequested, 1);
 }
 
 TEST_F(ImageTest, NamedObjectsMustBeImagesAndUnknownIndexesAreFatal) {
