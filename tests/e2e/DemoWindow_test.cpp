@@ -259,25 +259,31 @@ const Rgb kWall{222, 205, 170};
 const Rgb kFloor{128, 84, 48};
 const Rgb kCrate{150, 100, 50};
 const Rgb kBackNormal{60, 110, 200};
+const Rgb kWhite{255, 255, 255};
 
 TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 {
   StartGame();
   ASSERT_TRUE(FindWindow(10)) << "no window titled 'ruv demo game'";
 
-  // The title: the loaded picture (sky, letters), the bar the script made, the button.
-  // The bouncing ball stays between y 270 and 395, away from every sample.
+  // The title: the loaded picture (sky, letters), the bar the script made, the button, and
+  // the drawn arrow at the pointer (white inside, hot spot at its top-left pixel). The
+  // bouncing ball stays between y 270 and 395, away from every sample.
   Point(700, 20);
   std::string wrong = WaitFor({{"sky at the top-left", 5, 5, kTitleTop},
                                {"the letter R", 288, 97, kLetters},
                                {"the bar made by the script", 400, 252, kBar},
-                               {"the button, normal", 310, 425, kStartNormal}},
+                               {"the button, normal", 310, 425, kStartNormal},
+                               {"the drawn arrow", 702, 25, kWhite}},
                               10);
   ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
 
-  // The pointer over the button shows its over picture.
+  // The pointer over the button shows its over picture, and the cursor becomes the hand
+  // (drawn 4 pixels left of the pointer, white inside).
   Point(330, 440);
-  wrong = WaitFor({{"the button, pointer over it", 310, 425, kStartOver}}, 5);
+  wrong = WaitFor({{"the button, pointer over it", 310, 425, kStartOver},
+                   {"the hand cursor", 330, 443, kWhite}},
+                  5);
   ASSERT_EQ(wrong, "");
 
   // A click (press and release on the button) starts the room: its loaded picture and the
