@@ -199,4 +199,47 @@ TEST(ScriptRun, DeleteRefusesObjectsWhoseMethodRuns) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST(ScriptRun, RandomProgramsEndWithAMessageNeverACrash) {
+  // Well-formed lines of every instruction with operands of every kind, in random order:
+  // each run ends cleanly or with a fatal script error, never with a signal.
+  static const char* const kInstructions[] = {
+      "and", "or", "mov", "cmp", "jmp", "je", "jne", "jl", "jle", "ja", "jae", "add", "mul",
+      "div", "sub", "new", "push", "pop", "ret", "call", "cthis", "clparent", "localint",
+      "localstring", "localreal", "psax", "popax", "spush", "spop", "neg", "cmpje", "cmpjne",
+      "cmpjae", "cmpjle", "cmpja", "cmpjl", "spushs", "cmp0", "delete", "localdef", "cmpst"};
+  static const char* const kOperands[] = {
+      "0", "7", "-2", "2.5", "\"s\"", "\"3\"", "vi", "vr", "vs", "vd", "$1", "$2", "$0",
+      "$a", "$b", "$d", "[vs]", "[$a]", "[$1]", "int", "real", "string", "def", "c", "print",
+      "getname", "m", "top", "x", "obj"};
+  unsigned seed = 2024;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 30; round++) {
+    std::string source =
+        "new int, vi\nnew real, vr\nnew string, vs\nnew def, vd\nmov vs, \"vi\"\n"
+        "class c\nmethod m\nlocalint $1\nlocaldef $2\nend method\nend class\nnew c, obj\n"
+        "method m\n";
+    // Filled stacks and typed registers and locals let the programs run further.
+    source += "mov $a, 1\nmov $b, 2.5\nmov $d, \"x\"\nlocalint $1\nlocalreal $2\n";
+    for (int i = 0; i < 30; i++) source += "push 1\nspush \"2\"\n";
+    for (int line = 0; line < 40; line++) {
+      const char* name = kInstructions[next(sizeof kInstructions / sizeof kInstructions[0])];
+      if (name[0] == 'j') {
+        source += std::string(name) + " top\n";
+        continue;
+      }
+      source += std::string(name) + " " +
+                kOperands[next(sizeof kOperands / sizeof kOperands[0])] + ", " +
+                kOperands[next(sizeof kOperands / sizeof kOperands[0])] + "\n";
+      if (next(8) == 0) source += "top:\n";
+    }
+    source += "end method\ntop:\ncall obj, m\ncthis m\n";
+    ScriptResult r = RunScript(source);
+    EXPECT_EQ(r.signal, 0) << source;
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << source;
+  }
+}
+
 }  // namespace
