@@ -60,7 +60,7 @@ double SecondsOf(const std::function<void()>& fn, int repeats) {
   return best;
 }
 
-// Best time of one memcpy of n bytes between two cold-enough buffers.
+// Best time of one memcpy of n bytes.
 double MemcpySeconds(size_t n) {
   static std::vector<unsigned char> from(kBytes * 2, 1), to(kBytes * 2, 2);
   return SecondsOf([&] {
@@ -70,18 +70,17 @@ double MemcpySeconds(size_t n) {
   }, 50);
 }
 
-// Runs op under the benchmark loop and reports its time against a memcpy of `bytes`.
+// Runs op under the benchmark loop and reports its time against a memcpy of `bytes`: the best
+// run of each, so that both figures are taken the same way on a busy machine.
 void RunAgainstMemcpy(benchmark::State& state, const std::function<void()>& op, size_t bytes) {
   const double baseline = MemcpySeconds(bytes);
-  double total = 0;
-  int64_t runs = 0;
+  double best = 1e9;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     op();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.counters["x_memcpy"] = (total / runs) / baseline;
+  state.counters["x_memcpy"] = best / baseline;
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 
@@ -138,12 +137,14 @@ void BM_BlitAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitAdd);
 
+// Arguments: layer index (0 = first layer), opacity (255 = a layer without its own filter; below
+// it every partly covered pixel of a later layer takes the full stacking formula).
 void BM_Loupe(benchmark::State& state) {
   Pictures& p = Shared();
-  const int index = static_cast<int>(state.range(0));
-  RunAgainstMemcpy(state, [&] { GraphAPI::Loupe(&p.dst, &p.src, &p.lens, 200, index); }, kBytes);
+  const int index = static_cast<int>(state.range(0)), opacity = static_cast<int>(state.range(1));
+  RunAgainstMemcpy(state, [&] { GraphAPI::Loupe(&p.dst, &p.src, &p.lens, opacity, index); }, kBytes);
 }
-BENCHMARK(BM_Loupe)->Arg(0)->Arg(1);
+BENCHMARK(BM_Loupe)->Args({0, 255})->Args({0, 200})->Args({1, 255})->Args({1, 200});
 
 // ---- banks and PNG ----
 
@@ -262,8 +263,7 @@ void BM_BankRead(benchmark::State& state) {
   if (w16) GraphAPI::SaveW16(&picture, path.c_str(), 1);
   else GraphAPI::SaveRuv(&picture, path.c_str(), 1);
   const double png = PngReadSeconds();
-  double total = 0;
-  int64_t runs = 0;
+  double best = 1e9;
   RunAgainstMemcpy(state, [&] {
     const auto t0 = std::chrono::steady_clock::now();
     Image** images = nullptr;
@@ -271,10 +271,9 @@ void BM_BankRead(benchmark::State& state) {
     if (n != 1) std::abort();
     delete images[0];
     delete[] images;
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }, kBytes);
-  state.counters["x_png"] = (total / runs) / png;
+  state.counters["x_png"] = best / png;
   state.SetLabel(w16 ? "w16" : "ruv");
 }
 BENCHMARK(BM_BankRead)->Arg(0)->Arg(1);
