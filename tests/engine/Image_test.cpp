@@ -54,7 +54,8 @@ TEST_F(ImageTest, CopyOverAPictureAcquiresBeforeReleasing) {
   Image b(a);
   // b already shares a's surface; copying the same picture again must not free it.
   GraphAPI::CopyImage(&a, &b);
-  b = b;
+  const Image& same = b;
+  b = same;
   EXPECT_EQ(a.img->refcount, 2);
   Image c;
   MakePicture(&c, 0, 0, 1, 1, RGBA{0, 0, 0, 255});
