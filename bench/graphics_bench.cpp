@@ -63,11 +63,13 @@ double SecondsOf(const std::function<void()>& fn, int repeats) {
 // Best time of one memcpy of n bytes.
 double MemcpySeconds(size_t n) {
   static std::vector<unsigned char> from(kBytes * 2, 1), to(kBytes * 2, 2);
-  return SecondsOf([&] {
-    std::memcpy(to.data(), from.data(), n);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }, 50);
+  return SecondsOf(
+      [&] {
+        std::memcpy(to.data(), from.data(), n);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+      },
+      50);
 }
 
 // Runs op under the benchmark loop and reports its time against a memcpy of `bytes`: the best
@@ -115,25 +117,29 @@ BENCHMARK(BM_Memcpy);
 // (the same pixels pass the same tests), so the destination is not restored between runs.
 void BM_Blend(benchmark::State& state) {
   Pictures& p = Shared();
-  RunAgainstMemcpy(state, [&] { GraphAPI::Blend(&p.dst, &p.src); }, kBytes);
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::Blend(&p.dst, &p.src); }, kBytes);
 }
 BENCHMARK(BM_Blend);
 
 void BM_BlitAlpha(benchmark::State& state) {
   Pictures& p = Shared();
-  RunAgainstMemcpy(state, [&] { GraphAPI::BlitAlpha(&p.dst, &p.src, 200); }, kBytes);
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::BlitAlpha(&p.dst, &p.src, 200); }, kBytes);
 }
 BENCHMARK(BM_BlitAlpha);
 
 void BM_LinearDodge(benchmark::State& state) {
   Pictures& p = Shared();
-  RunAgainstMemcpy(state, [&] { GraphAPI::LinearDodge(&p.dst, &p.src); }, kBytes);
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::LinearDodge(&p.dst, &p.src); }, kBytes);
 }
 BENCHMARK(BM_LinearDodge);
 
 void BM_BlitAdd(benchmark::State& state) {
   Pictures& p = Shared();
-  RunAgainstMemcpy(state, [&] { GraphAPI::BlitAdd(&p.dst, &p.src, 200); }, kBytes);
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::BlitAdd(&p.dst, &p.src, 200); }, kBytes);
 }
 BENCHMARK(BM_BlitAdd);
 
@@ -142,7 +148,8 @@ BENCHMARK(BM_BlitAdd);
 void BM_Loupe(benchmark::State& state) {
   Pictures& p = Shared();
   const int index = static_cast<int>(state.range(0)), opacity = static_cast<int>(state.range(1));
-  RunAgainstMemcpy(state, [&] { GraphAPI::Loupe(&p.dst, &p.src, &p.lens, opacity, index); }, kBytes);
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::Loupe(&p.dst, &p.src, &p.lens, opacity, index); }, kBytes);
 }
 BENCHMARK(BM_Loupe)->Args({0, 255})->Args({0, 200})->Args({1, 255})->Args({1, 200});
 
@@ -224,11 +231,13 @@ double PngReadSeconds() {
   if (seconds < 0) {
     const std::string path = TempPath("picture.png");
     WritePng(&Shared().pristine, path);
-    seconds = SecondsOf([&] {
-      Image image;
-      GraphAPI::LoadImage(&image, path.c_str());
-      if (!image.img) std::abort();
-    }, 10);
+    seconds = SecondsOf(
+        [&] {
+          Image image;
+          GraphAPI::LoadImage(&image, path.c_str());
+          if (!image.img) std::abort();
+        },
+        10);
   }
   return seconds;
 }
@@ -248,10 +257,15 @@ void BM_BankWrite(benchmark::State& state) {
   const bool w16 = state.range(0) != 0;
   const std::string path = TempPath(w16 ? "bank.w16" : "bank.ruv");
   const Image& picture = Shared().pristine;
-  RunAgainstMemcpy(state, [&] {
-    if (w16) GraphAPI::SaveW16(&picture, path.c_str(), 1);
-    else GraphAPI::SaveRuv(&picture, path.c_str(), 1);
-  }, kBytes);
+  RunAgainstMemcpy(
+      state,
+      [&] {
+        if (w16)
+          GraphAPI::SaveW16(&picture, path.c_str(), 1);
+        else
+          GraphAPI::SaveRuv(&picture, path.c_str(), 1);
+      },
+      kBytes);
   state.SetLabel(w16 ? "w16" : "ruv");
 }
 BENCHMARK(BM_BankWrite)->Arg(0)->Arg(1);
@@ -260,19 +274,24 @@ void BM_BankRead(benchmark::State& state) {
   const bool w16 = state.range(0) != 0;
   const std::string path = TempPath(w16 ? "bank.w16" : "bank.ruv");
   const Image& picture = Shared().pristine;
-  if (w16) GraphAPI::SaveW16(&picture, path.c_str(), 1);
-  else GraphAPI::SaveRuv(&picture, path.c_str(), 1);
+  if (w16)
+    GraphAPI::SaveW16(&picture, path.c_str(), 1);
+  else
+    GraphAPI::SaveRuv(&picture, path.c_str(), 1);
   const double png = PngReadSeconds();
   double best = 1e9;
-  RunAgainstMemcpy(state, [&] {
-    const auto t0 = std::chrono::steady_clock::now();
-    Image** images = nullptr;
-    const int n = w16 ? GraphAPI::LoadW16(images, path.c_str()) : GraphAPI::LoadRuv(images, path.c_str());
-    if (n != 1) std::abort();
-    delete images[0];
-    delete[] images;
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }, kBytes);
+  RunAgainstMemcpy(
+      state,
+      [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        Image** images = nullptr;
+        const int n = w16 ? GraphAPI::LoadW16(images, path.c_str()) : GraphAPI::LoadRuv(images, path.c_str());
+        if (n != 1) std::abort();
+        delete images[0];
+        delete[] images;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      },
+      kBytes);
   state.counters["x_png"] = best / png;
   state.SetLabel(w16 ? "w16" : "ruv");
 }

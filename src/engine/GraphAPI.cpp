@@ -298,8 +298,8 @@ Image* CloneWith(const Image* src, Image* dst, bool forceAlpha) {
   if (!src || !dst) return nullptr;
   GraphAPI::CopyRect(src, dst);
   if (!src->img) return nullptr;
-  SDL_Surface* copy = (forceAlpha || src->img->format->Amask) ? SDL_DisplayFormatAlpha(src->img)
-                                                              : SDL_DisplayFormat(src->img);
+  SDL_Surface* copy =
+      (forceAlpha || src->img->format->Amask) ? SDL_DisplayFormatAlpha(src->img) : SDL_DisplayFormat(src->img);
   if (!copy) {
     GraphAPI::FreeImage(dst);
     return nullptr;
@@ -351,9 +351,7 @@ void GraphAPI::LoadImage(Image* image, const char* path) {
   AdoptDecoded(image, path ? IMG_Load(path) : nullptr);
 }
 
-void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
-  handle = path ? SDL_RWFromFile(path, "r") : nullptr;
-}
+void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) { handle = path ? SDL_RWFromFile(path, "r") : nullptr; }
 
 void GraphAPI::LoadImageRW(Image* image, SDL_RWops*& handle) {
   if (!image || !handle) return;
@@ -369,11 +367,16 @@ Uint32 GraphAPI::GetSurfacePixel(const SDL_Surface* surface, int x, int y) {
   const int bpp = surface->format->BytesPerPixel;
   const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
   switch (bpp) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 3: return p[0] | p[1] << 8 | p[2] << 16;
-    case 4: return *reinterpret_cast<const Uint32*>(p);
-    default: return 0;
+    case 1:
+      return *p;
+    case 2:
+      return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      return p[0] | p[1] << 8 | p[2] << 16;
+    case 4:
+      return *reinterpret_cast<const Uint32*>(p);
+    default:
+      return 0;
   }
 }
 
@@ -382,15 +385,22 @@ void GraphAPI::PutSurfacePixel(SDL_Surface* surface, int x, int y, Uint32 value)
   const int bpp = surface->format->BytesPerPixel;
   Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
   switch (bpp) {
-    case 1: *p = static_cast<Uint8>(value); break;
-    case 2: *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value); break;
+    case 1:
+      *p = static_cast<Uint8>(value);
+      break;
+    case 2:
+      *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value);
+      break;
     case 3:
       p[0] = static_cast<Uint8>(value);
       p[1] = static_cast<Uint8>(value >> 8);
       p[2] = static_cast<Uint8>(value >> 16);
       break;
-    case 4: *reinterpret_cast<Uint32*>(p) = value; break;
-    default: break;
+    case 4:
+      *reinterpret_cast<Uint32*>(p) = value;
+      break;
+    default:
+      break;
   }
 }
 

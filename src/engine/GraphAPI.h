@@ -12,7 +12,7 @@
 #include "engine/Image.h"
 
 class GraphAPI {
-public:
+ public:
   // ---- video start and end ----
   // Sets the video mode and opens mixer, SDL_image and SDL_ttf; 0. Ends the process with
   // exit code 2 when SDL_ttf cannot start, 1 when the video mode cannot be set.
@@ -32,7 +32,7 @@ public:
   // ---- records and surfaces ----
   static Image* CopyImage(const Image* src, Image* dst);  // shallow: shares surface and mask
   static void CopyRect(const Image* src, Image* dst);
-  static Image* FreeImage(Image* image);                  // releases surface and mask, keeps the rectangle
+  static Image* FreeImage(Image* image);  // releases surface and mask, keeps the rectangle
   // The record takes the caller's reference on surface (a held different surface is
   // released); position and source offset 0, 0, sizes the surface's. Kind left to the caller.
   static void AttachSurface(SDL_Surface* surface, Image* image);
@@ -47,7 +47,7 @@ public:
   static void CreateOpaqueSurface(Image* image, int w, int h);
   static Image* CloneImage(const Image* src, Image* dst);
   static Image* CloneImageAlpha(const Image* src, Image* dst);
-  static Image* ImageFromSurface(int w, int h, SDL_Surface* surface);  // new heap record or null
+  static Image* ImageFromSurface(int w, int h, SDL_Surface* surface);   // new heap record or null
   static SDL_Surface* Convert(const Image* image, const Image* model);  // new surface, caller owns
 
   // ---- loading ----
@@ -59,7 +59,7 @@ public:
   // ---- pixels (raw values in the surface's own format; bounded by the real surface) ----
   static Uint32 GetSurfacePixel(const SDL_Surface* surface, int x, int y);
   static void PutSurfacePixel(SDL_Surface* surface, int x, int y, Uint32 value);
-  static Uint32 GetImagePixel(const Image* image, int x, int y);   // relative to the image's position
+  static Uint32 GetImagePixel(const Image* image, int x, int y);        // relative to the image's position
   static void PutImagePixel(Image* image, int x, int y, Uint32 value);  // surface coordinates
   static int Lock(const Image* image);
   static int Unlock(const Image* image);

@@ -41,7 +41,7 @@ void Set32(std::vector<unsigned char>& out, size_t at, uint32_t v) {
 
 // Run-length coder of one plane: runs never cross a row end and never exceed maxRun.
 class RunWriter {
-public:
+ public:
   RunWriter(std::vector<unsigned char>& out, unsigned maxRun, int valueBytes)
       : out_(out), maxRun_(maxRun), valueBytes_(valueBytes) {}
   void Add(uint32_t value) {
@@ -52,14 +52,19 @@ public:
   void EndRow() { Flush(); }
   size_t Runs() const { return runs_; }
 
-private:
+ private:
   void Flush() {
     if (count_ == 0) return;
-    if (maxRun_ > 255) Put16(out_, count_);
-    else Put8(out_, count_);
-    if (valueBytes_ == 4) Put32(out_, value_);
-    else if (valueBytes_ == 2) Put16(out_, value_);
-    else Put8(out_, value_);
+    if (maxRun_ > 255)
+      Put16(out_, count_);
+    else
+      Put8(out_, count_);
+    if (valueBytes_ == 4)
+      Put32(out_, value_);
+    else if (valueBytes_ == 2)
+      Put16(out_, value_);
+    else
+      Put8(out_, value_);
     ++runs_;
     count_ = 0;
   }
@@ -186,8 +191,8 @@ int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
   if (!file) return 0;
   std::vector<unsigned char> count;
   Put32(count, 1);
-  bool ok = std::fwrite(count.data(), 1, 4, file) == 4 &&
-            std::fwrite(record.data(), 1, record.size(), file) == record.size();
+  bool ok =
+      std::fwrite(count.data(), 1, 4, file) == 4 && std::fwrite(record.data(), 1, record.size(), file) == record.size();
   ok = std::fclose(file) == 0 && ok;
   return ok ? 1 : 0;
 }
@@ -258,8 +263,9 @@ void FillRuns(Image* record, const unsigned char* p, size_t runBytes, int countB
 }
 
 class BankReader {
-public:
-  BankReader(Image**& images, const unsigned char* data, size_t length) : images_(images), data_(data), end_(data + length) {
+ public:
+  BankReader(Image**& images, const unsigned char* data, size_t length)
+      : images_(images), data_(data), end_(data + length) {
     images_ = nullptr;
     if (!data || length < 4) return;
     declared_ = Get32(data);
@@ -339,7 +345,7 @@ public:
     return static_cast<int>(count_);
   }
 
-private:
+ private:
   Image**& images_;
   const unsigned char* data_;
   const unsigned char* end_;
@@ -374,7 +380,7 @@ int GraphAPI::GetImagesNo(const char* path) {
   if (!ok) return 0;
   const uint32_t count = Get32(bytes);
   return count > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                         : static_cast<int>(count);
+                                                                        : static_cast<int>(count);
 }
 
 int GraphAPI::SaveRuv(const Image* image, const char* path, int newFile) {

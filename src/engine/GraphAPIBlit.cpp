@@ -93,7 +93,7 @@ void UpperBlit(SDL_Surface* from, long long sx, long long sy, long long w, long 
                long long dy) {
   if (w <= 0 || h <= 0) return;
   if (!FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;  // far off any surface
-  SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(MinInt(ClampInt(w, 0, 65535), 65535)),
+  SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(ClampInt(w, 0, 65535)),
                      static_cast<Uint16>(ClampInt(h, 0, 65535))};
   SDL_Rect target = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
   SDL_UpperBlit(from, &source, to, &target);

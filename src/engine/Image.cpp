@@ -16,9 +16,7 @@ struct MaskHeader {
   long pad;  // keeps the bits 16-byte aligned
 };
 
-MaskHeader* HeaderOf(unsigned char* mask) {
-  return reinterpret_cast<MaskHeader*>(mask - sizeof(MaskHeader));
-}
+MaskHeader* HeaderOf(unsigned char* mask) { return reinterpret_cast<MaskHeader*>(mask - sizeof(MaskHeader)); }
 
 unsigned char* NewBitmask(size_t bytes) {
   void* block = std::calloc(1, sizeof(MaskHeader) + bytes);
@@ -148,8 +146,8 @@ void Image::CopyMask() {
 
 void Image::Print() const {
   std::printf("\nImage: %s, x: %d, y: %d, w: %d, h: %d, srx: %d, sry: %d, srw: %d, srh: %d, imgtype=%s, %s\n",
-              img ? "img!=NULL" : "img=NULL", x, y, w, h, srx, sry, srw, srh,
-              imgtype == FIRST ? "FIRST" : "NONFIRST", bitmask ? "bitmask!=NULL" : "bitmask=NULL");
+              img ? "img!=NULL" : "img=NULL", x, y, w, h, srx, sry, srw, srh, imgtype == FIRST ? "FIRST" : "NONFIRST",
+              bitmask ? "bitmask!=NULL" : "bitmask=NULL");
 }
 
 // ---- rectangle helpers ----
@@ -164,11 +162,20 @@ int PointInTriangle(int px, int py, const Image* r, int kind) {
   const int c = r->h * (px - r->x) / r->w;
   int inside;
   switch (kind) {
-    case 0: inside = py >= r->y + c; break;
-    case 3: inside = py <= r->y + c; break;
-    case 1: inside = py >= r->y + r->h - c; break;
-    case 2: inside = py <= r->y + r->h - c; break;
-    default: return 0;
+    case 0:
+      inside = py >= r->y + c;
+      break;
+    case 3:
+      inside = py <= r->y + c;
+      break;
+    case 1:
+      inside = py >= r->y + r->h - c;
+      break;
+    case 2:
+      inside = py <= r->y + r->h - c;
+      break;
+    default:
+      return 0;
   }
   return inside && PointInRect(px, py, r);
 }

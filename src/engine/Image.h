@@ -19,7 +19,7 @@
 enum ImageType { FIRST = 0, NONFIRST = 1 };
 
 class Image {
-public:
+ public:
   Image();
   Image(const Image& other);
   Image& operator=(const Image& other);
@@ -55,7 +55,7 @@ public:
   int imgtype;
   unsigned char* bitmask;  // counted block, see the sharing rule; never free it directly
   int bitmaskw, bitmaskh;
-  const Image* parent;     // back reference of the last shallow copy; owns nothing
+  const Image* parent;  // back reference of the last shallow copy; owns nothing
 };
 
 // Reference helpers behind the sharing rule (null-safe; the video surface is never counted).
@@ -80,9 +80,7 @@ inline int MinInt(int a, int b) { return a < b ? a : b; }
 inline int MaxInt(int a, int b) { return a > b ? a : b; }
 
 // Raw pixel helpers: no locking; a position outside the surface reads 0 and writes nothing.
-inline bool InsideSurface(const SDL_Surface* s, int x, int y) {
-  return s && x >= 0 && y >= 0 && x < s->w && y < s->h;
-}
+inline bool InsideSurface(const SDL_Surface* s, int x, int y) { return s && x >= 0 && y >= 0 && x < s->w && y < s->h; }
 inline Uint32 GetPixel16(const SDL_Surface* s, int x, int y) {
   if (!InsideSurface(s, x, y)) return 0;
   return *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + 2 * x);

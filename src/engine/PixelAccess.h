@@ -22,15 +22,20 @@ struct Rgba {
 
 inline bool IsFast32(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
-  return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
-         (f->Amask == 0 || f->Aloss == 0);
+  return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
 }
 
 class Fast32 {
-public:
+ public:
   explicit Fast32(SDL_Surface* s)
-      : pixels_(static_cast<Uint8*>(s->pixels)), pitch_(s->pitch), w_(s->w), h_(s->h),
-        rs_(s->format->Rshift), gs_(s->format->Gshift), bs_(s->format->Bshift), as_(s->format->Ashift),
+      : pixels_(static_cast<Uint8*>(s->pixels)),
+        pitch_(s->pitch),
+        w_(s->w),
+        h_(s->h),
+        rs_(s->format->Rshift),
+        gs_(s->format->Gshift),
+        bs_(s->format->Bshift),
+        as_(s->format->Ashift),
         amask_(s->format->Amask) {}
   int Width() const { return w_; }
   int Height() const { return h_; }
@@ -41,8 +46,8 @@ public:
   int Alpha(Uint32 p) const { return amask_ ? static_cast<int>((p >> as_) & 255) : 255; }
   int Red(Uint32 p) const { return static_cast<int>((p >> rs_) & 255); }
   Rgba Get(Uint32 p) const {
-    return {static_cast<int>((p >> rs_) & 255), static_cast<int>((p >> gs_) & 255),
-            static_cast<int>((p >> bs_) & 255), Alpha(p)};
+    return {static_cast<int>((p >> rs_) & 255), static_cast<int>((p >> gs_) & 255), static_cast<int>((p >> bs_) & 255),
+            Alpha(p)};
   }
   // Components are taken modulo 256, as SDL_MapRGBA's byte arguments are.
   Uint32 Map(int r, int g, int b, int a) const {
@@ -51,14 +56,14 @@ public:
   }
   Uint32 MapRGB(int r, int g, int b) const { return Map(r, g, b, 255); }
 
-private:
+ private:
   Uint8* pixels_;
   int pitch_, w_, h_;
   Uint32 rs_, gs_, bs_, as_, amask_;
 };
 
 class Generic {
-public:
+ public:
   explicit Generic(SDL_Surface* s)
       : s_(s), pixels_(static_cast<Uint8*>(s->pixels)), pitch_(s->pitch), bpp_(s->format->BytesPerPixel) {}
   int Width() const { return s_->w; }
@@ -68,25 +73,37 @@ public:
   Uint32 Raw(const Uint8* row, int x) const {
     const Uint8* p = row + x * bpp_;
     switch (bpp_) {
-      case 1: return *p;
-      case 2: return *reinterpret_cast<const Uint16*>(p);
-      case 3: return p[0] | p[1] << 8 | p[2] << 16;
-      case 4: return *reinterpret_cast<const Uint32*>(p);
-      default: return 0;
+      case 1:
+        return *p;
+      case 2:
+        return *reinterpret_cast<const Uint16*>(p);
+      case 3:
+        return p[0] | p[1] << 8 | p[2] << 16;
+      case 4:
+        return *reinterpret_cast<const Uint32*>(p);
+      default:
+        return 0;
     }
   }
   void PutRaw(Uint8* row, int x, Uint32 v) const {
     Uint8* p = row + x * bpp_;
     switch (bpp_) {
-      case 1: *p = static_cast<Uint8>(v); break;
-      case 2: *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v); break;
+      case 1:
+        *p = static_cast<Uint8>(v);
+        break;
+      case 2:
+        *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v);
+        break;
       case 3:
         p[0] = static_cast<Uint8>(v);
         p[1] = static_cast<Uint8>(v >> 8);
         p[2] = static_cast<Uint8>(v >> 16);
         break;
-      case 4: *reinterpret_cast<Uint32*>(p) = v; break;
-      default: break;
+      case 4:
+        *reinterpret_cast<Uint32*>(p) = v;
+        break;
+      default:
+        break;
     }
   }
   Rgba Get(Uint32 p) const {
@@ -104,7 +121,7 @@ public:
     return SDL_MapRGB(s_->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
   }
 
-private:
+ private:
   SDL_Surface* s_;
   Uint8* pixels_;
   int pitch_, bpp_;
@@ -114,25 +131,31 @@ private:
 // Generic (two instantiations per operation).
 template <class Fn>
 void WithAccess(SDL_Surface* a, Fn fn) {
-  if (IsFast32(a)) fn(Fast32(a));
-  else fn(Generic(a));
+  if (IsFast32(a))
+    fn(Fast32(a));
+  else
+    fn(Generic(a));
 }
 template <class Fn>
 void WithAccess(SDL_Surface* a, SDL_Surface* b, Fn fn) {
-  if (IsFast32(a) && IsFast32(b)) fn(Fast32(a), Fast32(b));
-  else fn(Generic(a), Generic(b));
+  if (IsFast32(a) && IsFast32(b))
+    fn(Fast32(a), Fast32(b));
+  else
+    fn(Generic(a), Generic(b));
 }
 template <class Fn>
 void WithAccess(SDL_Surface* a, SDL_Surface* b, SDL_Surface* c, Fn fn) {
-  if (IsFast32(a) && IsFast32(b) && IsFast32(c)) fn(Fast32(a), Fast32(b), Fast32(c));
-  else fn(Generic(a), Generic(b), Generic(c));
+  if (IsFast32(a) && IsFast32(b) && IsFast32(c))
+    fn(Fast32(a), Fast32(b), Fast32(c));
+  else
+    fn(Generic(a), Generic(b), Generic(c));
 }
 
 // Locks a surface for the scope when SDL requires it. ok() is false when the lock failed (the
 // message "Can't lock screen: ..." has been printed); the operation must then be skipped.
 // Locking the same surface twice is fine (SDL counts locks).
 class ScopedLock {
-public:
+ public:
   explicit ScopedLock(SDL_Surface* s) : s_(s), locked_(false), ok_(true) {
     if (s_ && SDL_MUSTLOCK(s_)) {
       if (SDL_LockSurface(s_) < 0) {
@@ -150,7 +173,7 @@ public:
   ScopedLock& operator=(const ScopedLock&) = delete;
   bool ok() const { return ok_; }
 
-private:
+ private:
   SDL_Surface* s_;
   bool locked_, ok_;
 };
@@ -167,9 +190,7 @@ struct Reciprocals {
   }
 };
 extern const Reciprocals kReciprocals;
-inline unsigned DivSmall(unsigned n, unsigned d) {
-  return static_cast<unsigned>((n * kReciprocals.m[d]) >> 32);
-}
+inline unsigned DivSmall(unsigned n, unsigned d) { return static_cast<unsigned>((n * kReciprocals.m[d]) >> 32); }
 
 // Range [lo, hi) of steps k (0 <= k < count) for which start + k stays inside [0, size).
 inline void NarrowSpan(int& lo, int& hi, long long start, int size) {

@@ -1,8 +1,7 @@
 // Own image banks ".ruv" and ".w16": exact bytes written, round trips, appending, and damaged
 // files (every seed of the fuzz corpus is read here too).
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +22,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 class BankTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ruvtest::StartVideo(320, 240); }
   void TearDown() override {
     for (const std::string& p : paths_) std::remove(p.c_str());
@@ -33,7 +32,7 @@ protected:
     return paths_.back();
   }
 
-private:
+ private:
   std::vector<std::string> paths_;
 };
 
@@ -60,7 +59,9 @@ void Le16(Bytes& b, unsigned v) {
   b.push_back(static_cast<unsigned char>(v));
   b.push_back(static_cast<unsigned char>(v >> 8));
 }
-uint32_t At32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+uint32_t At32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
 
 // A record header: x, y, w, h, source rectangle 0, 0, w, h, the alpha flag.
 void Header(Bytes& b, int x, int y, int w, int h, int alpha = 1) {
@@ -140,11 +141,15 @@ TEST_F(BankTest, RoundTripsAndAppending) {
   for (bool w16 : {false, true}) {
     const std::string path = Path(w16 ? "three.w16" : "three.ruv");
     Image* two[] = {&a, &b};
-    if (w16) GraphAPI::SaveW16Images(two, path.c_str(), 2);
-    else GraphAPI::SaveRuvImages(two, path.c_str(), 2);
+    if (w16)
+      GraphAPI::SaveW16Images(two, path.c_str(), 2);
+    else
+      GraphAPI::SaveRuvImages(two, path.c_str(), 2);
     EXPECT_EQ(GraphAPI::GetImagesNo(path.c_str()), 2);
-    if (w16) GraphAPI::SaveW16(&c, path.c_str(), 0);
-    else GraphAPI::SaveRuv(&c, path.c_str(), 0);
+    if (w16)
+      GraphAPI::SaveW16(&c, path.c_str(), 0);
+    else
+      GraphAPI::SaveRuv(&c, path.c_str(), 0);
     EXPECT_EQ(GraphAPI::GetImagesNo(path.c_str()), 3);
 
     Image** images = nullptr;

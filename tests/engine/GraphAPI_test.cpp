@@ -1,13 +1,13 @@
 // Graphics layer: start and exit codes, screen geometry, records and surfaces, loading, pixels.
-#include <gtest/gtest.h>
+#include "engine/GraphAPI.h"
 
 #include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/GraphAPI.h"
 #include "support/ChildRun.h"
 #include "support/DrawingKit.h"
 
@@ -27,7 +27,7 @@ void ForgetVideo() {
 }
 
 class GraphAPITest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ruvtest::StartVideo(320, 240); }
 };
 
@@ -112,11 +112,9 @@ TEST_F(GraphAPITest, ClipToScreenRect) {
   struct Case {
     int x, y, w, h, result, ox, oy, ow, oh;
   } cases[] = {
-      {10, 20, 50, 40, 1, 10, 20, 50, 40},
-      {300, 230, 50, 40, 1, 300, 230, 20, 10},  // cut at the right and bottom
-      {-10, -5, 50, 40, 1, 0, 0, 50, 40},        // negative corner moved, size kept
-      {320, 0, 10, 10, 0, 0, 0, 0, 0},
-      {0, 0, 1000, 1000, 1, 0, 0, 320, 240},
+      {10, 20, 50, 40, 1, 10, 20, 50, 40}, {300, 230, 50, 40, 1, 300, 230, 20, 10},  // cut at the right and bottom
+      {-10, -5, 50, 40, 1, 0, 0, 50, 40},                                            // negative corner moved, size kept
+      {320, 0, 10, 10, 0, 0, 0, 0, 0},     {0, 0, 1000, 1000, 1, 0, 0, 320, 240},
   };
   for (const Case& c : cases) {
     Image r;

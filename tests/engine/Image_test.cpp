@@ -1,11 +1,12 @@
 // Image record: sharing references, hit masks, rectangle helpers.
+#include "engine/Image.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "engine/GraphAPI.h"
-#include "engine/Image.h"
 #include "support/DrawingKit.h"
 
 using ruvtest::MakePicture;
@@ -14,7 +15,7 @@ using ruvtest::RGBA;
 namespace {
 
 class ImageTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ruvtest::StartVideo(320, 240); }
 };
 
@@ -146,10 +147,10 @@ TEST_F(ImageTest, GetBitmaskBitPastTheEndPrintsAndReadsClear) {
   MakePicture(&picture, 0, 0, 2, 2, RGBA{0, 0, 0, 255});
   picture.BuildBitmask(0);
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(picture.GetBitmaskBit(1, 1));   // pos 3: the last cell
-  EXPECT_FALSE(picture.GetBitmaskBit(0, 2));  // pos 4 = size
+  EXPECT_TRUE(picture.GetBitmaskBit(1, 1));    // pos 3: the last cell
+  EXPECT_FALSE(picture.GetBitmaskBit(0, 2));   // pos 4 = size
   EXPECT_FALSE(picture.GetBitmaskBit(-5, 0));  // negative: silent
-  EXPECT_TRUE(picture.GetBitmaskBit(2, 0));   // beyond the width reads the next row
+  EXPECT_TRUE(picture.GetBitmaskBit(2, 0));    // beyond the width reads the next row
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nerror!!!!! pos=4, size=4 ix=0,iy=2 w=2, h=2\n");
 }
 
@@ -199,11 +200,11 @@ TEST(ClipImageRect, CutsAgainstCornersAndKeepsOutUntouchedWhenNothingIsLeft) {
     Image src;
     int result;
   } cases[] = {
-      {Rect(80, 10, 5, 5), 0},   // on the right edge
-      {Rect(-5, 10, 5, 5), 0},   // ends on the left edge
-      {Rect(10, 60, 5, 5), 0},   // on the bottom edge
-      {Rect(10, -5, 5, 5), 0},   // ends on the top edge
-      {Rect(79, 59, 5, 5), 1},   // one corner pixel left
+      {Rect(80, 10, 5, 5), 0},  // on the right edge
+      {Rect(-5, 10, 5, 5), 0},  // ends on the left edge
+      {Rect(10, 60, 5, 5), 0},  // on the bottom edge
+      {Rect(10, -5, 5, 5), 0},  // ends on the top edge
+      {Rect(79, 59, 5, 5), 1},  // one corner pixel left
   };
   for (const Case& c : cases) {
     Image untouched = Rect(1, 2, 3, 4);
@@ -233,10 +234,10 @@ TEST(RectHelpers, PointsTrianglesAndMoves) {
   // Kind 0: on or below the falling diagonal; 3 above; 1 on or below the rising one; 2 above.
   struct Case {
     int px, py, kind, result;
-  } cases[] = {{12, 18, 0, 1}, {18, 12, 0, 0}, {18, 12, 3, 1}, {12, 18, 3, 0},
-               {18, 18, 1, 1}, {11, 11, 1, 0}, {11, 11, 2, 1}, {18, 18, 2, 0},
-               {15, 15, 4, 0}, {25, 25, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(PointInTriangle(c.px, c.py, &r, c.kind), c.result) << c.px << "," << c.py << " kind " << c.kind;
+  } cases[] = {{12, 18, 0, 1}, {18, 12, 0, 0}, {18, 12, 3, 1}, {12, 18, 3, 0}, {18, 18, 1, 1},
+               {11, 11, 1, 0}, {11, 11, 2, 1}, {18, 18, 2, 0}, {15, 15, 4, 0}, {25, 25, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PointInTriangle(c.px, c.py, &r, c.kind), c.result) << c.px << "," << c.py << " kind " << c.kind;
 
   Image inner = Rect(12, 12, 2, 2);
   EXPECT_EQ(RectInRect(&inner, &r), 1);
@@ -256,7 +257,7 @@ TEST(RawPixels, AccessorsStayInsideTheSurface) {
   ASSERT_NE(s, nullptr);
   PutPixel32(s, 1, 1, 0x12345678);
   EXPECT_EQ(GetPixel32(s, 1, 1), 0x12345678u);
-  PutPixel32(s, 2, 0, 1);   // outside: ignored
+  PutPixel32(s, 2, 0, 1);  // outside: ignored
   PutPixel32(s, 0, -1, 1);
   EXPECT_EQ(GetPixel32(s, 5, 5), 0u);
   EXPECT_EQ(GraphAPI::GetSurfacePixel(s, -1, 0), 0u);
