@@ -68,9 +68,11 @@ void xqTimery::Tick()
     Fire();
     return;
   }
-  // Unsigned difference: correct across the wrap of SDL's 32-bit tick count.
-  unsigned elapsed = static_cast<unsigned>(Now()) - static_cast<unsigned>(lastTick);
-  if (static_cast<long long>(elapsed) >= static_cast<long long>(delay)) {
+  // The difference is taken on 32 bits (right across the wrap of SDL's tick count) and read
+  // as signed: a period that starts in the future (a timer played while paused, then
+  // resumed) has not elapsed yet.
+  int elapsed = static_cast<int>(static_cast<unsigned>(Now()) - static_cast<unsigned>(lastTick));
+  if (elapsed >= delay) {
     lastTick = Now();
     Fire();
   }

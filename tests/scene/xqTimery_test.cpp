@@ -118,6 +118,21 @@ TEST(xqTimery, PausedTimeIsAddedOnceAndOnlyAfterAPause)
   EXPECT_EQ(resumed, timer.LastTick());
 }
 
+TEST(xqTimery, PlayedWhilePausedStartsItsPeriodAtTheResume)
+{
+  // Play while paused takes "now" as the start of the period; the resume then adds the whole
+  // pause, so the period starts later still: no firing until the delay has passed after that.
+  ASSERT_EQ(0, SDL_Init(SDL_INIT_TIMER));
+  RecordingTimer timer;
+  timer.SetDelay(1000000);
+  timer.Pause();
+  SDL_Delay(20);
+  timer.Play();
+  timer.Resume();
+  EXPECT_EQ("", TickTimes(timer, 3));
+  EXPECT_EQ(1, timer.IsPlaying());
+}
+
 TEST(xqTimery, TickCallbackGetsUserDataAndSender)
 {
   struct Seen {
