@@ -39,5 +39,14 @@ test: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 
+# A longer run of the image-bank fuzzer (clang's libFuzzer); FUZZ_SECONDS sets its length.
+FUZZ_SECONDS ?= 600
+fuzz: deps fuzz-deps
+	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRUV_FUZZ=ON -DRUV_BENCH=OFF
+	cmake --build build-fuzz --target bank_fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/bank_fuzz build-fuzz/corpus tests/fuzz/corpus \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz
