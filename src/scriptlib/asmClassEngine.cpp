@@ -63,10 +63,8 @@ void PushImageAt() {
   Obraz* found = nullptr;
   if (SceneManager::Current != nullptr)
     found = SceneManager::Current->GetImgAt(x, y, checkVisible != 0, checkPixel != 0, zMin, zMax);
-  if (found == nullptr)
-    PushArg("null");
-  else
-    PushArg(found->GetName() != nullptr ? found->GetName() : "");
+  // No image, or one without a name (the standard background), is "null".
+  PushArg(found != nullptr && found->GetName() != nullptr ? found->GetName() : "null");
 }
 
 // The named drawable leaves the scene's image list; a redraw is requested in any case.
@@ -302,7 +300,7 @@ void asmClassEngine::CallBuiltIn(int index) {
       break;
 
     default:
-      std::printf("\nengine unknown built in method %d\n", index);
+      std::printf("engine unknown built in method %d\n", index);
       break;
   }
 }

@@ -159,7 +159,7 @@ void asmClassKeyboard::CallBuiltIn(int index) {
       SetKeysPaused(0);
       break;
     default:
-      std::printf("\nkeyboard unknown built in method %d\n", index);
+      std::printf("keyboard unknown built in method %d\n", index);
       break;
   }
 }

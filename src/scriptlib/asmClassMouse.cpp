@@ -143,7 +143,7 @@ void asmClassMouse::CallBuiltIn(int index) {
       break;
     }
     default:
-      std::printf("\nmouse unknown built in method %d\n", index);
+      std::printf("mouse unknown built in method %d\n", index);
       break;
   }
 }

@@ -80,7 +80,7 @@ TEST_F(EngineTest, IsMadeWithTheBuiltinsAndAnswersUnknownIndexesWithAMessageOnly
     std::printf("depth %d", Depth());
   });
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\nengine unknown built in method 50\n\nengine unknown built in method -1\ndepth 0");
+  EXPECT_EQ(r.out, "engine unknown built in method 50\nengine unknown built in method -1\ndepth 0");
 }
 
 TEST_F(EngineTest, FrameDelayFromRatesAndDelays) {
@@ -250,6 +250,13 @@ TEST_F(EngineSceneTest, ImageUnderAPointAndRemovingANamedImage) {
   EXPECT_EQ(scene->GetImageAt(0)->GetName(), std::string("ground"));
   EXPECT_EQ(SceneManager::RedrawRequested, 1);
   EXPECT_EQ(ImageAt(55, 55, 0, 100), "ground");
+
+  // A drawable without a name (such as a game's standard background) is named "null".
+  xqCanvas unnamed(100, 100, 10, 10);
+  unnamed.SetZ(9);
+  scene->AddImage(&unnamed);
+  EXPECT_EQ(ImageAt(105, 105, 0, 100), "null");
+  scene->RemoveImage(&unnamed);
   EXPECT_EQ(Depth(), 0);
 }
 

@@ -167,7 +167,7 @@ TEST_F(KeyboardTest, KeyRepeatAndUnknownIndexes) {
 
   ruvtest::ChildResult r = ruvtest::RunInChild([&] { keyboard->CallBuiltIn(12); });
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\nkeyboard unknown built in method 12\n");
+  EXPECT_EQ(r.out, "keyboard unknown built in method 12\n");
 }
 
 }  // namespace

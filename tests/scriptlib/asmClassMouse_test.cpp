@@ -208,7 +208,7 @@ TEST_F(MouseTest, UnknownIndexesPrintAMessageOnly) {
     std::printf("depth %d", Depth());
   });
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\nmouse unknown built in method 16\ndepth 0");
+  EXPECT_EQ(r.out, "mouse unknown built in method 16\ndepth 0");
 }
 
 }  // namespace
