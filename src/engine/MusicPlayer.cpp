@@ -42,10 +42,12 @@ void MusicPlayer::Load(const char* path, int localFlag) {
     std::atexit(&MusicPlayer::ReleaseAtExit);
   }
   if (local == 0 && localFlag == 0 && path && fileName.Equals(path)) return;
+  // A copy first: the path may be the stored name itself, which Free empties.
+  const xqString newName(path);
   Free();
-  fileName.Set(path);
+  fileName = newName;
   local = localFlag;
-  music = path ? Mix_LoadMUS(path) : nullptr;
+  music = newName.GetText() ? Mix_LoadMUS(newName.GetText()) : nullptr;
   SetVol(Volume);
 }
 

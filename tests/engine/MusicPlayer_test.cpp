@@ -92,6 +92,10 @@ TEST_F(MusicPlayerTest, TheEngineKeepsAPieceLoadedTwiceAGameAlwaysReloads) {
 
   player.Load(LongPiece().c_str(), 0);  // the stored flag is 1: reloaded again
   EXPECT_EQ(player.IsLocal(), 0);
+
+  player.Load(player.GetFileName(), 1);  // its own stored name: reloaded from that path
+  EXPECT_STREQ(player.GetFileName(), LongPiece().c_str());
+  EXPECT_NE(player.GetMusic(), nullptr);
 }
 
 TEST_F(MusicPlayerTest, PlayWithFadeWhilePlayingRestartsWithoutFade) {
