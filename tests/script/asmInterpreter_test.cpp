@@ -148,6 +148,37 @@ TEST(ScriptStart, NewOfScriptClassWhileRunningCallsItsInitAtOnceWithBuilder) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST(ScriptStart, NamesAreFoundInTheActiveObjectFirstThenInTheGlobalObjects) {
+  ScriptResult r = RunScript(Lines({
+      "module x",
+      "end module",        // the module object "x" is a global object
+      "new int, x",        // a variable "x" of the global object
+      "module y",          // a module object has no builder
+      "method show",
+      "call x, gettype",
+      "end method",
+      "end module",
+      "class c",
+      "method show",
+      "call x, gettype",
+      "end method",
+      "end class",
+      "new c, o",          // made by the global object, its builder
+      "call x, gettype",   // from the global code: its own variable
+      "new string, t",
+      "pop t",
+      "call t, print",
+      "call y, show",      // from y: the global object "x" comes before global's variables
+      "pop t",
+      "call t, print",
+      "call o, show",      // from o: its builder's variables come before the global objects
+      "pop t",
+      "call t, print",
+  }));
+  EXPECT_EQ(r.out, "\nstring t: int\n\nstring t: x\n\nstring t: int\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 // A stand-in frame loop: runs the game's "init", then takes the next game's name from the
 // game's variable "next" (a script would call "play" of "gameapi").
 void RunGameOnce(asmClassObj* game, xqString& nextGameName) {
