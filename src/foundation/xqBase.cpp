@@ -253,16 +253,13 @@ void xqBase::WriteOpeningTag()
     if (name.GetText() != nullptr)
         std::fputs(name.GetText(), out);
     std::fputc('>', out);
+    // Names and texts are written as stored, without escapes: a text holding "<" or "\"
+    // does not read back the same.
     const char* t = text.GetText();
     if (t != nullptr) {
         if (t[0] != ' ' && t[0] != '\t' && t[0] != '\n')
             std::fputc(' ', out);
-        // Escaped so that the text reads back as it is stored.
-        for (const char* p = t; *p != 0; p++) {
-            if (*p == '<' || *p == '\\')
-                std::fputc('\\', out);
-            std::fputc(*p, out);
-        }
+        std::fputs(t, out);
     }
     std::fputc('\n', out);
 }

@@ -22,9 +22,9 @@
 //
 // Guarantees beyond the file format itself: names and texts of any length load; deleting
 // nodes never leaves the cursor (or a child cursor) on a deleted node; a nameless node is
-// saved as "<>" ... "</>" and reads back nameless; texts are saved with "<" and "\" escaped,
-// so saving, loading and saving again writes the same bytes. Deep trees are walked, saved
-// and deleted without recursion.
+// saved as "<>" ... "</>" and reads back nameless. Deep trees are walked, saved and deleted
+// without recursion. Texts are saved as stored, without escapes, so a text holding "<" or
+// "\" does not read back the same (the backslash is the reader's escape).
 #pragma once
 
 #include <cstdio>

@@ -139,26 +139,41 @@ TEST_F(Documents, LoadOfAMissingFileKeepsTheTree)
     EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
 }
 
-TEST_F(Documents, SavingTrimsTextEndsAndEscapes)
+TEST_F(Documents, SavingTrimsTextEnds)
 {
     xqBase doc("r", "x");
     EXPECT_EQ(RoundTrip(doc), "<r> x\n</r>\n");  // no children: two lines
 
     // A text of a line feed is written as nothing and is without text afterwards; an
-    // empty text still gets its space; a text starting with a blank gets none.
+    // empty text still gets its space; a text starting with a blank gets none; a carriage
+    // return is not trimmed.
     xqBase texts("r", "\n");
     texts.AddChild("empty", "");
     texts.AddChild("tab", "\tv\n\t\n");
-    texts.AddChild("mixed", "a<b\\c\n d");
+    texts.AddChild("cr", "a\r\n d\r");
     EXPECT_EQ(RoundTrip(texts), "<r>\n\t<empty> \n\t</empty>\n\t<tab>\tv\n\t</tab>\n"
-                                "\t<mixed> a\\<b\\\\c\n d\n\t</mixed>\n</r>\n");
+                                "\t<cr> a\r\n d\r\n\t</cr>\n</r>\n");
     texts.GoRoot();
     EXPECT_EQ(texts.GetText(), nullptr);
+    ASSERT_EQ(texts.Find("tab"), 1);
+    EXPECT_STREQ(texts.GetText(), "\tv");  // the stored text was trimmed by the save
+}
+
+TEST_F(Documents, TextsAreSavedWithoutEscapes)
+{
+    // Read with its escapes, written as stored: "1\<2" reads as "1<2", is saved as
+    // "1<2" and no longer reads back the same.
+    xqBase doc;
+    ASSERT_EQ(doc.Load(Write("d", "<r>1\\<2 c:\\\\d</r>").c_str()), 1);
+    EXPECT_STREQ(doc.GetText(), "1<2 c:\\d");
+    doc.Save(Path("saved").c_str());
+    EXPECT_EQ(Read(Path("saved")), "<r> 1<2 c:\\d\n</r>\n");
 
     xqBase back;
-    back.Load(Path("first").c_str());
-    ASSERT_EQ(back.Find("mixed"), 1);
-    EXPECT_STREQ(back.GetText(), " a<b\\c\n d\n\t");
+    ASSERT_EQ(back.Load(Path("saved").c_str()), 1);
+    back.GoRoot();  // the parse ended inside the node that "<2" opened
+    EXPECT_STREQ(back.GetText(), " 1");
+    EXPECT_EQ(back.GetChildCount(), 1);
 }
 
 TEST_F(Documents, NamelessNodesAndLongNamesAndTextsRoundTrip)
