@@ -55,11 +55,17 @@ bool ScanFloat(std::FILE* file, float& out)
     return true;
 }
 
+// Opens a regular file for reading; null otherwise (on Linux a folder opens for reading).
+std::FILE* OpenForReading(const char* path)
+{
+    return path != nullptr && FileExists(path) ? std::fopen(path, "r") : nullptr;
+}
+
 template <class T, class Scan>
 void ReadNumberFile(T& out, const char* path, Scan scan)
 {
     out = 0;
-    std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr)
         return;
     if (!scan(file, out))
@@ -81,7 +87,8 @@ float TextToFloat(const char* text)
 {
     if (text == nullptr)
         return 0.0f;
-    return std::strtof(text, nullptr);
+    // As atof: read as a double, then narrowed (strtof can round differently).
+    return static_cast<float>(std::strtod(text, nullptr));
 }
 
 bool ReadFileLine(std::FILE* file, char* out, int keep)
@@ -131,7 +138,7 @@ int WriteFloatFile(float value, const char* path)
 
 void LoadIntSetting(int& out, const char* path, int defaultValue)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr) {
         out = defaultValue;
         WriteIntFile(defaultValue, path);
@@ -144,7 +151,7 @@ void LoadIntSetting(int& out, const char* path, int defaultValue)
 
 void LoadFloatSetting(float& out, const char* path, float defaultValue)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr) {
         out = defaultValue;
         WriteFloatFile(defaultValue, path);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 
 namespace vectorvalue {
@@ -93,7 +94,8 @@ void Read(std::FILE* file, xqString& out)
 std::FILE* OpenForLoad(const char* path, int& count)
 {
     count = 0;
-    std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+    // Regular files only: on Linux a folder opens for reading.
+    std::FILE* file = path != nullptr && FileExists(path) ? std::fopen(path, "r") : nullptr;
     if (file == nullptr)
         return nullptr;
     char line[kValueLineKeep + 1];

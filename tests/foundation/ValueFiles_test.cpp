@@ -147,6 +147,34 @@ TEST_F(ValueFiles, ReadWholeFileIntoReplacesTheBuffer)
     EXPECT_EQ(buffer, nullptr);
 }
 
+TEST_F(ValueFiles, AFolderIsNotAValueFile)
+{
+    int i = 99;
+    LoadIntSetting(i, dir.c_str(), 5);
+    EXPECT_EQ(i, 5);
+    float f = 99;
+    LoadFloatSetting(f, dir.c_str(), 1.5f);
+    EXPECT_EQ(f, 1.5f);
+    ReadIntFile(i, dir.c_str());
+    EXPECT_EQ(i, 0);
+    xqString s;
+    LoadStringSetting(s, dir.c_str(), "d");
+    EXPECT_TRUE(s.Equals("d"));
+}
+
+TEST(TextToNumber, ReadsAsAtoiAndAtof)
+{
+    // atof reads a double that is then narrowed: just above a float midpoint the double
+    // is the midpoint itself, which rounds to even (1.0), where a direct float reading
+    // would round up.
+    EXPECT_EQ(TextToFloat("1.0000000596046448"), 1.0f);
+    EXPECT_EQ(TextToFloat(" -2.5x"), -2.5f);
+    EXPECT_EQ(TextToFloat("x"), 0.0f);
+    EXPECT_EQ(TextToInt(" 12x"), 12);
+    EXPECT_EQ(TextToInt("99999999999"), INT_MAX);
+    EXPECT_EQ(TextToInt(nullptr), 0);
+}
+
 TEST(Clamp, LimitsUnlessTheRangeIsReversed)
 {
     struct Case {

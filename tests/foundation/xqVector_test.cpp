@@ -283,6 +283,7 @@ TEST_F(VectorFiles, CountWithoutValuesLoadsEmpty)
     v.add(1);
     EXPECT_EQ(v.load(Path("absent").c_str()), -1);
     EXPECT_EQ(v.size(), 0);
+    EXPECT_EQ(v.load(dir.c_str()), -1);  // a folder is not a vector file
 }
 
 TEST_F(VectorFiles, MissingValuesReadAsZeroOrEmptyText)
