@@ -19,6 +19,12 @@ int SkipBlanks(const char* text, int pos);
 // outSize - 1 characters and terminated; returns the index of the next word.
 int ReadWord(const char* text, char* out, int outSize);
 int ReadWord(const char* text, xqString& out);
+// Into a character array, bounded by the array's size.
+template <int N>
+int ReadWord(const char* text, char (&out)[N])
+{
+    return ReadWord(text, out, N);
+}
 // Reads an int (atoi) when text starts with digits or '-' (else out := 0); returns the
 // index after those characters and the blanks behind them.
 int ParseInt(const char* text, int& out);
@@ -46,6 +52,10 @@ long FileLength(std::FILE* file);
 // A new array (delete[]) with every byte of the file and a terminator; *length := size.
 // Null and *length := 0 when the file cannot be read. length may be null.
 char* ReadWholeFile(const char* path, int* length = nullptr);
+inline char* ReadWholeFile(const char* path, int& length)
+{
+    return ReadWholeFile(path, &length);
+}
 // Writes n bytes; false when the file cannot be written.
 bool WriteWholeFile(const char* path, const char* data, int n);
 // Removes every span from the open comment mark up to and including the next close mark

@@ -49,6 +49,8 @@ TEST(TextHelpersTest, ReadWordIsBounded)
     char small[4] = {'x', 'x', 'x', 'x'};
     EXPECT_EQ(ReadWord("abcdefgh next", small, sizeof small), 9);
     EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(ReadWord("abcdefgh next", small), 9);  // an array bounds itself
+    EXPECT_STREQ(small, "abc");
 
     xqString any;
     EXPECT_EQ(ReadWord("longer-than-any-area\tz", any), 21);
@@ -209,6 +211,10 @@ TEST_F(FileHelpersTest, WholeFilesRoundTripAndOnlyRegularFilesCount)
     delete[] data;
     data = ReadWholeFile(path.c_str());  // the length is optional
     EXPECT_NE(data, nullptr);
+    delete[] data;
+    length = -1;
+    data = ReadWholeFile(path.c_str(), length);
+    EXPECT_EQ(length, 5);
     delete[] data;
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
