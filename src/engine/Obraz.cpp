@@ -391,6 +391,17 @@ void Obraz::Draw() {
   if (!HasVisiblePart() || visiblePart.img == nullptr) return;
   if (drawMode == 1 && backup != nullptr) {
     // Light drawing: the screen under the visible part, with the picture added onto it.
+    // A backup that still shares the picture's surface would take the screen pixels into the
+    // picture itself; it becomes a scratch copy of its own first.
+    if (backup->img != nullptr && backup->img == visiblePart.img) {
+      Image* scratch = new Image();
+      if (GraphAPI::CloneImage(backup, scratch) != nullptr) {
+        SetBackup(scratch);
+      } else {
+        delete scratch;
+        return;
+      }
+    }
     GraphAPI::CopyRect(&visiblePart, backup);
     Image screenPart;
     GraphAPI::ShareSurface(GraphAPI::ScreenSurface, &screenPart);
@@ -630,11 +641,11 @@ int Obraz::IsTransparentAt(int x, int y, Image* image) {
   bool maskDecides = image->bitmask != nullptr &&
                      (image == &screenImage || (filter != nullptr && !filter->IsTransformed()));
   if (maskDecides) {
-    int ix = x + hitMargin - image->x;
-    int iy = y + hitMargin - image->y;
+    long long ix = static_cast<long long>(x) + hitMargin - image->x;
+    long long iy = static_cast<long long>(y) + hitMargin - image->y;
     // A point beyond the mask's rows or columns is outside every hit cell.
     if (ix < 0 || iy < 0 || ix >= image->bitmaskw || iy >= image->bitmaskh) return 1;
-    return image->GetBitmaskBit(ix, iy) ? 0 : 1;
+    return image->GetBitmaskBit(static_cast<int>(ix), static_cast<int>(iy)) ? 0 : 1;
   }
   if (!PointInRect(x, y, image)) return 1;
   int u, v;

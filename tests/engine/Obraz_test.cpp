@@ -316,6 +316,21 @@ TEST_F(ObrazTest, LinkedFilterGivesSizePositionAndHitsAndDrawsInstead) {
   EXPECT_EQ(15, o.GetScreenX());
 }
 
+TEST_F(ObrazTest, HugeHitMarginWithTheFilterResultsMask) {
+  Image opaque;
+  ruvtest::MakePicture(&opaque, 100, 100, 4, 4, kRed);
+  opaque.BuildBitmask(0);
+  FakeFilter filter;
+  filter.result = opaque;
+  Obraz o;
+  GivePicture(o, 0, 0, 2, 2, kRed);
+  o.BuildBitmask(2147483647);  // refused by the picture, kept as the margin
+  o.SetFilter(&filter);
+  EXPECT_EQ(0, o.IsIn(200, 200, 0, 1));
+  EXPECT_EQ(0, o.IsIn(-2000000000, 101, 0, 1));
+  o.SetFilter(nullptr);
+}
+
 TEST_F(ObrazTest, DyingDrawableTellsItsFilterEvenAfterARelease) {
   FakeFilter filter;
   Obraz* o = new Obraz();
@@ -860,17 +875,25 @@ TEST_F(ObrazDrawTest, LightDrawingAddsThePictureToTheScreenUnderIt) {
   for (int x = 0; x < 10; x++)
     for (int y = 0; y < 3; y++)
       ruvtest::SetPixelOf(GraphAPI::ScreenSurface, x, y, RGBA{x * 10, x * 10, x * 10, 255});
-  Obraz o;
-  GivePicture(o, 2, 0, 4, 2, RGBA{50, 60, 70, 255});
-  o.SetClip(4, 0, 100, 100);  // the left two columns are cut off
-  o.SetDrawMode(1, 1);
-  o.Draw();
-  EXPECT_EQ(RGBA({90, 100, 110, 0}), Screen(4, 0));
-  EXPECT_EQ(RGBA({100, 110, 120, 0}), Screen(5, 1));
-  EXPECT_EQ(RGBA({30, 30, 30, 0}), Screen(3, 0));
-  EXPECT_EQ(RGBA({60, 60, 60, 0}), Screen(6, 0));
-  // The picture itself is untouched.
-  EXPECT_EQ(RGBA({50, 60, 70, 255}), PixelOf(o.GetImage()->img, 3, 1));
+  // A deep backup, and one still sharing the picture's surface: the same light, and the
+  // picture itself is never touched.
+  for (int deep : {1, 0}) {
+    Obraz o;
+    GivePicture(o, 2, 0, 4, 2, RGBA{50, 60, 70, 255});
+    o.SetClip(4, 0, 100, 100);  // the left two columns are cut off
+    o.SetDrawMode(1, deep);
+    for (int frame = 0; frame < 2; frame++) {
+      for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 3; y++)
+          ruvtest::SetPixelOf(GraphAPI::ScreenSurface, x, y, RGBA{x * 10, x * 10, x * 10, 255});
+      o.Draw();
+      EXPECT_EQ(RGBA({90, 100, 110, 0}), Screen(4, 0)) << deep;
+      EXPECT_EQ(RGBA({100, 110, 120, 0}), Screen(5, 1)) << deep;
+      EXPECT_EQ(RGBA({30, 30, 30, 0}), Screen(3, 0)) << deep;
+      EXPECT_EQ(RGBA({60, 60, 60, 0}), Screen(6, 0)) << deep;
+      EXPECT_EQ(RGBA({50, 60, 70, 255}), PixelOf(o.GetImage()->img, 3, 1)) << deep;
+    }
+  }
 }
 
 // ---- the scene list ----
