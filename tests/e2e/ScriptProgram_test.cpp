@@ -66,4 +66,38 @@ TEST(ScriptProgram, ErrorsInAGamePrintTheGameContext) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
+TEST(ScriptProgram, TheGameNamedLastStartsAndBuildsObjectsAtOnce) {
+  GameFolder folder;
+  folder.SetScript("main.asm",
+                   "class thing\n"
+                   "method init\n"
+                   "cthis getbuildername\n"
+                   "new string, builder\n"
+                   "pop builder\n"
+                   "call builder, print\n"
+                   "end method\n"
+                   "end class\n"
+                   "game a\n"
+                   "method init\n"
+                   "new string, s\n"
+                   "mov s, \"a runs\"\n"
+                   "call s, print\n"
+                   "call gameapi, exit\n"
+                   "end method\n"
+                   "end game\n"
+                   "game b\n"
+                   "method init\n"
+                   "new thing, t\n"
+                   "call gameapi, exit\n"
+                   "end method\n"
+                   "end game\n"
+                   "push \"a\"\n"
+                   "call gameapi, play\n"
+                   "push \"b\"\n"
+                   "call gameapi, play\n");
+  RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\nstring builder: b\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 }  // namespace
