@@ -156,9 +156,19 @@ void asmClassObj::CallMethod(const char* methodName) {
   }
 
   if (asmMachine::TraceLevel == 1) std::printf("call: %s::%s\n", NameOrNull(objectName), methodName);
-  // The name may live in a buffer the method changes; the trace after it prints a copy.
-  xqString tracedName;
-  if (asmMachine::TraceLevel == 4) tracedName.Set(methodName);
+  // The name may live in a buffer the method changes, and the method may switch level 4 on
+  // ("setdebugstate"): the trace after it prints a copy taken now. Names of compiled
+  // operands fit the small area; a longer one is copied into a string.
+  char shortName[128];
+  xqString longName;
+  const char* tracedName = shortName;
+  size_t nameLength = std::strlen(methodName);
+  if (nameLength < sizeof shortName) {
+    std::memcpy(shortName, methodName, nameLength + 1);
+  } else {
+    longName.Set(methodName);
+    tracedName = longName.GetText();
+  }
 
   asmMachine::PushCall(this);
   if (common >= 0)
@@ -172,9 +182,9 @@ void asmClassObj::CallMethod(const char* methodName) {
   if (asmMachine::TraceLevel == 4) {
     const char* shownName = GetName();
     if (shownName != nullptr)
-      std::printf("method:  %s::%s   stack: %d\n", shownName, tracedName.GetText(), asmMachine::StackIndex);
+      std::printf("method:  %s::%s   stack: %d\n", shownName, tracedName, asmMachine::StackIndex);
     else
-      std::printf("method: null::%s   stack: %d\n", tracedName.GetText(), asmMachine::StackIndex);
+      std::printf("method: null::%s   stack: %d\n", tracedName, asmMachine::StackIndex);
   }
 }
 
