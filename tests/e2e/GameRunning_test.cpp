@@ -40,6 +40,39 @@ TEST(GameRunning, GamesFollowEachOtherUntilExit) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+// Loading ends with the "init" of every module in source order and the top-level code last,
+// where the last "play" chooses the game; "new" in a game runs the new object's "init" at
+// once with the game as its builder; the game finds itself by name.
+TEST(GameRunning, StartOrderBuildersAndTheGameByName) {
+  ruvtest::GameFolder folder;
+  folder.SetScript("main.asm",
+                   Lines({"new string, ev", "push \"nosuch\"", "call gameapi, play", "push \"g\"",
+                          "call gameapi, play", "mov ev, \"top\"", "call ev, print",
+                          // keys of no game: nothing happens
+                          "call keyboard, pause", "module m1", "method init", "new string, s1",
+                          "mov s1, \"m1\"", "call s1, print", "end module", "module m2",
+                          "method init", "new string, s2", "mov s2, \"m2\"", "call s2, print",
+                          "end module", "class c", "method init", "cthis getbuildername", "pop ev",
+                          "call ev, print", "call engine, actclassname", "pop ev", "call ev, print",
+                          "end class", "game g", "method init", "call g, getname", "pop ev",
+                          "call ev, print", "new c, obj", "call obj, getfullname", "pop ev",
+                          "call ev, print", "call engine, actclassname", "pop ev", "call ev, print",
+                          "call gameapi, exit", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out,
+            "\nstring s1: m1\n\nstring s2: m2\n\nstring ev: top\n\nstring ev: g\n\nstring ev: g\n"
+            "\nstring ev: obj\n\nstring ev: gobj\n\nstring ev: g\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+
+  // Without "play" no game runs: every "init" ran and the program ends.
+  folder.SetScript("main.asm", Lines({"module m", "method init", "new int, k", "call k, print",
+                                      "end module", "game g", "method init", "call gameapi, exit",
+                                      "end game"}));
+  r = folder.Run();
+  EXPECT_EQ(r.out, "\nint k: 0\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
   struct Case {
     const char* what;
@@ -67,6 +100,18 @@ TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
        Lines({"push \"g\"", "call gameapi, play", "game g", "method init", "cthis step",
               "method step", "call nothing, print", "end game"}),
        "\ngame : g\nclass : g\nmethod: step within step\n\nno such var: nothing\n"},
+      {"a game method in a module's init",
+       Lines({"module m", "method init", "call gameapi, getgamename", "end module"}),
+       "\ncall game method not within game!\n"},
+      // The context names the object whose method runs and the method called.
+      {"error in a method of an object of the game",
+       Lines({"push \"g\"", "call gameapi, play", "class c", "method f", "call zz, print",
+              "end class", "game g", "method init", "new c, x", "call x, f", "end game"}),
+       "\ngame : g\nclass : x\nmethod: f within f\n\nno such var: zz\n"},
+      {"an object made twice in a game",
+       Lines({"push \"g\"", "call gameapi, play", "class c", "end class", "game g",
+              "method init", "new c, x", "new c, x", "end game"}),
+       "\nthere's already declared object x\n"},
       // A game that names a class as the next game fails when its loop returns, with no game
       // running any more.
       {"a game playing a class",
