@@ -14,6 +14,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "script/BuiltinSupport.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "support/DrawingKit.h"
@@ -247,6 +248,28 @@ TEST(GameObject, SecondStandardBackgroundReplacesTheFirst) {
   });
   EXPECT_EQ(r.out, "images 1, same 1, size 320x240\nafter 0\n");
   EXPECT_EQ(r.exitCode, 0);
+}
+
+// An index without a method answers with a message only while a game runs (nothing popped or
+// pushed); with no game running every method but "play", unknown ones too, is fatal.
+TEST(GameObject, UnknownIndexesAnswerOnlyWhileAGameRuns) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"game g", "end game"}));
+  ScriptResult r = RunInterpreter(folder, [](asmInterpreter& interpreter) {
+    interpreter.Load();
+    asmClassObj* api = interpreter.FindVar("gameapi");
+    asmClassObj* game = interpreter.NewScriptObject("g", "g");
+    PushArg(7);
+    api->CallBuiltIn(asmGameObj::GAME_METHOD_COUNT);
+    std::printf("depth %d\n", asmMachine::StackIndex);
+    delete game;
+    asmMachine::RunningGame = nullptr;
+    asmMachine::ActiveObject = asmMachine::GlobalObject;
+    api->CallBuiltIn(asmGameObj::GAME_METHOD_COUNT);
+    std::printf("not reached\n");
+  });
+  EXPECT_EQ(r.out, "\nunknown instruction to object game 23\ndepth 0\n\ncall game method not within game!\n");
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 }  // namespace
