@@ -253,13 +253,17 @@ void xqBase::WriteOpeningTag()
     if (name.GetText() != nullptr)
         std::fputs(name.GetText(), out);
     std::fputc('>', out);
-    // Names and texts are written as stored, without escapes: a text holding "<" or "\"
-    // does not read back the same.
+    // A "<" or "\" in a text is written with a backslash before it, which the reader takes
+    // away again: without it "1<2" would open a node and "c:\d" would lose its backslash.
     const char* t = text.GetText();
     if (t != nullptr) {
         if (t[0] != ' ' && t[0] != '\t' && t[0] != '\n')
             std::fputc(' ', out);
-        std::fputs(t, out);
+        for (; *t != '\0'; t++) {
+            if (*t == '<' || *t == '\\')
+                std::fputc('\\', out);
+            std::fputc(*t, out);
+        }
     }
     std::fputc('\n', out);
 }

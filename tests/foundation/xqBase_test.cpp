@@ -159,21 +159,20 @@ TEST_F(Documents, SavingTrimsTextEnds)
     EXPECT_STREQ(texts.GetText(), "\tv");  // the stored text was trimmed by the save
 }
 
-TEST_F(Documents, TextsAreSavedWithoutEscapes)
+TEST_F(Documents, TextsWithEscapedCharactersSurviveSaveAndLoad)
 {
-    // Read with its escapes, written as stored: "1\<2" reads as "1<2", is saved as
-    // "1<2" and no longer reads back the same.
+    // "1\<2" reads as "1<2"; it is saved with its escapes again, so it reads back the same
+    // instead of opening a node at "<2" (and "c:\d" keeps its backslash).
     xqBase doc;
     ASSERT_EQ(doc.Load(Write("d", "<r>1\\<2 c:\\\\d</r>").c_str()), 1);
     EXPECT_STREQ(doc.GetText(), "1<2 c:\\d");
     doc.Save(Path("saved").c_str());
-    EXPECT_EQ(Read(Path("saved")), "<r> 1<2 c:\\d\n</r>\n");
+    EXPECT_EQ(Read(Path("saved")), "<r> 1\\<2 c:\\\\d\n</r>\n");
 
     xqBase back;
     ASSERT_EQ(back.Load(Path("saved").c_str()), 1);
-    back.GoRoot();  // the parse ended inside the node that "<2" opened
-    EXPECT_STREQ(back.GetText(), " 1");
-    EXPECT_EQ(back.GetChildCount(), 1);
+    EXPECT_STREQ(back.GetText(), " 1<2 c:\\d\n");  // the layout's space and line end come back too
+    EXPECT_EQ(back.GetChildCount(), 0);
 }
 
 TEST_F(Documents, NamelessNodesAndLongNamesAndTextsRoundTrip)
