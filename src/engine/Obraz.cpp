@@ -18,12 +18,20 @@ const char* Extension(const char* path) {
   return length < 3 ? "" : path + length - 3;
 }
 
+// Coordinate sums and differences wrap around like the machine's own int arithmetic instead
+// of overflowing (script coordinates are untrusted).
+int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+
 // The surface pixel of a placed record under the point (x, y), when the point lies on the
 // real surface (whatever the record's numbers say).
 bool SurfacePointUnder(const Image* image, int x, int y, int& u, int& v) {
   if (image == nullptr || image->img == nullptr) return false;
-  u = x - image->x;
-  v = y - image->y;
+  long long du = static_cast<long long>(x) - image->x;
+  long long dv = static_cast<long long>(y) - image->y;
+  if (du < 0 || dv < 0 || du >= image->img->w || dv >= image->img->h) return false;
+  u = static_cast<int>(du);
+  v = static_cast<int>(dv);
   return InsideSurface(image->img, u, v);
 }
 
@@ -213,8 +221,8 @@ void Obraz::Load(const char* path, int applyScale) {
 
 void Obraz::CreateEmpty(int x1, int y1, int x2, int y2) {
   Release();
-  area.w = x2 - x1;
-  area.h = y2 - y1;
+  area.w = WrapSub(x2, x1);
+  area.h = WrapSub(y2, y1);
   SetPos(x1, y1);
   ApplyGlobalScale();
   Refresh();
@@ -289,8 +297,8 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
   int otherHeight = other->GetHeight();
   int otherPosX = other->GetPosX();
   int otherPosY = other->GetPosY();
-  int offsetX = other->GetScreenX() - otherPosX;
-  int offsetY = other->GetScreenY() - otherPosY;
+  int offsetX = WrapSub(other->GetScreenX(), otherPosX);
+  int offsetY = WrapSub(other->GetScreenY(), otherPosY);
   Release();
   if (turned != nullptr) {
     GraphAPI::AttachSurface(turned, &area);
@@ -465,8 +473,8 @@ void Obraz::CopyClip(Obraz* other) {
 
 void Obraz::Move(int dx, int dy) {
   if (dx == 0 && dy == 0) return;
-  area.x += dx;
-  area.y += dy;
+  area.x = WrapAdd(area.x, dx);
+  area.y = WrapAdd(area.y, dy);
   Refresh();
 }
 
@@ -477,7 +485,7 @@ void Obraz::SetPos(int x, int y) {
   Refresh();
 }
 
-void Obraz::SetCenter(int x, int y) { SetDrawPos(x - GetWidth() / 2, y - GetHeight() / 2); }
+void Obraz::SetCenter(int x, int y) { SetDrawPos(WrapSub(x, GetWidth() / 2), WrapSub(y, GetHeight() / 2)); }
 
 void Obraz::SetPosNoLod(int x, int y) {
   lodx = 0;
@@ -493,9 +501,9 @@ void Obraz::SetPosAsLod(int x, int y) {
 
 void Obraz::PlaceAt(int x, int y) { SetPos(x, y); }
 
-void Obraz::SetPosBottom(int x, int y) { SetPos(x, y - GetHeight()); }
+void Obraz::SetPosBottom(int x, int y) { SetPos(x, WrapSub(y, GetHeight())); }
 
-void Obraz::SetDrawPos(int x, int y) { SetPos(x - GetLodX(), y - GetLodY()); }
+void Obraz::SetDrawPos(int x, int y) { SetPos(WrapSub(x, GetLodX()), WrapSub(y, GetLodY())); }
 
 void Obraz::PosToLod() {
   int drawnX = GetScreenX();
@@ -521,8 +529,8 @@ Image* Obraz::GetImage() { return &area; }
 
 Image* Obraz::GetScreenImage() {
   GraphAPI::CopyImage(&area, &screenImage);
-  screenImage.x += GetLodX();
-  screenImage.y += GetLodY();
+  screenImage.x = WrapAdd(screenImage.x, GetLodX());
+  screenImage.y = WrapAdd(screenImage.y, GetLodY());
   return &screenImage;
 }
 
@@ -581,25 +589,25 @@ int Obraz::Equal(Obraz* other) {
 
 int Obraz::GetCenterX() {
   Image* shown = GetFilteredImage();
-  return shown->x + shown->w / 2 + GetLodX();
+  return WrapAdd(WrapAdd(shown->x, shown->w / 2), GetLodX());
 }
 
 int Obraz::GetCenterY() {
   Image* shown = GetFilteredImage();
-  return shown->y + shown->h / 2 + GetLodY();
+  return WrapAdd(WrapAdd(shown->y, shown->h / 2), GetLodY());
 }
 
 int Obraz::GetWidth() { return GetFilteredImage()->w; }
 
 int Obraz::GetHeight() { return GetFilteredImage()->h; }
 
-int Obraz::GetScreenX() { return GetFilteredImage()->x + GetLodX(); }
+int Obraz::GetScreenX() { return WrapAdd(GetFilteredImage()->x, GetLodX()); }
 
-int Obraz::GetScreenY() { return GetFilteredImage()->y + GetLodY(); }
+int Obraz::GetScreenY() { return WrapAdd(GetFilteredImage()->y, GetLodY()); }
 
-int Obraz::GetEndX() { return GetScreenX() + GetWidth(); }
+int Obraz::GetEndX() { return WrapAdd(GetScreenX(), GetWidth()); }
 
-int Obraz::GetEndY() { return GetScreenY() + GetHeight(); }
+int Obraz::GetEndY() { return WrapAdd(GetScreenY(), GetHeight()); }
 
 int Obraz::GetImageX() { return GetImage()->x; }
 
