@@ -88,6 +88,20 @@ TEST_F(xqCanvasTest, BorderSetsExactlyTheEdgePixels) {
     EXPECT_EQ(26, edges) << lod;
     EXPECT_EQ(24, unchanged) << lod;
   }
+  // Half-transparent bars: each pass composites once, so the two bottom corners, where the
+  // bottom bar and a side bar meet, are composited twice.
+  xqCanvas c(0, 0, 4, 3);
+  c.Fill(0, 0, 0, 255);
+  c.DrawBorder(1, 255, 255, 255, 128);
+  const RGBA once{128, 128, 128, 255}, twice{191, 191, 191, 255};
+  EXPECT_EQ(once, PixelOf(c.GetImage()->img, 0, 0));
+  EXPECT_EQ(once, PixelOf(c.GetImage()->img, 3, 0));
+  EXPECT_EQ(once, PixelOf(c.GetImage()->img, 1, 2));
+  EXPECT_EQ(once, PixelOf(c.GetImage()->img, 0, 1));
+  EXPECT_EQ(twice, PixelOf(c.GetImage()->img, 0, 2));
+  EXPECT_EQ(twice, PixelOf(c.GetImage()->img, 3, 2));
+  EXPECT_EQ(RGBA({0, 0, 0, 255}), PixelOf(c.GetImage()->img, 1, 1));
+
   xqCanvas none;
   none.DrawBorder(1, 1, 1, 1, 255);
   xqCanvas thin(0, 0, 3, 1);
