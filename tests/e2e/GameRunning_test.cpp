@@ -40,6 +40,28 @@ TEST(GameRunning, GamesFollowEachOtherUntilExit) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+// "endmusic" from a timer's tick: with 0 no "onmusicfin" follows; with 1 the game's
+// "onmusicfin" runs in the same frame (after the timers, before the next tick).
+TEST(GameRunning, EndMusicFromATimerReportsTheEndInTheSameFrame) {
+  ruvtest::GameFolder folder;
+  ASSERT_TRUE(ruvtest::WriteWav(folder.Path() + "/long.wav", 5000));
+  folder.SetScript("main.asm",
+                   Lines({"new int, n", "new string, ev", "push \"g\"", "call gameapi, play",
+                          "game g", "method init", "new timer, t", "push 1", "call t, setcycle",
+                          "push 1000", "call t, settick", "push \"ontick\"", "push \"ticked\"",
+                          "call t, addmethod", "push \"long.wav\"", "call gameapi, loadmusic",
+                          "call gameapi, startmusic", "call t, play", "method ticked",
+                          "call t, gettick", "pop n", "call n, print", "cmp n, 1", "jne second",
+                          "push 0", "call gameapi, endmusic", "ret", "second:", "cmp n, 2",
+                          "jne third", "call gameapi, startmusic", "push 1",
+                          "call gameapi, endmusic", "ret", "third:", "call gameapi, exit",
+                          "method onmusicfin", "mov ev, \"fin\"", "call ev, print",
+                          "call gameapi, exit", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\nint n: 1\n\nint n: 2\n\nstring ev: fin\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 // Loading ends with the "init" of every module in source order and the top-level code last,
 // where the last "play" chooses the game; "new" in a game runs the new object's "init" at
 // once with the game as its builder; the game finds itself by name.
