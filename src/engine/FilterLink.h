@@ -7,6 +7,8 @@
 // a filter still points at it calls TargetDestroyed, so the filter never keeps a dead target.
 #pragma once
 
+#include <SDL/SDL.h>
+
 class Image;
 class Obraz;
 
@@ -16,6 +18,9 @@ public:
 
   // Places the result over the target and draws it onto the screen.
   virtual void DrawToScreen() = 0;
+  // Places the result over the target and draws it onto the given surface (the script image's
+  // capture of the scene draws filtered drawables this way).
+  virtual void PlaceAndDraw(SDL_Surface* destination) = 0;
   // The rendered picture and its placement in application coordinates; never null.
   virtual Image* GetResultImage() = 0;
   // 1 when the filter rotates or zooms (angle not 0 or a zoom factor not 1.0), else 0.

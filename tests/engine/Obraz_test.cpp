@@ -47,6 +47,7 @@ protected:
 class FakeFilter : public FilterLink {
 public:
   void DrawToScreen() override { draws++; }
+  void PlaceAndDraw(SDL_Surface*) override { draws++; }
   Image* GetResultImage() override { return &result; }
   int IsTransformed() override { return transformed; }
   int GetOpacity() override { return opacity; }
