@@ -528,7 +528,11 @@ void Obraz::SetHasVisiblePart(int flag) { hasVisiblePart = flag; }
 Image* Obraz::GetImage() { return &area; }
 
 Image* Obraz::GetScreenImage() {
-  GraphAPI::CopyImage(&area, &screenImage);
+  // The picture as the object gives it (an animation gives its current frame, already copied
+  // into this very record); nothing to rebuild when it gives none.
+  Image* picture = GetImage();
+  if (picture == nullptr) return &screenImage;
+  if (picture != &screenImage) GraphAPI::CopyImage(picture, &screenImage);
   screenImage.x = WrapAdd(screenImage.x, GetLodX());
   screenImage.y = WrapAdd(screenImage.y, GetLodY());
   return &screenImage;
@@ -676,12 +680,14 @@ Uint32 Obraz::GetPixelAt(int x, int y, Image* image) {
 Uint32 Obraz::GetPixel(int x, int y) { return GetPixelAt(x, y, GetScreenImage()); }
 
 void Obraz::GetRGBA(int x, int y, int& r, int& g, int& b, int& a) {
-  if (area.img == nullptr || !Contains(x, y)) return;
   Image* shown = GetScreenImage();
+  if (shown->img == nullptr || !Contains(x, y)) return;
+  shown = GetScreenImage();
   int u, v;
   if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
+  SDL_PixelFormat* format = shown->img->format;
   Uint8 cr, cg, cb, ca;
-  SDL_GetRGBA(GetPixel(x, y), area.img->format, &cr, &cg, &cb, &ca);
+  SDL_GetRGBA(GetPixel(x, y), format, &cr, &cg, &cb, &ca);
   r = cr;
   g = cg;
   b = cb;
@@ -698,8 +704,9 @@ void Obraz::PutRGBA(int x, int y, int r, int g, int b, int a) {
   g = MaxInt(0, MinInt(255, g));
   b = MaxInt(0, MinInt(255, b));
   a = MaxInt(0, MinInt(255, a));
-  if (area.img == nullptr || !Contains(x, y)) return;
   Image* shown = GetScreenImage();
+  if (shown->img == nullptr || !Contains(x, y)) return;
+  shown = GetScreenImage();
   int u, v;
   if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
   GraphAPI::PutRGBA(shown, u, v, r, g, b, a);
@@ -709,8 +716,9 @@ void Obraz::PutRGB(int x, int y, int r, int g, int b) {
   r = MaxInt(0, MinInt(255, r));
   g = MaxInt(0, MinInt(255, g));
   b = MaxInt(0, MinInt(255, b));
-  if (area.img == nullptr || !Contains(x, y)) return;
   Image* shown = GetScreenImage();
+  if (shown->img == nullptr || !Contains(x, y)) return;
+  shown = GetScreenImage();
   int u, v;
   if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
   GraphAPI::PutRGB(shown, u, v, r, g, b);

@@ -332,6 +332,38 @@ TEST_F(ObrazTest, HugeHitMarginWithTheFilterResultsMask) {
   o.SetFilter(nullptr);
 }
 
+// A drawable whose picture is another record (as an animation gives its current frame).
+class FramedObraz : public Obraz {
+public:
+  Image* GetImage() override { return frame; }
+  Image* frame = nullptr;
+};
+
+TEST_F(ObrazTest, ScreenImageIsThePictureTheObjectGives) {
+  Image frame;
+  ruvtest::MakePicture(&frame, 40, 30, 3, 2, kBlue);
+  FramedObraz o;
+  o.SetLod(0, 0);
+  o.frame = &frame;
+  o.SetLod(2, 1);
+  Image* shown = o.GetScreenImage();
+  EXPECT_EQ(frame.img, shown->img);
+  EXPECT_EQ(42, shown->x);
+  EXPECT_EQ(31, shown->y);
+  EXPECT_EQ(42, o.GetScreenX());
+  EXPECT_EQ(3, o.GetWidth());
+  ASSERT_EQ(1, o.HasVisiblePart());
+  EXPECT_EQ(frame.img, o.GetVisiblePart()->img);
+  EXPECT_EQ(1, o.IsIn(44, 32, 1, 1));
+  int r = 0, g = 0, b = 0;
+  o.GetRGB(44, 32, r, g, b);
+  EXPECT_EQ(255, b);
+  // Giving no picture leaves the last screen record as it was.
+  o.frame = nullptr;
+  EXPECT_EQ(42, o.GetScreenImage()->x);
+  EXPECT_EQ(42, o.GetScreenImage()->x);
+}
+
 TEST_F(ObrazTest, DyingDrawableTellsItsFilterEvenAfterARelease) {
   FakeFilter filter;
   Obraz* o = new Obraz();
