@@ -655,8 +655,11 @@ int Obraz::IsTransparentAt(int x, int y, Image* image) {
   if (maskDecides) {
     long long ix = static_cast<long long>(x) + hitMargin - image->x;
     long long iy = static_cast<long long>(y) + hitMargin - image->y;
-    // A point beyond the mask's rows or columns is outside every hit cell.
-    if (ix < 0 || iy < 0 || ix >= image->bitmaskw || iy >= image->bitmaskh) return 1;
+    // The mask answers by the linear cell position (a column past the mask's width reads a
+    // cell of a later row; a position past its end prints the mask's message and is clear).
+    // Cells no int can name are clear.
+    const long long limit = 2147483647LL;
+    if (ix < -limit || ix > limit || iy < -limit || iy > limit) return 1;
     return image->GetBitmaskBit(static_cast<int>(ix), static_cast<int>(iy)) ? 0 : 1;
   }
   if (!PointInRect(x, y, image)) return 1;

@@ -279,9 +279,15 @@ TEST_F(ObrazTest, HitMaskIsReadWithItsMargin) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.hit, o.IsIn(c.x, c.y, 1, 1)) << c.x << "," << c.y;
   }
-  // Points beyond the mask's columns never read a set cell of another row.
-  EXPECT_EQ(1, o.IsTransparent(60, 50));
-  EXPECT_EQ(1, o.IsTransparent(40, 51));
+  // The mask is read by linear cell position (10 x 7 cells): a column past its width reads a
+  // cell of a later row, a position past its end reads clear after the mask's message.
+  EXPECT_EQ(0, o.IsTransparent(60, 50));  // cell (12, 2) = cell (2, 3): set
+  EXPECT_EQ(0, o.IsTransparent(40, 51));  // cell (-8, 3) = cell (2, 2): set
+  EXPECT_EQ(1, o.IsTransparent(45, 50));  // cell (-3, 2) = cell (7, 1): clear
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(1, o.IsTransparent(50, 55));  // cell (2, 7): past the end
+  EXPECT_EQ("\nerror!!!!! pos=72, size=70 ix=2,iy=7 w=10, h=7\n", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(1, o.IsTransparent(40, 40));  // negative position: clear, silently
 }
 
 // ---- a linked filter ----
