@@ -62,6 +62,68 @@ TEST(ScriptObjects, TimerStopRaisesFinishOnlyWithANonzeroFlag) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+TEST(ScriptObjects, MillisecondTimerTicksAfterEachPeriodAndFinishesAfterTheLast) {
+  ruvtest::GameFolder folder;
+  // Delay 100 ms, three cycles: "ontick" with gettick 1 and 2, then "onfinish", each no
+  // earlier than its number of periods after "play" (engine "getticks").
+  std::string inTime = Lines({"call engine, getticks", "pop el", "sub el, start", "pop el",
+                              "mul n, 100", "pop m", "cmp el, m", "jl early"}) +
+                       Log("in time") + "ret\nearly:\n" + Log("early");
+  folder.SetScript(
+      "main.asm",
+      "new int, start\nnew int, el\nnew int, m\n" +
+          Game(Lines({"new timer, t", "push 100", "call t, setdelay", "push 3", "call t, settick",
+                      "push \"ontick\"", "push \"ticked\"", "call t, addmethod",
+                      "push \"onfinish\"", "push \"finished\"", "call t, addmethod",
+                      "call engine, getticks", "pop start", "call t, play"}),
+               "method ticked\n" + Lines({"call t, gettick", "pop n", "call n, print"}) + inTime +
+                   "method finished\n" + Log("finish") +
+                   Lines({"call gameapi, exit", "call t, gettick", "pop n", "call n, print"}) +
+                   inTime));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, LoggedInt(1) + Logged("in time") + LoggedInt(2) + Logged("in time") +
+                       Logged("finish") + LoggedInt(3) + Logged("in time"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScriptObjects, SaveWritesTheBanksByteForByteAndOnlyTheKnownEndings) {
+  ruvtest::GameFolder folder;
+  // A 2 x 1 picture at (5, 6) with the hot-spot offset (1, 2): an opaque pixel (10, 20, 30)
+  // and a transparent one. ".ruv" stores the drawn position (6, 8), ".w16" the position.
+  std::string save;
+  for (const char* name : {"o.ruv", "o.w16", "o.bmp", "o.png", "o.BMP", "none/o.bmp"})
+    save += "push \"" + std::string(name) + "\"\ncall a, save\n";
+  folder.SetScript(
+      "main.asm",
+      Game(Lines({"new img, a", "push 2", "push 1", "push 10", "push 20", "push 30", "push 255",
+                  "call a, create", "push 5", "push 6", "call a, setpos", "push 6", "push 6",
+                  "push 200", "push 100", "push 50", "push 0", "call a, putrgba", "push 1",
+                  "push 2", "call a, setlodxy", "push 0", "push 0", "call a, move"}) +
+               save + "call gameapi, exit\n",
+           ""));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+
+  auto le32 = [](std::initializer_list<unsigned> values) {
+    std::string bytes;
+    for (unsigned v : values)
+      for (int i = 0; i < 4; i++) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  std::string header = le32({1, 0});  // one image; reserved
+  std::string rect = le32({2, 1, 0, 0, 2, 1, 0}) + std::string(1, '\1');  // w h src; reserved; alpha
+  std::string ruv = header + le32({6, 8}) + rect + std::string("\1\0", 2) + le32({0xFF0A141Eu}) +
+                    std::string("\1\0", 2) + le32({0});
+  std::string w16 = header + le32({5, 6}) + rect + le32({10}) + std::string("\1\xA3\x08\1\0\0", 6) +
+                    std::string("\1\xFF\1\0", 4);
+  EXPECT_EQ(folder.ReadFile("o.ruv"), ruv);
+  EXPECT_EQ(folder.ReadFile("o.w16"), w16);
+  EXPECT_EQ(folder.ReadFile("o.bmp").substr(0, 2), "BM");
+  EXPECT_FALSE(folder.HasFile("o.png"));
+  EXPECT_FALSE(folder.HasFile("o.BMP"));
+}
+
 // Lines that pop `count` ints and print each (the last pushed first).
 std::string PopAndPrint(int count) {
   std::string text;

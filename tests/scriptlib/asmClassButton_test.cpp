@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BuiltinObjectKit.h"
+#include "MethodTableKit.h"
 #include "engine/GameAPI.h"
 #include "engine/SceneManager.h"
 #include "scriptlib/asmClassObraz.h"
@@ -71,6 +72,15 @@ TEST_F(ButtonTest, NewButtonIsListedDisabledAndWithoutImage) {
   EXPECT_EQ(PopInt(), 1);
   Forget("k");
   EXPECT_EQ(scene->GetButtonCount(), 0);
+}
+
+TEST_F(ButtonTest, EveryMethodNameSelectsItsIndex) {
+  const std::map<std::string, int> expected = {
+      {"set", 0},     {"enable", 1},  {"disable", 2},   {"setmouse", 3}, {"setan", 4},
+      {"setflags", 5}, {"show", 6},   {"hide", 7},      {"getimg", 8},   {"disabled", 9},
+      {"pause", 10},  {"resume", 11}, {"setrect", 12},  {"setpos", 13},  {"setcursorpos", 14},
+  };
+  EXPECT_EQ(ruvtest::MethodTable(asmClassButton::ClassDescriptor), expected);
 }
 
 TEST_F(ButtonTest, SetAndSetanFillMissingStatesFromTheOthers) {
@@ -262,6 +272,53 @@ TEST(ButtonEvents, PressAndReleaseOfTheMouseReachTheScriptMethods) {
 TEST(ButtonEvents, APausedButtonLeavesThePressToTheGame) {
   ruvtest::ScriptResult r = RunWithClick(ButtonGame("call k, pause"));
   EXPECT_EQ(r.out, "\nstring ev: game click\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// The four events reach the script in the order the pointer makes them, each with the
+// pictures already switched: "onclick" sees the pressed picture shown, "onrel" the over one.
+TEST(ButtonEvents, HoverPressReleaseAndLeaveCallTheBoundMethodsInOrder) {
+  ruvtest::ScriptFolder folder;
+  std::string picture = "push 20\npush 20\npush 255\npush 0\npush 0\npush 255\n";
+  std::string shown = "call n, isvisible\npop v\ncall o, isvisible\npop w\ncall p, isvisible\n"
+                      "pop x\ncall v, print\ncall w, print\ncall x, print\n";
+  folder.SetScript(
+      "main.asm",
+      ruvtest::Lines({"new string, ev", "new int, v", "new int, w", "new int, x", "new img, n",
+                      "new img, o", "new img, p"}) +
+          picture + "call n, create\n" + picture + "call o, create\n" + picture +
+          "call p, create\n" +
+          ruvtest::Lines({"new button, k", "push \"n\"", "push \"o\"", "push \"p\"",
+                          "call k, set", "push \"onmoveon\"", "push \"entered\"",
+                          "call k, addmethod", "push \"onmoveoff\"", "push \"left\"",
+                          "call k, addmethod", "push \"onclick\"", "push \"clicked\"",
+                          "call k, addmethod", "push \"onrel\"", "push \"released\"",
+                          "call k, addmethod", "method entered", "mov ev, \"on\"",
+                          "call ev, print"}) +
+          shown + "method left\nmov ev, \"off\"\ncall ev, print\n" + shown +
+          "method clicked\nmov ev, \"click\"\ncall ev, print\n" + shown +
+          "method released\nmov ev, \"release\"\ncall ev, print\n" + shown);
+  ruvtest::ScriptResult r = ruvtest::RunInterpreter(folder, [](asmInterpreter& interpreter) {
+    ruvtest::StartVideo(320, 240);
+    SceneManager scene;
+    SceneManager::Current = &scene;
+    interpreter.nextGameName = "exit";
+    interpreter.Load();
+    scene.HoverButtons(10, 10);
+    scene.PressButtons(10, 10);
+    scene.ReleaseButtons(10, 10);
+    scene.HoverButtons(100, 100);
+    std::fflush(stdout);
+    interpreter.Clear();
+    SceneManager::Current = nullptr;
+  });
+  auto states = [](int normal, int over, int pressed) {
+    return "\nint v: " + std::to_string(normal) + "\n\nint w: " + std::to_string(over) +
+           "\n\nint x: " + std::to_string(pressed) + "\n";
+  };
+  EXPECT_EQ(r.out, "\nstring ev: on\n" + states(0, 1, 0) + "\nstring ev: click\n" + states(0, 0, 1) +
+                       "\nstring ev: release\n" + states(0, 1, 0) + "\nstring ev: off\n" +
+                       states(1, 0, 0));
   EXPECT_EQ(r.exitCode, 0);
 }
 

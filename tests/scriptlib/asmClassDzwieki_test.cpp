@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BuiltinObjectKit.h"
+#include "MethodTableKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
@@ -74,6 +75,15 @@ TEST_F(SoundTest, NewSoundIsListedWithFullVolumeAndPreload) {
   EXPECT_EQ(Query("loaded"), 0);
   Forget("s");
   EXPECT_EQ(scene->GetSoundCount(), 0);
+}
+
+TEST_F(SoundTest, EveryMethodNameSelectsItsIndex) {
+  const std::map<std::string, int> expected = {
+      {"load", 0},   {"play", 1},   {"stop", 2},     {"isplaying", 3},        {"pause", 4},
+      {"resume", 5}, {"loop", 6},   {"playif", 7},   {"setvol", 8},           {"setstartstopflag", 9},
+      {"playloop", 10}, {"getvol", 11}, {"loaded", 12}, {"changevol", 13},
+  };
+  EXPECT_EQ(ruvtest::MethodTable(asmClassDzwieki::ClassDescriptor), expected);
 }
 
 TEST_F(SoundTest, SetvolIsStoredButChangevolOnlyReachesTheChunk) {

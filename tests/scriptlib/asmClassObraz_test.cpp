@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BuiltinObjectKit.h"
+#include "MethodTableKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "scriptlib/asmClassTimer.h"
@@ -80,6 +81,25 @@ TEST_F(ImageTest, NewImageJoinsTheSceneAndLeavesItWhenDeleted) {
   EXPECT_EQ(PopText(), "img");
   Forget("a");
   EXPECT_EQ(scene->GetImageCount(), 0);
+}
+
+TEST_F(ImageTest, EveryMethodNameSelectsItsIndex) {
+  const std::map<std::string, int> expected = {
+      {"create", 0},        {"copy", 1},          {"load", 2},          {"lodx", 3},
+      {"lody", 4},          {"setpos", 5},        {"getpx", 6},         {"getposx", 6},
+      {"getpy", 7},         {"getposy", 7},       {"getcx", 8},         {"getcy", 9},
+      {"getex", 10},        {"getey", 11},        {"setz", 12},         {"getz", 13},
+      {"isin", 14},         {"move", 15},         {"show", 16},         {"hide", 17},
+      {"transparency", 18}, {"save", 19},         {"blit", 20},         {"clip", 21},
+      {"geth", 22},         {"getw", 23},         {"isvisible", 24},    {"getpos", 25},
+      {"getrgba", 28},      {"getrgb", 29},       {"clone", 30},        {"putrgba", 31},
+      {"putrgb", 32},       {"equal", 33},        {"convert", 34},      {"erase", 35},
+      {"paint", 36},        {"blitscreen", 37},   {"withincut", 38},    {"blitmask", 39},
+      {"scale", 40},        {"loadbuffer", 41},   {"createfrombuffer", 42}, {"free", 43},
+      {"rle", 44},          {"buildrotozoom", 45}, {"bitmask", 46},     {"setlodxy", 47},
+      {"paintfromgrey", 48}, {"paintfromsrc", 49}, {"loadnoscale", 50},
+  };
+  EXPECT_EQ(ruvtest::MethodTable(asmClassObraz::ClassDescriptor), expected);
 }
 
 TEST_F(ImageTest, GeometryQueriesAndAliases) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "BuiltinObjectKit.h"
+#include "MethodTableKit.h"
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
 
@@ -49,6 +50,15 @@ TEST_F(TimerTest, NewTimerIsListedIdleWithOneCycle) {
   EXPECT_EQ(timer->GetCycles(), 1);
   Forget("t");
   EXPECT_EQ(scene->GetTimerCount(), 0);
+}
+
+TEST_F(TimerTest, EveryMethodNameSelectsItsIndex) {
+  const std::map<std::string, int> expected = {
+      {"setdelay", 0}, {"delay", 0}, {"isplaying", 1}, {"pause", 2},    {"play", 3},
+      {"resume", 4},   {"settick", 5}, {"stop", 6},    {"setcycle", 7}, {"gettick", 8},
+      {"getdelay", 9},
+  };
+  EXPECT_EQ(ruvtest::MethodTable(asmClassTimer::ClassDescriptor), expected);
 }
 
 TEST_F(TimerTest, FrameModeFiresEveryNthFrameWhateverTheDelay) {
