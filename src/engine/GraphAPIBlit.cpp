@@ -4,6 +4,7 @@
 // surfaces (PixelAccess.h). All arithmetic is integer with truncating division.
 #include <SDL/SDL_rotozoom.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -24,17 +25,25 @@ using pixels::WithAccess;
 
 namespace {
 
+int Saturate(long long v) {
+  return v > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+         : v < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                               : static_cast<int>(v);
+}
+
 // The record's rectangle in corner form (x1, y1, x2, y2).
 Image Corners(const Image* r) {
   Image c;
   c.x = r->x;
   c.y = r->y;
-  c.w = r->x + r->w;
-  c.h = r->y + r->h;
+  c.w = Saturate(static_cast<long long>(r->x) + r->w);
+  c.h = Saturate(static_cast<long long>(r->y) + r->h);
   return c;
 }
 
 bool HasSurface(const Image* r) { return r && r->img; }
+
+const int kMaxAddStrength = 255 * 65536;
 
 // Pairs pixel (sx0 + i, sy0 + j) of S with pixel (dx0 + i, dy0 + j) of D for 0 <= i < w,
 // 0 <= j < h, skipping every pair that falls off either real surface.
@@ -173,7 +182,10 @@ void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
 
 void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
   if (!HasSurface(dst) || !HasSurface(src) || a <= 0) return;
-  if (a > 65536) a = 65536;  // keeps the products in range; the result is clamped to 255 anyway
+  // From 255 x 65536 on, every source pixel with colour c > 0 gives 255 and c = 0 gives the
+  // destination's share alone, so larger strengths give the same result; this bound keeps every
+  // product within 32 unsigned bits.
+  if (a > kMaxAddStrength) a = kMaxAddStrength;
   Image o;
   if (!ClipImageRectXYWH(src, dst, &o)) return;
   ScopedLock dstLock(dst->img);
@@ -192,11 +204,10 @@ void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
              [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
                const Rgba s = S.Get(S.Raw(srow, sx));
                if (s.a == 0) return;
-               const int sa = (s.a * a) >> 8;
+               const long long sa = (static_cast<long long>(s.a) * a) >> 8;
                const Rgba d = D.Get(D.Raw(drow, dx));
-               D.PutRaw(drow, dx,
-                        D.Map(Clamp255((s.r * sa + d.r * 255) >> 8), Clamp255((s.g * sa + d.g * 255) >> 8),
-                              Clamp255((s.b * sa + d.b * 255) >> 8), 255));
+               auto c = [&](int sc, int dc) { return static_cast<int>(std::min(255LL, (sc * sa + dc * 255) >> 8)); };
+               D.PutRaw(drow, dx, D.Map(c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255));
              });
   });
 }
@@ -637,8 +648,10 @@ int GraphAPI::Equal(const Image* a, const Image* b) {
   ScopedLock lockA(a->img);
   ScopedLock lockB(b->img);
   if (!lockA.ok() || !lockB.ok()) return 0;
-  for (int y = 0; y < a->h; ++y)
-    for (int x = 0; x < a->w; ++x)
+  // Pixels beyond both real surfaces read 0 in both: only the part some surface has is compared.
+  const int w = MinInt(a->w, MaxInt(a->img->w, b->img->w)), h = MinInt(a->h, MaxInt(a->img->h, b->img->h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
       if (GetSurfacePixel(a->img, x, y) != GetSurfacePixel(b->img, x, y)) return 0;
   return 1;
 }
@@ -662,33 +675,38 @@ void GraphAPI::CutAlpha(Image* image) {
       SDL_GetRGBA(GetImagePixel(image, x, y), surface->format, &r, &g, &b, &a);
       return a != 0;
     };
-    const int w = image->w, h = image->h;
+    // Points (x, y), 0 <= x < w, 0 <= y < h, read the surface at (x - image.x, y - image.y):
+    // only those over the real surface can hold an opaque pixel, so the scans keep to them.
+    const int xFrom = Saturate(std::max(0LL, static_cast<long long>(image->x)));
+    const int xTo = Saturate(std::min<long long>(image->w, static_cast<long long>(image->x) + surface->w));
+    const int yFrom = Saturate(std::max(0LL, static_cast<long long>(image->y)));
+    const int yTo = Saturate(std::min<long long>(image->h, static_cast<long long>(image->y) + surface->h));
     auto columnHas = [&](int x) {
-      for (int y = 0; y < h; ++y)
+      for (int y = yFrom; y < yTo; ++y)
         if (opaqueAt(x, y)) return true;
       return false;
     };
     auto rowHas = [&](int y) {
-      for (int x = 0; x < w; ++x)
+      for (int x = xFrom; x < xTo; ++x)
         if (opaqueAt(x, y)) return true;
       return false;
     };
-    for (int x = 0; x < w; ++x)
+    for (int x = xFrom; x < xTo; ++x)
       if (columnHas(x)) {
         x1 = x;
         break;
       }
-    for (int x = w - 1; x >= 0; --x)
+    for (int x = xTo - 1; x >= xFrom; --x)
       if (columnHas(x)) {
         x2 = x + 1;
         break;
       }
-    for (int y = 0; y < h; ++y)
+    for (int y = yFrom; y < yTo; ++y)
       if (rowHas(y)) {
         y1 = y;
         break;
       }
-    for (int y = h - 1; y >= 0; --y)
+    for (int y = yTo - 1; y >= yFrom; --y)
       if (rowHas(y)) {
         y2 = y + 1;
         break;

@@ -1,6 +1,8 @@
 // Image record: life, sharing references, hit mask, rectangle helpers.
 #include "engine/Image.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -197,30 +199,44 @@ int MoveRectInside(Image* r, const Image* bounds) {
   return 0;
 }
 
+namespace {
+
+// a + b limited to the int range (records may hold any numbers).
+int SaturatedSum(long long a, long long b) {
+  const long long v = a + b;
+  return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
+
+}  // namespace
+
 int ClipImageRect(const Image* src, const Image* clip, Image* out) {
   if (!src || !clip || !out) return 0;
-  const int x1 = clip->x, y1 = clip->y, x2 = clip->w, y2 = clip->h;
-  if (src->x + src->w - x1 <= 0 || src->y + src->h - y1 <= 0) return 0;
-  const int cutL = MinInt(0, src->x - x1), cutT = MinInt(0, src->y - y1);
-  if (x2 - src->x <= 0 || y2 - src->y <= 0) return 0;
-  const int cutR = MinInt(0, x2 - (src->x + src->w)), cutB = MinInt(0, y2 - (src->y + src->h));
+  // 64-bit arithmetic: no field combination overflows.
+  const long long x1 = clip->x, y1 = clip->y, x2 = clip->w, y2 = clip->h;
+  const long long srcX = src->x, srcY = src->y, srcW = src->w, srcH = src->h;
+  if (srcX + srcW - x1 <= 0 || srcY + srcH - y1 <= 0) return 0;
+  const long long cutL = std::min(0LL, srcX - x1), cutT = std::min(0LL, srcY - y1);
+  if (x2 - srcX <= 0 || y2 - srcY <= 0) return 0;
+  const long long cutR = std::min(0LL, x2 - (srcX + srcW)), cutB = std::min(0LL, y2 - (srcY + srcH));
   // Read everything from src before writing: out may be src.
-  const int srcX = src->x, srcY = src->y, srcW = src->w, srcH = src->h;
   SDL_Surface* surface = src->img;
-  out->srx = src->srx - cutL;
-  out->sry = src->sry - cutT;
-  out->w = srcW + cutL + cutR;
-  if (out->w <= 0) {
+  const long long srx = src->srx, sry = src->sry;
+  out->srx = SaturatedSum(srx, -cutL);
+  out->sry = SaturatedSum(sry, -cutT);
+  const long long w = srcW + cutL + cutR;
+  if (w <= 0) {
     out->w = 0;
     return 0;
   }
-  out->h = srcH + cutT + cutB;
-  if (out->h <= 0) {
+  out->w = static_cast<int>(w);
+  const long long h = srcH + cutT + cutB;
+  if (h <= 0) {
     out->h = 0;
     return 0;
   }
-  out->x = MaxInt(srcX, x1);
-  out->y = MaxInt(srcY, y1);
+  out->h = static_cast<int>(h);
+  out->x = static_cast<int>(std::max(srcX, x1));
+  out->y = static_cast<int>(std::max(srcY, y1));
   if (out->img != surface) {
     AcquireSurface(surface);
     ReleaseSurface(out->img);
@@ -234,7 +250,7 @@ int ClipImageRectXYWH(const Image* src, const Image* clip, Image* out) {
   Image corners;
   corners.x = clip->x;
   corners.y = clip->y;
-  corners.w = clip->x + clip->w;
-  corners.h = clip->y + clip->h;
+  corners.w = SaturatedSum(clip->x, clip->w);
+  corners.h = SaturatedSum(clip->y, clip->h);
   return ClipImageRect(src, &corners, out);
 }

@@ -21,7 +21,7 @@ void AllowWideVectors(bool allowed);
 // n pixel pairs s[i] (source or layer) over d[i] (destination); m[i] is the lens.
 void BlendRow(const Uint32* s, Uint32* d, int n);
 void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
-void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);                                   // 1 <= a <= 65536
+void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);                                   // 1 <= a <= 255 x 65536
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);                                 // 1 <= a <= 255
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);  // 1..255
 

@@ -72,6 +72,18 @@ TEST_F(BlitTest, SinglePixelRules) {
        {255, 0, 0, 0},
        [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 255); },
        {5, 6, 7, 8}},
+      // sa = (1 * 1000000) >> 8 = 3906; red = (1 * 3906 + 0) >> 8 = 15 (a strength is not capped
+      // at 65536: the result still grows with it up to the clamp)
+      {"add with a large strength",
+       {0, 0, 0, 0},
+       {1, 0, 0, 1},
+       [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 1000000); },
+       {15, 0, 0, 255}},
+      {"add with the largest strength",
+       {0, 0, 0, 0},
+       {1, 0, 0, 1},
+       [](Image* d, Image* s) { GraphAPI::BlitAdd(d, s, 2147483647); },
+       {255, 0, 0, 255}},
       {"add with strength 0",
        {5, 6, 7, 8},
        {255, 0, 0, 255},
@@ -454,6 +466,15 @@ TEST_F(BlitTest, EqualComparesRawPixels) {
   EXPECT_EQ(GraphAPI::Equal(&a, &b), 0);
   Image none;
   EXPECT_EQ(GraphAPI::Equal(&a, &none), 0);
+  // Records scaled by numbers only may claim far more than their surfaces hold: beyond the
+  // surfaces both read 0, and the comparison ends at once.
+  Image bigA, bigB;
+  GraphAPI::CopyImage(&a, &bigA);
+  GraphAPI::CopyImage(&b, &bigB);
+  bigA.w = bigB.w = bigA.h = bigB.h = 2000000000;
+  EXPECT_EQ(GraphAPI::Equal(&bigA, &bigB), 0);
+  SetPixelOf(b.img, 2, 2, RGBA{1, 2, 3, 4});
+  EXPECT_EQ(GraphAPI::Equal(&bigA, &bigB), 1);
 }
 
 TEST_F(BlitTest, MaskBlanksWhatTheLayerDoesNotCover) {
@@ -555,6 +576,19 @@ TEST_F(BlitTest, CutAlphaCropsToTheOpaquePart) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\npusty surface CuthAlpha! x1: 0 x2: 0 y1: 0 y2: 0\nCutAlpha img=NULL\nCuthAlpha img->img=NULL");
   EXPECT_EQ(clear.img, kept);
+
+  // A record claiming a huge size over a small surface crops what the surface holds, at once.
+  Image huge;
+  MakePicture(&huge, 0, 0, 4, 4, RGBA{0, 0, 0, 0});
+  SetPixelOf(huge.img, 2, 1, RGBA{3, 3, 3, 3});
+  huge.w = huge.h = 2000000000;
+  GraphAPI::CutAlpha(&huge);
+  ASSERT_NE(huge.img, nullptr);
+  EXPECT_EQ(huge.x, 2);
+  EXPECT_EQ(huge.y, 1);
+  EXPECT_EQ(huge.w, 1);
+  EXPECT_EQ(huge.h, 1);
+  EXPECT_EQ(PixelOf(huge.img, 0, 0), (RGBA{3, 3, 3, 3}));
 }
 
 TEST_F(BlitTest, ZoomScalesNumbersOrReplacesAnOwnedPicture) {

@@ -205,6 +205,12 @@ TEST(ClipImageRect, CutsAgainstCornersAndKeepsOutUntouchedWhenNothingIsLeft) {
       {Rect(10, 60, 5, 5), 0},  // on the bottom edge
       {Rect(10, -5, 5, 5), 0},  // ends on the top edge
       {Rect(79, 59, 5, 5), 1},  // one corner pixel left
+      // Numbers whose sums leave the int range (positions and sizes from scripts) are cut
+      // like any others, without overflow.
+      {Rect(2147483600, 10, 2147483647, 5), 0},
+      {Rect(-2147483647, 10, 5, 5), 0},
+      {Rect(-2147483647, 59, 2147483647, 2147483647), 0},  // ends exactly at x = 0
+      {Rect(-2147483647, 59, 2147483647 - 79, 2147483647), 0},
   };
   for (const Case& c : cases) {
     Image untouched = Rect(1, 2, 3, 4);
@@ -224,6 +230,18 @@ TEST(ClipImageRect, CutsAgainstCornersAndKeepsOutUntouchedWhenNothingIsLeft) {
   EXPECT_EQ(inPlace.x, 0);
   EXPECT_EQ(inPlace.w, 80);
   EXPECT_EQ(inPlace.srx, 10);
+
+  // A huge rectangle clipped to the screen-sized box keeps its source offset exact.
+  Image huge = Rect(-2000000000, -2000000000, 2147483647, 2147483647);
+  Image box = Rect(0, 0, 80, 60);
+  ASSERT_EQ(ClipImageRectXYWH(&huge, &box, &out), 1);
+  EXPECT_EQ(out.x, 0);
+  EXPECT_EQ(out.w, 80);
+  EXPECT_EQ(out.srx, 2000000000);
+  Image farBox = Rect(2147483000, 2147483000, 2000, 2000);  // its corners pass the int range
+  Image inside = Rect(2147483600, 2147483600, 10, 10);
+  ASSERT_EQ(ClipImageRectXYWH(&inside, &farBox, &out), 1);
+  EXPECT_EQ(out.w, 10);
 }
 
 TEST(RectHelpers, PointsTrianglesAndMoves) {
