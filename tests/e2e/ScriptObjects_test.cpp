@@ -160,6 +160,32 @@ TEST(ScriptObjects, ImageSavedAsBmpReadsBackWithItsPixelsAndPosition) {
   EXPECT_EQ(r.out, expected);
 }
 
+TEST(ScriptObjects, BlitscreenDrawsTheSceneIntoAnImageThatSavesAsBmp) {
+  ruvtest::GameFolder folder;
+  // Red below (z 0), the blue target (z 1), green above (z 2): the target takes the scene
+  // in drawing order but keeps its own pixels where nothing else lies; its BMP reads back.
+  auto picture = [](const char* name, int w, int h, const char* rgb, int x, int y, int z) {
+    return "new img, " + std::string(name) + "\npush " + std::to_string(w) + "\npush " +
+           std::to_string(h) + "\n" + rgb + "push 255\ncall " + name + ", create\npush " +
+           std::to_string(x) + "\npush " + std::to_string(y) + "\ncall " + name +
+           ", setpos\npush " + std::to_string(z) + "\ncall " + name + ", setz\n";
+  };
+  std::string body = picture("below", 4, 4, "push 255\npush 0\npush 0\n", 0, 0, 0) +
+                     picture("target", 6, 6, "push 0\npush 0\npush 255\n", 0, 0, 1) +
+                     picture("above", 2, 2, "push 0\npush 255\npush 0\n", 2, 2, 2) +
+                     Lines({"call target, blitscreen", "push \"scene.bmp\"", "call target, save",
+                            "new img, c", "push \"scene.bmp\"", "call c, loadnoscale", "push 100",
+                            "push 100", "call c, setpos"});
+  for (const char* point : {"push 100\npush 100\n", "push 103\npush 103\n", "push 105\npush 105\n"})
+    body += std::string(point) + "call c, getrgb\n" + PopAndPrint(3);
+  folder.SetScript("main.asm", Game(body + "call gameapi, exit\n", ""));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, LoggedInt(0) + LoggedInt(0) + LoggedInt(255) +   // red (popped b, g, r)
+                       LoggedInt(0) + LoggedInt(255) + LoggedInt(0) +  // green
+                       LoggedInt(255) + LoggedInt(0) + LoggedInt(0));  // blue: its own
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(ScriptObjects, SoundReportsStartAndEndOfAPlayAndOfAStopWithOne) {
   ruvtest::GameFolder folder;
   ASSERT_TRUE(ruvtest::WriteWav(folder.Path() + "/beep.wav", 50));
