@@ -25,15 +25,8 @@ inline asmVarReg* LocalSlot(int number) {
 
 inline bool IsLiteral(const asmOperand* operand) { return operand->kind <= OPERAND_STRING; }
 
-// The text of a literal number, for the error that names a literal used as a target.
-std::string LiteralText(const asmOperand* operand) {
-  char buffer[64];
-  if (operand->kind == OPERAND_REAL)
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(operand->realValue));
-  else
-    std::snprintf(buffer, sizeof buffer, "%d", operand->intValue);
-  return buffer;
-}
+// A name for messages: a number has no name, which shows as the empty text.
+inline const char* Shown(const char* name) { return name != nullptr ? name : ""; }
 
 // Name of an operand: the text value behind an indirect operand, else the operand's own
 // text (null for numbers, $N and $x).
@@ -70,7 +63,8 @@ asmClassObj* ObjectOf(const asmOperand* operand) {
 }
 
 // Target of an operand, as a value: the local, the register or the named object. A literal
-// number names nothing ("no such var:"); an object that is not a value is refused.
+// number has no name: "no such var:" with the empty name; an object that is not a value is
+// refused.
 asmVar* TargetOf(const asmOperand* operand) {
   switch (operand->kind) {
     case OPERAND_LOCAL:
@@ -79,7 +73,7 @@ asmVar* TargetOf(const asmOperand* operand) {
       return &asmMachine::Registers[operand->intValue];
     case OPERAND_INT:
     case OPERAND_REAL:
-      ScriptError("no such var:", LiteralText(operand).c_str());
+      ScriptError("no such var:", "");
     default: {
       const char* name = NameOf(operand);
       return RequireValue(asmInterpreter::Current->GetVar(name), name);
@@ -266,10 +260,7 @@ const char* CheckedObjectName(const asmOperand* operand) {
   const char* name = NameOf(operand);
   char first = name != nullptr ? name[0] : 0;
   bool valid = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
-  if (!valid) {
-    std::string shown = name != nullptr ? name : IsLiteral(operand) ? LiteralText(operand) : "";
-    ScriptError("wrong new object name:", shown.c_str());
-  }
+  if (!valid) ScriptError("wrong new object name:", Shown(name));
   return name;
 }
 
@@ -333,12 +324,8 @@ int asmInterpreter::OpSub(asmInstruction* in, int pc) { Arithmetic(in, ARITH_SUB
 int asmInterpreter::OpNew(asmInstruction* in, int pc) {
   const char* typeName = NameOf(in->operand1);
   NameTrie<asmClass>* type = types->Find(typeName);
-  if (type == nullptr || type->value == -1) {
-    std::string shown = typeName != nullptr       ? typeName
-                        : IsLiteral(in->operand1) ? LiteralText(in->operand1)
-                                                  : "";
-    ScriptError("declaration of non existing type", shown.c_str());
-  }
+  if (type == nullptr || type->value == -1)
+    ScriptError("declaration of non existing type", Shown(typeName));
   const char* objectName = CheckedObjectName(in->operand2);
   int kind = type->value;
   if (kind == 0) {

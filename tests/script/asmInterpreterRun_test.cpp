@@ -144,9 +144,9 @@ TEST(ScriptRun, LocalsFramesAndCalls) {
 
 TEST(ScriptRun, TargetsMustBeValues) {
   const Case cases[] = {
-      {"push 1\npop 5\n", "\nno such var: 5\n", 1},
-      {"mov 3, 4\n", "\nno such var: 3\n", 1},
-      {"cmp 2.5, 1\n", "\nno such var: 2.500000\n", 1},
+      {"push 1\npop 5\n", "\nno such var: \n", 1},  // a number has no name
+      {"mov 3, 4\n", "\nno such var: \n", 1},
+      {"cmp 2.5, 1\n", "\nno such var: \n", 1},
       {"class c\nend class\nnew c, t\npush t\n", "\nobject is not a value: t\n", 1},
       {"class c\nend class\nnew c, t\nnew int, v\nmov v, t\n", "\nobject is not a value: t\n", 1},
       {"class c\nend class\nnew c, t\npush 1\npop t\n", "\nobject is not a value: t\n", 1},
@@ -158,13 +158,15 @@ TEST(ScriptRun, TargetsMustBeValues) {
 
 TEST(ScriptRun, NewAndDelete) {
   const Case cases[] = {
-      {"new int, 5x\n", "\nwrong new object name: 5\n", 1},  // 5x reads as the number 5
+      {"new int, 5x\n", "\nwrong new object name: \n", 1},  // 5x is a number: no name
       {"new nosuch, x\n", "\ndeclaration of non existing type nosuch\n", 1},
       {"new int, a\nnew int, a\n", "\nalready created a\n", 1},
       {"module m\nend module\nnew m, x\n", "\ncan't create object of such type: m\n", 1},
       {"game g\nend game\nnew g, x\n", "\ncan't create object of such type: g\n", 1},
       {"delete a\n", "\nthere is no object to delete:  a\n", 1},
-      {"delete 5\n", "\nwrong new object name: 5\n", 1},
+      {"delete 5\n", "\nwrong new object name: \n", 1},
+      {"new 5, x\n", "\ndeclaration of non existing type \n", 1},
+      {"new string, s\nmov s, \"9lives\"\nnew int, [s]\n", "\nwrong new object name: 9lives\n", 1},
       // After "delete" the name is free for "new" again.
       {"new int, a\nmov a, 5\ndelete a\nnew string, a\ncall a, print\ndelete a\ndelete a\n",
        "\nstring a: null\n\nthere is no object to delete:  a\n", 1},
