@@ -45,6 +45,12 @@ struct Sse2 {
   static T And(T a, T b) { return _mm_and_si128(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
   static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
+  static T SubsU16(T a, T b) { return _mm_subs_epu16(a, b); }
+  static T CmpGt16(T a, T b) { return _mm_cmpgt_epi16(a, b); }
+  template <int N>
+  static T Slli16(T a) {
+    return _mm_slli_epi16(a, N);
+  }
   static T CmpEq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
   static int MoveMask(T a) { return _mm_movemask_epi8(a); }
   using F = __m128;

@@ -40,6 +40,12 @@ struct Avx2 {
   static T And(T a, T b) { return _mm256_and_si256(a, b); }
   static T Or(T a, T b) { return _mm256_or_si256(a, b); }
   static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
+  static T SubsU16(T a, T b) { return _mm256_subs_epu16(a, b); }
+  static T CmpGt16(T a, T b) { return _mm256_cmpgt_epi16(a, b); }
+  template <int N>
+  static T Slli16(T a) {
+    return _mm256_slli_epi16(a, N);
+  }
   static T CmpEq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
   static int MoveMask(T a) { return _mm256_movemask_epi8(a); }
   using F = __m256;

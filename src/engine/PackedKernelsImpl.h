@@ -14,6 +14,14 @@ namespace {
 
 using pixels::DivSmall;
 
+// The vector helpers are inlined into the row loops (a call would pass every vector through
+// memory).
+#if defined(__GNUC__)
+#define RUV_VECTOR_INLINE inline __attribute__((always_inline))
+#else
+#define RUV_VECTOR_INLINE inline
+#endif
+
 inline unsigned Ch(Uint32 p, int k) { return (p >> (8 * k)) & 255u; }
 inline Uint32 Pack(unsigned c0, unsigned c1, unsigned c2, unsigned a) { return c0 | c1 << 8 | c2 << 16 | a << 24; }
 inline unsigned Min255(unsigned v) { return v < 256 ? v : 255; }
@@ -73,90 +81,79 @@ const int kAlphaMask = static_cast<int>(0xFF000000u);
 
 // Exact x / 255 on 16-bit lanes for x <= 66298: (x * 0x8081) >> 23.
 template <class V>
-typename V::T Div255(typename V::T x) {
+RUV_VECTOR_INLINE typename V::T Div255(typename V::T x) {
   return V::template Srli16<7>(V::MulhiU16(x, V::Set16(static_cast<short>(0x8081))));
 }
 template <class V>
-typename V::T AlphaOf(typename V::T v) {
+RUV_VECTOR_INLINE typename V::T AlphaOf(typename V::T v) {
   return V::And(v, V::Set32(kAlphaMask));
 }
 template <class V>
-typename V::T IsZero32(typename V::T v) {
+RUV_VECTOR_INLINE typename V::T IsZero32(typename V::T v) {
   return V::CmpEq32(v, V::Zero());
 }
 template <class V>
-typename V::T Select(typename V::T keep, typename V::T kept, typename V::T fresh) {
+RUV_VECTOR_INLINE typename V::T Select(typename V::T keep, typename V::T kept, typename V::T fresh) {
   return V::Or(V::And(keep, kept), V::AndNot(keep, fresh));
 }
 template <class V>
-bool All(typename V::T mask) {
+RUV_VECTOR_INLINE bool All(typename V::T mask) {
   return V::MoveMask(mask) == V::kAllMask;
 }
 template <class V>
-bool Any(typename V::T mask) {
+RUV_VECTOR_INLINE bool Any(typename V::T mask) {
   return V::MoveMask(mask) != 0;
 }
 
-// ---- 32-bit lane helpers for the pixels that need a division by a varying alpha ----
-// Values below 65536 in 32-bit lanes; x / 255 through the 16-bit form (the high halves are 0).
-// Divisions by a varying d (1..255) go through single precision: for integers n < 2^24 the
-// correctly rounded quotient truncates to exactly n / d.
+// ---- kernels on 32-bit lanes and on even and odd bytes ----
+// BlitAlpha and Loupe keep one pixel per 32-bit lane: per-pixel values (alphas, their products
+// and quotients) sit in the low 16 bits of the lane with the high 16 bits 0, so the 16-bit
+// operations work on them directly. Colours are split into the even bytes (0 and 2) and the odd
+// bytes (1 and 3, the alpha) of each pixel, each byte in a 16-bit word, and a per-pixel value
+// is spread over both words of its lane. Divisions by a per-pixel alpha d (1..255) multiply by
+// the reciprocal m = floor(65535 / d), taken once per pixel (pixels::Reciprocal16), and correct
+// the quotient by one (pixels::DivByReciprocal16): exact for numerators below 65536.
+
+const int kByteMask = 0x00FF00FF;
 
 template <class V>
-typename V::T Channel(typename V::T v, int k) {
-  const typename V::T byte = V::Set32(255);
-  switch (k) {
-    case 0: return V::And(v, byte);
-    case 1: return V::And(V::template Srli32<8>(v), byte);
-    default: return V::And(V::template Srli32<16>(v), byte);
-  }
-}
-// a * b + c * e on 32-bit lanes holding values below 2^15.
-template <class V>
-typename V::T MulAdd(typename V::T a, typename V::T b, typename V::T c, typename V::T e) {
-  return V::Madd16(V::Or(a, V::template Slli32<16>(c)), V::Or(b, V::template Slli32<16>(e)));
+RUV_VECTOR_INLINE typename V::T Alpha32(typename V::T v) {
+  return V::template Srli32<24>(v);
 }
 template <class V>
-typename V::T Quotient(typename V::T n, typename V::T d) {
-  return V::Trunc(V::Div(V::ToFloat(n), V::ToFloat(d)));
+RUV_VECTOR_INLINE typename V::T Even(typename V::T v) {
+  return V::And(v, V::Set32(kByteMask));
 }
 template <class V>
-typename V::T PackChannels(typename V::T c0, typename V::T c1, typename V::T c2, typename V::T a) {
-  return V::Or(V::Or(c0, V::template Slli32<8>(c1)), V::Or(V::template Slli32<16>(c2), V::template Slli32<24>(a)));
+RUV_VECTOR_INLINE typename V::T Odd(typename V::T v) {
+  return V::template Srli16<8>(v);
 }
-
-// BlitAlpha's full formula for a vector of pixels; sa holds sa in every byte of its pixel.
-// Lanes where oa = 0 come out as garbage and must be kept by the caller.
+// Words of at most 255 back to bytes.
 template <class V>
-typename V::T BlitAlphaGeneral(typename V::T sv, typename V::T dv, typename V::T sa, typename V::T& oaZero) {
-  using T = typename V::T;
-  const T sa32 = V::template Srli32<24>(sa), da32 = V::template Srli32<24>(dv);
-  const T zero = V::Zero();
-  const T oa = V::Add32(sa32, Div255<V>(V::Madd16(V::Sub32(V::Set32(255), sa32), da32)));
-  oaZero = V::CmpEq32(oa, zero);
-  const T w = V::Sub32(oa, sa32);
-  T c[3];
-  for (int k = 0; k < 3; ++k)
-    c[k] = Quotient<V>(MulAdd<V>(w, Channel<V>(dv, k), Channel<V>(sv, k), sa32), oa);
-  return PackChannels<V>(c[0], c[1], c[2], oa);
+RUV_VECTOR_INLINE typename V::T Bytes(typename V::T even, typename V::T odd) {
+  return V::Or(even, V::template Slli16<8>(odd));
 }
-
-// Loupe's stacking formula for later layers (la not 255, d.a not 0).
+// A per-pixel value (low word of its lane) in both words of the lane.
 template <class V>
-typename V::T LoupeGeneral(typename V::T lv, typename V::T dv, typename V::T mv, typename V::T la) {
-  using T = typename V::T;
-  const T la32 = V::template Srli32<24>(la), da32 = V::template Srli32<24>(dv), m32 = V::template Srli32<24>(mv);
-  const T keep = V::Sub32(V::Set32(255), la32);
-  const T oa = V::Add32(la32, Div255<V>(V::Madd16(da32, keep)));
-  const typename V::F keepF = V::ToFloat(keep), f255 = V::SetF(255.0f);
-  T c[3];
-  for (int k = 0; k < 3; ++k) {
-    const T shade = V::Madd16(Channel<V>(dv, k), da32);  // d.c * d.a
-    const T under = V::Trunc(V::Div(V::Mul(V::ToFloat(shade), keepF), f255));
-    const T num = V::Add32(V::Madd16(Channel<V>(lv, k), la32), under);
-    c[k] = V::Min16(Quotient<V>(num, oa), V::Set32(255));
-  }
-  return PackChannels<V>(c[0], c[1], c[2], Div255<V>(V::Madd16(oa, m32)));
+RUV_VECTOR_INLINE typename V::T Both(typename V::T v) {
+  return V::Or(v, V::template Slli32<16>(v));
+}
+// floor(65535 / d) per lane for d = 1..255; lanes with d = 0 give an unused value.
+template <class V>
+RUV_VECTOR_INLINE typename V::T Reciprocal16(typename V::T d) {
+  return V::Trunc(V::Div(V::SetF(65535.0f), V::ToFloat(d)));
+}
+// floor(n / d) on 16-bit words for n < 65536, d = 1..255 (dLess = d - 1, m its reciprocal).
+template <class V>
+RUV_VECTOR_INLINE typename V::T DivByReciprocal16(typename V::T n, typename V::T d, typename V::T dLess,
+                                                  typename V::T m) {
+  const typename V::T q = V::MulhiU16(n, m);
+  return V::Sub16(q, V::CmpGt16(V::Sub16(n, V::Mullo16(q, d)), dLess));
+}
+// min(v, 255) on unsigned 16-bit words.
+template <class V>
+RUV_VECTOR_INLINE typename V::T Min255W(typename V::T v) {
+  return V::Sub16(v, V::SubsU16(v, V::Set16(255)));
 }
 
 template <class V>
@@ -225,36 +222,43 @@ void BlitAddRowT(const Uint32* s, Uint32* d, int n, int a) {
 template <class V>
 void BlitAlphaRowT(const Uint32* s, Uint32* d, int n, int a) {
   using T = typename V::T;
-  const T zero = V::Zero(), c255 = V::Set16(255), a16 = V::Set16(static_cast<short>(a));
-  const T ones = V::CmpEq32(zero, zero), opaque = V::Set32(kAlphaMask), rgb = V::Set32(kRgbMask);
+  const T full = V::Set32(255), a32 = V::Set32(a), c255 = V::Set16(255), one = V::Set16(1);
+  const T opaque = V::Set32(kAlphaMask), rgb = V::Set32(kRgbMask);
   int i = 0;
   for (; i + V::kPixels <= n; i += V::kPixels) {
-    const T sv = V::Load(s + i), dv = V::Load(d + i);
-    const T sClear = IsZero32<V>(AlphaOf<V>(sv));
-    if (All<V>(sClear)) continue;
-    const T sL = V::UnpackLo8(sv, zero), sH = V::UnpackHi8(sv, zero);
-    const T saL = Div255<V>(V::Mullo16(V::Alpha16(sL), a16)), saH = Div255<V>(V::Mullo16(V::Alpha16(sH), a16));
-    const T sa = V::PackUs16(saL, saH);  // sa in every byte of its pixel
-    // sa = 0 leaves the pixel as it is. Where the destination is opaque or sa = 255, the
-    // result alpha is 255 and the division is by 255; where the destination is clear, the
-    // result is the source colour with alpha sa. Any other pixel takes the plain formula.
-    const T keep = V::Or(sClear, IsZero32<V>(sa));
-    const T dAlpha = AlphaOf<V>(dv);
-    const T toOpaque = V::Or(V::CmpEq32(dAlpha, opaque), V::CmpEq32(sa, ones));
-    const T ontoClear = IsZero32<V>(dAlpha);
-    if (All<V>(keep)) continue;
-    if (Any<V>(V::AndNot(V::Or(keep, V::Or(toOpaque, ontoClear)), ones))) {
-      T oaZero;
-      const T general = BlitAlphaGeneral<V>(sv, dv, sa, oaZero);
-      V::Store(d + i, Select<V>(V::Or(keep, oaZero), dv, general));
-      continue;
+    const T sv = V::Load(s + i);
+    const T sAlpha = Alpha32<V>(sv);
+    if (All<V>(IsZero32<V>(sAlpha))) continue;
+    const T sa = Div255<V>(V::Mullo16(sAlpha, a32));
+    // sa = 0 (also where s.a = 0) leaves the pixel as it is.
+    const T keep = IsZero32<V>(sa);
+    const int keepBits = V::MoveMask(keep);
+    if (keepBits == V::kAllMask) continue;
+    const T dv = V::Load(d + i);
+    const T da = Alpha32<V>(dv);
+    const T ontoClear = IsZero32<V>(da);
+    const T saW = Both<V>(sa);
+    const T sE = Even<V>(sv), sO = Odd<V>(sv), dE = Even<V>(dv), dO = Odd<V>(dv);
+    T out;
+    if (All<V>(V::Or(V::Or(keep, ontoClear), V::Or(V::CmpEq32(da, full), V::CmpEq32(sa, full))))) {
+      // Onto an opaque pixel, or with sa = 255, the result is opaque and the division is by 255;
+      // onto a clear pixel it is the source colour with alpha sa.
+      const T inv = V::Sub16(c255, saW);
+      const T cE = Div255<V>(V::Add16(V::Mullo16(inv, dE), V::Mullo16(sE, saW)));
+      const T cO = Div255<V>(V::Add16(V::Mullo16(inv, dO), V::Mullo16(sO, saW)));
+      out = V::Or(Bytes<V>(cE, cO), opaque);
+      if (Any<V>(ontoClear)) out = Select<V>(ontoClear, V::Or(V::And(sv, rgb), V::template Slli32<24>(sa)), out);
+    } else {
+      // oa = sa + (255 - sa) * d.a / 255; w = oa - sa; c = (w * d.c + s.c * sa) / oa
+      const T oa = V::Add16(sa, Div255<V>(V::Mullo16(V::Sub16(full, sa), da)));
+      const T oaW = Both<V>(oa), oaLess = V::Sub16(oaW, one), m = Both<V>(Reciprocal16<V>(oa));
+      const T wW = V::Sub16(oaW, saW);
+      const T cE = DivByReciprocal16<V>(V::Add16(V::Mullo16(wW, dE), V::Mullo16(sE, saW)), oaW, oaLess, m);
+      const T cO = DivByReciprocal16<V>(V::Add16(V::Mullo16(wW, dO), V::Mullo16(sO, saW)), oaW, oaLess, m);
+      out = V::Or(V::And(Bytes<V>(cE, cO), rgb), V::template Slli32<24>(oa));
     }
-    const T dL = V::UnpackLo8(dv, zero), dH = V::UnpackHi8(dv, zero);
-    const T rL = Div255<V>(V::Add16(V::Mullo16(V::Sub16(c255, saL), dL), V::Mullo16(sL, saL)));
-    const T rH = Div255<V>(V::Add16(V::Mullo16(V::Sub16(c255, saH), dH), V::Mullo16(sH, saH)));
-    const T mixed = V::Or(V::PackUs16(rL, rH), opaque);
-    const T fresh = V::Or(V::And(sv, rgb), AlphaOf<V>(sa));
-    V::Store(d + i, Select<V>(keep, dv, Select<V>(toOpaque, mixed, fresh)));
+    if (keepBits != 0) out = Select<V>(keep, dv, out);
+    V::Store(d + i, out);
   }
   for (; i < n; ++i) d[i] = BlitAlphaPixel(s[i], d[i], static_cast<unsigned>(a));
 }
@@ -262,35 +266,62 @@ void BlitAlphaRowT(const Uint32* s, Uint32* d, int n, int a) {
 template <class V>
 void LoupeRowT(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first) {
   using T = typename V::T;
-  const T zero = V::Zero(), op16 = V::Set16(static_cast<short>(opacity));
-  const T ones = V::CmpEq32(zero, zero), rgb = V::Set32(kRgbMask);
+  const T full = V::Set32(255), op32 = V::Set32(opacity), one = V::Set16(1), c255 = V::Set16(255);
+  const T rgb = V::Set32(kRgbMask);
   int i = 0;
   for (; i + V::kPixels <= n; i += V::kPixels) {
     const T mv = V::Load(m + i);
-    const T mClear = IsZero32<V>(AlphaOf<V>(mv));
-    if (All<V>(mClear)) continue;
-    const T lv = V::Load(l + i), dv = V::Load(d + i);
-    const T lL = V::UnpackLo8(lv, zero), lH = V::UnpackHi8(lv, zero);
-    const T laL = Div255<V>(V::Mullo16(V::Alpha16(lL), op16)), laH = Div255<V>(V::Mullo16(V::Alpha16(lH), op16));
-    const T la = V::PackUs16(laL, laH);
-    const T keep = V::Or(mClear, IsZero32<V>(la));
-    if (All<V>(keep)) continue;
-    T alpha;
+    const T lens = Alpha32<V>(mv);
+    const T lensClear = IsZero32<V>(lens);
+    if (All<V>(lensClear)) continue;
+    const T lv = V::Load(l + i);
+    const T la = opacity == 255 ? Alpha32<V>(lv) : Div255<V>(V::Mullo16(Alpha32<V>(lv), op32));
+    const T keep = V::Or(lensClear, IsZero32<V>(la));
+    const int keepBits = V::MoveMask(keep);
+    if (keepBits == V::kAllMask) continue;
+    const T dv = V::Load(d + i);
+    T out;
     if (first) {
-      const T mL = V::Alpha16(V::UnpackLo8(mv, zero)), mH = V::Alpha16(V::UnpackHi8(mv, zero));
-      alpha = V::PackUs16(Div255<V>(V::Mullo16(laL, mL)), Div255<V>(V::Mullo16(laH, mH)));
+      out = V::Or(V::And(lv, rgb), V::template Slli32<24>(Div255<V>(V::Mullo16(la, lens))));
     } else {
-      const T simple = V::Or(V::CmpEq32(la, ones), IsZero32<V>(AlphaOf<V>(dv)));
-      if (Any<V>(V::AndNot(V::Or(keep, simple), ones))) {
-        const T plain = V::Or(V::And(lv, rgb), AlphaOf<V>(la));
-        const T general = LoupeGeneral<V>(lv, dv, mv, la);
-        V::Store(d + i, Select<V>(keep, dv, Select<V>(simple, plain, general)));
-        continue;
+      const T da = Alpha32<V>(dv);
+      // la = 255 or d.a = 0: the layer's colour with alpha la.
+      const T simple = V::Or(V::CmpEq32(la, full), IsZero32<V>(da));
+      const int simpleBits = V::MoveMask(simple);
+      const T settled = V::Or(keep, simple);
+      if (All<V>(settled)) {
+        out = V::Or(V::And(lv, rgb), V::template Slli32<24>(la));
+      } else {
+        const T laW = Both<V>(la), keepW = V::Sub16(c255, laW);
+        const T lE = Even<V>(lv), lO = Odd<V>(lv), dE = Even<V>(dv), dO = Odd<V>(dv);
+        T general;
+        if (All<V>(V::Or(settled, V::CmpEq32(da, full)))) {
+          // Onto an opaque pixel: oa = 255, c = (l.c * la + d.c * (255 - la)) / 255, alpha = lens.
+          const T cE = Div255<V>(V::Add16(V::Mullo16(lE, laW), V::Mullo16(dE, keepW)));
+          const T cO = Div255<V>(V::Add16(V::Mullo16(lO, laW), V::Mullo16(dO, keepW)));
+          general = V::Or(V::And(Bytes<V>(cE, cO), rgb), V::template Slli32<24>(lens));
+        } else {
+          // oa = la + d.a * (255 - la) / 255; c = (l.c * la + d.c * d.a * (255 - la) / 255) / oa.
+          // With u = d.a * (255 - la) = 255 q + r: d.c * u / 255 = d.c * q + d.c * r / 255.
+          const T u = V::Mullo16(da, V::Sub16(full, la));
+          const T q = Div255<V>(u);
+          const T r = V::Sub16(u, V::Mullo16(q, full));
+          const T oa = V::Add16(la, q);
+          const T qW = Both<V>(q), rW = Both<V>(r), oaW = Both<V>(oa), oaLess = V::Sub16(oaW, one);
+          const T rec = Both<V>(Reciprocal16<V>(oa));
+          // A numerator beyond 16 bits saturates: its quotient is above 255 either way.
+          const T nE = V::AddsU16(V::Mullo16(lE, laW), V::Add16(V::Mullo16(dE, qW), Div255<V>(V::Mullo16(dE, rW))));
+          const T nO = V::AddsU16(V::Mullo16(lO, laW), V::Add16(V::Mullo16(dO, qW), Div255<V>(V::Mullo16(dO, rW))));
+          const T cE = Min255W<V>(DivByReciprocal16<V>(nE, oaW, oaLess, rec));
+          const T cO = Min255W<V>(DivByReciprocal16<V>(nO, oaW, oaLess, rec));
+          general = V::Or(V::And(Bytes<V>(cE, cO), rgb), V::template Slli32<24>(Div255<V>(V::Mullo16(oa, lens))));
+        }
+        out =
+            simpleBits == 0 ? general : Select<V>(simple, V::Or(V::And(lv, rgb), V::template Slli32<24>(la)), general);
       }
-      alpha = la;
     }
-    const T r = V::Or(V::And(lv, rgb), AlphaOf<V>(alpha));
-    V::Store(d + i, Select<V>(keep, dv, r));
+    if (keepBits != 0) out = Select<V>(keep, dv, out);
+    V::Store(d + i, out);
   }
   for (; i < n; ++i) d[i] = LoupePixel(l[i], d[i], m[i], static_cast<unsigned>(opacity), first);
 }

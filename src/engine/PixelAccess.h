@@ -192,6 +192,18 @@ struct Reciprocals {
 extern const Reciprocals kReciprocals;
 inline unsigned DivSmall(unsigned n, unsigned d) { return static_cast<unsigned>((n * kReciprocals.m[d]) >> 32); }
 
+// Exact n / d for a varying divisor d (1..255) and n < 65536, the way the packed kernels divide
+// on 16-bit lanes (one lane here). The reciprocal m = floor(65535 / d) is one single-precision
+// division: 65535 / d is either an integer or at least 1/255 away from one, far more than the
+// rounding error, so truncating the rounded quotient gives the floor.
+inline unsigned Reciprocal16(unsigned d) { return static_cast<unsigned>(65535.0f / static_cast<float>(d)); }
+// With m > 65536 / d - 1, q = (n * m) >> 16 is n / d or one less; the remainder n - q * d
+// (below 2d) tells which.
+inline unsigned DivByReciprocal16(unsigned n, unsigned d, unsigned m) {
+  const unsigned q = (n * m) >> 16;
+  return n - q * d > d - 1 ? q + 1 : q;
+}
+
 // Range [lo, hi) of steps k (0 <= k < count) for which start + k stays inside [0, size).
 inline void NarrowSpan(int& lo, int& hi, long long start, int size) {
   if (-start > lo) lo = -start > hi ? hi : static_cast<int>(-start);

@@ -228,10 +228,13 @@ TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
     SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
     packed::AllowWideVectors(wide);
     std::mt19937 random(7);
+    // Alphas of every kind pixel by pixel, or (rowKinds) one kind for a whole row, so that whole
+    // vector blocks are opaque, clear or partly covered together.
+    bool rowKinds = false;
     auto fillRandom = [&](Image* image) {
       for (int y = 0; y < image->img->h; ++y)
-        for (int x = 0; x < image->img->w; ++x) {
-          const int kind = static_cast<int>(random() % 4);
+        for (int x = 0, kind = 0; x < image->img->w; ++x) {
+          if (!rowKinds || x == 0) kind = static_cast<int>(random() % 4);
           const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
           SetPixelOf(image->img, x, y,
                      RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
@@ -300,51 +303,54 @@ TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
       image->imgtype = FIRST;
       GraphAPI::ResetRect(image);
     };
-    for (const Case& c : cases)
-      for (const Layout& dstLayout : layouts)
-        for (const Layout& srcLayout : {layouts[0], dstLayout}) {
-          random.seed(7);
-          Image dst, src;
-          make(&dst, 37, 23, dstLayout);
-          make(&src, 30, 20, srcLayout);
-          fillRandom(&dst);
-          fillRandom(&src);
-          dst.x = 5;
-          dst.y = 4;
-          src.x = 12;  // src pixel (u, v) lies over dst pixel (u + 7, v + 3) ...
-          src.y = 7;
-          src.srx = 2;  // ... and the shown part starts at (2, 1) of its surface
-          src.sry = 1;
-          src.w = 28;
-          src.h = 19;
-          Image before;
-          GraphAPI::CloneImage(&dst, &before);
-          c.op(&dst, &src);
-          int changed = 0;
-          for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < 37; ++x) {
-              // By source coordinates: src pixel (u, v) pairs with dst pixel (u + 7, v + 3).
-              // By positions: src pixel (2 + i, 1 + j) pairs with dst pixel (7 + i, 3 + j).
-              const int u = c.bySourceCoordinates ? x - 7 : x - 7 + 2;
-              const int v = c.bySourceCoordinates ? y - 3 : y - 3 + 1;
-              const int i = u - 2, j = v - 1;  // step inside the shown part
-              RGBA d = PixelOf(before.img, x, y), expected = d;
-              const bool paired = i >= 0 && j >= 0 && i < 28 && j < 19 && u < 30 && v < 20;
-              if (paired) {
-                RGBA out;
-                if (c.formula(PixelOf(src.img, u, v), d, out)) expected = out;
+    for (bool blocks : {false, true})
+      for (const Case& c : cases)
+        for (const Layout& dstLayout : layouts)
+          for (const Layout& srcLayout : {layouts[0], dstLayout}) {
+            random.seed(7);
+            rowKinds = blocks;
+            Image dst, src;
+            make(&dst, 37, 23, dstLayout);
+            make(&src, 30, 20, srcLayout);
+            fillRandom(&dst);
+            fillRandom(&src);
+            dst.x = 5;
+            dst.y = 4;
+            src.x = 12;  // src pixel (u, v) lies over dst pixel (u + 7, v + 3) ...
+            src.y = 7;
+            src.srx = 2;  // ... and the shown part starts at (2, 1) of its surface
+            src.sry = 1;
+            src.w = 28;
+            src.h = 19;
+            Image before;
+            GraphAPI::CloneImage(&dst, &before);
+            c.op(&dst, &src);
+            int changed = 0;
+            for (int y = 0; y < 23; ++y)
+              for (int x = 0; x < 37; ++x) {
+                // By source coordinates: src pixel (u, v) pairs with dst pixel (u + 7, v + 3).
+                // By positions: src pixel (2 + i, 1 + j) pairs with dst pixel (7 + i, 3 + j).
+                const int u = c.bySourceCoordinates ? x - 7 : x - 7 + 2;
+                const int v = c.bySourceCoordinates ? y - 3 : y - 3 + 1;
+                const int i = u - 2, j = v - 1;  // step inside the shown part
+                RGBA d = PixelOf(before.img, x, y), expected = d;
+                const bool paired = i >= 0 && j >= 0 && i < 28 && j < 19 && u < 30 && v < 20;
+                if (paired) {
+                  RGBA out;
+                  if (c.formula(PixelOf(src.img, u, v), d, out)) expected = out;
+                }
+                const RGBA got = PixelOf(dst.img, x, y);
+                if (!(got == expected)) {
+                  ADD_FAILURE() << c.name << " dst " << dstLayout.name << " src " << srcLayout.name << " at " << x
+                                << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
+                                << ") want (" << expected.r << "," << expected.g << "," << expected.b << ","
+                                << expected.a << ")";
+                  return;
+                }
+                changed += got == d ? 0 : 1;
               }
-              const RGBA got = PixelOf(dst.img, x, y);
-              if (!(got == expected)) {
-                ADD_FAILURE() << c.name << " dst " << dstLayout.name << " src " << srcLayout.name << " at " << x << ","
-                              << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want ("
-                              << expected.r << "," << expected.g << "," << expected.b << "," << expected.a << ")";
-                return;
-              }
-              changed += got == d ? 0 : 1;
-            }
-          EXPECT_GT(changed, 100) << c.name;
-        }
+            EXPECT_GT(changed, 100) << c.name;
+          }
   }
   packed::AllowWideVectors(true);
 }
@@ -354,67 +360,71 @@ TEST_F(BlitTest, LoupeMatchesTheFormulasOnRandomPictures) {
     SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
     packed::AllowWideVectors(wide);
     std::mt19937 random(11);
+    bool rowKinds = false;  // as in the test above
     auto fill = [&](Image* image) {
       for (int y = 0; y < image->img->h; ++y)
-        for (int x = 0; x < image->img->w; ++x) {
-          const int kind = static_cast<int>(random() % 4);
+        for (int x = 0, kind = 0; x < image->img->w; ++x) {
+          if (!rowKinds || x == 0) kind = static_cast<int>(random() % 4);
           const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
           SetPixelOf(image->img, x, y,
                      RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
                           static_cast<int>(random() % 256), a});
         }
     };
-    for (bool packedLayout : {true, false})
-      for (int opacity : {255, 170})
-        for (int index : {0, 1}) {
-          Image dst, layer, lens;
-          if (packedLayout) {
-            GraphAPI::CreateSurface(&dst, 20, 10, 1);
-          } else {
-            dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 10, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
-            dst.imgtype = FIRST;
-            GraphAPI::ResetRect(&dst);
-          }
-          GraphAPI::CreateSurface(&layer, 15, 7, 1);
-          GraphAPI::CreateSurface(&lens, 20, 10, 1);
-          fill(&dst);
-          fill(&layer);
-          fill(&lens);
-          layer.x = 3;
-          layer.y = 2;
-          Image before;
-          GraphAPI::CloneImage(&dst, &before);
-          GraphAPI::Loupe(&dst, &layer, &lens, opacity, index);
-          for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) {
-              RGBA d = PixelOf(before.img, x, y), expected = d;
-              const int i = x - 3, j = y - 2;
-              if (i >= 0 && j >= 0 && i < 15 && j < 7) {
-                const RGBA l = PixelOf(layer.img, i, j);
-                const int m = PixelOf(lens.img, x, y).a;
-                const int la = l.a * opacity / 255;
-                if (m != 0 && la != 0) {
-                  if (index == 0) {
-                    expected = {l.r, l.g, l.b, la * m / 255};
-                  } else if (la == 255 || d.a == 0) {
-                    expected = {l.r, l.g, l.b, la};
-                  } else {
-                    const int oa = la + d.a * (255 - la) / 255;
-                    auto c = [&](int lc, int dc) { return Clamp255((lc * la + (dc * d.a * (255 - la)) / 255) / oa); };
-                    expected = {c(l.r, d.r), c(l.g, d.g), c(l.b, d.b), oa * m / 255};
+    const int W = 44, H = 40, LW = 35, LH = 37;
+    for (bool blocks : {false, true})
+      for (bool packedLayout : {true, false})
+        for (int opacity : {255, 170})
+          for (int index : {0, 1}) {
+            rowKinds = blocks;
+            Image dst, layer, lens;
+            if (packedLayout) {
+              GraphAPI::CreateSurface(&dst, W, H, 1);
+            } else {
+              dst.img = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+              dst.imgtype = FIRST;
+              GraphAPI::ResetRect(&dst);
+            }
+            GraphAPI::CreateSurface(&layer, LW, LH, 1);
+            GraphAPI::CreateSurface(&lens, W, H, 1);
+            fill(&dst);
+            fill(&layer);
+            fill(&lens);
+            layer.x = 3;
+            layer.y = 2;
+            Image before;
+            GraphAPI::CloneImage(&dst, &before);
+            GraphAPI::Loupe(&dst, &layer, &lens, opacity, index);
+            for (int y = 0; y < H; ++y)
+              for (int x = 0; x < W; ++x) {
+                RGBA d = PixelOf(before.img, x, y), expected = d;
+                const int i = x - 3, j = y - 2;
+                if (i >= 0 && j >= 0 && i < LW && j < LH) {
+                  const RGBA l = PixelOf(layer.img, i, j);
+                  const int m = PixelOf(lens.img, x, y).a;
+                  const int la = l.a * opacity / 255;
+                  if (m != 0 && la != 0) {
+                    if (index == 0) {
+                      expected = {l.r, l.g, l.b, la * m / 255};
+                    } else if (la == 255 || d.a == 0) {
+                      expected = {l.r, l.g, l.b, la};
+                    } else {
+                      const int oa = la + d.a * (255 - la) / 255;
+                      auto c = [&](int lc, int dc) { return Clamp255((lc * la + (dc * d.a * (255 - la)) / 255) / oa); };
+                      expected = {c(l.r, d.r), c(l.g, d.g), c(l.b, d.b), oa * m / 255};
+                    }
                   }
                 }
+                const RGBA got = PixelOf(dst.img, x, y);
+                if (!(got == expected)) {
+                  ADD_FAILURE() << "packed " << packedLayout << " opacity " << opacity << " index " << index << " at "
+                                << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
+                                << ") want (" << expected.r << "," << expected.g << "," << expected.b << ","
+                                << expected.a << ")";
+                  return;
+                }
               }
-              const RGBA got = PixelOf(dst.img, x, y);
-              if (!(got == expected)) {
-                ADD_FAILURE() << "packed " << packedLayout << " opacity " << opacity << " index " << index << " at "
-                              << x << "," << y << " got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                              << ") want (" << expected.r << "," << expected.g << "," << expected.b << "," << expected.a
-                              << ")";
-                return;
-              }
-            }
-        }
+          }
   }
   packed::AllowWideVectors(true);
 }
@@ -621,6 +631,19 @@ TEST_F(BlitTest, ZoomScalesNumbersOrReplacesAnOwnedPicture) {
   EXPECT_EQ(owned.img, before);
   GraphAPI::Zoom(&owned, 1.0f, 1.0f);
   EXPECT_EQ(owned.w, 20);
+}
+
+TEST(ExactDivision, SixteenBitReciprocalsMatchTruncatingDivisionForEveryNumerator) {
+  // The packed BlitAlpha and Loupe kernels divide every 16-bit numerator this way, lane by lane.
+  for (unsigned d = 1; d < 256; ++d) {
+    const unsigned m = pixels::Reciprocal16(d);
+    ASSERT_EQ(m, 65535u / d) << d;
+    for (unsigned n = 0; n < 65536; ++n)
+      if (pixels::DivByReciprocal16(n, d, m) != n / d) {
+        ADD_FAILURE() << n << " / " << d;
+        return;
+      }
+  }
 }
 
 TEST(ExactDivision, ReciprocalsMatchTruncatingDivision) {
