@@ -325,7 +325,7 @@ void asmInterpreter::CompileJump(int opcode) {
   asmInstruction* jump = MakeInstruction(opcode, 1);
   if (jump->operand1->text.GetText() == nullptr) {
     delete jump;
-    CompileFatal("wrong label format");
+    FatalMessage("\nwrong label format");  // this message ends without a line end
   }
   jump->operand1->kind = OPERAND_LABEL;
   compiledMethod->AddInstruction(jump);

@@ -158,7 +158,7 @@ TEST(ScriptProgram, CompileErrorsPrintTheirExactText) {
       {"end cla\n", "\nunknown end cla -1\n", 1},
       {"class c\nend method\npush 1\n", "\ninstruction not within method\n", 1},
       {"class c\nend method\nlab:\n", "\ndeclared label lab not within method!\n", 1},
-      {"jmp $c\n", "\nwrong label format\n", 1},
+      {"jmp $c\n", "\nwrong label format", 1},  // no line end after it
       {"jmp nowhere\n", "\nno such label nowhere\n", 1},
       {"class c\nmethod m\nmethod m\n", "method m already in use\n", 1},
       {"class int\n", "\nclass int already declared!\n", 1},

@@ -108,8 +108,8 @@ TEST(ScriptCompiler, CompileErrorsEndWithTheirMessage) {
       {"push [abc\n", "\nmissing ] in operand [abc\n"},
       {"push $k\n", "\nno such register $k\n"},
       {"push [$z]\n", "\nno such register [$z]\n"},
-      {"jmp 5\n", "\nwrong label format\n"},
-      {"jmp $1\n", "\nwrong label format\n"},
+      {"jmp 5\n", "\nwrong label format"},  // no line end after it
+      {"jmp $1\n", "\nwrong label format"},
       {"jmp nowhere\n", "\nno such label nowhere\n"},
       {"class a\nclass a\n", "\nclass a already declared!\n"},
       {"game int\n", "\ngame int already declared!\n"},
