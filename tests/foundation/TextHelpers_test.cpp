@@ -5,11 +5,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/xqString.h"
+#include "TempFolderTest.h"
 
 namespace {
 
@@ -182,21 +181,11 @@ TEST(TextHelpersTest, StripComments)
     delete[] buffer;
 }
 
-class FileHelpersTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ruv_texthelpers_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string folder;
-};
+class FileHelpersTest : public TempFolderTest {};
 
 TEST_F(FileHelpersTest, WholeFilesRoundTripAndOnlyRegularFilesCount)
 {
-    std::string path = folder + "/data.bin";
+    std::string path = dir + "/data.bin";
     const char bytes[] = {'a', 0, '\r', '\n', static_cast<char>(0xFF)};
     EXPECT_FALSE(FileExists(path.c_str()));
     EXPECT_TRUE(WriteWholeFile(path.c_str(), bytes, sizeof bytes));
@@ -231,14 +220,14 @@ TEST_F(FileHelpersTest, WholeFilesRoundTripAndOnlyRegularFilesCount)
     delete[] data;
 
     // Directories open for reading on Linux, but are neither found nor read.
-    EXPECT_FALSE(FileExists(folder.c_str()));
+    EXPECT_FALSE(FileExists(dir.c_str()));
     length = 9;
-    EXPECT_EQ(ReadWholeFile(folder.c_str(), &length), nullptr);
+    EXPECT_EQ(ReadWholeFile(dir.c_str(), &length), nullptr);
     EXPECT_EQ(length, 0);
-    EXPECT_EQ(ReadWholeFile((folder + "/missing").c_str(), &length), nullptr);
+    EXPECT_EQ(ReadWholeFile((dir + "/missing").c_str(), &length), nullptr);
     EXPECT_FALSE(FileExists(nullptr));
-    EXPECT_FALSE(WriteWholeFile(folder.c_str(), "x", 1));
-    EXPECT_FALSE(WriteWholeFile((folder + "/no/such/dir").c_str(), "x", 1));
+    EXPECT_FALSE(WriteWholeFile(dir.c_str(), "x", 1));
+    EXPECT_FALSE(WriteWholeFile((dir + "/no/such/dir").c_str(), "x", 1));
 }
 
 TEST(TextHelpersTest, GridsAndShuffle)

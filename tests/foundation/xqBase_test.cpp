@@ -3,37 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "TempFolderTest.h"
 
 namespace {
 
-class Documents : public ::testing::Test {
+class Documents : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ruv-xqbase-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string Path(const char* name) const { return dir + "/" + name; }
-    std::string Write(const char* name, const std::string& content) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << content;
-        return Path(name);
-    }
-    std::string Read(const std::string& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     // Saves, loads that file into a new document and saves again: both files must be
     // the same bytes. Returns the first file.
     std::string RoundTrip(xqBase& doc)
@@ -47,8 +25,6 @@ protected:
         EXPECT_EQ(Read(first), Read(second));
         return Read(first);
     }
-
-    std::string dir;
 };
 
 std::string Shown(const char* s)
