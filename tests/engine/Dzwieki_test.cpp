@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,14 +13,10 @@
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
+#include "support/MixerKit.h"
 #include "support/WavFile.h"
 
 namespace {
-
-// Files of this process only: test cases run as parallel processes.
-std::string TempPath(const char* name) {
-  return "/tmp/" + std::string(name) + "-" + std::to_string(getpid()) + ".wav";
-}
 
 struct Counts {
   int starts = 0;
@@ -43,12 +37,7 @@ int CountFinish(void* data, void*) {
 class DzwiekiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless unless told otherwise
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
-    Mix_AllocateChannels(64);
-    GraphAPI::AudioOpened = 1;
+    ASSERT_TRUE(ruvtest::OpenMixer());
     ASSERT_TRUE(ruvtest::WriteWav(ShortWav(), 30));
     ASSERT_TRUE(ruvtest::WriteWav(LongWav(), 5000));
   }
@@ -56,8 +45,8 @@ class DzwiekiTest : public ::testing::Test {
     std::remove(ShortWav().c_str());
     std::remove(LongWav().c_str());
   }
-  static std::string ShortWav() { return TempPath("ruv-dzwieki-short"); }
-  static std::string LongWav() { return TempPath("ruv-dzwieki-long"); }
+  static std::string ShortWav() { return ruvtest::TempWavPath("ruv-dzwieki-short"); }
+  static std::string LongWav() { return ruvtest::TempWavPath("ruv-dzwieki-long"); }
 
   void SetUp() override { Dzwieki::SetGlobalVol(100); }
   void TearDown() override { Dzwieki::SetGlobalVol(100); }
@@ -337,7 +326,7 @@ namespace {
 // before the mixer closes, so the process ends cleanly.
 TEST(DzwiekiShutdown, SoundsAndMusicStillPlayingAtExitAreReleasedBeforeTheMixerCloses) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string wav = TempPath("ruv-dzwieki-exit");
+  const std::string wav = ruvtest::TempWavPath("ruv-dzwieki-exit");
   ASSERT_TRUE(ruvtest::WriteWav(wav, 3000));
   EXPECT_EXIT(
       {

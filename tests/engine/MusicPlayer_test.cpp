@@ -1,35 +1,23 @@
 #include "engine/MusicPlayer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "engine/GraphAPI.h"
+#include "support/MixerKit.h"
 #include "support/WavFile.h"
 
 namespace {
-
-// Files of this process only: test cases run as parallel processes.
-std::string TempPath(const char* name) {
-  return "/tmp/" + std::string(name) + "-" + std::to_string(getpid()) + ".wav";
-}
 
 // The mixer as the graphics layer opens it (dummy audio driver), and two pieces.
 class MusicPlayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless unless told otherwise
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
-    Mix_AllocateChannels(64);
-    GraphAPI::AudioOpened = 1;
+    ASSERT_TRUE(ruvtest::OpenMixer());
     ASSERT_TRUE(ruvtest::WriteWav(ShortPiece(), 50));
     ASSERT_TRUE(ruvtest::WriteWav(LongPiece(), 5000));
   }
@@ -37,8 +25,8 @@ class MusicPlayerTest : public ::testing::Test {
     std::remove(ShortPiece().c_str());
     std::remove(LongPiece().c_str());
   }
-  static std::string ShortPiece() { return TempPath("ruv-music-short"); }
-  static std::string LongPiece() { return TempPath("ruv-music-long"); }
+  static std::string ShortPiece() { return ruvtest::TempWavPath("ruv-music-short"); }
+  static std::string LongPiece() { return ruvtest::TempWavPath("ruv-music-long"); }
 
   void SetUp() override { player.SetVol(100); }
   void TearDown() override {

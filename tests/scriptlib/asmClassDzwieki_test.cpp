@@ -3,8 +3,6 @@
 // reports. (Its script events run end to end in tests/e2e.)
 #include "scriptlib/asmClassDzwieki.h"
 
-#include <unistd.h>
-
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -17,37 +15,24 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
+#include "support/MixerKit.h"
 #include "support/WavFile.h"
 
 namespace {
 
-std::string TempWav(const char* name) {
-  return "/tmp/" + std::string(name) + "-" + std::to_string(getpid()) + ".wav";
-}
-
-class SoundTest : public BuiltinObjectTest {
+class SoundTest : public SceneObjectTest {
  protected:
   static void SetUpTestSuite() {
     ruvtest::StartVideo(320, 240);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
-    Mix_AllocateChannels(64);
-    GraphAPI::AudioOpened = 1;
+    ASSERT_TRUE(ruvtest::OpenMixer());
     ASSERT_TRUE(ruvtest::WriteWav(LongWav(), 5000));
   }
   static void TearDownTestSuite() { std::remove(LongWav().c_str()); }
-  static std::string LongWav() { return TempWav("ruv-snd-long"); }
+  static std::string LongWav() { return ruvtest::TempWavPath("ruv-snd-long"); }
 
   void SetUp() override {
-    BuiltinObjectTest::SetUp();
-    scene = new SceneManager();
-    SceneManager::Current = scene;
+    SceneObjectTest::SetUp();
     sound = Adopt("s", new asmClassDzwieki(asmClassDzwieki::ClassDescriptor, "s"));
-  }
-  void TearDown() override {
-    BuiltinObjectTest::TearDown();
-    SceneManager::Current = nullptr;
-    delete scene;
   }
 
   void Call(const char* method, std::initializer_list<int> args = {}) {
@@ -63,7 +48,6 @@ class SoundTest : public BuiltinObjectTest {
     return PopInt();
   }
 
-  SceneManager* scene = nullptr;
   asmClassDzwieki* sound = nullptr;
 };
 
@@ -98,7 +82,7 @@ TEST_F(SoundTest, SetvolIsStoredButChangevolOnlyReachesTheChunk) {
 }
 
 TEST_F(SoundTest, LoadedTellsAChunkOrAFileWaitingToBeLoaded) {
-  std::string missing = TempWav("ruv-snd-missing");
+  std::string missing = ruvtest::TempWavPath("ruv-snd-missing");
   struct Case {
     int preload;
     std::string path;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace ruvtest {
 
 namespace {
@@ -41,6 +43,10 @@ bool WriteWav(const std::string& path, int milliseconds) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << MakeWav(milliseconds);
   return static_cast<bool>(out);
+}
+
+std::string TempWavPath(const char* name) {
+  return "/tmp/" + std::string(name) + "-" + std::to_string(getpid()) + ".wav";
 }
 
 }  // namespace ruvtest

@@ -12,4 +12,8 @@ std::string MakeWav(int milliseconds);
 // Writes MakeWav(milliseconds) to path; false when the file cannot be written.
 bool WriteWav(const std::string& path, int milliseconds);
 
+// "/tmp/<name>-<process id>.wav": a file of this process only, as test cases run as parallel
+// processes.
+std::string TempWavPath(const char* name);
+
 }  // namespace ruvtest
