@@ -1,20 +1,24 @@
 // A script start reduced to what the built-in objects need: an interpreter with its built-in
 // class descriptors, the objects "gameapi", "engine", "mouse" and "keyboard", and the value
 // types on every stack slot. Methods are called by name, as scripts call them, so the names of
-// each descriptor are checked along with the methods.
+// each descriptor are checked along with the methods. SceneObjectTest adds the screen and a
+// scene of its own for the objects that live in one (images, buttons, timers, sounds).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "engine/SceneManager.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "support/ChildRun.h"
+#include "support/DrawingKit.h"
 
 class BuiltinObjectTest : public ::testing::Test {
  protected:
@@ -53,4 +57,31 @@ class BuiltinObjectTest : public ::testing::Test {
   static std::string PopText() { return PopArgString(); }
 
   std::unique_ptr<asmInterpreter> interpreter;
+};
+
+class SceneObjectTest : public BuiltinObjectTest {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(320, 240);
+    BuiltinObjectTest::SetUp();
+    scene = new SceneManager();
+    SceneManager::Current = scene;
+  }
+  void TearDown() override {
+    BuiltinObjectTest::TearDown();  // the objects leave the scene first
+    SceneManager::Current = nullptr;
+    delete scene;
+  }
+
+  // Calls method on obj with int or name arguments pushed in script order.
+  static void Call(asmClassObj* obj, const char* method, std::initializer_list<int> args = {}) {
+    for (int arg : args) PushArg(arg);
+    obj->CallMethod(method);
+  }
+  static void CallNames(asmClassObj* obj, const char* method, std::initializer_list<const char*> names) {
+    for (const char* name : names) PushArg(name);
+    obj->CallMethod(method);
+  }
+
+  SceneManager* scene = nullptr;
 };

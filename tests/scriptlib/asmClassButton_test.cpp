@@ -21,20 +21,8 @@
 
 namespace {
 
-class ButtonTest : public BuiltinObjectTest {
+class ButtonTest : public SceneObjectTest {
  protected:
-  void SetUp() override {
-    ruvtest::StartVideo(320, 240);
-    BuiltinObjectTest::SetUp();
-    scene = new SceneManager();
-    SceneManager::Current = scene;
-  }
-  void TearDown() override {
-    BuiltinObjectTest::TearDown();
-    SceneManager::Current = nullptr;
-    delete scene;
-  }
-
   // A 10 x 10 opaque picture at (x, y).
   asmClassObraz* NewPicture(const char* name, int x = 0, int y = 0) {
     asmClassObraz* image = Adopt(name, new asmClassObraz(asmClassObraz::ClassDescriptor, name));
@@ -46,20 +34,10 @@ class ButtonTest : public BuiltinObjectTest {
   asmClassButton* NewButton(const char* name) {
     return Adopt(name, new asmClassButton(asmClassButton::ClassDescriptor, name));
   }
-  static void CallNames(asmClassObj* obj, const char* method, std::initializer_list<const char*> names) {
-    for (const char* name : names) PushArg(name);
-    obj->CallMethod(method);
-  }
-  static void Call(asmClassObj* obj, const char* method, std::initializer_list<int> args = {}) {
-    for (int arg : args) PushArg(arg);
-    obj->CallMethod(method);
-  }
   static std::string ImageName(asmClassButton* button) {
     button->CallMethod("getimg");
     return PopText();
   }
-
-  SceneManager* scene = nullptr;
 };
 
 TEST_F(ButtonTest, NewButtonIsListedDisabledAndWithoutImage) {

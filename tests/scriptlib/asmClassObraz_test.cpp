@@ -23,20 +23,8 @@ namespace {
 using ruvtest::PixelOf;
 using ruvtest::RGBA;
 
-class ImageTest : public BuiltinObjectTest {
+class ImageTest : public SceneObjectTest {
  protected:
-  void SetUp() override {
-    ruvtest::StartVideo(320, 240);
-    BuiltinObjectTest::SetUp();
-    scene = new SceneManager();
-    SceneManager::Current = scene;
-  }
-  void TearDown() override {
-    BuiltinObjectTest::TearDown();  // the images leave the scene first
-    SceneManager::Current = nullptr;
-    delete scene;
-  }
-
   asmClassObraz* NewImage(const char* name) {
     return Adopt(name, new asmClassObraz(asmClassObraz::ClassDescriptor, name));
   }
@@ -48,14 +36,6 @@ class ImageTest : public BuiltinObjectTest {
     return image;
   }
 
-  static void Call(asmClassObj* obj, const char* method, std::initializer_list<int> args = {}) {
-    for (int arg : args) PushArg(arg);
-    obj->CallMethod(method);
-  }
-  static void CallNames(asmClassObj* obj, const char* method, std::initializer_list<const char*> names) {
-    for (const char* name : names) PushArg(name);
-    obj->CallMethod(method);
-  }
   // Calls a query and pops its `count` results, first pushed first in the returned text.
   static std::string Query(asmClassObj* obj, const char* method, std::initializer_list<int> args,
                            int count) {
@@ -67,8 +47,6 @@ class ImageTest : public BuiltinObjectTest {
   static RGBA SurfacePixel(asmClassObraz* image, int x, int y) {
     return PixelOf(image->GetImage()->img, x, y);
   }
-
-  SceneManager* scene = nullptr;
 };
 
 TEST_F(ImageTest, NewImageJoinsTheSceneAndLeavesItWhenDeleted) {

@@ -11,19 +11,11 @@
 
 namespace {
 
-class TimerTest : public BuiltinObjectTest {
+class TimerTest : public SceneObjectTest {
  protected:
   void SetUp() override {
-    ruvtest::StartVideo(320, 240);
-    BuiltinObjectTest::SetUp();
-    scene = new SceneManager();
-    SceneManager::Current = scene;
+    SceneObjectTest::SetUp();
     timer = Adopt("t", new asmClassTimer(asmClassTimer::ClassDescriptor, "t"));
-  }
-  void TearDown() override {
-    BuiltinObjectTest::TearDown();
-    SceneManager::Current = nullptr;
-    delete scene;
   }
 
   void Call(const char* method, std::initializer_list<int> args = {}) {
@@ -38,7 +30,6 @@ class TimerTest : public BuiltinObjectTest {
     for (int i = 0; i < count; i++) scene->TickTimers();
   }
 
-  SceneManager* scene = nullptr;
   asmClassTimer* timer = nullptr;
 };
 
