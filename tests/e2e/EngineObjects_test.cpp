@@ -5,14 +5,11 @@
 #include <string>
 
 #include "support/GameFolder.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text;
-}
+using ruvtest::Lines;
 
 TEST(EngineObjects, EngineMouseAndKeyboardFromTopLevelCodeAndAGame) {
   ruvtest::GameFolder folder;
@@ -63,9 +60,7 @@ TEST(EngineObjects, NamingAnObjectOfAnotherKindIsFatal) {
        "\ngame : g\nclass : g\nmethod: stdbutcursor within init\n\nnot an image: keyboard\n"},
   };
   for (const Case& c : cases) {
-    ruvtest::GameFolder folder;
-    folder.SetScript("main.asm", c.source);
-    ruvtest::RunResult r = folder.Run();
+    ruvtest::RunResult r = ruvtest::RunGameScript(c.source);
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
   }

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "support/GameFolder.h"
+#include "support/ScriptRun.h"
 #include "support/WavFile.h"
 
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text;
-}
+using ruvtest::Lines;
 
 TEST(GameRunning, GamesFollowEachOtherUntilExit) {
   ruvtest::GameFolder folder;
@@ -142,9 +139,7 @@ TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
        "\nno such game to play: c\n"},
   };
   for (const Case& c : cases) {
-    ruvtest::GameFolder folder;
-    folder.SetScript("main.asm", c.source);
-    ruvtest::RunResult r = folder.Run();
+    ruvtest::RunResult r = ruvtest::RunGameScript(c.source);
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
   }

@@ -7,15 +7,12 @@
 #include <string>
 
 #include "support/GameFolder.h"
+#include "support/ScriptRun.h"
 #include "support/WavFile.h"
 
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text;
-}
+using ruvtest::Lines;
 
 // A script whose game "g" runs `body` as its "init" and has the extra methods `methods`.
 std::string Game(const std::string& body, const std::string& methods) {
@@ -245,9 +242,8 @@ TEST(ScriptObjects, ObjectNamesOfTheWrongKindOrMissingAreFatal) {
        "setmouse", "no such var: nothing"},
   };
   for (const Case& c : cases) {
-    ruvtest::GameFolder folder;
-    folder.SetScript("main.asm", Game("new img, a\n" + c.body + "call gameapi, exit\n", ""));
-    ruvtest::RunResult r = folder.Run();
+    ruvtest::RunResult r =
+        ruvtest::RunGameScript(Game("new img, a\n" + c.body + "call gameapi, exit\n", ""));
     EXPECT_EQ(r.out, std::string("\ngame : g\nclass : g\nmethod: ") + c.method + " within init\n\n" +
                          c.message + "\n")
         << c.what;

@@ -8,17 +8,13 @@
 #include <string>
 
 #include "support/GameFolder.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
 using ruvtest::GameFolder;
+using ruvtest::Lines;
 using ruvtest::RunResult;
-
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text;
-}
 
 // A call that pushes one result, then the result shown with its type.
 std::string Shown(const char* call) { return std::string(call) + "\npop $a\ncall $a, print\n"; }
@@ -33,9 +29,7 @@ struct Program {
 void RunPrograms(const Program* programs, size_t count) {
   for (size_t i = 0; i < count; i++) {
     const Program& p = programs[i];
-    GameFolder folder;
-    folder.SetScript("main.asm", p.source);
-    RunResult r = folder.Run();
+    RunResult r = ruvtest::RunGameScript(p.source);
     EXPECT_EQ(r.out, p.out) << p.what;
     EXPECT_EQ(r.exitCode, p.exitCode) << p.what << "\n" << r.err;
   }

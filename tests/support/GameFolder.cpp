@@ -233,4 +233,10 @@ RunResult GameFolder::Run(int timeoutSeconds,
   return result;
 }
 
+RunResult RunGameScript(const std::string& source) {
+  GameFolder folder;
+  folder.SetScript("main.asm", source);
+  return folder.Run();
+}
+
 }  // namespace ruvtest

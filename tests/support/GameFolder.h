@@ -66,4 +66,8 @@ class GameFolder {
   std::string path_;
 };
 
+// Shorthand: a new folder whose scripts/game names "main.asm" holding `source`, run once
+// with the defaults above.
+RunResult RunGameScript(const std::string& source);
+
 }  // namespace ruvtest
