@@ -35,6 +35,33 @@ bool SurfacePointUnder(const Image* image, int x, int y, int& u, int& v) {
   return InsideSurface(image->img, u, v);
 }
 
+// What Copy and Clone take over from another drawable besides its picture: read before this
+// drawable releases anything (the other may be this one or share its picture), applied after.
+struct Settings {
+  int lodx;
+  int lody;
+  Image clip;
+  int z;
+  bool hidden;
+};
+
+Settings SettingsOf(Obraz* other) {
+  Settings settings;
+  settings.lodx = other->GetLodX();
+  settings.lody = other->GetLodY();
+  GraphAPI::CopyRect(other->GetClip(), &settings.clip);
+  settings.z = other->GetZ();
+  settings.hidden = !other->IsVisible();
+  return settings;
+}
+
+void TakeSettings(Obraz* self, Settings& settings) {
+  self->SetLodNoRefresh(settings.lodx, settings.lody);
+  self->SetClipRect(&settings.clip);
+  self->SetZ(settings.z);
+  if (settings.hidden) self->Hide();
+}
+
 // Truncation toward zero that saturates instead of overflowing (script factors are untrusted).
 int TruncToInt(double value) {
   if (!(value == value)) return 0;
@@ -170,18 +197,9 @@ void Obraz::SetZ(int newZ) {
 void Obraz::Copy(Obraz* other) {
   if (other == nullptr) return;
   // Everything is read before the release, so copying from itself keeps its settings.
-  int otherLodX = other->GetLodX();
-  int otherLodY = other->GetLodY();
-  Image otherClip;
-  GraphAPI::CopyRect(other->GetClip(), &otherClip);
-  int otherZ = other->GetZ();
-  int otherHidden = !other->IsVisible();
+  Settings settings = SettingsOf(other);
   SetImage(other->GetImage());
-  lodx = otherLodX;
-  lody = otherLodY;
-  SetClipRect(&otherClip);
-  SetZ(otherZ);
-  if (otherHidden) Hide();
+  TakeSettings(this, settings);
 }
 
 void Obraz::SetImage(Image* image) {
@@ -230,23 +248,14 @@ void Obraz::CreateEmpty(int x1, int y1, int x2, int y2) {
 
 void Obraz::Clone(Obraz* other) {
   if (other == nullptr) return;
-  int otherLodX = other->GetLodX();
-  int otherLodY = other->GetLodY();
-  Image otherClip;
-  GraphAPI::CopyRect(other->GetClip(), &otherClip);
-  int otherZ = other->GetZ();
-  int otherHidden = !other->IsVisible();
+  Settings settings = SettingsOf(other);
   // The deep copy is made before the release, so cloning itself or a sharer works.
   Image copy;
   GraphAPI::CloneImage(other->GetImage(), &copy);
   Release();
   AdoptPicture(copy);
   Refresh();
-  lodx = otherLodX;
-  lody = otherLodY;
-  SetClipRect(&otherClip);
-  SetZ(otherZ);
-  if (otherHidden) Hide();
+  TakeSettings(this, settings);
 }
 
 void Obraz::ApplyGlobalScale() { Scale(GraphAPI::ScaleX, GraphAPI::ScaleY); }
