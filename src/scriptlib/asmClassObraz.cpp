@@ -324,17 +324,11 @@ void asmClassObraz::ConvertLike(Obraz* model) {
   SDL_Surface* converted = GraphAPI::Convert(GetImage(), model->GetImage());
   if (converted == nullptr) return;
   // Same pixels in another format: the record keeps its placement and source rectangle.
-  Image kept = area;
+  Image kept;
+  GraphAPI::CopyRect(&area, &kept);
   GraphAPI::AttachSurface(converted, &area);
   area.imgtype = FIRST;
-  area.x = kept.x;
-  area.y = kept.y;
-  area.w = kept.w;
-  area.h = kept.h;
-  area.srx = kept.srx;
-  area.sry = kept.sry;
-  area.srw = kept.srw;
-  area.srh = kept.srh;
+  GraphAPI::CopyRect(&kept, &area);
   Refresh();
 }
 
