@@ -42,6 +42,8 @@ void asmInterpreter::Clear() {
   // gone yet.
   delete globalObjects;
   globalObjects = nullptr;
+  for (asmClassObj* game : compiledGames_) delete game;
+  compiledGames_.clear();
   asmMachine::GlobalObject = nullptr;
   asmMachine::ActiveObject = nullptr;
   asmMachine::RunningGame = nullptr;
@@ -162,6 +164,7 @@ asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* 
     asmMachine::ActiveObject = game;
     game->SetName(objectName);
     game->AddReferenceIn(game, objectName);
+    if (compiling) compiledGames_.push_back(game);
     return game;
   }
   NameTrie<asmClassObj>* table;

@@ -188,6 +188,9 @@ class asmInterpreter {
   // Bodies a "parent" replaced while they were still being compiled or had jumps pending:
   // kept (owned) until Clear so that no compiled instruction points into freed memory.
   std::vector<asmMethod*> replacedBodies_;
+  // Game objects that "end module" made of a game's class while compiling: no table and no
+  // game loop owns them, so the interpreter deletes them in Clear.
+  std::vector<asmClassObj*> compiledGames_;
   const char* lineText_ = "";   // the line being compiled, for error messages
 
   void CompileInstruction(int opcode);
