@@ -88,13 +88,12 @@ RUV_FORWARD(DivR, int)
 RUV_FORWARD(DivR, float)
 #undef RUV_FORWARD
 
-// Text arguments of the other operations are refused whatever the slot holds.
-void asmVarReg::Sub(const xqString&) { ForbiddenInstruction("Sub"); }
-void asmVarReg::SubR(const xqString&) { ForbiddenInstruction("SubR"); }
-void asmVarReg::Mul(const xqString&) { ForbiddenInstruction("Mul"); }
-void asmVarReg::MulR(const xqString&) { ForbiddenInstruction("MulR"); }
-void asmVarReg::Div(const xqString&) { ForbiddenInstruction("Div"); }
-void asmVarReg::DivR(const xqString&) { ForbiddenInstruction("DivR"); }
+void asmVarReg::ReleaseSlotState() {
+  ReleaseScriptState();
+  intValue.ReleaseScriptState();
+  realValue.ReleaseScriptState();
+  stringValue.ReleaseScriptState();
+}
 
 void asmVarReg::SetClasses(asmClass* intClass, asmClass* realClass, asmClass* stringClass) {
   intValue.SetClass(intClass);

@@ -37,27 +37,30 @@ class asmVarReg : public asmVar {
   void AddR(float x) override;
   void AddR(int a) override;
   void AddR(const xqString& s) override;
+  // Text arguments of these operations stay refused by asmVar whatever the slot holds.
+  using asmVar::Sub;
+  using asmVar::SubR;
+  using asmVar::Mul;
+  using asmVar::MulR;
+  using asmVar::Div;
+  using asmVar::DivR;
   void Sub(asmVar* other) override;
   void Sub(int a) override;
-  void Sub(const xqString& s) override;
-  void SubR(const xqString& s) override;
   void Sub(float x) override;
   void SubR(int a) override;
   void SubR(float x) override;
   void Mul(asmVar* other) override;
   void Mul(int a) override;
   void Mul(float x) override;
-  void Mul(const xqString& s) override;
-  void MulR(const xqString& s) override;
   void MulR(int a) override;
   void MulR(float x) override;
   void Div(asmVar* other) override;
   void Div(int a) override;
   void Div(float x) override;
-  void Div(const xqString& s) override;
-  void DivR(const xqString& s) override;
   void DivR(int a) override;
   void DivR(float x) override;
+  // ReleaseScriptState of the slot and of its three values (at the end of a script run).
+  void ReleaseSlotState();
   // Gives the three values their class descriptors ("int", "real", "string").
   virtual void SetClasses(asmClass* intClass, asmClass* realClass, asmClass* stringClass);
 
