@@ -91,6 +91,18 @@ asmClassObj::~asmClassObj() {
   delete[] eventFlags;
 }
 
+void asmClassObj::ReleaseScriptState() {
+  if (referenceLinks > 0) ForgetReferences();
+  if (vars->count > 0) {
+    delete vars;
+    vars = new NameTrie<asmClassObj>();
+  }
+  delete addedMethods;
+  addedMethods = nullptr;
+  delete[] eventFlags;
+  eventFlags = nullptr;
+}
+
 void asmClassObj::SetName(const char* newName) { name.Set(newName); }
 
 void asmClassObj::CallBuiltIn(int) {}

@@ -83,6 +83,11 @@ class asmClassObj {
   // (the "delete" instruction on a reference). Does nothing for an owning entry.
   static void DropReference(NameTrie<asmClassObj>* entry);
 
+  // Forgets what script code gave this object: deletes what its variables own (references
+  // are dropped), its added methods and event flags. For objects that outlive a script run
+  // (the values of the stack, local and register slots).
+  void ReleaseScriptState();
+
   // Event and common-method tables, built at every script start and deleted at its end.
   static void InitTables();
   static void FreeTables();

@@ -39,7 +39,11 @@ void asmInterpreter::Reset() {
 
 void asmInterpreter::Clear() {
   // Objects go first: nothing an object's destructor may reach (descriptors, tables) has
-  // gone yet.
+  // gone yet. The slots live on: what this run made or bound in them goes now.
+  for (asmVarReg& slot : asmMachine::Stack) slot.ReleaseSlotState();
+  for (asmVarReg& slot : asmMachine::SpecialStack) slot.ReleaseSlotState();
+  for (asmVarReg& slot : asmMachine::Locals) slot.ReleaseSlotState();
+  for (asmVarReg& slot : asmMachine::Registers) slot.ReleaseSlotState();
   delete globalObjects;
   globalObjects = nullptr;
   for (asmClassObj* game : compiledGames_) delete game;

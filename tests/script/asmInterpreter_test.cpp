@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "script/asmClassObj.h"
@@ -257,6 +258,51 @@ TEST(ScriptStart, AGameNameThatIsNoGameOrNoFrameLoopIsAScriptError) {
   EXPECT_EQ(r.exitCode, 1);
   r = RunInterpreter(folder, playing("g", false));
   EXPECT_EQ(r.out, "\ngames can't run in this program: g\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// A method run with a register's value active makes its objects and bindings there. The
+// registers outlive a script run; what the run left in them goes with the run.
+TEST(ScriptStart, ObjectsMadeInSlotsDoNotOutliveTheScriptRun) {
+  ScriptFolder folder;
+  folder.WriteFile("scripts/first.asm", Lines({
+      "class c",
+      "method hello",
+      "new string, s",
+      "mov s, \"stale\"",
+      "call s, print",
+      "end method",
+      "end class",
+      "method make",
+      "new c, o",
+      "end method",
+      "method greet",
+      "call o, hello",
+      "end method",
+      "mov $a, 1",
+      "call $a, make",
+      "push \"bound\"",
+      "push \"greet\"",
+      "call $a, addmethod",
+      "call $a, bound",
+  }));
+  folder.WriteFile("scripts/second.asm", Lines({
+      "method probe",
+      "call o, hello",
+      "end method",
+      "mov $a, 2",
+      "call $a, bound",  // no binding of the first run is left
+      "call $a, probe",  // nor its objects
+  }));
+  folder.WriteFile("scripts/game", "first.asm\n");
+  ScriptResult r = RunInterpreter(folder, [&folder](asmInterpreter& interpreter) {
+    interpreter.Run();
+    // The next script start in the same process.
+    std::ofstream(folder.Path() + "/scripts/game") << "second.asm\n";
+    interpreter.Reset();
+    interpreter.Run();
+  });
+  EXPECT_EQ(r.out, "\nstring s: stale\n\nno such var: o\n");
   EXPECT_EQ(r.exitCode, 1);
 }
 
