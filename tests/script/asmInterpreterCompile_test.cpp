@@ -36,6 +36,9 @@ TEST(ScriptTokenizer, SplitsNameAndOperands) {
       {"call [$c], [name]\n", 1, "call", "[$c]", "[name]"},
       {"push -1.5\n", 1, "push", "-1.5", ""},
       {"mov a, b\r\n", 1, "mov", "a", "b\r"},             // a carriage return is ordinary here
+      {"push _x,Yz9\n", 1, "push", "_x", "Yz9"},           // operands may start with '_' or A-Z
+      {"push \"\\q\\\n", 0, "push", "\"q\n", ""},  // any escaped character is kept, a line end too
+      {"mov a ;, b\n", 1, "mov", "a", ""},                 // ';' after an operand's blank
   };
   asmInterpreter interpreter;
   for (const Case& c : cases) {
