@@ -71,3 +71,20 @@ void RegisterName(NameTrie<int>* table, const char* name, int value) {
   NameTrie<int>* entry = table->Add(name);
   if (entry != nullptr) entry->value = value;
 }
+
+void NewBuiltinDescriptor(asmClass*& descriptor, const char* const* names, int count) {
+  delete descriptor;
+  descriptor = new asmClass();
+  for (int i = 0; i < count; i++) RegisterMethod(descriptor->GetMethods(), names[i], i);
+}
+
+void NewBuiltinDescriptor(asmClass*& descriptor, const MethodName* methods, int count) {
+  delete descriptor;
+  descriptor = new asmClass();
+  for (int i = 0; i < count; i++) RegisterMethod(descriptor->GetMethods(), methods[i].name, methods[i].index);
+}
+
+void DeleteBuiltinDescriptor(asmClass*& descriptor) {
+  delete descriptor;
+  descriptor = nullptr;
+}

@@ -42,4 +42,17 @@ void RegisterType(NameTrie<asmClass>* table, const char* name, int kind, asmClas
 void RegisterMethod(NameTrie<asmMethod>* table, const char* name, int index);
 void RegisterName(NameTrie<int>* table, const char* name, int value);
 
+// A method name of a built-in class and its index; several names may share one index.
+struct MethodName {
+  const char* name;
+  int index;
+};
+
+// Deletes descriptor and puts in its place a new one whose methods are names[i] on index i,
+// or the (name, index) pairs of methods, registered in the order given.
+void NewBuiltinDescriptor(asmClass*& descriptor, const char* const* names, int count);
+void NewBuiltinDescriptor(asmClass*& descriptor, const MethodName* methods, int count);
+// Deletes descriptor; the pointer is cleared.
+void DeleteBuiltinDescriptor(asmClass*& descriptor);
+
 #endif

@@ -20,18 +20,6 @@ namespace {
 
 const char* NameOrNull(const char* name) { return name != nullptr ? name : "null"; }
 
-asmClass* NewDescriptor(const char* typeWord, const char* const* names, int count) {
-  asmClass* descriptor = new asmClass();
-  descriptor->SetName(typeWord);
-  for (int i = 0; i < count; i++) RegisterMethod(descriptor->GetMethods(), names[i], i);
-  return descriptor;
-}
-
-void DeleteDescriptor(asmClass*& descriptor) {
-  delete descriptor;
-  descriptor = nullptr;
-}
-
 // Integer power by squaring: the same wrapped result as repeated multiplication, without
 // a loop as long as the exponent.
 int WrappedPower(int base, int exponent) {
@@ -64,12 +52,12 @@ const char* const kIntNames[INT_METHOD_COUNT] = {"get",   "set",  "load",   "sav
 }  // namespace
 
 void asmVarInt::CreateClassDescriptor() {
-  DeleteClassDescriptor();
-  ClassDescriptor = NewDescriptor("int", kIntNames, INT_METHOD_COUNT);
+  NewBuiltinDescriptor(ClassDescriptor, kIntNames, INT_METHOD_COUNT);
+  ClassDescriptor->SetName("int");
   RegisterMethod(ClassDescriptor->GetMethods(), "to_i", INT_GET);
 }
 
-void asmVarInt::DeleteClassDescriptor() { DeleteDescriptor(ClassDescriptor); }
+void asmVarInt::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 void asmVarInt::CallBuiltIn(int index) {
   switch (index) {
@@ -140,12 +128,12 @@ const char* const kRealNames[REAL_METHOD_COUNT] = {
 }  // namespace
 
 void asmVarReal::CreateClassDescriptor() {
-  DeleteClassDescriptor();
-  ClassDescriptor = NewDescriptor("real", kRealNames, REAL_METHOD_COUNT);
+  NewBuiltinDescriptor(ClassDescriptor, kRealNames, REAL_METHOD_COUNT);
+  ClassDescriptor->SetName("real");
   RegisterMethod(ClassDescriptor->GetMethods(), "to_r", REAL_GET);
 }
 
-void asmVarReal::DeleteClassDescriptor() { DeleteDescriptor(ClassDescriptor); }
+void asmVarReal::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 void asmVarReal::CallBuiltIn(int index) {
   double v = value;
@@ -267,7 +255,7 @@ void asmVarString::CreateClassDescriptor() {
   }
 }
 
-void asmVarString::DeleteClassDescriptor() { DeleteDescriptor(ClassDescriptor); }
+void asmVarString::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 void asmVarString::CallBuiltIn(int index) {
   int length = text.GetText() != nullptr ? text.GetLength() : 0;

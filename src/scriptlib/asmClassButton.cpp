@@ -50,17 +50,9 @@ asmClassButton::~asmClassButton() {
   if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
 }
 
-void asmClassButton::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (int i = 0; i < BUTTON_METHOD_COUNT; i++)
-    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
-}
+void asmClassButton::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, BUTTON_METHOD_COUNT); }
 
-void asmClassButton::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassButton::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassButton::Create(asmClass* descriptor, const char* name) {
   return new asmClassButton(descriptor, name);

@@ -30,17 +30,9 @@ asmClassDzwieki::~asmClassDzwieki() {
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveSound(this);
 }
 
-void asmClassDzwieki::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (int i = 0; i < SND_METHOD_COUNT; i++)
-    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
-}
+void asmClassDzwieki::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, SND_METHOD_COUNT); }
 
-void asmClassDzwieki::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassDzwieki::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassDzwieki::Create(asmClass* descriptor, const char* name) {
   return new asmClassDzwieki(descriptor, name);

@@ -106,17 +106,9 @@ asmClassEngine::asmClassEngine(asmClass* descriptor, const char* name) : asmClas
 
 asmClassEngine::~asmClassEngine() {}
 
-void asmClassEngine::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (int i = 0; i < ENGINE_METHOD_COUNT; i++)
-    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
-}
+void asmClassEngine::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, ENGINE_METHOD_COUNT); }
 
-void asmClassEngine::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassEngine::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassEngine::Create(asmClass* descriptor, const char* name) {
   return new asmClassEngine(descriptor, name);

@@ -74,17 +74,9 @@ asmClassKeyboard::~asmClassKeyboard() {
   delete keyNames;
 }
 
-void asmClassKeyboard::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (int i = 0; i < KEYBOARD_METHOD_COUNT; i++)
-    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
-}
+void asmClassKeyboard::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, KEYBOARD_METHOD_COUNT); }
 
-void asmClassKeyboard::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassKeyboard::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassKeyboard::Create(asmClass* descriptor, const char* name) {
   return new asmClassKeyboard(descriptor, name);

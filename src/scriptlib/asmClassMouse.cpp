@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
@@ -18,10 +19,6 @@ asmClass* asmClassMouse::ClassDescriptor = nullptr;
 namespace {
 
 // The names of the built-in methods with their indexes, in index order.
-struct MethodName {
-  const char* name;
-  int index;
-};
 const MethodName kMethodNames[] = {
     {"getpx", asmClassMouse::MOUSE_GETPX},
     {"getposx", asmClassMouse::MOUSE_GETPX},
@@ -60,16 +57,10 @@ asmClassMouse::asmClassMouse(asmClass* descriptor, const char* name) : asmClassO
 asmClassMouse::~asmClassMouse() {}
 
 void asmClassMouse::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (const MethodName& method : kMethodNames)
-    RegisterMethod(ClassDescriptor->GetMethods(), method.name, method.index);
+  NewBuiltinDescriptor(ClassDescriptor, kMethodNames, static_cast<int>(std::size(kMethodNames)));
 }
 
-void asmClassMouse::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassMouse::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassMouse::Create(asmClass* descriptor, const char* name) {
   return new asmClassMouse(descriptor, name);

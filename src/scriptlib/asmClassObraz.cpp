@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/FilterLink.h"
@@ -18,11 +19,6 @@ asmClass* asmClassObraz::ClassDescriptor = nullptr;
 namespace {
 
 // Method names with their indexes, in index order (two names share 6 and two share 7).
-struct MethodName {
-  const char* name;
-  int index;
-};
-
 const MethodName kMethods[] = {
     {"create", asmClassObraz::IMG_CREATE},
     {"copy", asmClassObraz::IMG_COPY},
@@ -97,16 +93,10 @@ asmClassObraz::~asmClassObraz() {
 }
 
 void asmClassObraz::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (const MethodName& method : kMethods)
-    RegisterMethod(ClassDescriptor->GetMethods(), method.name, method.index);
+  NewBuiltinDescriptor(ClassDescriptor, kMethods, static_cast<int>(std::size(kMethods)));
 }
 
-void asmClassObraz::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassObraz::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassObraz::Create(asmClass* descriptor, const char* name) {
   return new asmClassObraz(descriptor, name);

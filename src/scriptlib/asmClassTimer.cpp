@@ -2,6 +2,8 @@
 // events as script calls.
 #include "scriptlib/asmClassTimer.h"
 
+#include <iterator>
+
 #include "engine/SceneManager.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
@@ -10,11 +12,6 @@
 asmClass* asmClassTimer::ClassDescriptor = nullptr;
 
 namespace {
-
-struct MethodName {
-  const char* name;
-  int index;
-};
 
 const MethodName kMethods[] = {
     {"setdelay", asmClassTimer::TIMER_SETDELAY}, {"delay", asmClassTimer::TIMER_SETDELAY},
@@ -38,16 +35,10 @@ asmClassTimer::~asmClassTimer() {
 }
 
 void asmClassTimer::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (const MethodName& method : kMethods)
-    RegisterMethod(ClassDescriptor->GetMethods(), method.name, method.index);
+  NewBuiltinDescriptor(ClassDescriptor, kMethods, static_cast<int>(std::size(kMethods)));
 }
 
-void asmClassTimer::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmClassTimer::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmClassTimer::Create(asmClass* descriptor, const char* name) {
   return new asmClassTimer(descriptor, name);

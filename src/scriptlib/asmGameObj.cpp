@@ -34,17 +34,9 @@ asmGameObj::asmGameObj(asmClass* descriptor, const char* name) : GameAPI() {
 
 asmGameObj::~asmGameObj() {}
 
-void asmGameObj::CreateClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = new asmClass();
-  for (int i = 0; i < GAME_METHOD_COUNT; i++)
-    RegisterMethod(ClassDescriptor->GetMethods(), kMethodNames[i], i);
-}
+void asmGameObj::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, GAME_METHOD_COUNT); }
 
-void asmGameObj::DeleteClassDescriptor() {
-  delete ClassDescriptor;
-  ClassDescriptor = nullptr;
-}
+void asmGameObj::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
 
 asmClassObj* asmGameObj::Create(asmClass* descriptor, const char* name) {
   return new asmGameObj(descriptor, name);
