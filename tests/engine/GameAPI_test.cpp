@@ -13,6 +13,7 @@
 #include "engine/xqCanvas.h"
 #include "scene/xqButton.h"
 #include "support/DrawingKit.h"
+#include "support/EventKit.h"
 
 namespace {
 
@@ -51,42 +52,10 @@ public:
   void OnRel() override { log->push_back(name + " rel"); }
 };
 
-void PushKey(Uint8 type, SDLKey key)
-{
-  SDL_Event event = {};
-  event.type = type;
-  event.key.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
-
-void PushButton(Uint8 type, Uint8 button)
-{
-  SDL_Event event = {};
-  event.type = type;
-  event.button.type = type;
-  event.button.button = button;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&event);
-}
-
-void PushActive(Uint8 state, Uint8 gain)
-{
-  SDL_Event event = {};
-  event.type = SDL_ACTIVEEVENT;
-  event.active.type = SDL_ACTIVEEVENT;
-  event.active.state = state;
-  event.active.gain = gain;
-  SDL_PushEvent(&event);
-}
-
-void PushQuit()
-{
-  SDL_Event event = {};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
+using ruvtest::PushActive;
+using ruvtest::PushButton;
+using ruvtest::PushKey;
+using ruvtest::PushQuit;
 
 void DrainEvents()
 {

@@ -17,6 +17,7 @@
 #include "scriptlib/asmClassObraz.h"
 #include "scriptlib/asmClassTimer.h"
 #include "support/DrawingKit.h"
+#include "support/EventKit.h"
 #include "support/ScriptRun.h"
 
 namespace {
@@ -194,15 +195,6 @@ TEST_F(ButtonTest, WrongImagesAndUnknownIndexesAreFatal) {
 
 // ---- through the frame loop ---------------------------------------------------------------
 
-void PushButton(Uint8 type) {
-  SDL_Event event = {};
-  event.type = type;
-  event.button.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&event);
-}
-
 // Runs the script's games with a left press and release at (10, 10) in the first frame,
 // then the window's close.
 ruvtest::ScriptResult RunWithClick(const std::string& source) {
@@ -217,11 +209,9 @@ ruvtest::ScriptResult RunWithClick(const std::string& source) {
     interpreter.Load();
     SceneManager::SetMouseX(10);
     SceneManager::SetMouseY(10);
-    PushButton(SDL_MOUSEBUTTONDOWN);
-    PushButton(SDL_MOUSEBUTTONUP);
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    ruvtest::PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    ruvtest::PushQuit();
     interpreter.RunGames();
     std::fflush(stdout);
     SceneManager::Current = nullptr;

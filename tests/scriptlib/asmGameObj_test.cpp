@@ -18,6 +18,7 @@
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "support/DrawingKit.h"
+#include "support/EventKit.h"
 #include "support/ScriptRun.h"
 #include "support/WavFile.h"
 
@@ -35,38 +36,10 @@ std::string Logged(const std::string& text) { return "\nstring ev: " + text + "\
 // A method that only logs its own name.
 std::string LoggingMethod(const std::string& name) { return "method " + name + "\n" + Log(name); }
 
-void PushButton(Uint8 type, Uint8 button) {
-  SDL_Event event = {};
-  event.type = type;
-  event.button.type = type;
-  event.button.button = button;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&event);
-}
-
-void PushKey(Uint8 type, SDLKey key) {
-  SDL_Event event = {};
-  event.type = type;
-  event.key.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
-
-void PushActive(Uint8 state, Uint8 gain) {
-  SDL_Event event = {};
-  event.type = SDL_ACTIVEEVENT;
-  event.active.type = SDL_ACTIVEEVENT;
-  event.active.state = state;
-  event.active.gain = gain;
-  SDL_PushEvent(&event);
-}
-
-void PushQuit() {
-  SDL_Event event = {};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
+using ruvtest::PushActive;
+using ruvtest::PushButton;
+using ruvtest::PushKey;
+using ruvtest::PushQuit;
 
 // What a child prints instead of running when a test needs sound and no audio device opened.
 const char* const kNoAudio = "no audio device\n";

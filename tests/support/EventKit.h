@@ -1,0 +1,46 @@
+// SDL events put in the queue by tests, as the window system would deliver them to the frame
+// loop: keys, mouse buttons, focus changes and the window's close.
+#pragma once
+
+#include <SDL/SDL.h>
+
+namespace ruvtest {
+
+// A key press (SDL_KEYDOWN) or release (SDL_KEYUP).
+inline void PushKey(Uint8 type, SDLKey key) {
+  SDL_Event event = {};
+  event.type = type;
+  event.key.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+// A mouse button press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP).
+inline void PushButton(Uint8 type, Uint8 button) {
+  SDL_Event event = {};
+  event.type = type;
+  event.button.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// The window gaining or losing the state given (SDL_APPACTIVE, SDL_APPINPUTFOCUS, ...).
+inline void PushActive(Uint8 state, Uint8 gain) {
+  SDL_Event event = {};
+  event.type = SDL_ACTIVEEVENT;
+  event.active.type = SDL_ACTIVEEVENT;
+  event.active.state = state;
+  event.active.gain = gain;
+  SDL_PushEvent(&event);
+}
+
+// The window's close.
+inline void PushQuit() {
+  SDL_Event event = {};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace ruvtest
