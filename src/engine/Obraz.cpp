@@ -35,6 +35,17 @@ bool SurfacePointUnder(const Image* image, int x, int y, int& u, int& v) {
   return InsideSurface(image->img, u, v);
 }
 
+// The screen picture of a drawable when the point (x, y) is inside the drawable (as its own
+// Contains tells), inside the picture's rectangle and on its real surface; null otherwise.
+// u and v receive the surface pixel under the point. Shared by the pixel reads and writes.
+Image* ScreenPictureAt(Obraz* drawable, int x, int y, int& u, int& v) {
+  Image* shown = drawable->GetScreenImage();
+  if (shown->img == nullptr || !drawable->Contains(x, y)) return nullptr;
+  shown = drawable->GetScreenImage();
+  if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return nullptr;
+  return shown;
+}
+
 // What Copy and Clone take over from another drawable besides its picture: read before this
 // drawable releases anything (the other may be this one or share its picture), applied after.
 struct Settings {
@@ -692,11 +703,9 @@ Uint32 Obraz::GetPixelAt(int x, int y, Image* image) {
 Uint32 Obraz::GetPixel(int x, int y) { return GetPixelAt(x, y, GetScreenImage()); }
 
 void Obraz::GetRGBA(int x, int y, int& r, int& g, int& b, int& a) {
-  Image* shown = GetScreenImage();
-  if (shown->img == nullptr || !Contains(x, y)) return;
-  shown = GetScreenImage();
   int u, v;
-  if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
+  Image* shown = ScreenPictureAt(this, x, y, u, v);
+  if (shown == nullptr) return;
   SDL_PixelFormat* format = shown->img->format;
   Uint8 cr, cg, cb, ca;
   SDL_GetRGBA(GetPixel(x, y), format, &cr, &cg, &cb, &ca);
@@ -716,11 +725,9 @@ void Obraz::PutRGBA(int x, int y, int r, int g, int b, int a) {
   g = MaxInt(0, MinInt(255, g));
   b = MaxInt(0, MinInt(255, b));
   a = MaxInt(0, MinInt(255, a));
-  Image* shown = GetScreenImage();
-  if (shown->img == nullptr || !Contains(x, y)) return;
-  shown = GetScreenImage();
   int u, v;
-  if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
+  Image* shown = ScreenPictureAt(this, x, y, u, v);
+  if (shown == nullptr) return;
   GraphAPI::PutRGBA(shown, u, v, r, g, b, a);
 }
 
@@ -728,11 +735,9 @@ void Obraz::PutRGB(int x, int y, int r, int g, int b) {
   r = MaxInt(0, MinInt(255, r));
   g = MaxInt(0, MinInt(255, g));
   b = MaxInt(0, MinInt(255, b));
-  Image* shown = GetScreenImage();
-  if (shown->img == nullptr || !Contains(x, y)) return;
-  shown = GetScreenImage();
   int u, v;
-  if (!PointInRect(x, y, shown) || !SurfacePointUnder(shown, x, y, u, v)) return;
+  Image* shown = ScreenPictureAt(this, x, y, u, v);
+  if (shown == nullptr) return;
   GraphAPI::PutRGB(shown, u, v, r, g, b);
 }
 
