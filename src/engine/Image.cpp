@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/GraphAPI.h"
 
@@ -26,6 +28,27 @@ unsigned char* NewBitmask(size_t bytes) {
   MaskHeader* header = static_cast<MaskHeader*>(block);
   header->refs = 1;
   return static_cast<unsigned char*>(block) + sizeof(MaskHeader);
+}
+
+// A run of mask cells [start, end) in one mask row.
+struct MaskRun {
+  int64_t start;
+  int64_t end;
+};
+
+// Sets `count` bits of a packed mask from bit position `pos` on (bit k of byte k / 8).
+void SetMaskBits(unsigned char* bits, int64_t pos, int64_t count) {
+  while (count > 0 && (pos & 7) != 0) {
+    bits[pos >> 3] |= static_cast<unsigned char>(1u << (pos & 7));
+    ++pos;
+    --count;
+  }
+  if (count >= 8) {
+    std::memset(bits + (pos >> 3), 0xFF, static_cast<size_t>(count >> 3));
+    pos += count & ~static_cast<int64_t>(7);
+    count &= 7;
+  }
+  for (; count > 0; ++pos, --count) bits[pos >> 3] |= static_cast<unsigned char>(1u << (pos & 7));
 }
 
 bool IsVideoSurface(SDL_Surface* surface) {
@@ -96,19 +119,53 @@ void Image::BuildBitmask(int r) {
   const int locked = GraphAPI::Lock(this);
   if (SDL_MUSTLOCK(img) && !locked) return;
   const SDL_PixelFormat* fmt = img->format;
-  const int side = 2 * r + 1;
+  const int64_t side = 2 * static_cast<int64_t>(r) + 1;
+  // Each pixel row gives the runs of mask columns its opaque pixels cover (px to px + 2r).
+  std::vector<std::vector<MaskRun>> rowRuns(static_cast<size_t>(pixH));
   for (int py = 0; py < pixH; ++py) {
+    std::vector<MaskRun>& runs = rowRuns[static_cast<size_t>(py)];
     for (int px = 0; px < pixW; ++px) {
       Uint8 cr, cg, cb, ca;
       SDL_GetRGBA(GraphAPI::GetSurfacePixel(img, px, py), const_cast<SDL_PixelFormat*>(fmt), &cr, &cg, &cb, &ca);
       if (ca == 0) continue;
-      for (int iy = py; iy < py + side; ++iy) {
-        int64_t pos = static_cast<int64_t>(iy) * bitmaskw + px;
-        for (int k = 0; k < side; ++k, ++pos) bits[pos >> 3] |= static_cast<unsigned char>(1u << (pos & 7));
-      }
+      if (!runs.empty() && px <= runs.back().end) runs.back().end = px + side;
+      else runs.push_back(MaskRun{px, px + side});
     }
   }
   if (locked) GraphAPI::Unlock(this);
+
+  // Mask row iy is covered by the pixel rows iy - 2r to iy. The union of their runs changes
+  // only where that window of rows does, so the work stays in proportion to the mask's size
+  // whatever the margin (a square of side 2r + 1 per pixel would not).
+  const int64_t usedCols = pixW + 2 * static_cast<int64_t>(r);  // no run ends beyond it
+  std::vector<int> edges(static_cast<size_t>(usedCols) + 1);
+  std::vector<MaskRun> unionRuns;
+  int64_t windowLo = -1, windowHi = -1;
+  for (int64_t iy = 0; iy < maskH; ++iy) {
+    const int64_t lo = std::max<int64_t>(0, iy - 2 * static_cast<int64_t>(r));
+    const int64_t hi = std::min<int64_t>(pixH - 1, iy);
+    if (lo > hi) continue;
+    if (lo != windowLo || hi != windowHi) {
+      windowLo = lo;
+      windowHi = hi;
+      std::fill(edges.begin(), edges.end(), 0);
+      for (int64_t py = lo; py <= hi; ++py) {
+        for (const MaskRun& run : rowRuns[static_cast<size_t>(py)]) {
+          ++edges[static_cast<size_t>(run.start)];
+          --edges[static_cast<size_t>(run.end)];
+        }
+      }
+      unionRuns.clear();
+      int depth = 0;
+      for (int64_t ix = 0; ix <= usedCols; ++ix) {
+        const int before = depth;
+        depth += edges[static_cast<size_t>(ix)];
+        if (before == 0 && depth > 0) unionRuns.push_back(MaskRun{ix, ix});
+        else if (before > 0 && depth == 0) unionRuns.back().end = ix;
+      }
+    }
+    for (const MaskRun& run : unionRuns) SetMaskBits(bits, iy * maskW + run.start, run.end - run.start);
+  }
 }
 
 int Image::GetBitmaskBit(int ix, int iy) const {

@@ -142,6 +142,47 @@ TEST_F(ImageTest, BuildBitmaskIsBoundedAndRefusesOverflowingSizes) {
   EXPECT_EQ(picture.bitmask, nullptr);
 }
 
+TEST_F(ImageTest, BuildBitmaskMatchesTheSquareAroundEveryOpaquePixel) {
+  // Scattered opaque pixels (rows with gaps, neighbours, an empty row) against the rule
+  // itself: cell (ix, iy) is set when some opaque (px, py) has px <= ix <= px + 2r and
+  // py <= iy <= py + 2r.
+  const int w = 9, h = 6;
+  const char* rows[h] = {"#..#....#", ".........", "..##...#.", "#.......#", "....#....", "##.....##"};
+  Image picture;
+  MakePicture(&picture, 0, 0, w, h, RGBA{0, 0, 0, 0});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (rows[y][x] == '#') ruvtest::SetPixelOf(picture.img, x, y, RGBA{5, 5, 5, 200});
+  for (int r : {0, 1, 2, 4}) {
+    picture.BuildBitmask(r);
+    ASSERT_EQ(picture.bitmaskw, w + 2 * r);
+    ASSERT_EQ(picture.bitmaskh, h + 2 * r);
+    for (int iy = 0; iy < picture.bitmaskh; ++iy)
+      for (int ix = 0; ix < picture.bitmaskw; ++ix) {
+        bool expected = false;
+        for (int py = 0; py < h; ++py)
+          for (int px = 0; px < w; ++px)
+            if (rows[py][px] == '#' && px <= ix && ix <= px + 2 * r && py <= iy && iy <= py + 2 * r)
+              expected = true;
+        EXPECT_EQ(picture.GetBitmaskBit(ix, iy) != 0, expected) << "r " << r << " at " << ix << "," << iy;
+      }
+  }
+}
+
+TEST_F(ImageTest, BuildBitmaskWithAHugeMarginFinishes) {
+  // A script's "bitmask 16383" on a 64 x 64 picture: a mask of about 10^9 cells, built in
+  // time proportional to its size (not 32767 x 32767 cells per opaque pixel).
+  Image picture;
+  MakePicture(&picture, 0, 0, 64, 64, RGBA{0, 0, 0, 255});
+  picture.BuildBitmask(16383);
+  ASSERT_NE(picture.bitmask, nullptr);
+  EXPECT_EQ(picture.bitmaskw, 64 + 2 * 16383);
+  EXPECT_TRUE(picture.GetBitmaskBit(0, 0));
+  EXPECT_TRUE(picture.GetBitmaskBit(picture.bitmaskw - 1, picture.bitmaskh - 1));
+  EXPECT_TRUE(picture.GetBitmaskBit(20000, 63 + 2 * 16383));
+  picture.FreeBitmask();
+}
+
 TEST_F(ImageTest, GetBitmaskBitPastTheEndPrintsAndReadsClear) {
   Image picture;
   MakePicture(&picture, 0, 0, 2, 2, RGBA{0, 0, 0, 255});
