@@ -39,7 +39,10 @@ asmVarReg* PopArg(int reg) {
   return &target;
 }
 
-const char* PopArgString() { return PopTopSlot().GetString(); }
+const char* PopArgString() {
+  const char* text = PopTopSlot().GetString();
+  return text != nullptr ? text : "";
+}
 int PopArgInt() { return PopTopSlot().GetInt(); }
 float PopArgReal() { return PopTopSlot().GetReal(); }
 

@@ -22,7 +22,7 @@ void PushArg(const xqString& value);
 // Copies the top slot (type and value) into register reg (0 ax, 1 bx, ...), pops it and
 // returns the register. An empty stack is StackError("PopArg").
 asmVarReg* PopArg(int reg);
-// Pops the top slot and returns its text, valid until that slot is written again.
+// Pops the top slot and returns its text (never null), valid until that slot is written again.
 const char* PopArgString();
 int PopArgInt();
 float PopArgReal();

@@ -77,7 +77,7 @@ void asmGameObj::CallBuiltIn(int index) {
   if (running == nullptr) {
     // The script start: "play" chooses the first game; nothing else has a game to act on.
     if (index != GAME_PLAY) FatalMessage("\ncall game method not within game!\n");
-    xqString name(TextOrEmpty(PopArgString()));
+    xqString name(PopArgString());
     if (asmInterpreter::Current != nullptr) asmInterpreter::Current->nextGameName = name;
     return;
   }
@@ -90,7 +90,7 @@ void asmGameObj::CallBuiltIn(int index) {
 
   switch (index) {
     case GAME_PLAY: {
-      xqString name(TextOrEmpty(PopArgString()));
+      xqString name(PopArgString());
       game->PlayGame(name.GetText());
       break;
     }
@@ -113,7 +113,7 @@ void asmGameObj::CallBuiltIn(int index) {
       PushArg(MusicPlayer::Current.GetVol());
       break;
     case GAME_PLAYMUSIC: {
-      xqString path(TextOrEmpty(PopArgString()));
+      xqString path(PopArgString());
       game->LoadMusic(path.GetText());
       game->PlayMusic();
       break;
@@ -155,7 +155,7 @@ void asmGameObj::CallBuiltIn(int index) {
       MusicPlayer::Current.FadeOut(PopArgInt());
       break;
     case GAME_LOADMUSIC: {
-      xqString path(TextOrEmpty(PopArgString()));
+      xqString path(PopArgString());
       MusicPlayer::Current.Load(path.GetText(), 1);
       break;
     }
