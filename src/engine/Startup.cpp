@@ -57,6 +57,18 @@ const char* KeyText(xqBase& document, const char* key, bool* found = nullptr) {
   return present ? document.GetText() : nullptr;
 }
 
+// A key holding two numbers, the lowest and the highest of a range; a missing key or number
+// keeps the value given.
+void ReadRange(xqBase& document, const char* key, int& low, int& high) {
+  bool found = false;
+  const char* text = KeyText(document, key, &found);
+  if (!found) return;
+  int range[2] = {low, high};
+  ReadInts(text, range, 2);
+  low = range[0];
+  high = range[1];
+}
+
 void ReadResolutions(xqBase& document, StartupConfig& config) {
   if (!document.Find("resolutions")) return;
   config.hasResolutions = true;
@@ -132,20 +144,8 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   }
   config.minWidth = config.maxWidth = config.screenWidth;
   config.minHeight = config.maxHeight = config.screenHeight;
-  text = KeyText(document, "appoffsetx", &found);
-  if (found) {
-    int range[2] = {config.screenWidth, config.screenWidth};
-    ReadInts(text, range, 2);
-    config.minWidth = range[0];
-    config.maxWidth = range[1];
-  }
-  text = KeyText(document, "appoffsety", &found);
-  if (found) {
-    int range[2] = {config.screenHeight, config.screenHeight};
-    ReadInts(text, range, 2);
-    config.minHeight = range[0];
-    config.maxHeight = range[1];
-  }
+  ReadRange(document, "appoffsetx", config.minWidth, config.maxWidth);
+  ReadRange(document, "appoffsety", config.minHeight, config.maxHeight);
   text = KeyText(document, "appsize", &found);
   if (found) {
     int size[2] = {0, 0};
