@@ -8,6 +8,7 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/WrapMath.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ const char* Extension(const char* path) {
   size_t length = std::strlen(path);
   return length < 3 ? "" : path + length - 3;
 }
-
-// Coordinate sums and differences wrap around like the machine's own int arithmetic instead
-// of overflowing (script coordinates are untrusted).
-int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
 
 // The surface pixel of a placed record under the point (x, y), when the point lies on the
 // real surface (whatever the record's numbers say).

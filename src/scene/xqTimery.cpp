@@ -3,6 +3,8 @@
 
 #include <SDL/SDL.h>
 
+#include "foundation/WrapMath.h"
+
 namespace {
 int Now() { return static_cast<int>(SDL_GetTicks()); }
 }  // namespace
@@ -71,7 +73,7 @@ void xqTimery::Tick()
   // The difference is taken on 32 bits (right across the wrap of SDL's tick count) and read
   // as signed: a period that starts in the future (a timer played while paused, then
   // resumed) has not elapsed yet.
-  int elapsed = static_cast<int>(static_cast<unsigned>(Now()) - static_cast<unsigned>(lastTick));
+  int elapsed = WrapSub(Now(), lastTick);
   if (elapsed >= delay) {
     lastTick = Now();
     Fire();

@@ -5,9 +5,7 @@
 
 #include <climits>
 
-inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-inline int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
-inline int WrapMul(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b)); }
+#include "foundation/WrapMath.h"
 
 // Truncation toward zero; a value outside the int range (or NaN) gives INT_MIN, as the
 // processor's conversion does.
