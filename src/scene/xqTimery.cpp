@@ -32,7 +32,7 @@ void xqTimery::Resume()
   if (!paused)
     return;
   paused = 0;
-  lastTick += Now() - pauseStart;
+  lastTick = WrapAdd(lastTick, WrapSub(Now(), pauseStart));
 }
 
 int xqTimery::IsPlaying() { return running ? 1 : 0; }
