@@ -98,6 +98,14 @@ int GraphAPI::Init(int width, int height, int bpp, int fullscreen, int useDeskto
   } else {
     FullScreen = 0;
   }
+  // Sizes and depths from the configuration are untrusted: SDL computes its buffer size from
+  // them in int, so a mode no surface could hold is refused here as SDL would refuse it.
+  if (ScreenWidth < 0 || ScreenHeight < 0 || ScreenWidth > MaxSurfaceSide || ScreenHeight > MaxSurfaceSide ||
+      ScreenBpp < 0 || ScreenBpp > 32) {
+    std::printf("unable to set video mode: %dx%d at %d bits per pixel is not supported\n", ScreenWidth,
+                ScreenHeight, ScreenBpp);
+    std::exit(1);
+  }
   ScreenSurface = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenBpp, VideoFlags);
   if (!ScreenSurface) {
     std::printf("unable to set video mode: %s\n", SDL_GetError());

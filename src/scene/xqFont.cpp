@@ -17,6 +17,13 @@ void xqFont::Open(const char* path, int pointSize) {
   size = pointSize;
   file = path;
   Close();
+  // The size comes from a configuration or a script: a glyph set at tens of thousands of
+  // points would take gigabytes (each glyph is about the point size square), so such a
+  // size opens no font, as a font that cannot be opened.
+  if (path && pointSize > MaxPointSize) {
+    std::printf("TTF_OpenFont: point size %d is larger than %d\n", pointSize, MaxPointSize);
+    return;
+  }
   font = path ? TTF_OpenFont(path, pointSize) : nullptr;
   if (!font) std::printf("TTF_OpenFont: %s\n", TTF_GetError());
 }

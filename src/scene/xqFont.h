@@ -22,6 +22,8 @@ public:
   // Remembers size and path, closes what was open, opens the font. On failure prints
   // "TTF_OpenFont: <error>" and keeps no font. Makes no glyphs.
   void Open(const char* path, int pointSize);
+  // The largest point size Open accepts (a larger one opens no font and says so).
+  static const int MaxPointSize = 1000;
   // One glyph picture per glyph character in colour r, g, b; nothing without a font.
   void MakeGlyphs(int r, int g, int b);
   // Closes the font and deletes every glyph picture.

@@ -88,6 +88,32 @@ TEST(StartupE2E, AScreenKeyChoosesAModeAndAVideoModeThatCannotBeSetEndsWithOne) 
   EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << run.out;
 }
 
+TEST(StartupE2E, ScreenSizesNoSurfaceCouldHoldAreRefusedBeforeSdlSeesThem) {
+  // SDL's dummy driver computes its buffer size in int: these used to reach it and end in
+  // a wrapped allocation (a sanitizer abort) or gigabytes of memory. No allocator options.
+  GameFolder game;
+  for (const char* mode : {"2147483647 24 32 0", "64 2147483647 32 0", "2147483647 1 16384 16384",
+                           "16384 16 32 0", "-640 480 32 0", "320 200 64 0"}) {
+    game.SetConfig(Config(std::string("\t<windebug> ") + mode + " </windebug>\n\t<activegame>exit</activegame>\n"));
+    const RunResult run = game.Run();
+    EXPECT_EQ(run.signal, 0) << mode << run.err;
+    EXPECT_EQ(run.exitCode, 1) << mode << run.out << run.err;
+    EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << mode << run.out;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << mode << run.err;
+  }
+}
+
+TEST(StartupE2E, AFontSizeBeyondTheLimitOpensNoFontAndStartUpGoesOn) {
+  // 16384 points would render 94 glyphs of about 16384 x 19000 pixels each.
+  GameFolder game;
+  game.SetConfig(Config(std::string(kWindow) +
+                        "\t<font> configs/fonts/normal.ttf 16384 1 2 3 </font>\n"
+                        "\t<activegame>exit</activegame>\n"));
+  const RunResult run = game.Run();
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "TTF_OpenFont: point size 16384 is larger than 1000\n");
+}
+
 TEST(StartupE2E, AnUnreadableFontIsReportedAndStartUpGoesOn) {
   GameFolder game;
   game.SetConfig(Config(std::string(kWindow) +

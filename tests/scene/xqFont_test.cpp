@@ -125,6 +125,18 @@ TEST_F(xqFontTest, AnUnreadableFontMeasuresOnlyBlanks) {
   EXPECT_EQ(missing.TextHeight("ab\nc"), 20);
 }
 
+TEST_F(xqFontTest, APointSizeAboveTheLimitOpensNoFont) {
+  xqFont huge;
+  testing::internal::CaptureStdout();
+  huge.Open(FontPath().c_str(), xqFont::MaxPointSize + 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "TTF_OpenFont: point size 1001 is larger than 1000\n");
+  EXPECT_EQ(huge.GetTTFFont(), nullptr);
+  EXPECT_EQ(huge.GetSize(), xqFont::MaxPointSize + 1);
+  huge.Open(FontPath().c_str(), xqFont::MaxPointSize);  // the limit itself opens
+  EXPECT_NE(huge.GetTTFFont(), nullptr);
+}
+
 TEST_F(xqFontTest, ReopeningDropsTheOldGlyphs) {
   xqFont other;
   other.Open(FontPath().c_str(), 20);
