@@ -1,0 +1,44 @@
+// Script games that once hung, crashed or ate memory in the engine: each must now end by
+// itself, within the time limit, with the output and exit code given.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameFolder.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* init;      // the body of game g's "init" (the game exits after it)
+  const char* expected;  // standard output
+  int exitCode;
+};
+
+// A hit mask with a margin of 16383 around a 64 x 64 image at (100, 100) used to take about
+// 10^12 steps to build; hit tests then answer by the margin.
+const char kHugeMaskMargin[] =
+    "new img, a\npush 64\npush 64\npush 10\npush 20\npush 30\npush 255\ncall a, create\n"
+    "push 100\npush 100\ncall a, setpos\npush 16383\ncall a, bitmask\n"
+    "push 5000\npush 5000\npush 1\npush 1\ncall a, isin\npop n\ncall n, print\n"
+    "push 20000\npush 20000\npush 1\npush 1\ncall a, isin\npop n\ncall n, print\n";
+
+const Case kCases[] = {
+    {"huge hit-mask margin", kHugeMaskMargin, "\nint n: 1\n\nint n: 0\n", 0},
+};
+
+TEST(RobustnessE2E, FormerHangsAndCrashesEndWithTheirOutput) {
+  for (const Case& c : kCases) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig("<ruv_config>\n\t<windebug> 320 200 32 0 </windebug>\n</ruv_config>\n");
+    folder.SetScript("main.asm", std::string("new int, n\npush \"g\"\ncall gameapi, play\ngame g\nmethod init\n") +
+                                     c.init + "call gameapi, exit\nend game\n");
+    const ruvtest::RunResult r = folder.Run(60);
+    EXPECT_FALSE(r.timedOut) << c.name;
+    EXPECT_EQ(r.signal, 0) << c.name << r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.name;
+  }
+}
+
+}  // namespace
