@@ -3,10 +3,20 @@
 // at once after raising one.
 #include "scene/xqButton.h"
 
+#include <climits>
+
 #include "engine/MouseCursor.h"
 
 namespace {
 Obraz* StdCursorImage = nullptr;  // owned: the button cursor's own copy of the standard picture
+
+// The pointer moved by a cursor offset a script set ("setcursorpos" takes any int): the sum
+// is held at the int limits instead of overflowing, so such a point hits nothing.
+int OffsetPoint(int v, int offset)
+{
+  const long long sum = static_cast<long long>(v) + offset;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 }
 
 xqButton::xqButton()
@@ -105,8 +115,8 @@ int xqButton::OnMouseMove(int x, int y)
 {
   if (disabled || paused || normal == nullptr)
     return 0;
-  int px = x + cursorOffsetX;
-  int py = y + cursorOffsetY;
+  int px = OffsetPoint(x, cursorOffsetX);
+  int py = OffsetPoint(y, cursorOffsetY);
   if (inside) {
     if (shown != nullptr && shown == pressed) {
       pressed->Hide();
@@ -137,7 +147,7 @@ int xqButton::OnMouseDown(int x, int y)
 {
   if (disabled || paused || over == nullptr)
     return 0;
-  if (!over->IsIn(x + cursorOffsetX, y + cursorOffsetY, checkVisible, checkPixel))
+  if (!over->IsIn(OffsetPoint(x, cursorOffsetX), OffsetPoint(y, cursorOffsetY), checkVisible, checkPixel))
     return 0;
   if (pressed != over) {
     shown = pressed;
@@ -152,7 +162,7 @@ int xqButton::OnMouseUp(int x, int y)
 {
   if (disabled || paused || pressed == nullptr)
     return 0;
-  if (!pressed->IsIn(x + cursorOffsetX, y + cursorOffsetY, checkVisible, checkPixel))
+  if (!pressed->IsIn(OffsetPoint(x, cursorOffsetX), OffsetPoint(y, cursorOffsetY), checkVisible, checkPixel))
     return 0;
   if (pressed != over) {
     shown = over;

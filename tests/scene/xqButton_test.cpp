@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -152,6 +153,26 @@ TEST_F(ButtonTest, HotZoneReactsInsideItsRectangleAndIsNeverDrawn)
   // The cursor offset is added to the pointer before the test.
   button.SetCursorOffset(-5, 0);
   EXPECT_EQ(1, button.OnMouseDown(54, 30));
+}
+
+// A script may set any int as the cursor offset ("setcursorpos"): the moved point is held at
+// the int limits (no overflow) and hits nothing; sums that fit stay exact.
+TEST_F(ButtonTest, CursorOffsetsAtTheIntLimitsHitNothing)
+{
+  RecordingButton button;
+  button.SetImages(normal.get(), nullptr, nullptr);
+  for (int offset : {INT_MAX, INT_MIN}) {
+    button.SetCursorOffset(offset, offset);
+    for (int p : {110, 800, -1}) {
+      EXPECT_EQ(0, button.OnMouseMove(p, p)) << offset << " " << p;
+      EXPECT_EQ(0, button.OnMouseDown(p, p)) << offset << " " << p;
+      EXPECT_EQ(0, button.OnMouseUp(p, p)) << offset << " " << p;
+    }
+  }
+  EXPECT_EQ("", button.events);
+  button.SetCursorOffset(INT_MAX, 0);
+  EXPECT_EQ(1, button.OnMouseMove(INT_MIN + 111, 110));  // INT_MIN + 111 + INT_MAX = 110
+  EXPECT_EQ("on ", button.events);
 }
 
 TEST_F(ButtonTest, HideAndShowKeepTheNormalPictureAndReEnable)
