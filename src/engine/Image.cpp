@@ -211,27 +211,30 @@ void Image::Print() const {
 
 // ---- rectangle helpers ----
 
+// The helpers compute in 64 bits: script coordinates, sizes and offsets may lie anywhere in
+// the int range, and their sums must not overflow.
 int PointInRect(int px, int py, const Image* r) {
   if (!r) return 0;
-  return px >= r->x && px < r->x + r->w && py >= r->y && py < r->y + r->h;
+  return px >= r->x && px < static_cast<int64_t>(r->x) + r->w && py >= r->y && py < static_cast<int64_t>(r->y) + r->h;
 }
 
 int PointInTriangle(int px, int py, const Image* r, int kind) {
   if (!r || r->w == 0) return 0;
-  const int c = r->h * (px - r->x) / r->w;
+  const int64_t c = static_cast<int64_t>(r->h) * (static_cast<int64_t>(px) - r->x) / r->w;
+  const int64_t top = r->y, bottom = static_cast<int64_t>(r->y) + r->h;
   int inside;
   switch (kind) {
     case 0:
-      inside = py >= r->y + c;
+      inside = py >= top + c;
       break;
     case 3:
-      inside = py <= r->y + c;
+      inside = py <= top + c;
       break;
     case 1:
-      inside = py >= r->y + r->h - c;
+      inside = py >= bottom - c;
       break;
     case 2:
-      inside = py <= r->y + r->h - c;
+      inside = py <= bottom - c;
       break;
     default:
       return 0;
@@ -241,18 +244,30 @@ int PointInTriangle(int px, int py, const Image* r, int kind) {
 
 int RectInRect(const Image* a, const Image* b) {
   if (!a || !b) return 0;
-  return a->x >= b->x && a->x + a->w <= b->x + b->w && a->y >= b->y && a->y + a->h <= b->y + b->h;
+  return a->x >= b->x && static_cast<int64_t>(a->x) + a->w <= static_cast<int64_t>(b->x) + b->w && a->y >= b->y &&
+         static_cast<int64_t>(a->y) + a->h <= static_cast<int64_t>(b->y) + b->h;
 }
 
-int PositiveDiff(int a, int b) { return b - a > 0 ? b - a : 0; }
+int PositiveDiff(int a, int b) {
+  const int64_t diff = static_cast<int64_t>(b) - a;
+  return diff > 0 ? static_cast<int>(std::min<int64_t>(diff, INT_MAX)) : 0;
+}
+
+namespace {
+int64_t PositiveDiff64(int64_t a, int64_t b) { return b - a > 0 ? b - a : 0; }
+}  // namespace
 
 int MoveRectInside(Image* r, const Image* bounds) {
   if (!r || !bounds) return -1;
   if (bounds->w < r->w || bounds->h < r->h) return -1;
-  r->x += PositiveDiff(r->x, bounds->x);
-  r->x -= PositiveDiff(bounds->x + bounds->w, r->x + r->w);
-  r->y += PositiveDiff(r->y, bounds->y);
-  r->y -= PositiveDiff(bounds->y + bounds->h, r->y + r->h);
+  // The rectangle ends inside the bounds' range, so the moved corner fits back into an int.
+  int64_t x = r->x, y = r->y;
+  x += PositiveDiff64(x, bounds->x);
+  x -= PositiveDiff64(static_cast<int64_t>(bounds->x) + bounds->w, x + r->w);
+  y += PositiveDiff64(y, bounds->y);
+  y -= PositiveDiff64(static_cast<int64_t>(bounds->y) + bounds->h, y + r->h);
+  r->x = static_cast<int>(x);
+  r->y = static_cast<int>(y);
   return 0;
 }
 

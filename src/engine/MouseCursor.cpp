@@ -1,6 +1,8 @@
 // The drawn mouse cursor.
 #include "engine/MouseCursor.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "engine/GraphAPI.h"
@@ -165,11 +167,15 @@ void MouseCursor::SaveBackground()
     GraphAPI::ShareSurface(GraphAPI::ScreenSurface, &screenView);
   int lodX = background->GetLodX();
   int lodY = background->GetLodY();
-  screenView.srx += lodX;
-  screenView.sry += lodY;
+  // Shifted and shifted back with wrapping arithmetic: a script may set any int as the
+  // hot-spot offset, and the view must come back exactly.
+  auto wrapAdd = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); };
+  auto wrapSub = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); };
+  screenView.srx = wrapAdd(screenView.srx, lodX);
+  screenView.sry = wrapAdd(screenView.sry, lodY);
   GraphAPI::Blit(background->GetImage(), &screenView);
-  screenView.srx -= lodX;
-  screenView.sry -= lodY;
+  screenView.srx = wrapSub(screenView.srx, lodX);
+  screenView.sry = wrapSub(screenView.sry, lodY);
   background->SetPos(screenView.srx, screenView.sry);
   background->Refresh();
 }
@@ -225,16 +231,20 @@ void MouseCursor::SetSysCursor(Obraz* image)
     return;
   int w = (width + 7) / 8 * 8;
   int bytesPerRow = w / 8;
-  int hotX = MaxInt(0, -image->GetLodX());
-  int hotY = MaxInt(0, -image->GetLodY());
+  // Negated in 64 bits: a script may set any int as the hot-spot offset ("setlodxy").
+  int hotX = static_cast<int>(std::min<long long>(INT_MAX, std::max(0LL, -static_cast<long long>(image->GetLodX()))));
+  int hotY = static_cast<int>(std::min<long long>(INT_MAX, std::max(0LL, -static_cast<long long>(image->GetLodY()))));
   std::vector<Uint8> data(static_cast<size_t>(bytesPerRow) * height, 0);
   std::vector<Uint8> mask(data.size(), 0);
   int left = image->GetScreenX();
   int top = image->GetScreenY();
   for (int row = 0; row < height; row++) {
     for (int column = 0; column < width; column++) {
+      const long long px = static_cast<long long>(left) + column, py = static_cast<long long>(top) + row;
+      if (px > INT_MAX || py > INT_MAX)
+        break;  // beyond the int range no point lies in the picture
       int r = 0, g = 0, b = 0, a = 0;
-      image->GetRGBA(left + column, top + row, r, g, b, a);
+      image->GetRGBA(static_cast<int>(px), static_cast<int>(py), r, g, b, a);
       if (a == 0)
         continue;
       SetCursorBit(mask, bytesPerRow, column, row);

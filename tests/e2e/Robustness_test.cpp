@@ -23,8 +23,24 @@ const char kHugeMaskMargin[] =
     "push 5000\npush 5000\npush 1\npush 1\ncall a, isin\npop n\ncall n, print\n"
     "push 20000\npush 20000\npush 1\npush 1\ncall a, isin\npop n\ncall n, print\n";
 
+// Hot-spot offsets at the int limits on an image that becomes the drawn and the system
+// cursor: negating INT_MIN and shifting the saved background overflowed.
+const char kCursorHotSpotAtTheLimits[] =
+    "new img, a\npush 8\npush 8\npush 1\npush 2\npush 3\npush 255\ncall a, create\n"
+    "push 2147483647\npush -2147483648\ncall a, setlodxy\npush \"a\"\ncall mouse, setcursor\n"
+    "push \"a\"\ncall mouse, setsyscursor\npush 10\npush 10\ncall mouse, setpos\ncall engine, redraw\n"
+    "push 20\npush 20\ncall mouse, setpos\ncall engine, redraw\n";
+
+// An image placed at the end of the int range: its rectangle's end overflowed in pixel reads.
+const char kPixelsAtTheIntLimit[] =
+    "new img, a\npush 8\npush 8\npush 1\npush 2\npush 3\npush 255\ncall a, create\n"
+    "push 2147483645\npush 2147483645\ncall a, setpos\npush 2147483646\npush 2147483646\n"
+    "call a, getrgb\npop n\ncall n, print\npop n\npop n\n";
+
 const Case kCases[] = {
     {"huge hit-mask margin", kHugeMaskMargin, "\nint n: 1\n\nint n: 0\n", 0},
+    {"cursor hot spot at the int limits", kCursorHotSpotAtTheLimits, "", 0},
+    {"pixels at the int limit", kPixelsAtTheIntLimit, "\nint n: 3\n", 0},
 };
 
 TEST(RobustnessE2E, FormerHangsAndCrashesEndWithTheirOutput) {
