@@ -311,7 +311,14 @@ void SceneManager::CreateCursor(const char* path)
 
 int SceneManager::IsLButtonHeldNow() { return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(1)) ? 1 : 0; }
 
-int SceneManager::IsKey(int code) { return KeyDownFlag && static_cast<int>(Event.key.keysym.sym) == code ? 1 : 0; }
+// Only a key event has a key symbol: the event may be a mouse event that came after the key
+// press (reading its bytes as a key symbol is not a key, and not a valid symbol either).
+int SceneManager::IsKey(int code)
+{
+  if (!KeyDownFlag || (Event.type != SDL_KEYDOWN && Event.type != SDL_KEYUP))
+    return 0;
+  return static_cast<int>(Event.key.keysym.sym) == code ? 1 : 0;
+}
 
 int SceneManager::GetKey() { return Event.key.keysym.unicode & 0x7f; }
 

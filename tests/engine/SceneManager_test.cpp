@@ -375,6 +375,17 @@ TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
   SceneManager::SetKeyDown(0);
   EXPECT_EQ(0, SceneManager::IsKey(SDLK_q));
 
+  // A mouse event polled after the key press is no key event: its bytes (here a motion to
+  // 200, 133, which overlay the key symbol field) are no key symbol.
+  SceneManager::SetKeyDown(1);
+  SceneManager::Event = SDL_Event{};
+  SceneManager::Event.type = SDL_MOUSEMOTION;
+  SceneManager::Event.motion.x = 200;
+  SceneManager::Event.motion.y = 133;
+  for (int code : {0, static_cast<int>(SDLK_q), 200, 133 * 65536 + 200, 8716361})
+    EXPECT_EQ(0, SceneManager::IsKey(code)) << code;
+  SceneManager::SetKeyDown(0);
+
   ruvtest::StartVideo(800, 600);
   Uint8* keys = SDL_GetKeyState(nullptr);
   keys[SDLK_LCTRL] = 1;
