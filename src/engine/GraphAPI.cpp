@@ -1,6 +1,7 @@
 // Graphics layer: video start and end, screen geometry, records and surfaces, loading, pixels,
 // fills, surface settings and screen updates.
 #include "engine/GraphAPI.h"
+#include "engine/PixelAccess.h"
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_mixer.h>
@@ -373,43 +374,13 @@ void GraphAPI::LoadImageRW(Image* image, SDL_RWops*& handle) {
 Uint32 GraphAPI::GetSurfacePixel(const SDL_Surface* surface, int x, int y) {
   if (!InsideSurface(surface, x, y)) return 0;
   const int bpp = surface->format->BytesPerPixel;
-  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
-  switch (bpp) {
-    case 1:
-      return *p;
-    case 2:
-      return *reinterpret_cast<const Uint16*>(p);
-    case 3:
-      return p[0] | p[1] << 8 | p[2] << 16;
-    case 4:
-      return *reinterpret_cast<const Uint32*>(p);
-    default:
-      return 0;
-  }
+  return pixels::ReadRawPixel(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp, bpp);
 }
 
 void GraphAPI::PutSurfacePixel(SDL_Surface* surface, int x, int y, Uint32 value) {
   if (!InsideSurface(surface, x, y)) return;
   const int bpp = surface->format->BytesPerPixel;
-  Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
-  switch (bpp) {
-    case 1:
-      *p = static_cast<Uint8>(value);
-      break;
-    case 2:
-      *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value);
-      break;
-    case 3:
-      p[0] = static_cast<Uint8>(value);
-      p[1] = static_cast<Uint8>(value >> 8);
-      p[2] = static_cast<Uint8>(value >> 16);
-      break;
-    case 4:
-      *reinterpret_cast<Uint32*>(p) = value;
-      break;
-    default:
-      break;
-  }
+  pixels::WriteRawPixel(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bpp, bpp, value);
 }
 
 Uint32 GraphAPI::GetImagePixel(const Image* image, int x, int y) {

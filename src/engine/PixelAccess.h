@@ -20,6 +20,44 @@ struct Rgba {
   int r, g, b, a;
 };
 
+// One pixel of any depth, read or written at its address; other depths read as 0 and are
+// not written.
+inline Uint32 ReadRawPixel(const Uint8* p, int bytesPerPixel) {
+  switch (bytesPerPixel) {
+    case 1:
+      return *p;
+    case 2:
+      return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      return p[0] | p[1] << 8 | p[2] << 16;
+    case 4:
+      return *reinterpret_cast<const Uint32*>(p);
+    default:
+      return 0;
+  }
+}
+
+inline void WriteRawPixel(Uint8* p, int bytesPerPixel, Uint32 value) {
+  switch (bytesPerPixel) {
+    case 1:
+      *p = static_cast<Uint8>(value);
+      break;
+    case 2:
+      *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value);
+      break;
+    case 3:
+      p[0] = static_cast<Uint8>(value);
+      p[1] = static_cast<Uint8>(value >> 8);
+      p[2] = static_cast<Uint8>(value >> 16);
+      break;
+    case 4:
+      *reinterpret_cast<Uint32*>(p) = value;
+      break;
+    default:
+      break;
+  }
+}
+
 inline bool IsFast32(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
   return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
@@ -70,42 +108,8 @@ class Generic {
   int Height() const { return s_->h; }
   bool HasAlpha() const { return s_->format->Amask != 0; }
   Uint8* Row(int y) const { return pixels_ + static_cast<ptrdiff_t>(y) * pitch_; }
-  Uint32 Raw(const Uint8* row, int x) const {
-    const Uint8* p = row + x * bpp_;
-    switch (bpp_) {
-      case 1:
-        return *p;
-      case 2:
-        return *reinterpret_cast<const Uint16*>(p);
-      case 3:
-        return p[0] | p[1] << 8 | p[2] << 16;
-      case 4:
-        return *reinterpret_cast<const Uint32*>(p);
-      default:
-        return 0;
-    }
-  }
-  void PutRaw(Uint8* row, int x, Uint32 v) const {
-    Uint8* p = row + x * bpp_;
-    switch (bpp_) {
-      case 1:
-        *p = static_cast<Uint8>(v);
-        break;
-      case 2:
-        *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v);
-        break;
-      case 3:
-        p[0] = static_cast<Uint8>(v);
-        p[1] = static_cast<Uint8>(v >> 8);
-        p[2] = static_cast<Uint8>(v >> 16);
-        break;
-      case 4:
-        *reinterpret_cast<Uint32*>(p) = v;
-        break;
-      default:
-        break;
-    }
-  }
+  Uint32 Raw(const Uint8* row, int x) const { return ReadRawPixel(row + x * bpp_, bpp_); }
+  void PutRaw(Uint8* row, int x, Uint32 v) const { WriteRawPixel(row + x * bpp_, bpp_, v); }
   Rgba Get(Uint32 p) const {
     Uint8 r, g, b, a;
     SDL_GetRGBA(p, s_->format, &r, &g, &b, &a);
