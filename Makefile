@@ -23,7 +23,7 @@ fuzz-deps:
 	@dpkg -s $(FUZZ_DEBS) >/dev/null 2>&1 || { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(FUZZ_DEBS); }
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUV_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
