@@ -172,9 +172,6 @@ class DemoWindow : public ::testing::Test {
       unsetenv("SDL_VIDEODRIVER");  // the window system, not the dummy driver of the other tests
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("DISPLAY", display_.c_str(), 1);
-      // libX11 keeps a few bytes until the process ends; the leak checker would turn that
-      // into exit code 1 in sanitizer builds. This test is about what the window shows.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       const char* exe = std::getenv("RUV_EXE");
       execl(exe != nullptr ? exe : "ruv", "ruv", static_cast<char*>(nullptr));
       _exit(127);

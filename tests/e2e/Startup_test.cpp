@@ -83,7 +83,7 @@ TEST(StartupE2E, AScreenKeyChoosesAModeAndAVideoModeThatCannotBeSetEndsWithOne) 
   // The dummy driver cannot allocate a screen this large (a sanitizer build is told to let
   // the allocation fail instead of reporting it).
   game.SetConfig(Config("\t<windebug> 65535 65535 32 0 </windebug>\n\t<activegame>exit</activegame>\n"));
-  run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0"}});
+  run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1"}});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << run.out;
 }
@@ -137,7 +137,7 @@ TEST(StartupE2E, OverlongWordsAndOddNumbersInTheConfigurationAreHarmless) {
       "\t<activegame>exit</activegame>\n"));
   // "screen" wins over "windebug"; its size cannot be set, which ends the process with 1,
   // never with a crash.
-  const RunResult run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0"}});
+  const RunResult run = game.Run(30, {{"ASAN_OPTIONS", "allocator_may_return_null=1"}});
   EXPECT_EQ(run.signal, 0) << run.err;
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("unable to set video mode: ", 0), 0u) << run.out;
