@@ -90,6 +90,10 @@ class GraphAPI {
   static void Blit(Image* dst, const Image* src);
   static void BlitToSurface(const Image* image, SDL_Surface* surface);
   static void BlitToScreen(const Image* image);
+  // The screen pixels under a placed record (application coordinates) are copied into dst's
+  // surface where the record's shown part lies (from its source offset): the background that
+  // additive drawing adds the record onto.
+  static void BlitScreenUnder(Image* dst, const Image* placed);
 
   // ---- compositing (dst first; change dst's surface only) ----
   static void BlitAlpha(Image* dst, const Image* src, int a);
@@ -113,6 +117,11 @@ class GraphAPI {
   static int Equal(const Image* a, const Image* b);
   static void CutAlpha(Image* image);
   static void Zoom(Image* image, float sx, float sy);  // a failed zoom keeps the old picture
+  // SDL_gfx's zoom and rotate-zoom of a whole surface into a new one (the caller's), or null
+  // for a null surface, a factor or angle that is not finite, or a result wider or higher
+  // than MaxSurfaceSide.
+  static SDL_Surface* ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth);
+  static SDL_Surface* RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth);
   static void ApplyGlobalScale(Image* image);
 
   // ---- own image banks ----

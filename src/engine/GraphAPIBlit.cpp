@@ -12,6 +12,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/PackedKernels.h"
 #include "engine/PixelAccess.h"
+#include "foundation/WrapMath.h"
 
 namespace pixels {
 const Reciprocals kReciprocals;
@@ -128,6 +129,19 @@ void GraphAPI::BlitToSurface(const Image* image, SDL_Surface* surface) {
 }
 
 void GraphAPI::BlitToScreen(const Image* image) { BlitToSurface(image, ScreenSurface); }
+
+void GraphAPI::BlitScreenUnder(Image* dst, const Image* placed) {
+  if (!HasSurface(dst) || !placed || !ScreenSurface) return;
+  Image screenPart;
+  ShareSurface(ScreenSurface, &screenPart);
+  screenPart.x = placed->srx;
+  screenPart.y = placed->sry;
+  screenPart.w = screenPart.srw = placed->w;
+  screenPart.h = screenPart.srh = placed->h;
+  screenPart.srx = WrapSub(placed->x, OffsetX);
+  screenPart.sry = WrapSub(placed->y, OffsetY);
+  Blit(dst, &screenPart);
+}
 
 // ---- compositing ----
 
@@ -750,13 +764,41 @@ void GraphAPI::Zoom(Image* image, float sx, float sy) {
   if (std::fabs(image->img->w * static_cast<double>(sx)) > side ||
       std::fabs(image->img->h * static_cast<double>(sy)) > side)
     return;
-  int zoomedW = 0, zoomedH = 0;
-  zoomSurfaceSize(image->img->w, image->img->h, sx, sy, &zoomedW, &zoomedH);
-  if (zoomedW <= 0 || zoomedH <= 0 || zoomedW > MaxSurfaceSide || zoomedH > MaxSurfaceSide) return;
-  SDL_Surface* zoomed = zoomSurface(image->img, sx, sy, SMOOTHING_ON);
+  SDL_Surface* zoomed = ZoomSurface(image->img, sx, sy, SMOOTHING_ON);
   if (!zoomed) return;  // the old picture stays
   AttachSurface(zoomed, image);
   image->imgtype = FIRST;
+}
+
+namespace {
+
+bool FitsSurface(int w, int h) { return w > 0 && h > 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide; }
+
+}  // namespace
+
+SDL_Surface* GraphAPI::ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth) {
+  if (!surface || !std::isfinite(zoomX) || !std::isfinite(zoomY)) return nullptr;
+  // Checked in floating point first: SDL_gfx computes the size in int.
+  const double side = static_cast<double>(MaxSurfaceSide);
+  if (std::fabs(surface->w * zoomX) > side || std::fabs(surface->h * zoomY) > side) return nullptr;
+  int w = 0, h = 0;
+  zoomSurfaceSize(surface->w, surface->h, zoomX, zoomY, &w, &h);
+  if (!FitsSurface(w, h)) return nullptr;
+  return zoomSurface(surface, zoomX, zoomY, smooth);
+}
+
+SDL_Surface* GraphAPI::RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth) {
+  if (!surface || !std::isfinite(angle) || !std::isfinite(zoomX) || !std::isfinite(zoomY)) return nullptr;
+  // The bounding box in floating point first (SDL_gfx computes it in int and rounds it up).
+  const double radians = angle * M_PI / 180.0;
+  const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  const double zw = surface->w * std::fabs(zoomX), zh = surface->h * std::fabs(zoomY);
+  const double limit = MaxSurfaceSide - 4;
+  if (zw * c + zh * s > limit || zw * s + zh * c > limit) return nullptr;
+  int w = 0, h = 0;
+  rotozoomSurfaceSizeXY(surface->w, surface->h, angle, zoomX, zoomY, &w, &h);
+  if (!FitsSurface(w, h)) return nullptr;
+  return rotozoomSurfaceXY(surface, angle, zoomX, zoomY, smooth);
 }
 
 void GraphAPI::ApplyGlobalScale(Image* image) { Zoom(image, ScaleX, ScaleY); }

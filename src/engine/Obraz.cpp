@@ -9,6 +9,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "foundation/WrapMath.h"
+#include "script/ScriptError.h"
 
 namespace {
 
@@ -77,22 +78,21 @@ int TruncToInt(double value) {
   return static_cast<int>(value);
 }
 
-// Whether SDL_gfx can turn and zoom a w x h surface into a surface the graphics layer accepts:
-// finite arguments and a bounding box within the largest surface side.
-bool RotoZoomFits(int w, int h, double angle, double zoomX, double zoomY) {
-  if (!std::isfinite(angle) || !std::isfinite(zoomX) || !std::isfinite(zoomY)) return false;
-  double radians = angle * M_PI / 180.0;
-  double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
-  double zw = w * std::fabs(zoomX), zh = h * std::fabs(zoomY);
-  double limit = GraphAPI::MaxSurfaceSide - 4;
-  return zw * c + zh * s <= limit && zw * s + zh * c <= limit;
-}
-
 }  // namespace
 
 // ---- construction and destruction ----
 
-void (*Obraz::DestroyListener)(Obraz* dying) = nullptr;
+void (*Obraz::destroyListeners[Obraz::kMaxDestroyListeners])(Obraz* dying) = {};
+int Obraz::destroyListenerCount = 0;
+
+void Obraz::AddDestroyListener(void (*listener)(Obraz* dying)) {
+  if (listener == nullptr) return;
+  for (int i = 0; i < destroyListenerCount; i++)
+    if (destroyListeners[i] == listener) return;
+  if (destroyListenerCount == kMaxDestroyListeners)
+    FatalMessage("\nObraz: more than %d destroy listeners\n", kMaxDestroyListeners);
+  destroyListeners[destroyListenerCount++] = listener;
+}
 
 Obraz::Obraz() { InitFields(); }
 
@@ -120,7 +120,7 @@ void Obraz::InitFields() {
 }
 
 Obraz::~Obraz() {
-  if (DestroyListener != nullptr) DestroyListener(this);
+  for (int i = 0; i < destroyListenerCount; i++) destroyListeners[i](this);
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);
   linkedBy = nullptr;
@@ -306,9 +306,7 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
   Image* source = other->GetImage();
   if (source == nullptr || source->img == nullptr) return 0;
   // Everything of the other is read before the release: it may be this drawable itself.
-  SDL_Surface* turned = nullptr;
-  if (RotoZoomFits(source->img->w, source->img->h, angle, zoomX, zoomY))
-    turned = rotozoomSurfaceXY(source->img, angle, zoomX, zoomY, SMOOTHING_ON);
+  SDL_Surface* turned = GraphAPI::RotoZoomSurface(source->img, angle, zoomX, zoomY, SMOOTHING_ON);
   int otherWidth = other->GetWidth();
   int otherHeight = other->GetHeight();
   int otherPosX = other->GetPosX();
@@ -427,19 +425,9 @@ void Obraz::Draw() {
       }
     }
     GraphAPI::CopyRect(&visiblePart, backup);
-    Image screenPart;
-    GraphAPI::ShareSurface(GraphAPI::ScreenSurface, &screenPart);
     // The screen pixels land where the shown part of the picture lies in the backup's
     // surface, so that they meet the picture's pixels when the part is clipped.
-    screenPart.x = visiblePart.srx;
-    screenPart.y = visiblePart.sry;
-    screenPart.w = visiblePart.w;
-    screenPart.h = visiblePart.h;
-    screenPart.srx = visiblePart.x - GraphAPI::OffsetX;
-    screenPart.sry = visiblePart.y - GraphAPI::OffsetY;
-    screenPart.srw = visiblePart.w;
-    screenPart.srh = visiblePart.h;
-    GraphAPI::Blit(backup, &screenPart);
+    GraphAPI::BlitScreenUnder(backup, &visiblePart);
     GraphAPI::LinearDodge(backup, &visiblePart);
     GraphAPI::BlitToScreen(backup);
   } else {

@@ -157,9 +157,9 @@ public:
   int GetHitMargin() const { return hitMargin; }
   SDL_RWops* GetPendingRW() const { return pendingRW; }
 
-  // Called by every drawable as its destruction begins, so that objects borrowing it (script
-  // buttons) let go of it. Null when nobody borrows drawables.
-  static void (*DestroyListener)(Obraz* dying);
+  // Listeners called by every drawable as its destruction begins, so that objects borrowing it
+  // (script buttons, image filters' layers) let go of it. Adding a listener again changes nothing.
+  static void AddDestroyListener(void (*listener)(Obraz* dying));
 
 protected:
   SDL_RWops* pendingRW;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
@@ -185,6 +185,10 @@ private:
   // The filter that last linked itself here, kept until it unlinks so that it can be told when
   // this drawable dies, even after Reset dropped the link.
   FilterLink* linkedBy;
+
+  static const int kMaxDestroyListeners = 8;
+  static void (*destroyListeners[kMaxDestroyListeners])(Obraz* dying);
+  static int destroyListenerCount;
 
   void InitFields();
   // Takes over the record's surface (and mask) as an owned picture; the record gives it up.

@@ -35,7 +35,7 @@ asmClassButton::asmClassButton(asmClass* descriptor, const char* name)
     : xqButton(), prevAlive(nullptr), nextAlive(firstAlive) {
   if (firstAlive != nullptr) firstAlive->prevAlive = this;
   firstAlive = this;
-  Obraz::DestroyListener = &asmClassButton::ForgetPicture;
+  Obraz::AddDestroyListener(&asmClassButton::ForgetPicture);
   ReplaceClass(descriptor);
   SetName(name);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddButton(this);

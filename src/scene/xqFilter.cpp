@@ -1,0 +1,404 @@
+// Image filters: rendering, placing, composing and drawing a linked drawable's result.
+#include "scene/xqFilter.h"
+
+#include <SDL/SDL_rotozoom.h>
+
+#include <cmath>
+
+#include "engine/GraphAPI.h"
+#include "engine/Obraz.h"
+#include "engine/SceneManager.h"
+#include "foundation/PointerArray.h"
+
+xqFilter* xqFilter::firstAlive = nullptr;
+
+namespace {
+
+// The nearest int, halves away from zero (an exact value stays exact whatever its sign),
+// saturated at the int limits; NaN gives 0.
+int RoundToInt(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::round(value);
+  if (rounded >= 2147483647.0) return 2147483647;
+  if (rounded <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(rounded);
+}
+
+int SaturateToInt(long long value) {
+  if (value > 2147483647LL) return 2147483647;
+  if (value < -2147483648LL) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+// ---- life ----
+
+xqFilter::xqFilter(asmClass* descriptor, const char* name)
+    : asmClassObj(descriptor),
+      angle(0.0),
+      zoomX(1.0),
+      zoomY(1.0),
+      target(nullptr),
+      smooth(1),
+      pivot(PIVOT_CENTRE),
+      opacity(255),
+      rotPointX(0),
+      rotPointY(0),
+      level(-1),
+      maskAlpha(0),
+      layers(nullptr),
+      modes(nullptr),
+      layerCount(0),
+      modeCount(0),
+      prevAlive(nullptr),
+      nextAlive(firstAlive) {
+  if (name != nullptr) SetName(name);
+  ResetTransform();
+  if (firstAlive != nullptr) firstAlive->prevAlive = this;
+  firstAlive = this;
+  Obraz::AddDestroyListener(&xqFilter::ForgetDrawable);
+}
+
+xqFilter::~xqFilter() {
+  if (target != nullptr) {
+    Obraz* former = target;
+    target = nullptr;
+    former->SetFilter(nullptr);
+    former->Refresh();
+  }
+  FreeResult();
+  GraphAPI::FreeImage(&clipped);
+  GraphAPI::FreeImage(&backup);
+  for (int i = 0; i < modeCount; i++) delete modes[i];
+  delete[] modes;
+  delete[] layers;
+  if (prevAlive != nullptr)
+    prevAlive->nextAlive = nextAlive;
+  else
+    firstAlive = nextAlive;
+  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
+}
+
+void xqFilter::ForgetDrawable(Obraz* dying) {
+  for (xqFilter* filter = firstAlive; filter != nullptr; filter = filter->nextAlive) {
+    if (filter->target == dying) filter->DropTarget();
+    filter->ForgetLayer(dying);
+  }
+}
+
+void xqFilter::ForgetLayer(Obraz* dying) {
+  bool dropped = false;
+  for (int i = ArrayFind(layers, layerCount, dying); i != -1; i = ArrayFind(layers, layerCount, dying)) {
+    delete modes[i];
+    ArrayRemoveAt(modes, modeCount, i);
+    ArrayRemoveAt(layers, layerCount, i);
+    dropped = true;
+  }
+  if (dropped) SceneManager::RequestRedraw();
+}
+
+void xqFilter::DropTarget() {
+  target = nullptr;
+  FreeResult();
+  ResetTransform();
+}
+
+void xqFilter::TargetDestroyed(Obraz* dying) {
+  if (dying == target) DropTarget();
+}
+
+// ---- transform ----
+
+void xqFilter::ResetTransform() {
+  angle = 0.0;
+  zoomX = 1.0;
+  zoomY = 1.0;
+  smooth = 1;
+}
+
+void xqFilter::SetSmooth(int on) { smooth = on != 0 ? 1 : 0; }
+
+int xqFilter::IsTransformed() { return angle != 0.0 || zoomX != 1.0 || zoomY != 1.0; }
+
+int xqFilter::NeedsCompose() { return layerCount > 0 || opacity <= 254; }
+
+void xqFilter::SetAngle(double degrees) {
+  angle = degrees;
+  Render();
+}
+
+void xqFilter::SetZoom(double zoom) {
+  zoomX = zoomY = zoom;
+  Render();
+}
+
+void xqFilter::SetZoomXY(double newZoomX, double newZoomY) {
+  zoomX = newZoomX;
+  zoomY = newZoomY;
+  Render();
+}
+
+void xqFilter::SetAngleZoom(double degrees, double zoom) {
+  angle = degrees;
+  zoomX = zoomY = zoom;
+  Render();
+}
+
+void xqFilter::SetAngleZoomXY(double degrees, double newZoomX, double newZoomY) {
+  angle = degrees;
+  zoomX = newZoomX;
+  zoomY = newZoomY;
+  Render();
+}
+
+void xqFilter::SetRotPoint(int x, int y) {
+  rotPointX = x;
+  rotPointY = y;
+  pivot = PIVOT_ROTATE;
+  Render();
+}
+
+void xqFilter::SetOpacity(int newOpacity) {
+  opacity = newOpacity;
+  SceneManager::RequestRedraw();
+}
+
+// ---- target ----
+
+void xqFilter::Link(Obraz* drawable) {
+  if (drawable == target) return;
+  if (drawable == nullptr) {
+    Unlink();
+    return;
+  }
+  if (target != nullptr) Unlink();
+  // A drawable is drawn by one filter: another filter holding it lets it go first.
+  for (xqFilter* other = firstAlive; other != nullptr; other = other->nextAlive)
+    if (other != this && other->target == drawable) other->Unlink();
+  target = drawable;
+  target->SetFilter(this);
+  target->Refresh();
+  Render();
+}
+
+void xqFilter::Unlink() {
+  if (target != nullptr) {
+    Obraz* former = target;
+    target = nullptr;
+    former->SetFilter(nullptr);
+    former->Refresh();
+  }
+  FreeResult();
+  ResetTransform();
+}
+
+// ---- layers ----
+
+void xqFilter::AddBlend(Obraz* layer, int mode) {
+  if (layer == nullptr) return;
+  ArrayAdd(layers, layer, layerCount);
+  ArrayAdd(modes, new int(mode), modeCount);
+  Render();
+}
+
+void xqFilter::RemoveBlend(Obraz* layer) {
+  if (layer == nullptr) return;
+  int i = ArrayFind(layers, layerCount, layer);
+  if (i != -1) {
+    delete modes[i];
+    ArrayRemoveAt(modes, modeCount, i);
+    ArrayRemoveAt(layers, layerCount, i);
+  }
+  Render();
+}
+
+void xqFilter::RemoveAllBlends() {
+  ArrayResize(modes, modeCount, -modeCount);  // deletes the modes
+  delete[] layers;                             // the layers are not the filter's
+  layers = nullptr;
+  layerCount = 0;
+  Render();
+}
+
+// ---- one-off results ----
+
+void xqFilter::SetLevel(int newLevel) {
+  level = newLevel;
+  if (target == nullptr) return;
+  FreeResult();
+  GraphAPI::CloneImage(target->GetScreenImage(), &result);
+  GraphAPI::Threshold(&result, level);
+  SceneManager::RequestRedraw();
+}
+
+void xqFilter::ReverseXY(int horizontal, int vertical) {
+  if (target == nullptr) return;
+  FreeResult();
+  GraphAPI::CloneImage(target->GetScreenImage(), &result);
+  GraphAPI::Mirror(&result, horizontal, vertical);
+  SceneManager::RequestRedraw();
+}
+
+// ---- rendering ----
+
+void xqFilter::FreeResult() {
+  GraphAPI::FreeImage(&result);
+  GraphAPI::ResetRect(&result);
+}
+
+void xqFilter::CopyResultToBackup() { GraphAPI::CopyImage(&result, &backup); }
+
+void xqFilter::Render() {
+  FreeResult();
+  if (target == nullptr) return;
+  Image* picture = target->GetImage();
+  if (picture == nullptr) return;
+  if (IsTransformed()) {
+    // A picture SDL_gfx cannot turn or zoom (no surface, a factor that is not finite, a result
+    // no surface could hold) leaves the result empty: nothing is shown.
+    SDL_Surface* turned = angle == 0.0 ? GraphAPI::ZoomSurface(picture->img, zoomX, zoomY, smooth)
+                                       : GraphAPI::RotoZoomSurface(picture->img, angle, zoomX, zoomY, smooth);
+    if (turned != nullptr) {
+      GraphAPI::AttachSurface(turned, &result);
+      result.imgtype = FIRST;
+    }
+  } else {
+    ResetTransform();
+    GraphAPI::CopyImage(target->GetScreenImage(), &result);
+  }
+  Place();
+}
+
+void xqFilter::Place() {
+  if (target == nullptr) return;
+  // The target's own (unfiltered) geometry.
+  target->SetFilter(nullptr);
+  const long long width = target->GetWidth(), height = target->GetHeight();
+  const long long screenX = target->GetScreenX(), screenY = target->GetScreenY();
+  const long long posX = target->GetPosX(), posY = target->GetPosY();
+  switch (pivot) {
+    case PIVOT_CENTRE:
+      result.x = SaturateToInt((width - result.w) / 2 + screenX);
+      result.y = SaturateToInt((height - result.h) / 2 + screenY);
+      break;
+    case PIVOT_SCALE:
+      result.x = SaturateToInt(posX + RoundToInt(static_cast<double>(screenX - posX) * zoomX));
+      result.y = SaturateToInt(posY + RoundToInt(static_cast<double>(screenY - posY) * zoomY));
+      break;
+    case PIVOT_ROTATE: {
+      const double radians = angle * (-M_PI) / 180.0;
+      const float s = static_cast<float>(std::sin(radians));
+      const float c = static_cast<float>(std::cos(radians));
+      // The target's centre relative to its position point.
+      const float o = static_cast<float>(width) / 2.0f + static_cast<float>(screenX - posX);
+      const float t = static_cast<float>(height) / 2.0f + static_cast<float>(screenY - posY);
+      const float x = static_cast<float>(posX) + (o * c - t * s) - static_cast<float>(result.w) / 2.0f;
+      const float y = static_cast<float>(posY) + (t * c + o * s) - static_cast<float>(result.h) / 2.0f;
+      result.x = RoundToInt(x);
+      result.y = RoundToInt(y);
+      break;
+    }
+    default:
+      break;
+  }
+  target->SetFilter(this);
+  SceneManager::RequestRedraw();
+}
+
+Image* xqFilter::ComposeBlends() {
+  if (result.img == nullptr) return nullptr;
+  Image* composed = new Image();
+  for (int i = 0; i < layerCount; i++) {
+    Obraz* layer = layers[i];
+    Image shown;
+    const Image* picture = layer->GetFilteredImage();
+    GraphAPI::ShareSurface(picture != nullptr ? picture->img : nullptr, &shown);
+    shown.x = layer->GetScreenX();
+    shown.y = layer->GetScreenY();
+    shown.w = shown.srw = layer->GetWidth();
+    shown.h = shown.srh = layer->GetHeight();
+    const int mode = i < modeCount ? *modes[i] : -1;
+    switch (mode) {
+      case LAYER_BLEND:
+      case LAYER_MASK:
+      case LAYER_LINEARDODGE:
+      case LAYER_UMASK:
+        if (i == 0) GraphAPI::CloneImage(&result, composed);
+        if (mode == LAYER_BLEND) GraphAPI::Blend(composed, &shown);
+        if (mode == LAYER_MASK) GraphAPI::Mask(composed, &shown, maskAlpha);
+        if (mode == LAYER_LINEARDODGE) GraphAPI::LinearDodge(composed, &shown);
+        if (mode == LAYER_UMASK) GraphAPI::UMask(composed, &shown);
+        break;
+      case LAYER_LOUPE: {
+        if (i == 0) {
+          GraphAPI::CreateSurface(composed, result.w, result.h, 1);
+          composed->x = result.x;
+          composed->y = result.y;
+        }
+        FilterLink* own = layer->GetFilter();
+        GraphAPI::Loupe(composed, &shown, &result, own != nullptr ? own->GetOpacity() : 255, i);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (composed->img == nullptr) {
+    delete composed;
+    return nullptr;
+  }
+  return composed;
+}
+
+// ---- drawing ----
+
+void xqFilter::Draw(Image* source, SDL_Surface* destination) {
+  if (source == nullptr || source->img == nullptr || opacity <= 0) return;
+  Image* made = nullptr;  // a picture made here, deleted at the end
+  if (layerCount > 0) {
+    made = ComposeBlends();
+    if (made == nullptr) return;
+  }
+  const int drawMode = target != nullptr ? target->GetDrawMode() : 0;
+  if (opacity <= 254 && drawMode == 0) {
+    if (made == nullptr) {
+      made = new Image();
+      if (GraphAPI::CloneImage(source, made) == nullptr) {
+        delete made;
+        return;
+      }
+    }
+    GraphAPI::MultiplyAlpha(made, opacity);
+  }
+  Image* picture = made != nullptr ? made : source;
+  bool shown = true;
+  if (target != nullptr)
+    shown = ClipImageRect(picture, target->GetClip(), &clipped) != 0;
+  else
+    GraphAPI::CopyImage(picture, &clipped);
+  if (shown) {
+    if (drawMode == 1) {
+      // Additive light: the picture added onto a copy of the screen under it.
+      Image lit;
+      if (GraphAPI::CloneImage(&clipped, &lit) != nullptr) {
+        GraphAPI::BlitScreenUnder(&lit, &clipped);
+        GraphAPI::BlitAdd(&lit, &clipped, opacity);
+        GraphAPI::BlitToSurface(&lit, destination);
+      }
+    } else {
+      GraphAPI::BlitToSurface(&clipped, destination);
+    }
+  }
+  GraphAPI::FreeImage(&clipped);
+  delete made;
+}
+
+void xqFilter::PlaceAndDraw(SDL_Surface* destination) {
+  Place();
+  Draw(&result, destination);
+}
+
+void xqFilter::DrawToScreen() { PlaceAndDraw(GraphAPI::ScreenSurface); }
+
+void xqFilter::DrawImage(Image* image) { Draw(image, GraphAPI::ScreenSurface); }
