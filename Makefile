@@ -5,12 +5,14 @@ DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
         fonts-dejavu-core xvfb xdotool imagemagick
 FUZZ_DEBS := clang
+# Only the benchmarks compare against it; the engine and the tests never need it.
+BENCH_DEBS := libboost-graph-dev
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps build run test bench fuzz clean
+.PHONY: deps fuzz-deps bench-deps build run test bench fuzz clean
 
 deps:
 	@missing=""; for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -21,6 +23,9 @@ deps:
 
 fuzz-deps:
 	@dpkg -s $(FUZZ_DEBS) >/dev/null 2>&1 || { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(FUZZ_DEBS); }
+
+bench-deps:
+	@dpkg -s $(BENCH_DEBS) >/dev/null 2>&1 || { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(BENCH_DEBS); }
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUV_TESTS=OFF
@@ -36,7 +41,7 @@ test: deps
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $$(( $(JOBS) * 2 )) --timeout 300
 
-bench: build
+bench: bench-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 
 # A longer run of the image-bank fuzzer (clang's libFuzzer); FUZZ_SECONDS sets its length.
