@@ -7,6 +7,7 @@
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "platform/QuitSignal.h"
 
 // Text fields come with the text objects; until they exist no field can become active.
 #if __has_include("scene/xqTekst.h")
@@ -249,6 +250,9 @@ const char* GameAPI::Run()
         break;
       DispatchEvent();
     }
+    // Ctrl+C and SIGTERM quit like the window's close.
+    if (platform::TakeQuitRequest())
+      PlayGame("exit");
 
     if (!SceneManager::MouseMoved) {
       int x = 0, y = 0;

@@ -12,6 +12,7 @@
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
 #include "foundation/xqBase.h"
+#include "platform/QuitSignal.h"
 #include "scene/xqFont.h"
 #include "script/asmInterpreter.h"
 
@@ -350,6 +351,7 @@ int SDL_main(int, char**) {
     std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
     return -1;
   }
+  platform::WatchQuitSignals();
   StartupConfig config;
   ReadStartupConfig(document, config);
   ModeList modes;

@@ -132,6 +132,7 @@ NameTrie<asmMethod>* asmClassObj::FindGameMethod(const char* methodName) const {
 }
 
 void asmClassObj::CallMethod(const char* methodName) {
+  asmMachine::CheckPendingQuit();
   if (methodName == nullptr) methodName = "";
   asmMachine::SetCallName(methodName);
   int common = -1;

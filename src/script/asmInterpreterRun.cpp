@@ -296,24 +296,32 @@ int asmInterpreter::OpCmp(asmInstruction* in, int pc) {
   return pc + 1;
 }
 
-int asmInterpreter::OpJmp(asmInstruction* in, int) { return in->operand1->intValue; }
+// Every taken jump goes through here: a backward one may close an endless loop, so it looks
+// for a pending quit (one load and a branch while none is pending).
+inline int JumpTo(const asmInstruction* in, int pc) {
+  const int target = in->operand1->intValue;
+  if (target <= pc) asmMachine::CheckPendingQuit();
+  return target;
+}
+
+int asmInterpreter::OpJmp(asmInstruction* in, int pc) { return JumpTo(in, pc); }
 int asmInterpreter::OpJe(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag == 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag == 0 ? JumpTo(in, pc) : pc + 1;
 }
 int asmInterpreter::OpJne(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag != 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag != 0 ? JumpTo(in, pc) : pc + 1;
 }
 int asmInterpreter::OpJl(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag < 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag < 0 ? JumpTo(in, pc) : pc + 1;
 }
 int asmInterpreter::OpJle(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag <= 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag <= 0 ? JumpTo(in, pc) : pc + 1;
 }
 int asmInterpreter::OpJa(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag > 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag > 0 ? JumpTo(in, pc) : pc + 1;
 }
 int asmInterpreter::OpJae(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag >= 0 ? in->operand1->intValue : pc + 1;
+  return asmMachine::CompareFlag >= 0 ? JumpTo(in, pc) : pc + 1;
 }
 
 int asmInterpreter::OpAdd(asmInstruction* in, int pc) { Arithmetic(in, ARITH_ADD); return pc + 1; }

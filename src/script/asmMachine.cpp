@@ -1,5 +1,7 @@
 #include "script/asmMachine.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "script/ScriptError.h"
@@ -66,6 +68,12 @@ void asmMachine::ResetIndexes() {
   RunningGame = nullptr;
   methodDepth = 0;
   callCount = 0;
+}
+
+void asmMachine::EndOnUntakenQuit() {
+  if (platform::QuitPendingForMs() < QuitGraceMs) return;
+  std::fflush(nullptr);
+  std::exit(0);
 }
 
 void asmMachine::PushCall(asmClassObj* object) {

@@ -6,6 +6,7 @@
 #define RUV_SCRIPT_ASMMACHINE_H
 
 #include "foundation/xqString.h"
+#include "platform/QuitSignal.h"
 #include "script/asmVarReg.h"
 
 class asmClass;
@@ -52,6 +53,16 @@ struct asmMachine {
   static void PopCall();
   static int CallCount();
   static asmClassObj* CallChain(int i);
+
+  // A quit asked for by a signal (Ctrl+C, SIGTERM) is taken by the frame loop within a
+  // frame. One still pending after QuitGraceMs means the running script never returns to the
+  // frame loop (an endless loop, in "init" or in an event): checked at every backward jump and
+  // every call, it then ends the process with 0, as a quit does.
+  static const int QuitGraceMs = 500;
+  static void CheckPendingQuit() {
+    if (platform::QuitPending()) EndOnUntakenQuit();
+  }
+  static void EndOnUntakenQuit();
 
   // Start values of every script start: both stacks empty, locals base -1, frame size 0,
   // no active object, no running game, no method running, an empty call chain.

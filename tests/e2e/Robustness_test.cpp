@@ -2,6 +2,8 @@
 // itself, within the time limit, with the output and exit code given.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 #include "support/GameFolder.h"
@@ -54,6 +56,44 @@ TEST(RobustnessE2E, FormerHangsAndCrashesEndWithTheirOutput) {
     EXPECT_EQ(r.signal, 0) << c.name << r.err;
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.err;
     EXPECT_EQ(r.out, c.expected) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const char kConfig320[] = "<ruv_config>\n\t<windebug> 320 200 32 0 </windebug>\n</ruv_config>\n";
+
+// Ctrl+C and SIGTERM quit as the window's close does, exit code 0: taken by the frame loop
+// (the game's "exit" runs), and also when a script caught in an endless loop never returns
+// to it, at the top level or in a game's start code.
+TEST(RobustnessE2E, AnEndlessScriptLoopEndsOnInterruptAndTerminate) {
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"top-level jump", "spin:\njmp spin\n", ""},
+      {"game start code",
+       "push \"g\"\ncall gameapi, play\ngame g\nmethod init\nspin:\nadd 1, 1\npop $a\njmp spin\nend game\n", ""},
+      {"a method called again and again", "method m\nret\nstart:\ncthis m\njmp start\n", ""},
+      {"an idle frame loop",
+       "new int, n\npush \"g\"\ncall gameapi, play\ngame g\nmethod exit\ncall n, print\nend game\n",
+       "\nint n: 0\n"},
+  };
+  for (const Case& c : cases) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      ruvtest::GameFolder folder;
+      folder.SetConfig(kConfig320);
+      folder.SetScript("main.asm", c.source);
+      folder.SetSignal(signal, 800);
+      const ruvtest::RunResult r = folder.Run(20);
+      EXPECT_FALSE(r.timedOut) << c.name << " " << signal;
+      EXPECT_EQ(r.signal, 0) << c.name << " " << signal;
+      EXPECT_EQ(r.exitCode, 0) << c.name << " " << signal << r.out << r.err;
+      EXPECT_EQ(r.out, c.expected) << c.name;
+    }
   }
 }
 

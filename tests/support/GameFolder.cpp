@@ -5,6 +5,7 @@
 #include <ftw.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -172,6 +173,12 @@ RunResult GameFolder::Run(int timeoutSeconds,
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (const auto& entry : extraEnv) setenv(entry.first.c_str(), entry.second.c_str(), 1);
+    if (openFileLimit_ > 0) {
+      struct rlimit limit;
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(openFileLimit_);
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
+    }
     if (chdir(path_.c_str()) != 0) _exit(126);
     execl(exe, exe, static_cast<char*>(nullptr));
     _exit(127);
@@ -180,17 +187,23 @@ RunResult GameFolder::Run(int timeoutSeconds,
   close(errPipe[1]);
 
   const long long deadline = NowMs() + timeoutSeconds * 1000LL;
+  long long signalAt = signal_ != 0 ? NowMs() + signalAfterMs_ : -1;
   struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int openPipes = 2;
   bool killed = false;
   while (openPipes > 0) {
+    if (signalAt >= 0 && NowMs() >= signalAt) {
+      kill(child, signal_);
+      signalAt = -1;
+    }
     long long left = deadline - NowMs();
     if (left <= 0 && !killed) {
       kill(child, SIGKILL);
       killed = true;
       result.timedOut = true;
     }
+    if (signalAt >= 0 && signalAt - NowMs() < left) left = signalAt > NowMs() ? signalAt - NowMs() : 1;
     int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < 200 ? left : 200));
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && killed) break;  // grandchildren holding the pipes: give up reading

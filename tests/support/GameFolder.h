@@ -59,11 +59,21 @@ class GameFolder {
   RunResult Run(int timeoutSeconds = 30,
                 const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const;
 
+  // Sends `signal` to the executable `afterMs` milliseconds after each later Run starts it
+  // (0 as the signal: none, the default).
+  void SetSignal(int signal, int afterMs) { signal_ = signal; signalAfterMs_ = afterMs; }
+  // Limits the executable's open descriptors (RLIMIT_NOFILE) in each later Run; 0 keeps the
+  // test's own limit (the default).
+  void SetOpenFileLimit(int limit) { openFileLimit_ = limit; }
+
   // The configuration every new folder starts with.
   static const char* DefaultConfig();
 
  private:
   std::string path_;
+  int signal_ = 0;
+  int signalAfterMs_ = 0;
+  int openFileLimit_ = 0;
 };
 
 // Shorthand: a new folder whose scripts/game names "main.asm" holding `source`, run once

@@ -1,0 +1,27 @@
+// Quit requests by signal: Ctrl+C (SIGINT) and SIGTERM ask the process to quit, as closing
+// the window does. The frame loop takes a request once per frame; the script interpreter
+// looks for one at every backward jump and every call, so that a script caught in a loop that
+// never returns to the frame loop still ends.
+#pragma once
+
+#include <atomic>
+
+namespace platform {
+
+// Installs the handlers of SIGINT and SIGTERM. They replace SDL's, which turned the signals
+// into a quit event that nobody reads while a script loops.
+void WatchQuitSignals();
+
+// The monotonic time (ms) at which the pending request came, 0 when none. Written by the
+// signal handler; lock-free, so a check is one plain load.
+extern std::atomic<long long> QuitRequestedAtMs;
+
+inline bool QuitPending() { return QuitRequestedAtMs.load(std::memory_order_relaxed) != 0; }
+
+// Takes the pending request (the caller quits): true when there was one.
+bool TakeQuitRequest();
+
+// How long the pending request has waited, in ms; -1 when none.
+long long QuitPendingForMs();
+
+}  // namespace platform
