@@ -27,6 +27,7 @@ public:
   void Reset();
   // local 1: loaded by a game; 0: by the engine methods, which keep a piece already loaded
   // from the same path (a playing piece goes on). Nothing when the mixer is not open.
+  // A file that is no music leaves no piece, and nothing of it open.
   void Load(const char* path, int localFlag);
   // loops as SDL_mixer counts them (-1 for ever); fadeMs 0 plays without fade-in.
   void Play(int loops, int fadeMs);
@@ -58,8 +59,12 @@ public:
 
 private:
   static void ReleaseAtExit();
+  void CloseMusicFile();
 
   Mix_Music* music;  // owned; null when none
+  // The file the piece plays from, owned by the player (never by the mixer) and closed
+  // after the piece is freed; null when none.
+  SDL_RWops* musicFile;
   xqString fileName;
   int local;
 };

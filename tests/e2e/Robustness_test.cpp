@@ -65,6 +65,26 @@ namespace {
 
 const char kConfig320[] = "<ruv_config>\n\t<windebug> 320 200 32 0 </windebug>\n</ruv_config>\n";
 
+// Music files no format can be (empty, named without a music extension, so the mixer sniffs
+// their first bytes) loaded 200 times under a limit of 128 descriptors: each failed load
+// used to keep its file open, and every later open failed, the picture's included.
+TEST(RobustnessE2E, FailedMusicLoadsLeaveNoDescriptorOpen) {
+  ruvtest::GameFolder folder;
+  folder.SetConfig(kConfig320);
+  folder.WriteFile("m1.dat", "");
+  folder.WriteFile("m2.dat", "");
+  folder.SetScript("main.asm",
+                   "new int, i\nnew int, n\nmov i, 0\n"
+                   "again:\npush \"m1.dat\"\ncall engine, loadmusic\npush \"m2.dat\"\ncall engine, loadmusic\n"
+                   "add i, 1\npop i\ncmp i, 200\njl again\n"
+                   "new img, p\npush \"configs/stdarrow.png\"\ncall p, load\n"
+                   "call p, getw\npop n\ncall n, print\ncall p, geth\npop n\ncall n, print\n");
+  folder.SetOpenFileLimit(128);
+  const ruvtest::RunResult r = folder.Run(60);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "\nint n: 12\n\nint n: 19\n") << r.err;
+}
+
 // Ctrl+C and SIGTERM quit as the window's close does, exit code 0: taken by the frame loop
 // (the game's "exit" runs), and also when a script caught in an endless loop never returns
 // to it, at the top level or in a game's start code.

@@ -1,5 +1,7 @@
 #include "engine/MusicPlayer.h"
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <string>
 
@@ -141,6 +143,46 @@ TEST_F(MusicPlayerTest, FreeForgetsThePieceAndNothingHappensWithout) {
   player.Load(LongPiece().c_str(), 0);
   GraphAPI::AudioOpened = 1;
   EXPECT_EQ(player.GetMusic(), nullptr);
+}
+
+// Descriptors open in this process.
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (readdir(folder) != nullptr) ++count;
+    closedir(folder);
+  }
+  return count;
+}
+
+TEST_F(MusicPlayerTest, NoLoadLeavesAFileOpenWhetherItFailsOrThePieceIsFreed) {
+  const std::string base = ruvtest::TempWavPath("ruv-music-bad");
+  const std::string empty = base + ".dat", shortFile = base + "-short.dat",
+                    noise = base + "-noise.dat", fakeWav = base + ".wav", fakeOgg = base + ".ogg";
+  std::FILE* files[] = {std::fopen(empty.c_str(), "wb"), std::fopen(shortFile.c_str(), "wb"),
+                        std::fopen(noise.c_str(), "wb"), std::fopen(fakeWav.c_str(), "wb"),
+                        std::fopen(fakeOgg.c_str(), "wb")};
+  std::fputs("RIFF", files[1]);
+  for (int k = 2; k < 5; ++k) std::fputs("not music at all, only text", files[k]);
+  for (std::FILE* file : files) std::fclose(file);
+
+  const int before = OpenDescriptors();
+  for (const std::string& path : {empty, shortFile, noise, fakeWav, fakeOgg, std::string("/tmp"),
+                                  std::string("/dev/null"), base + "-missing.dat"}) {
+    for (int local : {0, 1}) {
+      player.Load(path.c_str(), local);
+      EXPECT_EQ(player.GetMusic(), nullptr) << path;
+      EXPECT_EQ(OpenDescriptors(), before) << path;
+    }
+  }
+  player.Load(LongPiece().c_str(), 1);
+  ASSERT_NE(player.GetMusic(), nullptr);
+  player.Play(-1, 0);
+  player.Load(ShortPiece().c_str(), 1);  // replaces the playing piece
+  ASSERT_NE(player.GetMusic(), nullptr);
+  player.Free();
+  EXPECT_EQ(OpenDescriptors(), before);
+  for (const std::string& path : {empty, shortFile, noise, fakeWav, fakeOgg}) std::remove(path.c_str());
 }
 
 }  // namespace
