@@ -70,7 +70,9 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
 int GraphAPI::Init(int width, int height, int bpp, int fullscreen, int useDesktopDepth) {
   ScreenWidth = width;
   ScreenHeight = height;
-  ScreenBpp = bpp;
+  // A depth between whole bytes is rounded up to the next one (15 to 16, 17 to 24): SDL's
+  // dummy driver sized its frame buffer in whole bytes rounded down and wrote past it.
+  ScreenBpp = bpp > 0 && bpp < 32 && bpp % 8 != 0 ? (bpp / 8 + 1) * 8 : bpp;
   VideoFlags = 0;
   static bool exitHandlerRegistered = false;
   if (!exitHandlerRegistered) {

@@ -15,7 +15,8 @@ class GraphAPI {
  public:
   // ---- video start and end ----
   // Sets the video mode and opens mixer, SDL_image and SDL_ttf; 0. Ends the process with
-  // exit code 2 when SDL_ttf cannot start, 1 when the video mode cannot be set.
+  // exit code 2 when SDL_ttf cannot start, 1 when the video mode cannot be set. A depth that
+  // is not a multiple of 8 is rounded up to the next one.
   static int Init(int width, int height, int bpp, int fullscreen, int useDesktopDepth);
   // Closes the mixer, the default font (DefaultFontCloser), SDL_ttf, SDL_image and SDL.
   static void Quit();

@@ -44,6 +44,19 @@ TEST(GraphAPIStart, VideoModeFailureEndsWithCodeOne) {
   EXPECT_EQ(r.out.back(), '\n');
 }
 
+TEST(GraphAPIStart, DepthsBetweenWholeBytesAreRoundedUpBeforeSdlSeesThem) {
+  // SDL's dummy driver wrote past its frame buffer at 800 x 600 x 15.
+  ruvtest::ChildResult r = ruvtest::RunInChild([] {
+    ForgetVideo();
+    for (int depth : {9, 12, 15, 16, 17, 23, 24, 25, 31, 32}) {
+      GraphAPI::Init(800, 600, depth, 0, 0);
+      std::printf("%d:%d:%d ", depth, GraphAPI::ScreenBpp, GraphAPI::ScreenSurface->format->BitsPerPixel);
+    }
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "9:16:16 12:16:16 15:16:16 16:16:16 17:24:24 23:24:24 24:24:24 25:32:32 31:32:32 32:32:32 ");
+}
+
 TEST(GraphAPIStart, MixerFailureIsSilentAndTheExitHandlerClosesTheFont) {
   ruvtest::ChildResult r = ruvtest::RunInChild([] {
     ForgetVideo();
