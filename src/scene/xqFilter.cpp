@@ -167,12 +167,13 @@ void xqFilter::SetOpacity(int newOpacity) {
 // ---- target ----
 
 void xqFilter::Link(Obraz* drawable) {
-  if (drawable == target) return;
+  // Linked already; a target that dropped the link with its picture ("load") is linked again.
+  if (drawable == target && (drawable == nullptr || drawable->GetFilter() == this)) return;
   if (drawable == nullptr) {
     Unlink();
     return;
   }
-  if (target != nullptr) Unlink();
+  if (target != nullptr && target != drawable) Unlink();
   // A drawable is drawn by one filter: another filter holding it lets it go first.
   for (xqFilter* other = firstAlive; other != nullptr; other = other->nextAlive)
     if (other != this && other->target == drawable) other->Unlink();

@@ -128,8 +128,9 @@ class xqFilter : public asmClassObj, public FilterLink {
   int NeedsCompose();
 
   // ---- target ----
-  // Links the drawable (nothing when it is the target already): the previous target is
-  // unlinked, and so is any other filter holding the drawable; then the result is rendered.
+  // Links the drawable (nothing when it is linked already): the previous target is unlinked,
+  // and so is any other filter holding the drawable; then the result is rendered. A target
+  // that dropped the link when it got a new picture is linked again.
   void Link(Obraz* drawable);
   // The target (when there is one) draws itself again; the result is freed and the transform
   // reset.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "scene/xqFilter.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmClassObj.h"
@@ -74,7 +75,8 @@ asmBuiltinHooks typeHooks[] = {
     {"path", 16, nullptr, nullptr, nullptr, nullptr},
     {"button", 17, &asmClassButton::ClassDescriptor, asmClassButton::CreateClassDescriptor,
      asmClassButton::DeleteClassDescriptor, asmClassButton::Create},
-    {"filter", 19, nullptr, nullptr, nullptr, nullptr},
+    {"filter", 19, &xqFilter::ClassDescriptor, xqFilter::CreateClassDescriptor, xqFilter::DeleteClassDescriptor,
+     xqFilter::Create},
 };
 const int kTypeCount = sizeof typeHooks / sizeof typeHooks[0];
 

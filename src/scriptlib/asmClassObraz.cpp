@@ -331,11 +331,14 @@ void asmClassObraz::BlitScreen() {
       Obraz* image = scene->GetImageAt(i);
       if (image == nullptr || image == this || !image->IsVisible() || !image->HasVisiblePart())
         continue;
-      const Image* drawn =
-          image->GetFilter() != nullptr ? image->GetFilter()->GetResultImage() : image->GetVisiblePart();
+      FilterLink* filter = image->GetFilter();
+      const Image* drawn = filter != nullptr ? filter->GetResultImage() : image->GetVisiblePart();
       // A picture sharing this very surface is skipped: drawing a surface into itself.
       if (drawn == nullptr || drawn->img == nullptr || drawn->img == target) continue;
-      GraphAPI::BlitToSurface(drawn, target);
+      if (filter != nullptr)
+        filter->PlaceAndDraw(target);
+      else
+        GraphAPI::BlitToSurface(drawn, target);
     }
   }
   SDL_UpdateRect(target, 0, 0, 0, 0);

@@ -1,5 +1,5 @@
-// Script objects "timer", "img", "snd" and "button" end to end with the real executable: a
-// script game drives them over real frames and prints what its events saw.
+// Script objects "timer", "img", "snd", "button" and "filter" end to end with the real
+// executable: a script game drives them over real frames and prints what its events saw.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -180,6 +180,42 @@ TEST(ScriptObjects, BlitscreenDrawsTheSceneIntoAnImageThatSavesAsBmp) {
   EXPECT_EQ(r.out, LoggedInt(0) + LoggedInt(0) + LoggedInt(255) +   // red (popped b, g, r)
                        LoggedInt(0) + LoggedInt(255) + LoggedInt(0) +  // green
                        LoggedInt(255) + LoggedInt(0) + LoggedInt(0));  // blue: its own
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScriptObjects, FilterZoomsAndComposesAnImageOverRealFramesAndLetsGoOfDeletedOnes) {
+  ruvtest::GameFolder folder;
+  // A red 40 x 20 image at (100, 50) zoomed twice about its centre (80 x 40 at (80, 40)), a
+  // hidden blue 10 x 10 layer at (100, 50) cutting a hole into it ("umask"). After two drawn
+  // frames the scene is captured with "blitscreen": red in the zoomed area, the capture's own
+  // black in the hole and beside it. A second filter whose image is deleted answers width 0.
+  auto create = [](const char* name, int w, int h, const char* rgba, int x, int y) {
+    return "new img, " + std::string(name) + "\npush " + std::to_string(w) + "\npush " + std::to_string(h) +
+           "\n" + rgba + "call " + name + ", create\npush " + std::to_string(x) + "\npush " +
+           std::to_string(y) + "\ncall " + name + ", setpos\n";
+  };
+  std::string init =
+      create("a", 40, 20, "push 255\npush 0\npush 0\npush 255\n", 100, 50) +
+      create("b", 10, 10, "push 0\npush 0\npush 255\npush 255\n", 100, 50) +
+      create("tmp", 4, 4, "push 0\npush 0\npush 255\npush 255\n", 0, 0) +
+      Lines({"call b, hide", "new filter, f", "push \"a\"", "call f, link", "push 2.0", "call f, setzoom",
+             "call f, getpx", "call f, getpy", "call f, getw", "call f, geth"}) +
+      PopAndPrint(4) +
+      Lines({"push \"b\"", "call f, umask", "new filter, f2", "push \"tmp\"", "call f2, link", "push 3.0",
+             "call f2, setzoom", "delete tmp", "call f2, getw", "pop n", "call n, print", "new timer, t",
+             "push 2", "call t, setcycle", "push 1", "call t, settick", "push \"onfinish\"",
+             "push \"finished\"", "call t, addmethod", "call t, play"});
+  std::string finished = create("shot", 200, 100, "push 0\npush 0\npush 0\npush 255\n", 0, 0) +
+                         "push -1\ncall shot, setz\ncall shot, blitscreen\n";
+  for (const char* point : {"push 81\npush 41\n", "push 105\npush 55\n", "push 161\npush 41\n"})
+    finished += std::string(point) + "call shot, getrgb\n" + PopAndPrint(3);
+  folder.SetScript("main.asm", Game(init, "method finished\n" + finished + "call gameapi, exit\n"));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, LoggedInt(40) + LoggedInt(80) + LoggedInt(40) + LoggedInt(80) +  // geth first
+                       LoggedInt(0) +                                              // f2 getw
+                       LoggedInt(0) + LoggedInt(0) + LoggedInt(255) +              // red (b, g, r)
+                       LoggedInt(0) + LoggedInt(0) + LoggedInt(0) +                // the hole
+                       LoggedInt(0) + LoggedInt(0) + LoggedInt(0));                // beside it
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 

@@ -299,6 +299,15 @@ TEST_F(FilterTest, LinkingTheSameDrawableAgainRendersNothingNewAndUnlinkResets) 
   f.Link(target.get());
   EXPECT_EQ(f.GetResultImage()->img, rendered);
 
+  // A new picture drops the target's link; linking it again takes it back, zoom kept.
+  target->Create(2, 2, 0, 0, 255, 255);
+  target->Release();
+  target->Create(3, 3, 0, 0, 255, 255);
+  EXPECT_EQ(target->GetFilter(), nullptr);
+  f.Link(target.get());
+  EXPECT_EQ(target->GetFilter(), &f);
+  EXPECT_EQ(f.GetResultImage()->w, 6);
+
   f.Unlink();
   EXPECT_EQ(target->GetFilter(), nullptr);
   EXPECT_EQ(f.GetTarget(), nullptr);
