@@ -28,7 +28,8 @@ bool ReadToken(std::FILE* file, char* out, int keep)
     return true;
 }
 
-// The first number of an open file: true when it starts with one.
+// The first number of an open file: true when it starts with one; out is untouched
+// otherwise.
 bool ScanInt(std::FILE* file, int& out)
 {
     char token[kValueLineKeep + 1];
@@ -64,12 +65,12 @@ std::FILE* OpenForReading(const char* path)
 template <class T, class Scan>
 void ReadNumberFile(T& out, const char* path, Scan scan)
 {
-    out = 0;
     std::FILE* file = OpenForReading(path);
-    if (file == nullptr)
-        return;
-    if (!scan(file, out))
+    if (file == nullptr) {
         out = 0;
+        return;
+    }
+    scan(file, out);
     std::fclose(file);
 }
 
@@ -144,8 +145,7 @@ void LoadIntSetting(int& out, const char* path, int defaultValue)
         WriteIntFile(defaultValue, path);
         return;
     }
-    if (!ScanInt(file, out))
-        out = 0;
+    ScanInt(file, out);
     std::fclose(file);
 }
 
@@ -157,8 +157,7 @@ void LoadFloatSetting(float& out, const char* path, float defaultValue)
         WriteFloatFile(defaultValue, path);
         return;
     }
-    if (!ScanFloat(file, out))
-        out = 0.0f;
+    ScanFloat(file, out);
     std::fclose(file);
 }
 

@@ -4,8 +4,8 @@
 //
 // Numbers are written whole ("%d", "%f") and read like atoi/atof ("%d"/"%f" for the first
 // number of a file), except that an int beyond the int range reads as the nearest int
-// instead of being undefined, and nothing read ever overruns a buffer. A missing number in
-// an existing file reads as 0 (0.0).
+// instead of being undefined, and nothing read ever overruns a buffer. An existing file
+// that holds no number changes nothing: the value keeps what it held.
 #pragma once
 
 #include <cstdio>
@@ -17,15 +17,15 @@ int WriteTextFile(const char* text, const char* path);
 int WriteIntFile(int value, const char* path);
 int WriteFloatFile(float value, const char* path);
 
-// When the file can be read: out := its first number (0 when it holds none). Otherwise
-// out := defaultValue, which is also written to the file.
+// When the file can be read: out := its first number (out unchanged when it holds none).
+// Otherwise out := defaultValue, which is also written to the file.
 void LoadIntSetting(int& out, const char* path, int defaultValue);
 void LoadFloatSetting(float& out, const char* path, float defaultValue);
 // When the file exists: out := its whole content, byte for byte. Otherwise out :=
 // defaultValue, which is also written to the file.
 void LoadStringSetting(xqString& out, const char* path, const char* defaultValue);
 
-// out := the file's first number; 0 when the file is missing or holds none.
+// out := the file's first number; 0 when the file is missing, unchanged when it holds none.
 void ReadIntFile(int& out, const char* path);
 void ReadFloatFile(float& out, const char* path);
 // LoadIntSetting with default 0; a stored value below min is replaced by min.

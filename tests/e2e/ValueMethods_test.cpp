@@ -136,14 +136,16 @@ TEST(ValueMethods, ValueFilesAreWrittenAndReadBackExactly) {
                           "new real, r", "mov r, 123.25", "push \"r.txt\"", "call r, save",
                           "new real, q", "push \"r.txt\"", "push 1.0", "call q, load", "call q, print",
                           "push \"real.txt\"", "push 1.0", "call q, load", "call q, print",
+                          // A file without a number leaves the value as it was.
+                          "push \"junk.txt\"", "push 1.0", "call q, load", "call q, print",
                           "push \"newreal.txt\"", "push -0.5", "call q, load", "call q, print",
                           "new string, s", "push \"s.txt\"", "push \"first run\"", "call s, load",
                           "call s, print", "push \"two.txt\"", "push \"x\"", "call s, load", "call s, print",
                           "mov s, \"saved\"", "push \"saved.txt\"", "call s, save"}));
   RunResult r = folder.Run();
   EXPECT_EQ(r.out,
-            "\nint i: 5\n\nint i: -2147483648\n\nint i: 0\n\nreal q: 123.25\n\nreal q: 2.5\n"
-            "\nreal q: -0.5\n\nstring s: first run\n\nstring s: two\nlines\n\n");
+            "\nint i: 5\n\nint i: -2147483648\n\nint i: -2147483648\n\nreal q: 123.25\n\nreal q: 2.5\n"
+            "\nreal q: 2.5\n\nreal q: -0.5\n\nstring s: first run\n\nstring s: two\nlines\n\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(folder.ReadFile("int.txt"), "5");
   EXPECT_EQ(folder.ReadFile("min.txt"), "-2147483648");

@@ -54,10 +54,10 @@ TEST_F(ValueFiles, ExistingSettingsAreRead)
         const char* content;
         int value;
     };
-    // The first number as "%d" reads it; none reads as 0; beyond the int range the
-    // nearest int.
+    // The first number as "%d" reads it; a file without one leaves the value as it was
+    // (99); beyond the int range the nearest int.
     const Case ints[] = {{"42\n", 42},         {"  -7 9", -7},          {"+3", 3},       {"12abc", 12},
-                         {"abc", 0},           {"", 0},                 {"99999999999", INT_MAX},
+                         {"abc", 99},          {"", 99},                {" \n- 5", 99}, {"99999999999", INT_MAX},
                          {"-99999999999", INT_MIN}};
     for (const Case& c : ints) {
         int value = 99;
@@ -70,7 +70,9 @@ TEST_F(ValueFiles, ExistingSettingsAreRead)
     LoadFloatSetting(f, Write("f", "\n1.25e2 x").c_str(), 1);
     EXPECT_EQ(f, 125.0f);
     LoadFloatSetting(f, Write("f", "x").c_str(), 1);
-    EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(f, 125.0f);
+    LoadFloatSetting(f, Write("f", "").c_str(), 1);
+    EXPECT_EQ(f, 125.0f);
 
     xqString s("old");
     std::string bytes = "a\r\n\tb \n\n";
@@ -80,7 +82,7 @@ TEST_F(ValueFiles, ExistingSettingsAreRead)
     EXPECT_TRUE(s.Equals(""));
 }
 
-TEST_F(ValueFiles, ReadFilesGiveZeroWhenMissing)
+TEST_F(ValueFiles, ReadFilesGiveZeroWhenMissingAndChangeNothingWithoutANumber)
 {
     int i = 99;
     float f = 99;
@@ -95,7 +97,9 @@ TEST_F(ValueFiles, ReadFilesGiveZeroWhenMissing)
     EXPECT_EQ(i, 17);
     EXPECT_EQ(f, 0.5f);
     ReadIntFile(i, Write("i", "none").c_str());
-    EXPECT_EQ(i, 0);
+    ReadFloatFile(f, Write("f", "").c_str());
+    EXPECT_EQ(i, 17);
+    EXPECT_EQ(f, 0.5f);
 }
 
 TEST_F(ValueFiles, RaiseIntSettingKeepsTheLargerValue)
@@ -106,7 +110,7 @@ TEST_F(ValueFiles, RaiseIntSettingKeepsTheLargerValue)
     EXPECT_EQ(Read(Path("high")), "9");
     RaiseIntSetting(2, Path("absent").c_str());
     EXPECT_EQ(Read(Path("absent")), "2");
-    RaiseIntSetting(2, Write("empty", "").c_str());  // no number reads as 0
+    RaiseIntSetting(2, Write("empty", "").c_str());  // no number: the stored value counts as 0
     EXPECT_EQ(Read(Path("empty")), "2");
 }
 

@@ -224,7 +224,7 @@ TEST_F(ValueMethods, ValueFiles) {
   std::fclose(junk);
   i.SetInt(7);
   CallOn(i, "load", {intPath.c_str(), 5});
-  EXPECT_EQ(i.GetInt(), 0) << "a file without a number reads as 0";
+  EXPECT_EQ(i.GetInt(), 7) << "a file without a number leaves the value as it was";
 
   std::string realPath = TempPath("real");
   asmVarReal r(asmVarReal::ClassDescriptor, "r");
