@@ -64,21 +64,25 @@ void Write(std::FILE* file, const xqString& value)
     std::fputc('\n', file);
 }
 
-void Read(std::FILE* file, int& out)
+bool Read(std::FILE* file, int& out)
 {
     char line[kValueLineKeep + 1];
-    out = ReadFileLine(file, line, kValueLineKeep) ? TextToInt(line) : 0;
+    bool present = ReadFileLine(file, line, kValueLineKeep);
+    out = present ? TextToInt(line) : 0;
+    return present;
 }
 
-void Read(std::FILE* file, float& out)
+bool Read(std::FILE* file, float& out)
 {
     char line[kValueLineKeep + 1];
-    out = ReadFileLine(file, line, kValueLineKeep) ? TextToFloat(line) : 0.0f;
+    bool present = ReadFileLine(file, line, kValueLineKeep);
+    out = present ? TextToFloat(line) : 0.0f;
+    return present;
 }
 
 // One word as "%s" reads it (white space in the C library's sense separates words), of
 // any length.
-void Read(std::FILE* file, xqString& out)
+bool Read(std::FILE* file, xqString& out)
 {
     std::string word;
     int c = std::fgetc(file);
@@ -89,6 +93,7 @@ void Read(std::FILE* file, xqString& out)
         c = std::fgetc(file);
     }
     out = word.c_str();
+    return !word.empty();
 }
 
 std::FILE* OpenForLoad(const char* path, int& count)
@@ -101,8 +106,6 @@ std::FILE* OpenForLoad(const char* path, int& count)
     char line[kValueLineKeep + 1];
     ReadFileLine(file, line, kValueLineKeep);
     count = TextToInt(line);
-    if (count > kMaxVectorFileCount)
-        count = kMaxVectorFileCount;
     return file;
 }
 

@@ -9,13 +9,16 @@
 // Vector files are text: the count on the first line, then one value per line (ints "%d",
 // floats "%f", strings as their text). Strings load back as words separated by white
 // space, so a saved element with blanks comes back as several elements and an empty one
-// is skipped. A count read from a file is capped at kMaxVectorFileCount, and values the
-// file lacks read as 0, 0.0 or the empty text.
+// is skipped. Values the file lacks read as 0, 0.0 or the empty text, but only up to
+// kMaxVectorFileCount elements: a count line beyond it loads the values the file holds
+// (at least that many elements), so a lying count never allocates for itself while a
+// long vector loads back whole.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
@@ -36,11 +39,11 @@ void Write(std::FILE* file, int value);
 void Write(std::FILE* file, float value);
 void Write(std::FILE* file, const xqString& value);
 // The next value of a vector file: ints and floats one per line, strings one word each.
-// A value the file lacks reads as 0, 0.0 or the empty text.
-void Read(std::FILE* file, int& out);
-void Read(std::FILE* file, float& out);
-void Read(std::FILE* file, xqString& out);
-// The count line of a vector file, capped; -1 when the file cannot be opened.
+// A value the file lacks reads as 0, 0.0 or the empty text, and the answer is false.
+bool Read(std::FILE* file, int& out);
+bool Read(std::FILE* file, float& out);
+bool Read(std::FILE* file, xqString& out);
+// Opens a vector file and reads its count line; null when the file cannot be opened.
 std::FILE* OpenForLoad(const char* path, int& count);
 std::FILE* OpenForSave(const char* path, int count);
 void Print(xqString* const* cells, int count);
@@ -191,8 +194,9 @@ public:
             vectorvalue::Write(file, *cells[i]);
         std::fclose(file);
     }
-    // Empties the vector, then reads it; returns the count read (capped), or -1 when the
-    // file cannot be opened. A count that is not positive leaves the vector empty.
+    // Empties the vector, then reads it; returns the count read (the size loaded when the
+    // count passes kMaxVectorFileCount), or -1 when the file cannot be opened. A count that
+    // is not positive leaves the vector empty.
     int load(const char* path)
     {
         free();
@@ -201,14 +205,17 @@ public:
         if (file == nullptr)
             return -1;
         if (n > 0) {
-            ArrayResize(cells, count, n);
-            for (int i = 0; i < n; i++) {
+            int filled = n < kMaxVectorFileCount ? n : kMaxVectorFileCount;
+            ArrayResize(cells, count, filled);
+            for (int i = 0; i < filled; i++) {
                 cells[i] = new T();
                 vectorvalue::Read(file, *cells[i]);
             }
+            if (n > filled)
+                loadPresent(file, n - filled);
         }
         std::fclose(file);
-        return n;
+        return n > count ? count : n;
     }
 
     void checkPos(int i) const
@@ -252,6 +259,20 @@ public:
     void print() const { vectorvalue::Print(cells, count); }
 
 private:
+    // Appends up to most further values, as many as the file still holds, with one
+    // reallocation.
+    void loadPresent(std::FILE* file, int most)
+    {
+        std::vector<T*> present;
+        T value;
+        while (static_cast<int>(present.size()) < most && vectorvalue::Read(file, value))
+            present.push_back(new T(value));
+        int first = count;
+        ArrayResize(cells, count, static_cast<int>(present.size()));
+        for (size_t i = 0; i < present.size(); i++)
+            cells[first + i] = present[i];
+    }
+
     int count = 0;          // number of elements
     T** cells = nullptr;    // owned, with every element; exactly count slots, null when empty
 };

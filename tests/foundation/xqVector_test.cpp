@@ -289,4 +289,26 @@ TEST_F(VectorFiles, LongLinesAndHugeNumbersAreBounded)
     EXPECT_EQ(ints.last(), 0);
 }
 
+TEST_F(VectorFiles, VectorsLongerThanTheCapLoadBackWhole)
+{
+    const int n = kMaxVectorFileCount + 3;
+    xqVector<int> ints;
+    xqVector<xqString> texts;
+    std::string content = std::to_string(n) + "\n";
+    for (int i = 0; i < n; i++)
+        content += std::to_string(i) + "\n";
+    EXPECT_EQ(ints.load(Write("i", content).c_str()), n);
+    ASSERT_EQ(ints.size(), n);
+    EXPECT_EQ(ints.last(), n - 1);
+    EXPECT_EQ(texts.load(Path("i").c_str()), n);
+    ASSERT_EQ(texts.size(), n);
+    EXPECT_TRUE(texts.last().Equals(std::to_string(n - 1).c_str()));
+
+    // Past the cap only the values the file holds count: one more than the cap here.
+    content.resize(content.size() - std::to_string(n - 1).size() - std::to_string(n - 2).size() - 2);
+    EXPECT_EQ(ints.load(Write("i", content).c_str()), n - 2);
+    EXPECT_EQ(ints.size(), n - 2);
+    EXPECT_EQ(ints.last(), n - 3);
+}
+
 } // namespace
