@@ -66,6 +66,17 @@ public:
         ArrayAdd(cells, new T(value), count);
         return count;
     }
+    // Appends n elements made with new, taking them over, with one reallocation (readers
+    // build long rows and lists this way in linear time).
+    void adopt(T* const* elements, int n)
+    {
+        if (n <= 0)
+            return;
+        int first = count;
+        ArrayResize(cells, count, n);
+        for (int i = 0; i < n; i++)
+            cells[first + i] = elements[i];
+    }
     // Inserts a copy at position 0; returns the new size.
     int addBegin(const T& value)
     {
@@ -267,10 +278,7 @@ private:
         T value;
         while (static_cast<int>(present.size()) < most && vectorvalue::Read(file, value))
             present.push_back(new T(value));
-        int first = count;
-        ArrayResize(cells, count, static_cast<int>(present.size()));
-        for (size_t i = 0; i < present.size(); i++)
-            cells[first + i] = present[i];
+        adopt(present.data(), static_cast<int>(present.size()));
     }
 
     int count = 0;          // number of elements

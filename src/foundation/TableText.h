@@ -1,0 +1,59 @@
+// Tables of text cells and their three text forms, as the script class "db" keeps them and
+// reads and writes them. Rows hold their own number of cells; rows and cells count from 0.
+//
+// The readers work on a whole file held in memory and need no script: they replace the
+// rows they are given and never fail, except the structured form, which reports its first
+// error. Lines end at a line feed (kept out of the line) or at the end of the data; a line
+// is one row however long it is, and a cell one cell. A NUL byte ends the text of its line
+// (the rest of the line up to the line feed is skipped), except where it is the separator
+// of the separated form.
+//
+// Forms:
+//  - separated ("save"/"load"): a first line of an apostrophe, the separator and an
+//    apostrophe; then one line per row, every cell followed by the separator, line ends
+//    between rows only. Reading takes the second character of the first line as the
+//    separator; in a row a carriage return drops itself and what follows up to the next
+//    separator, and a last cell without characters is no cell.
+//  - blank-separated ("savescript"/"loadscript"): no first line; cells followed by a
+//    blank. Reading skips lines that are empty, blank or start with '#'; runs of blanks,
+//    tabs and carriage returns separate cells, and a leading run gives an empty first cell.
+//  - structured ("loadbeh", read only): words, double-quoted literals (kept with their
+//    opening quote), parentheses as cells of their own, '#' comments, and brace groups that
+//    gather items across lines into one row.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/xqString.h"
+#include "foundation/xqVector.h"
+
+using TableRow = xqVector<xqString>;
+// The rows of a table; each row is owned by its slot.
+using TableRows = std::vector<std::unique_ptr<TableRow>>;
+
+namespace tabletext {
+
+// Appends the separated form of rows to out.
+void WriteSeparated(const TableRows& rows, char separator, std::string& out);
+// Appends the blank-separated form of rows to out.
+void WriteBlankSeparated(const TableRows& rows, std::string& out);
+
+// rows := the separated form in data; separator := the second character of its first line
+// (NUL when that line is shorter; a blank for empty data).
+void ReadSeparated(const char* data, size_t size, TableRows& rows, char& separator);
+// rows := the blank-separated form in data.
+void ReadBlankSeparated(const char* data, size_t size, TableRows& rows);
+
+// The first error of the structured form: its message and the reader's state then.
+struct StructuredError {
+    const char* message = nullptr;
+    int state = 0;
+};
+// rows := the structured form in data; false with error set at the first error (rows then
+// hold what was read before it).
+bool ReadStructured(const char* data, size_t size, TableRows& rows, StructuredError& error);
+
+} // namespace tabletext
