@@ -23,9 +23,11 @@
 #include "scriptlib/asmClassKeyboard.h"
 #include "scriptlib/asmClassMouse.h"
 #include "scriptlib/asmClassButton.h"
+#include "scriptlib/asmClassDB.h"
 #include "scriptlib/asmClassDzwieki.h"
 #include "scriptlib/asmClassObraz.h"
 #include "scriptlib/asmClassTimer.h"
+#include "scriptlib/asmClassVector.h"
 #include "scriptlib/asmGameObj.h"
 
 namespace {
@@ -66,8 +68,10 @@ asmBuiltinHooks typeHooks[] = {
      asmClassObraz::DeleteClassDescriptor, asmClassObraz::Create},
     {"snd", 8, &asmClassDzwieki::ClassDescriptor, asmClassDzwieki::CreateClassDescriptor,
      asmClassDzwieki::DeleteClassDescriptor, asmClassDzwieki::Create},
-    {"vector", 11, nullptr, nullptr, nullptr, nullptr},
-    {"db", 12, nullptr, nullptr, nullptr, nullptr},
+    {"vector", 11, &asmClassVector::ClassDescriptor, asmClassVector::CreateClassDescriptor,
+     asmClassVector::DeleteClassDescriptor, asmClassVector::Create},
+    {"db", 12, &asmClassDB::ClassDescriptor, asmClassDB::CreateClassDescriptor, asmClassDB::DeleteClassDescriptor,
+     asmClassDB::Create},
     {"text", 14, nullptr, nullptr, nullptr, nullptr},
     {"menu", 13, nullptr, nullptr, nullptr, nullptr},
     {"timer", 10, &asmClassTimer::ClassDescriptor, asmClassTimer::CreateClassDescriptor,

@@ -5,6 +5,7 @@
 #include "script/ScriptError.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
+#include "scriptlib/asmClassVector.h"
 
 asmClassObj* FindScriptVar(const char* name) {
   if (asmInterpreter::Current == nullptr) return nullptr;
@@ -21,4 +22,10 @@ Obraz* GetImageVar(const char* name) {
   Obraz* image = dynamic_cast<Obraz*>(GetScriptVar(name));
   if (image == nullptr) ScriptError("not an image:", name != nullptr ? name : "");
   return image;
+}
+
+asmClassVector* GetVectorVar(const char* name) {
+  asmClassVector* vector = dynamic_cast<asmClassVector*>(GetScriptVar(name));
+  if (vector == nullptr) ScriptError("not a vector:", name != nullptr ? name : "");
+  return vector;
 }

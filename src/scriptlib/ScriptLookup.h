@@ -4,6 +4,7 @@
 #pragma once
 
 class asmClassObj;
+class asmClassVector;
 class Obraz;
 
 // The object under name, or null (also when no interpreter exists).
@@ -13,3 +14,6 @@ asmClassObj* GetScriptVar(const char* name);
 // The drawable under name. No object is "no such var:", an object of another kind (a value,
 // a timer, a sound, ...) is the fatal script error "not an image:" with the name.
 Obraz* GetImageVar(const char* name);
+// The "vector" object under name. No object is "no such var:", an object of another kind is
+// the fatal script error "not a vector:" with the name.
+asmClassVector* GetVectorVar(const char* name);

@@ -1,0 +1,275 @@
+// The script class "db": table operations, the dispatch of its built-in methods, and its
+// files through the table text forms.
+#include "scriptlib/asmClassDB.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "foundation/TextHelpers.h"
+#include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
+#include "script/asmClass.h"
+#include "scriptlib/ScriptLookup.h"
+#include "scriptlib/asmClassVector.h"
+
+asmClass* asmClassDB::ClassDescriptor = nullptr;
+
+namespace {
+
+const char* const kMethodNames[asmClassDB::DB_METHOD_COUNT] = {
+    "add",      "get",     "set",        "getrowsno", "getcolsno",   "free",       "load",
+    "save",     "print",   "setseparator", "setsize", "addrow",      "findbyrow",  "copyvec",
+    "loadscript", "swap",  "removeat",   "removen",   "rowinrange",  "loadbeh",    "readonly",
+    "addbegin", "addbeginrow", "savescript", "removerow", "getvec"};
+
+const char* NameOrNull(const char* name) { return name != nullptr ? name : "null"; }
+
+}  // namespace
+
+asmClassDB::asmClassDB(asmClass* descriptor, const char* name) : asmClassObj(descriptor) { SetName(name); }
+
+void asmClassDB::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, DB_METHOD_COUNT); }
+
+void asmClassDB::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
+
+asmClassObj* asmClassDB::Create(asmClass* descriptor, const char* name) { return new asmClassDB(descriptor, name); }
+
+// --- table operations ---
+
+const xqString& asmClassDB::Get(int row, int cell) {
+  const char* name = NameOrNull(GetName());
+  if (!RowInRange(row)) {
+    std::printf("\ndb %s error: wrong row: %d rowsno: %d\n", name, row, GetRowCount());
+    Print();
+    FatalMessage("\n");
+  }
+  TableRow& cells = *rows[row];
+  if (cell < 0 || cell >= cells.size()) {
+    std::printf("\ndb %s error: wrong col: %d row: %d colsno: %d\n", name, cell, row, cells.size());
+    Print();
+    FatalMessage("\n");
+  }
+  return cells.get(cell);
+}
+
+void asmClassDB::Set(int row, int cell, const char* text) {
+  if (RowInRange(row)) rows[row]->set(cell, text);
+}
+
+void asmClassDB::AddCell(int row, const char* text, bool atBegin) {
+  if (row < 0) {
+    AddRow();
+    row = GetRowCount() - 1;
+  } else if (row >= GetRowCount()) {
+    FatalMessage("asmClassDB::%s->%s: row behind range %d\n", NameOrNull(GetName()), atBegin ? "AddBegin" : "Add",
+                 row);
+  }
+  if (atBegin)
+    rows[row]->addBegin(text);
+  else
+    rows[row]->add(text);
+}
+
+void asmClassDB::Add(int row, const char* text) { AddCell(row, text, false); }
+
+void asmClassDB::AddBegin(int row, const char* text) { AddCell(row, text, true); }
+
+void asmClassDB::AddRow() { rows.push_back(std::make_unique<TableRow>()); }
+
+void asmClassDB::AddRowBegin() { rows.insert(rows.begin(), std::make_unique<TableRow>()); }
+
+void asmClassDB::RemoveAt(int row, int cell) {
+  if (RowInRange(row) && cell >= 0 && cell < rows[row]->size()) rows[row]->removeAt(cell);
+}
+
+void asmClassDB::RemoveN(int row, int cell, int count) {
+  if (count < 1 || cell < 0 || !RowInRange(row)) return;
+  // Removals past the end of the row would do nothing.
+  int removable = rows[row]->size() - cell;
+  for (int i = 0; i < count && i < removable; i++) RemoveAt(row, cell);
+}
+
+void asmClassDB::RemoveRow(int row) {
+  if (RowInRange(row)) rows.erase(rows.begin() + row);
+}
+
+void asmClassDB::SwapRows(int i, int j) {
+  if (RowInRange(i) && RowInRange(j) && i != j) std::swap(rows[i], rows[j]);
+}
+
+int asmClassDB::GetColsNo(int row) {
+  if (!RowInRange(row)) FatalMessage("asmClassDB::GetColsNo: row behind range %d\n", row);
+  return rows[row]->size();
+}
+
+int asmClassDB::FindByRow(const char* text) const {
+  for (int i = 0; i < GetRowCount(); i++)
+    if (rows[i]->size() > 0 && rows[i]->get(0).Equals(text)) return i;
+  return -1;
+}
+
+void asmClassDB::FreeRows() { rows.clear(); }
+
+void asmClassDB::SetSize(int rowCount, int cellCount) {
+  FreeRows();
+  separator = ' ';
+  std::vector<xqString*> cells;
+  for (int i = 0; i < rowCount; i++) {
+    AddRow();
+    cells.clear();
+    for (int j = 0; j < cellCount; j++) cells.push_back(new xqString("0"));
+    rows.back()->adopt(cells.data(), static_cast<int>(cells.size()));
+  }
+}
+
+void asmClassDB::Print() const {
+  std::printf("data base %s:\n", NameOrNull(GetName()));
+  for (int i = 0; i < GetRowCount(); i++) {
+    std::printf("row: %d ", i);
+    rows[i]->print();
+  }
+  std::printf("\n");
+}
+
+// --- files ---
+
+std::unique_ptr<char[]> asmClassDB::ReadTableFile(const char* path, size_t& size) {
+  int length = 0;
+  std::unique_ptr<char[]> data(ReadWholeFile(path, &length));
+  if (data == nullptr) FatalMessage("failed to open %s\n", NameOrNull(path));
+  size = static_cast<size_t>(length);
+  return data;
+}
+
+void asmClassDB::WriteTableFile(const char* path, const std::string& text) {
+  std::FILE* file = path != nullptr ? std::fopen(path, "w") : nullptr;
+  if (file == nullptr) FatalMessage("failed to open %s\n", NameOrNull(path));
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+void asmClassDB::Save(const char* path) const {
+  std::string text;
+  tabletext::WriteSeparated(rows, separator, text);
+  WriteTableFile(path, text);
+}
+
+void asmClassDB::SaveScript(const char* path) const {
+  std::string text;
+  tabletext::WriteBlankSeparated(rows, text);
+  WriteTableFile(path, text);
+}
+
+void asmClassDB::Load(const char* path) {
+  size_t size = 0;
+  std::unique_ptr<char[]> data = ReadTableFile(path, size);
+  tabletext::ReadSeparated(data.get(), size, rows, separator);
+}
+
+void asmClassDB::LoadScript(const char* path) {
+  size_t size = 0;
+  std::unique_ptr<char[]> data = ReadTableFile(path, size);
+  separator = ' ';
+  tabletext::ReadBlankSeparated(data.get(), size, rows);
+}
+
+void asmClassDB::LoadBeh(const char* path) {
+  size_t size = 0;
+  std::unique_ptr<char[]> data = ReadTableFile(path, size);
+  separator = ' ';
+  tabletext::StructuredError error;
+  if (!tabletext::ReadStructured(data.get(), size, rows, error))
+    FatalMessage("%s: db.loadbeh error: %s state: %d \n", NameOrNull(GetName()), error.message, error.state);
+}
+
+// --- dispatch ---
+
+void asmClassDB::CallBuiltIn(int index) {
+  switch (index) {
+    case DB_GET: {
+      int cell = PopArgInt();
+      int row = PopArgInt();
+      PushArg(Get(row, cell));
+      break;
+    }
+    case DB_SET: {
+      xqString text(PopArgString());
+      int cell = PopArgInt();
+      int row = PopArgInt();
+      Set(row, cell, text.GetText());
+      break;
+    }
+    case DB_ADD:
+    case DB_ADDBEGIN: {
+      xqString text(PopArgString());
+      int row = PopArgInt();
+      AddCell(row, text.GetText(), index == DB_ADDBEGIN);
+      break;
+    }
+    case DB_ADDROW:
+      AddRow();
+      PushArg(GetRowCount());
+      break;
+    case DB_ADDBEGINROW:
+      AddRowBegin();
+      PushArg(GetRowCount());
+      break;
+    case DB_REMOVEAT: {
+      int cell = PopArgInt();
+      RemoveAt(PopArgInt(), cell);
+      break;
+    }
+    case DB_REMOVEN: {
+      int count = PopArgInt();
+      int cell = PopArgInt();
+      RemoveN(PopArgInt(), cell, count);
+      break;
+    }
+    case DB_REMOVEROW: RemoveRow(PopArgInt()); break;
+    case DB_SWAP: {
+      int j = PopArgInt();
+      SwapRows(PopArgInt(), j);
+      break;
+    }
+    case DB_GETROWSNO: PushArg(GetRowCount()); break;
+    case DB_GETCOLSNO: PushArg(GetColsNo(PopArgInt())); break;
+    case DB_ROWINRANGE: PushArg(RowInRange(PopArgInt()) ? 1 : 0); break;
+    case DB_FINDBYROW: {
+      xqString text(PopArgString());
+      PushArg(FindByRow(text.GetText()));
+      break;
+    }
+    case DB_SETSIZE: {
+      int cellCount = PopArgInt();
+      SetSize(PopArgInt(), cellCount);
+      break;
+    }
+    case DB_FREE: FreeRows(); break;
+    case DB_SETSEPARATOR: separator = PopArgString()[0]; break;
+    case DB_READONLY:
+      for (auto& row : rows)
+        for (int i = 0; i < row->size(); i++) row->get(i).Shrink();
+      break;
+    case DB_PRINT: Print(); break;
+    case DB_COPYVEC:
+    case DB_GETVEC: {
+      int row = PopArgInt();
+      asmClassVector* vector = GetVectorVar(PopArgString());
+      if (!RowInRange(row))
+        FatalMessage("db %s vec index out of range %d %d\n", index == DB_COPYVEC ? "copy" : "get", row,
+                     GetRowCount());
+      if (index == DB_COPYVEC)
+        vector->Strings() = *rows[row];
+      else
+        *rows[row] = vector->Strings();
+      break;
+    }
+    case DB_SAVE: Save(xqString(PopArgString()).GetText()); break;
+    case DB_LOAD: Load(xqString(PopArgString()).GetText()); break;
+    case DB_SAVESCRIPT: SaveScript(xqString(PopArgString()).GetText()); break;
+    case DB_LOADSCRIPT: LoadScript(xqString(PopArgString()).GetText()); break;
+    case DB_LOADBEH: LoadBeh(xqString(PopArgString()).GetText()); break;
+    default: FatalMessage("db unknown built in method %d\n", index);
+  }
+}
