@@ -61,17 +61,50 @@ private:
     std::vector<xqString*> pending;  // cells of the last row not yet handed over
 };
 
-void AppendRows(const TableRows& rows, char separator, std::string& out)
+// Gathers the text in a buffer of bounded size and hands it to the sink whenever it fills.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(const tabletext::TextSink& target) : sink(target) { buffer.reserve(kChunk); }
+    ~ChunkWriter() { Flush(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    void Put(char c)
+    {
+        buffer += c;
+        if (buffer.size() >= kChunk)
+            Flush();
+    }
+    void Put(const char* text, size_t n)
+    {
+        buffer.append(text, n);
+        if (buffer.size() >= kChunk)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!buffer.empty())
+            sink(buffer.data(), buffer.size());
+        buffer.clear();
+    }
+
+private:
+    static constexpr size_t kChunk = 64 * 1024;
+    const tabletext::TextSink& sink;
+    std::string buffer;
+};
+
+void PutRows(const TableRows& rows, char separator, ChunkWriter& out)
 {
     for (size_t r = 0; r < rows.size(); r++) {
         if (r > 0)
-            out += '\n';
+            out.Put('\n');
         const TableRow& row = *rows[r];
         for (int i = 0; i < row.size(); i++) {
             const xqString& cell = row.get(i);
             if (cell.GetText() != nullptr)
-                out.append(cell.GetText(), static_cast<size_t>(cell.GetLength()));
-            out += separator;
+                out.Put(cell.GetText(), static_cast<size_t>(cell.GetLength()));
+            out.Put(separator);
         }
     }
 }
@@ -309,19 +342,34 @@ private:
 
 namespace tabletext {
 
-void WriteSeparated(const TableRows& rows, char separator, std::string& out)
+void WriteSeparated(const TableRows& rows, char separator, const TextSink& sink)
 {
-    out += '\'';
-    out += separator;
-    out += '\'';
+    ChunkWriter out(sink);
+    const char header[3] = {'\'', separator, '\''};
+    out.Put(header, sizeof header);
     if (!rows.empty())
-        out += '\n';
-    AppendRows(rows, separator, out);
+        out.Put('\n');
+    PutRows(rows, separator, out);
 }
 
-void WriteBlankSeparated(const TableRows& rows, std::string& out)
+void WriteBlankSeparated(const TableRows& rows, const TextSink& sink)
 {
-    AppendRows(rows, ' ', out);
+    ChunkWriter out(sink);
+    PutRows(rows, ' ', out);
+}
+
+std::string SeparatedText(const TableRows& rows, char separator)
+{
+    std::string text;
+    WriteSeparated(rows, separator, [&](const char* piece, size_t n) { text.append(piece, n); });
+    return text;
+}
+
+std::string BlankSeparatedText(const TableRows& rows)
+{
+    std::string text;
+    WriteBlankSeparated(rows, [&](const char* piece, size_t n) { text.append(piece, n); });
+    return text;
 }
 
 void ReadSeparated(const char* data, size_t size, TableRows& rows, char& separator)

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,17 @@ using TableRows = std::vector<std::unique_ptr<TableRow>>;
 
 namespace tabletext {
 
-// Appends the separated form of rows to out.
-void WriteSeparated(const TableRows& rows, char separator, std::string& out);
-// Appends the blank-separated form of rows to out.
-void WriteBlankSeparated(const TableRows& rows, std::string& out);
+// Receives the text of a form piece by piece, in order (pieces of a few tens of kilobytes,
+// so a large table is never copied whole).
+using TextSink = std::function<void(const char* text, size_t size)>;
+
+// The separated form of rows, given to sink.
+void WriteSeparated(const TableRows& rows, char separator, const TextSink& sink);
+// The blank-separated form of rows, given to sink.
+void WriteBlankSeparated(const TableRows& rows, const TextSink& sink);
+// Both into one text (for tests and small tables).
+std::string SeparatedText(const TableRows& rows, char separator);
+std::string BlankSeparatedText(const TableRows& rows);
 
 // rows := the separated form in data; separator := the second character of its first line
 // (NUL when that line is shorter; a blank for empty data).

@@ -142,23 +142,19 @@ std::unique_ptr<char[]> asmClassDB::ReadTableFile(const char* path, size_t& size
   return data;
 }
 
-void asmClassDB::WriteTableFile(const char* path, const std::string& text) {
+void asmClassDB::WriteTableFile(const char* path, const std::function<void(const tabletext::TextSink&)>& write) {
   std::FILE* file = path != nullptr ? std::fopen(path, "w") : nullptr;
   if (file == nullptr) FatalMessage("failed to open %s\n", NameOrNull(path));
-  std::fwrite(text.data(), 1, text.size(), file);
+  write([file](const char* text, size_t n) { std::fwrite(text, 1, n, file); });
   std::fclose(file);
 }
 
 void asmClassDB::Save(const char* path) const {
-  std::string text;
-  tabletext::WriteSeparated(rows, separator, text);
-  WriteTableFile(path, text);
+  WriteTableFile(path, [this](const tabletext::TextSink& sink) { tabletext::WriteSeparated(rows, separator, sink); });
 }
 
 void asmClassDB::SaveScript(const char* path) const {
-  std::string text;
-  tabletext::WriteBlankSeparated(rows, text);
-  WriteTableFile(path, text);
+  WriteTableFile(path, [this](const tabletext::TextSink& sink) { tabletext::WriteBlankSeparated(rows, sink); });
 }
 
 void asmClassDB::Load(const char* path) {

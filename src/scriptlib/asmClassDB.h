@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,7 +105,8 @@ class asmClassDB : public asmClassObj {
   void AddCell(int row, const char* text, bool atBegin);
   // The file's bytes and their count; fatal when it cannot be read.
   static std::unique_ptr<char[]> ReadTableFile(const char* path, size_t& size);
-  static void WriteTableFile(const char* path, const std::string& text);
+  // Opens path for writing (fatal when it cannot be) and writes what write gives its sink.
+  static void WriteTableFile(const char* path, const std::function<void(const tabletext::TextSink&)>& write);
 
   char separator = ' ';
   TableRows rows;

@@ -52,15 +52,13 @@ Cells ReadBlankSeparated(const std::string& text)
 
 TEST(TableText, SeparatedFormWritesAndReadsBack)
 {
-    std::string text;
-    tabletext::WriteSeparated(RowsOf({{"a", "b"}, {"c"}}), ';', text);
+    std::string text = tabletext::SeparatedText(RowsOf({{"a", "b"}, {"c"}}), ';');
     EXPECT_EQ(text, "';'\na;b;\nc;");
     char separator = ' ';
     EXPECT_EQ(ReadSeparated(text, separator), (Cells{{"a", "b"}, {"c"}}));
     EXPECT_EQ(separator, ';');
 
-    text.clear();
-    tabletext::WriteSeparated(TableRows(), ',', text);
+    text = tabletext::SeparatedText(TableRows(), ',');
     EXPECT_EQ(text, "','");
     EXPECT_EQ(ReadSeparated(text, separator), Cells());
     EXPECT_EQ(separator, ',');
@@ -71,8 +69,7 @@ TEST(TableText, SeparatedFormWritesAndReadsBack)
     wide[0][7] = longCell;
     for (const Cells& cells : {Cells{{"", "a", ""}, {}, {"b"}}, wide}) {
         for (char sep : {'|', '\0', '\r'}) {
-            text.clear();
-            tabletext::WriteSeparated(RowsOf(cells), sep, text);
+            text = tabletext::SeparatedText(RowsOf(cells), sep);
             EXPECT_EQ(ReadSeparated(text, separator), cells) << int(sep);
             EXPECT_EQ(separator, sep);
         }
@@ -108,9 +105,7 @@ TEST(TableText, SeparatedReading)
 
 TEST(TableText, BlankSeparatedForm)
 {
-    std::string text;
-    tabletext::WriteBlankSeparated(RowsOf({{"a", "b"}, {}, {"c"}}), text);
-    EXPECT_EQ(text, "a b \n\nc ");
+    EXPECT_EQ(tabletext::BlankSeparatedText(RowsOf({{"a", "b"}, {}, {"c"}})), "a b \n\nc ");
 
     EXPECT_EQ(ReadBlankSeparated("# note\n\nx  y\n z"), (Cells{{"x", "y"}, {"", "z"}}));
     // Blank lines are skipped, "#" counts only first, tabs and carriage returns separate.
