@@ -361,14 +361,14 @@ void WriteBlankSeparated(const TableRows& rows, const TextSink& sink)
 std::string SeparatedText(const TableRows& rows, char separator)
 {
     std::string text;
-    WriteSeparated(rows, separator, [&](const char* piece, size_t n) { text.append(piece, n); });
+    WriteSeparated(rows, separator, [&](const char* chunk, size_t n) { text.append(chunk, n); });
     return text;
 }
 
 std::string BlankSeparatedText(const TableRows& rows)
 {
     std::string text;
-    WriteBlankSeparated(rows, [&](const char* piece, size_t n) { text.append(piece, n); });
+    WriteBlankSeparated(rows, [&](const char* chunk, size_t n) { text.append(chunk, n); });
     return text;
 }
 

@@ -37,7 +37,7 @@ using TableRows = std::vector<std::unique_ptr<TableRow>>;
 
 namespace tabletext {
 
-// Receives the text of a form piece by piece, in order (pieces of a few tens of kilobytes,
+// Receives the text of a form chunk by chunk, in order (chunks of a few tens of kilobytes,
 // so a large table is never copied whole).
 using TextSink = std::function<void(const char* text, size_t size)>;
 

@@ -134,6 +134,25 @@ public:
         ArrayRemoveAt(cells, count, i);
         delete element;
     }
+    // Removes up to n elements from position i on (fewer when the vector ends first), with
+    // one reallocation; checkPos(i) when n is positive.
+    void removeRange(int i, int n)
+    {
+        if (n <= 0)
+            return;
+        checkPos(i);
+        if (n > count - i)
+            n = count - i;
+        for (int k = i; k < i + n; k++) {
+            delete cells[k];
+            cells[k] = nullptr;
+        }
+        for (int k = i + n; k < count; k++) {
+            cells[k - n] = cells[k];
+            cells[k] = nullptr;
+        }
+        ArrayResize(cells, count, -n);
+    }
     // Deletes every element and the array.
     void free()
     {

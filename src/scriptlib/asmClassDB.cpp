@@ -84,10 +84,8 @@ void asmClassDB::RemoveAt(int row, int cell) {
 }
 
 void asmClassDB::RemoveN(int row, int cell, int count) {
-  if (count < 1 || cell < 0 || !RowInRange(row)) return;
   // Removals past the end of the row would do nothing.
-  int removable = rows[row]->size() - cell;
-  for (int i = 0; i < count && i < removable; i++) RemoveAt(row, cell);
+  if (count >= 1 && cell >= 0 && RowInRange(row) && cell < rows[row]->size()) rows[row]->removeRange(cell, count);
 }
 
 void asmClassDB::RemoveRow(int row) {

@@ -104,6 +104,17 @@ TEST(xqVector, ListOperations)
     v.free();
     EXPECT_EQ(v.size(), 0);
 
+    // Ranges: cut at the end of the vector; the whole vector leaves it empty.
+    for (int i = 1; i <= 6; i++)
+        v.add(i);
+    v.removeRange(1, 2);
+    EXPECT_EQ(Elements(v), (std::vector<int>{1, 4, 5, 6}));
+    v.removeRange(2, 0);
+    v.removeRange(2, 99);
+    EXPECT_EQ(Elements(v), (std::vector<int>{1, 4}));
+    v.removeRange(0, 2);
+    EXPECT_EQ(v.size(), 0);
+
     xqVector<xqString> s;
     s.add("a");
     s.add("b");
