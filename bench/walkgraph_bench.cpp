@@ -1,9 +1,11 @@
 // Walk graph speed: one shortest-path search (a route) over an 8-neighbour grid graph of 10k
 // and 50k vertices, timed alternately with Boost Graph Library's dijkstra_shortest_paths on
 // the same graph (same vertices, edges, edge order and float weights), and the growth of a
-// route's cost from 10k to 50k vertices against n log n.
+// route's cost from 10k to 50k vertices against n log n; and the path finder's build from a
+// walkable-area picture with step 3, 800 x 600 against 400 x 300.
 // Targets: a route costs at most 1.2x Boost's ("x_boost", the median of the per-round
-// ratios); the growth ("growth") stays at or below n log n ("nlogn").
+// ratios); the route's growth ("growth") stays at or below n log n ("nlogn"); the build's
+// growth ("growth") stays near the growth of the area ("area", 4).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +17,16 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/GraphAPI.h"
+#include "engine/Image.h"
 #include "scene/WalkGraph.h"
+#include "scene/xqPathFinder.h"
 
 namespace {
 
@@ -119,5 +130,54 @@ void BM_RouteGrowth(benchmark::State& state) {
   state.counters["nlogn"] = n2 * std::log(n2) / (n1 * std::log(n1));
 }
 BENCHMARK(BM_RouteGrowth)->Iterations(101)->Unit(benchmark::kMillisecond);
+
+// A walkable-area picture: an opaque floor with a transparent disc in the middle, written as a
+// ".ruv" bank under /tmp; returns its path.
+std::string FloorPicture(int w, int h) {
+  static bool started = false;
+  if (!started) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    GraphAPI::Init(800, 600, 32, 0, 0);
+    started = true;
+  }
+  Image image;
+  GraphAPI::CreateSurface(&image, w, h, 1);
+  SDL_Surface* s = image.img;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      double dx = x - w / 2.0, dy = y - h / 2.0;
+      int alpha = dx * dx + dy * dy < (h / 4.0) * (h / 4.0) ? 0 : 255;
+      GraphAPI::PutSurfacePixel(s, x, y, SDL_MapRGBA(s->format, 90, 80, 70, alpha));
+    }
+  std::string path = "/tmp/ruv-walkgraph-bench-" + std::to_string(w) + "x" + std::to_string(h) + ".ruv";
+  GraphAPI::SaveRuv(&image, path.c_str(), 1);
+  GraphAPI::FreeImage(&image);
+  return path;
+}
+
+// Each iteration builds from the 400 x 300 picture and from the 800 x 600 one, alternating.
+void BM_BuildFromPicture(benchmark::State& state) {
+  std::string small = FloorPicture(400, 300), large = FloorPicture(800, 600);
+  xqPathFinder finder(nullptr, "bench");
+  std::vector<double> growth;
+  double largeSeconds = 0;
+  for (auto _ : state) {
+    // The previous graph is dropped outside the timing: each build pays only for its own.
+    finder.Clear();
+    double a = Seconds([&] { finder.Build(nullptr, small.c_str(), 3, 3, 1.0f, 0); });
+    finder.Clear();
+    double b = Seconds([&] { finder.Build(nullptr, large.c_str(), 3, 3, 1.0f, 0); });
+    growth.push_back(b / a);
+    largeSeconds += b;
+  }
+  state.counters["growth"] = Median(growth);
+  state.counters["area"] = 4.0;
+  state.counters["vertices"] = finder.GetGraph().GetCount();
+  state.counters["ms_800x600"] = 1000.0 * largeSeconds / static_cast<double>(state.iterations());
+  std::remove(small.c_str());
+  std::remove(large.c_str());
+}
+BENCHMARK(BM_BuildFromPicture)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -223,6 +223,17 @@ xqVertex* WalkGraph::AddVertex(xqVertex* vertex) {
 
 xqVertex* WalkGraph::NewVertex() { return AddVertex(new xqVertex()); }
 
+void WalkGraph::PutVertex(int index, xqVertex* vertex) {
+  if (vertex == nullptr) return;
+  if (index < 0 || index >= GetCount()) {
+    delete vertex;
+    return;
+  }
+  if (slots[index] == nullptr) emptySlots--;
+  slots[index].reset(vertex);
+  vertex->SetIndex(index);
+}
+
 void WalkGraph::AddEdge(int from, int to, float weight) {
   xqVertex* owner = GetVertex(from);
   if (owner == nullptr || to < 0 || to >= GetCount()) return;
@@ -327,6 +338,14 @@ void WalkGraph::Resize(int n) {
     slots.emplace_back(vertex);
   }
   lowestEmpty = n;
+}
+
+void WalkGraph::MakeEmptySlots(int n) {
+  Clear();
+  if (n <= 0) return;
+  slots.resize(static_cast<size_t>(n));
+  emptySlots = n;
+  lowestEmpty = 0;
 }
 
 void WalkGraph::CopyFrom(const WalkGraph& other) {

@@ -203,6 +203,9 @@ class WalkGraph {
   // that slot and owns it from then on. Returns it (null for null).
   xqVertex* AddVertex(xqVertex* vertex);
   xqVertex* NewVertex();
+  // Puts the vertex into slot index (0 <= index < count), deleting a vertex already there,
+  // and sets its index; the graph owns it. A vertex for a slot outside the count is deleted.
+  void PutVertex(int index, xqVertex* vertex);
   // Appends the directed edge from -> to to vertex `from`, when `from` holds a vertex and
   // 0 <= to < count. No test for an existing edge or an empty target slot.
   void AddEdge(int from, int to, float weight);
@@ -226,6 +229,8 @@ class WalkGraph {
   void Clear();
   // Clear, then n slots of new plain vertices, each named by its index in decimal.
   void Resize(int n);
+  // Clear, then n empty slots (none for n <= 0).
+  void MakeEmptySlots(int n);
   // A plain copy of the other's slots: the same count, empty slots and edges.
   void CopyFrom(const WalkGraph& other);
   WalkGraph& Assign(const WalkGraph& other) {
