@@ -118,6 +118,49 @@ int ParseInt(const char* text, int& out)
     return SkipBlanksFrom(text, n);
 }
 
+static bool IsScanSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int ScanIntValue(const char* text, int pos, int& out)
+{
+    out = 0;
+    if (text == nullptr || pos < 0)
+        return -1;
+    while (IsScanSpace(text[pos]))
+        pos++;
+    int at = pos;
+    bool negative = false;
+    if (text[at] == '-' || text[at] == '+')
+        negative = text[at++] == '-';
+    if (text[at] < '0' || text[at] > '9')
+        return -1;
+    long long magnitude = 0;
+    for (; text[at] >= '0' && text[at] <= '9'; at++)
+        if (magnitude <= INT_MAX)
+            magnitude = magnitude * 10 + (text[at] - '0');
+    long long value = negative ? -magnitude : magnitude;
+    out = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    return at;
+}
+
+int ScanWordValue(const char* text, int pos, std::string& out)
+{
+    out.clear();
+    if (text == nullptr || pos < 0)
+        return -1;
+    while (IsScanSpace(text[pos]))
+        pos++;
+    int end = pos;
+    while (text[end] != 0 && !IsScanSpace(text[end]))
+        end++;
+    if (end == pos)
+        return -1;
+    out.assign(text + pos, static_cast<size_t>(end - pos));
+    return end;
+}
+
 int FindText(const char* text, const char* pattern, int from)
 {
     if (text == nullptr || pattern == nullptr || from < 0)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class xqString;
 
@@ -28,6 +29,13 @@ int ReadWord(const char* text, char (&out)[N])
 // Reads an int (atoi) when text starts with digits or '-' (else out := 0); returns the
 // index after those characters and the blanks behind them.
 int ParseInt(const char* text, int& out);
+// Formatted reading as scanf's "%d" and "%s" read: white space (also carriage return,
+// vertical tab and form feed) is skipped first. ScanIntValue reads an optional sign and digits,
+// held at the int limits; ScanWordValue the run of characters up to the next white space or the
+// terminator, of any length. Both return the index after what they read, or -1 when there
+// was nothing to read (out is then 0 or empty). pos must lie within the text.
+int ScanIntValue(const char* text, int pos, int& out);
+int ScanWordValue(const char* text, int pos, std::string& out);
 // Index of the first pattern at or after from; when absent, the index of the terminator or
 // of the first byte 0xFF, whichever comes first; -1 for a null text or pattern or from < 0.
 int FindText(const char* text, const char* pattern, int from);

@@ -70,6 +70,33 @@ TEST(TextHelpersTest, ParseInt)
     }
 }
 
+TEST(TextHelpersTest, FormattedReadingSkipsEveryWhiteSpace)
+{
+    struct Case {
+        const char* text;
+        int pos;
+        int end;
+        int value;
+    } ints[] = {
+        {"\r\v\f 42x", 0, 6, 42}, {"-7", 0, 2, -7},      {"+7 ", 0, 2, 7},
+        {"99999999999", 0, 11, INT_MAX}, {"-99999999999", 0, 12, INT_MIN},
+        {"x1", 0, -1, 0},          {"-", 0, -1, 0},       {"   ", 0, -1, 0}, {"a 5", 1, 3, 5},
+    };
+    for (const Case& c : ints) {
+        int value = 123;
+        EXPECT_EQ(ScanIntValue(c.text, c.pos, value), c.end) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    std::string word = "old";
+    EXPECT_EQ(ScanWordValue("\r\nrun\r\nx", 0, word), 5);
+    EXPECT_EQ(word, "run");
+    EXPECT_EQ(ScanWordValue(" \t\r", 0, word), -1);
+    EXPECT_EQ(word, "");
+    std::string longText(5000, 'w');
+    EXPECT_EQ(ScanWordValue(longText.c_str(), 0, word), 5000);
+    EXPECT_EQ(word.size(), 5000u);
+}
+
 TEST(TextHelpersTest, FindTextStopsAtTerminatorOrStopByte)
 {
     struct Case { const char* text; const char* pattern; int from; int expected; };
