@@ -32,6 +32,12 @@ public:
   // A new record holding the result with every layer composed over it, owned by the caller,
   // or null when there is nothing to compose.
   virtual Image* ComposeBlends() = 0;
+  // Places the result over the target again (the target moved or showed another picture of
+  // the same surface).
+  virtual void Place() = 0;
+  // Renders the result anew from the target's picture, then places it (the target's picture
+  // changed).
+  virtual void Render() = 0;
   // The target is being destroyed: forget it without calling it.
   virtual void TargetDestroyed(Obraz* target) = 0;
 };

@@ -584,7 +584,7 @@ void Obraz::BlitMask(Obraz* src, Obraz* mask) {
 }
 
 void Obraz::Paint(int r, int g, int b, int a, int mode) {
-  GraphAPI::Paint(&area, r, g, b, a, mode);
+  GraphAPI::Paint(GetImage(), r, g, b, a, mode);
   SceneManager::RequestRedraw();
 }
 

@@ -155,6 +155,8 @@ public:
   // Installs a backup record for draw mode 1 (owned from now on); the old one is destroyed.
   void SetBackup(Image* newBackup);
   int GetHitMargin() const { return hitMargin; }
+  // The hit margin alone (an animation gives its frames the margin of the masks they share).
+  void SetHitMargin(int margin) { hitMargin = margin; }
   SDL_RWops* GetPendingRW() const { return pendingRW; }
 
   // Listeners called by every drawable as its destruction begins, so that objects borrowing it

@@ -57,6 +57,8 @@ public:
     composed = nullptr;
     return made;
   }
+  void Place() override {}
+  void Render() override {}
   void TargetDestroyed(Obraz* target) override { lastDestroyed = target; }
 
   Image result;
