@@ -1,0 +1,599 @@
+// Animations: playing actions, ticking and drawing frames, events, copies and editing.
+#include "scene/Animacja.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/FilterLink.h"
+#include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
+#include "foundation/PointerArray.h"
+#include "foundation/WrapMath.h"
+#include "scene/FrameSoundTable.h"
+#include "scene/WalkLink.h"
+
+namespace {
+
+bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+
+}  // namespace
+
+// ---- construction ----
+
+Animacja::Animacja()
+    : pathFinder(nullptr), actions(nullptr), images(nullptr), imageCopies(nullptr), fileNames(nullptr),
+      fileNameCount(0), imageCount(0), actionCount(0) {
+  Init();
+}
+
+Animacja::Animacja(const char* path) : Animacja() { LoadAnimation(path, 1.0f, 1.0f); }
+
+Animacja::Animacja(Animacja* other) : Animacja() { CopyFrom(other); }
+
+Animacja::~Animacja() {
+  if (pathFinder != nullptr) pathFinder->AnimationDestroyed(this);
+  pathFinder = nullptr;
+  ReleaseOwned();
+}
+
+void Animacja::Init() {
+  currentAction = 0;
+  playing = 0;
+  cloneCount = 1;
+  Obraz::SetDelay(1);
+  Obraz::SetZ(0);
+  area.x = 0;
+  area.y = 0;
+  soundTable.reset();
+  soundBankName.Clear();
+  pathFinder = nullptr;
+  smooth = 0;
+  fadePending = 0;
+  sender = this;
+  endFrameCallback = EmptyCallback;
+  Refresh();
+}
+
+void Animacja::FreeImages() {
+  if (imageCopies != nullptr) {
+    for (int i = 0; i < imageCount; i++) delete imageCopies[i];
+    delete[] imageCopies;
+    imageCopies = nullptr;
+  }
+  ArrayResize(images, imageCount, -imageCount);
+}
+
+void Animacja::ReleaseOwned() {
+  soundTable.reset();
+  soundBankName.Clear();
+  // Frames hold their own references on the pictures: the order does not matter.
+  ArrayResize(actions, actionCount, -actionCount);
+  FreeImages();
+  ArrayResize(fileNames, fileNameCount, -fileNameCount);
+  SetSmooth(0);
+}
+
+void Animacja::Clear() {
+  ReleaseOwned();
+  WalkLink* keptFinder = pathFinder;
+  Init();
+  // A path finder stays linked through a reload: it unlinks itself.
+  pathFinder = keptFinder;
+}
+
+// ---- overrides of the drawable ----
+
+void Animacja::SetTransparency(int alpha) {
+  for (int i = 0; i < actionCount; i++) actions[i]->SetTransparency(alpha);
+}
+
+void Animacja::SetPosNoLod(int x, int y) {
+  for (int i = 0; i < actionCount; i++) actions[i]->SetPosNoLod(x, y);
+}
+
+void Animacja::SetRLE() {
+  for (int i = 0; i < imageCount; i++) GraphAPI::SetRLE(images[i]);
+}
+
+void Animacja::SetDelay(int newDelay) {
+  Obraz::SetDelay(newDelay);
+  for (int i = 0; i < actionCount; i++) actions[i]->SetDelay(newDelay);
+}
+
+Image* Animacja::ImageOfSurface(SDL_Surface* surface) const {
+  if (surface == nullptr) return nullptr;
+  for (int i = 0; i < imageCount; i++)
+    if (images[i]->img == surface) return images[i];
+  return nullptr;
+}
+
+void Animacja::SetDrawMode(int mode, int) {
+  drawMode = mode;
+  if (imageCopies != nullptr) {
+    for (int i = 0; i < imageCount; i++) delete imageCopies[i];
+    delete[] imageCopies;
+    imageCopies = nullptr;
+  }
+  if (mode != 1) return;
+  if (imageCount > 0) {
+    imageCopies = new Image*[imageCount];
+    for (int i = 0; i < imageCount; i++) {
+      imageCopies[i] = new Image();
+      GraphAPI::CloneImageAlpha(images[i], imageCopies[i]);
+    }
+  }
+  for (int a = 0; a < actionCount; a++) {
+    for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
+      Obraz* frame = actions[a]->GetFrame(f);
+      frame->SetDrawMode(1, 0);
+      // The scratch surface is the copy of the frame's image; a frame whose image is not in
+      // this animation's list (a copy's frame) gets a copy of its own picture. Never the
+      // picture itself: the screen is copied into the scratch surface.
+      Image* scratch = new Image();
+      Image* shared = ImageOfSurface(frame->GetImage()->img);
+      int index = -1;
+      for (int i = 0; shared != nullptr && i < imageCount; i++)
+        if (images[i] == shared) index = i;
+      if (index >= 0 && imageCopies[index]->img != nullptr)
+        GraphAPI::CopyImage(imageCopies[index], scratch);
+      else
+        GraphAPI::CloneImageAlpha(frame->GetImage(), scratch);
+      frame->SetBackup(scratch);
+    }
+  }
+}
+
+Image* Animacja::GetImage() {
+  Obraz* frame = GetCurrentFrame();
+  if (frame == nullptr) {
+    // No frame to show: an empty picture at the animation's position.
+    GraphAPI::FreeImage(&screenImage);
+    screenImage.x = area.x;
+    screenImage.y = area.y;
+    screenImage.w = screenImage.h = 0;
+    screenImage.srx = screenImage.sry = screenImage.srw = screenImage.srh = 0;
+    return &screenImage;
+  }
+  GraphAPI::CopyImage(frame->GetImage(), &screenImage);
+  screenImage.x = WrapAdd(screenImage.x, area.x);
+  screenImage.y = WrapAdd(screenImage.y, area.y);
+  return &screenImage;
+}
+
+int Animacja::GetLodX() {
+  if (filter != nullptr) return 0;
+  Obraz* frame = GetCurrentFrame();
+  return frame != nullptr ? frame->GetLodX() : 0;
+}
+
+int Animacja::GetLodY() {
+  if (filter != nullptr) return 0;
+  Obraz* frame = GetCurrentFrame();
+  return frame != nullptr ? frame->GetLodY() : 0;
+}
+
+int Animacja::HasBitmask() { return imageCount > 0 && images[0]->bitmask != nullptr; }
+
+void Animacja::BuildBitmask(int margin) {
+  hitMargin = margin;
+  for (int i = 0; i < imageCount; i++) images[i]->BuildBitmask(margin);
+  // Each frame shares the mask of the image it shows, found by its surface (never through the
+  // picture's parent record, which may belong to an animation that is gone).
+  for (int a = 0; a < actionCount; a++) {
+    for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
+      Obraz* frame = actions[a]->GetFrame(f);
+      Image* shared = ImageOfSurface(frame->GetImage()->img);
+      if (shared != nullptr) frame->GetImage()->CopyMask(shared);
+      frame->SetHitMargin(margin);
+      frame->Refresh();
+    }
+  }
+  Refresh();
+}
+
+// ---- events ----
+
+void Animacja::OnEndFrame() { endFrameCallback(userData, sender); }
+
+void Animacja::OnSetFrame() {}
+
+// ---- queries ----
+
+AkcjaAnimacji* Animacja::GetActionAt(int index) const {
+  if (index < 0 || index >= actionCount) return nullptr;
+  return actions[index];
+}
+
+Image* Animacja::GetImageAt(int index) const {
+  if (index < 0 || index >= imageCount) return nullptr;
+  return images[index];
+}
+
+const char* Animacja::GetFileName(int index) const {
+  if (index < 0 || index >= fileNameCount) return nullptr;
+  return fileNames[index]->GetText();
+}
+
+AkcjaAnimacji* Animacja::GetCurrentAction() { return GetActionAt(currentAction); }
+
+Obraz* Animacja::GetCurrentFrame() {
+  AkcjaAnimacji* action = GetCurrentAction();
+  return action != nullptr ? action->GetCurrentFrame() : nullptr;
+}
+
+int Animacja::GetActionNr() { return currentAction; }
+
+const char* Animacja::GetActionName() {
+  AkcjaAnimacji* action = GetCurrentAction();
+  return action != nullptr ? action->GetFrameName() : nullptr;
+}
+
+const char* Animacja::GetNameOfAction(int index) {
+  AkcjaAnimacji* action = GetActionAt(index);
+  return action != nullptr ? action->GetFrameName() : nullptr;
+}
+
+int Animacja::GetActionNrByName(const char* name) {
+  for (int i = 0; i < actionCount; i++)
+    if (SameName(actions[i]->GetFrameName(), name)) return i;
+  return actionCount;
+}
+
+int Animacja::IsPlaying() { return playing ? currentAction + 1 : 0; }
+
+int Animacja::IsPlayingAction(int action) { return playing && action == currentAction ? currentAction + 1 : 0; }
+
+int Animacja::IsPlayingActionByName(const char* name) {
+  return playing && SameName(GetActionName(), name) ? currentAction + 1 : 0;
+}
+
+const char* Animacja::GetCurrentFrameName() {
+  AkcjaAnimacji* action = GetCurrentAction();
+  return action != nullptr ? action->GetCurrentFrameName() : nullptr;
+}
+
+int Animacja::GetFrameNr() {
+  AkcjaAnimacji* action = GetCurrentAction();
+  return action != nullptr ? action->GetFrameNr() : 0;
+}
+
+const char* Animacja::GetNameOfFrame(int action, int frame) {
+  AkcjaAnimacji* chosen = GetActionAt(action == -1 ? currentAction : action);
+  return chosen != nullptr ? chosen->GetNameOfFrame(frame) : nullptr;
+}
+
+const char* Animacja::GetNameOfFrameByName(const char* action, int frame) {
+  AkcjaAnimacji* chosen = GetActionAt(GetActionNrByName(action));
+  return chosen != nullptr ? chosen->GetNameOfFrame(frame) : nullptr;
+}
+
+int Animacja::GetNrOfFrame(int action, const char* frame) {
+  AkcjaAnimacji* chosen = GetActionAt(action == -1 ? currentAction : action);
+  return chosen != nullptr ? chosen->FindFrame(frame) : -1;
+}
+
+int Animacja::GetNrOfFrameByName(const char* action, const char* frame) {
+  AkcjaAnimacji* chosen = GetActionAt(GetActionNrByName(action));
+  return chosen != nullptr ? chosen->FindFrame(frame) : -1;
+}
+
+int Animacja::GetNofFrames() { return GetNofFramesOfAction(currentAction); }
+
+int Animacja::GetNofFramesOfAction(int action) {
+  AkcjaAnimacji* chosen = GetActionAt(action);
+  return chosen != nullptr ? chosen->GetFrameCount() : 0;
+}
+
+int Animacja::GetNofFramesByName(const char* name) { return GetNofFramesOfAction(GetActionNrByName(name)); }
+
+int Animacja::GetNofActions() { return actionCount; }
+
+// ---- playing and frames ----
+
+void Animacja::Play(int action) {
+  if (action < 0 || action >= actionCount) action = currentAction;
+  Show();
+  SetActionFrame(action, 0);
+  playing = 1;
+  tickCount = 0;
+  OnStart();
+}
+
+void Animacja::PlayByName(const char* name) {
+  int action = GetActionNrByName(name);
+  if (action < actionCount) Play(action);
+}
+
+void Animacja::PlaySmooth(int action) {
+  SetSmooth(1);
+  Play(action);
+}
+
+void Animacja::PlaySmoothByName(const char* name) {
+  int action = GetActionNrByName(name);
+  if (action < actionCount) PlaySmooth(action);
+}
+
+void Animacja::Stop(bool fire) {
+  playing = 0;
+  AkcjaAnimacji* action = GetCurrentAction();
+  if (action != nullptr && action->GetHide()) Hide();
+  if (fire) OnFinish();
+}
+
+void Animacja::ShowFrame(int action, int frame) {
+  AkcjaAnimacji* target = actions[action];
+  int oldX = GetScreenX();
+  int oldY = GetScreenY();
+  SDL_Surface* oldSurface = GetImage()->img;
+  currentAction = action;
+  target->SetFrameNr(frame >= 0 && frame < target->GetFrameCount() ? frame : 0);
+  if (GetImage()->img == oldSurface) {
+    if (GetScreenX() != oldX || GetScreenY() != oldY) Refresh();
+    if (filter != nullptr) filter->Place();
+  } else {
+    Refresh();
+    if (filter != nullptr) filter->Render();
+  }
+}
+
+// The frame change proper happens only when the action or the frame differs from the current
+// ones; the sound cue (with the numbers as given) and the frame-setting event come every time.
+void Animacja::SetActionFrame(int action, int frame) {
+  if (action < 0 || action >= actionCount) return;
+  if (action != currentAction || frame != actions[action]->GetFrameNr()) ShowFrame(action, frame);
+  if (soundTable != nullptr) soundTable->PlayCue(action, frame);
+  OnSetFrame();
+}
+
+void Animacja::SetFrame(int frame) { SetActionFrame(currentAction, frame); }
+
+void Animacja::SetActionFrameByName(const char* name, int frame) {
+  int action = GetActionNrByName(name);
+  if (action < actionCount) SetActionFrame(action, frame);
+}
+
+void Animacja::ChangeAction(int action) {
+  if (action == currentAction) return;
+  SetActionFrame(action, GetFrameNr());
+}
+
+void Animacja::ChangeActionByName(const char* name) {
+  if (SameName(GetActionName(), name)) return;
+  int action = GetActionNrByName(name);
+  if (action < actionCount) ChangeAction(action);
+}
+
+Obraz* Animacja::FadeTarget() {
+  AkcjaAnimacji* action = GetCurrentAction();
+  if (action == nullptr) return nullptr;
+  Obraz* next = action->GetNextFrame();
+  if (next == nullptr && action->GetLoop() && action->GetFrameNr() == action->GetFrameCount() - 1)
+    next = action->GetFrame(0);
+  return next;
+}
+
+void Animacja::Tick() {
+  if (!playing || IsPaused()) return;
+  if (delay == 0) return;  // the animation stays on its frame
+  tickCount = NextTickCount(tickCount, delay);
+  if (tickCount != 0) {
+    if (!smooth) return;
+    // Between two frame changes a smooth animation fades to the next frame when that one
+    // shows another picture or stands elsewhere.
+    Obraz* current = GetCurrentFrame();
+    Obraz* next = FadeTarget();
+    if (current != nullptr && next != nullptr &&
+        (next->GetImage()->img != current->GetImage()->img || next->GetScreenX() != current->GetScreenX() ||
+         next->GetScreenY() != current->GetScreenY())) {
+      fadePending = 1;
+      SceneManager::RequestRedraw();
+    } else {
+      fadePending = 0;
+    }
+    return;
+  }
+  if (pathFinder != nullptr) pathFinder->Step();
+  OnEndFrame();
+  if (!playing) return;  // a handler stopped it
+  AkcjaAnimacji* action = GetCurrentAction();
+  if (action != nullptr && action->GetFrameNr() < action->GetFrameCount() - 1) {
+    SetFrame(action->GetFrameNr() + 1);
+    return;
+  }
+  // The last frame (or nothing to show).
+  if (pathFinder != nullptr) {
+    pathFinder->RestartWalk();
+  } else if (action == nullptr || !action->GetLoop()) {
+    Stop(true);
+  } else {
+    Show();
+    SetActionFrame(currentAction, 0);
+  }
+}
+
+void Animacja::Draw() {
+  if (!IsVisible()) return;
+  if (filter != nullptr) {
+    filter->DrawToScreen();
+    return;
+  }
+  if (!HasVisiblePart()) return;
+  if (visiblePart.img == nullptr) return;
+  if (drawMode == 0) {
+    GraphAPI::BlitToScreen(&visiblePart);
+  } else if (drawMode == 1) {
+    Obraz* frame = GetCurrentFrame();
+    if (frame == nullptr) return;
+    Image* scratch = frame->GetBackup();
+    if (scratch == nullptr || scratch->img == nullptr || scratch->img == visiblePart.img) {
+      // A frame added after the mode was set: a scratch copy of its own picture.
+      scratch = new Image();
+      if (GraphAPI::CloneImageAlpha(frame->GetImage(), scratch) == nullptr) {
+        delete scratch;
+        return;
+      }
+      frame->SetBackup(scratch);
+    }
+    GraphAPI::CopyRect(&visiblePart, scratch);
+    GraphAPI::BlitScreenUnder(scratch, &visiblePart);
+    GraphAPI::BlitAdd(scratch, &visiblePart, 255);
+    GraphAPI::BlitToScreen(scratch);
+  }
+}
+
+// ---- copies ----
+
+void Animacja::CopyFrom(Animacja* other) {
+  if (other == nullptr || other == this) return;
+  Clear();
+  cloneCount = 1;
+  SetZ(other->GetZ());
+  SetDelay(other->GetDelay());
+  currentAction = other->currentAction;
+  for (int i = 0; i < other->actionCount; i++) AddActionCopy(other->actions[i]);
+  userData = other->userData;
+  if (!other->IsVisible()) Hide();
+  Move(other->area.x, other->area.y);
+  soundTable = other->soundTable;
+  Refresh();
+}
+
+void Animacja::MakeClones(Animacja**& set, int n) {
+  if (n <= 0) return;
+  Animacja** grown = new Animacja*[cloneCount + n]();
+  for (int i = 0; i < cloneCount; i++) grown[i] = set != nullptr ? set[i] : (i == 0 ? this : nullptr);
+  delete[] set;
+  set = grown;
+  for (int i = cloneCount; i < cloneCount + n; i++) {
+    Animacja* clone = new Animacja(this);
+    clone->SetCloneIndex(i);
+    if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(clone);
+    set[i] = clone;
+  }
+  cloneCount += n;
+}
+
+// ---- building and editing ----
+
+int Animacja::AddImage(Image* image) {
+  if (image == nullptr || image->img == nullptr) return -1;
+  for (int i = 0; i < imageCount; i++)
+    if (images[i]->img == image->img) return i;
+  int copies = imageCount;
+  ArrayAdd(images, image, imageCount);
+  if (imageCopies != nullptr) {
+    // Draw mode 1 keeps one scratch copy per image.
+    Image* copy = new Image();
+    GraphAPI::CloneImageAlpha(image, copy);
+    ArrayAdd(imageCopies, copy, copies);
+  }
+  return imageCount - 1;
+}
+
+AkcjaAnimacji* Animacja::AddEmptyAction() {
+  AkcjaAnimacji* action = new AkcjaAnimacji();
+  action->SetZ(z);
+  action->SetDelay(delay);
+  ArrayAdd(actions, action, actionCount);
+  return action;
+}
+
+AkcjaAnimacji* Animacja::AddAction(const char* name) {
+  AkcjaAnimacji* action = AddEmptyAction();
+  action->SetFrameName(name);
+  action->SetSourceIndex(sourceIndex);
+  return action;
+}
+
+AkcjaAnimacji* Animacja::AddActionCopy(AkcjaAnimacji* source) {
+  if (source == nullptr) return nullptr;
+  AkcjaAnimacji* action = new AkcjaAnimacji();
+  action->SetSourceIndex(source->GetSourceIndex());
+  action->CopyFrom(source);
+  action->SetZ(z);
+  action->SetDelay(delay);
+  action->SetFrameName(source->GetFrameName());
+  action->SetLoop(source->GetLoop());
+  action->SetHide(source->GetHide());
+  ArrayAdd(actions, action, actionCount);
+  return action;
+}
+
+void Animacja::InsertActionCopy(AkcjaAnimacji* source, int position) {
+  if (source == nullptr || position < 0 || position > actionCount) return;
+  AkcjaAnimacji* added = AddActionCopy(source);
+  int target = position + 1;
+  if (target >= actionCount) return;
+  for (int i = actionCount - 1; i > target; i--) actions[i] = actions[i - 1];
+  actions[target] = added;
+}
+
+void Animacja::RemoveAction(int index) {
+  if (index < 0 || index >= actionCount) return;
+  delete actions[index];
+  ArrayRemoveAt(actions, actionCount, index);
+  if (currentAction >= actionCount) currentAction = actionCount > 0 ? actionCount - 1 : 0;
+  Refresh();
+}
+
+void Animacja::SwapActions(int i, int j) {
+  if (i < 0 || j < 0 || i >= actionCount || j >= actionCount) return;
+  ArraySwap(actions[i], actions[j]);
+}
+
+void Animacja::AddFrameToAction(Obraz* frame, int action) {
+  AkcjaAnimacji* chosen = GetActionAt(action);
+  if (chosen != nullptr) chosen->AddFrameFromObraz(frame);
+}
+
+void Animacja::AddFrameToActionByName(Obraz* frame, const char* name) {
+  AddFrameToAction(frame, GetActionNrByName(name));
+}
+
+void Animacja::InsertFrameInAction(Obraz* frame, int action, int position) {
+  AkcjaAnimacji* chosen = GetActionAt(action);
+  if (chosen != nullptr) chosen->InsertFrame(frame, position);
+}
+
+void Animacja::AppendAnimation(Animacja* other) {
+  if (other == nullptr || other == this) return;
+  const int firstAppended = actionCount;
+  for (int i = 0; i < other->actionCount; i++) AddActionCopy(other->actions[i]);
+  const int moved = other->imageCount;
+  std::vector<int> newIndex(static_cast<size_t>(moved), -1);
+  for (int i = 0; i < moved; i++) {
+    Image* image = other->images[i];
+    int index = AddImage(image);
+    if (index < 0 || images[index] != image) delete image;  // its frames share the listed one
+    newIndex[static_cast<size_t>(i)] = index;
+  }
+  if (other->imageCopies != nullptr) {
+    for (int i = 0; i < moved; i++) delete other->imageCopies[i];
+    delete[] other->imageCopies;
+    other->imageCopies = nullptr;
+  }
+  delete[] other->images;
+  other->images = nullptr;
+  other->imageCount = 0;
+  for (int a = firstAppended; a < actionCount; a++) {
+    for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
+      Obraz* frame = actions[a]->GetFrame(f);
+      int index = frame->GetSourceIndex();
+      if (index >= 0 && index < moved) frame->SetSourceIndex(newIndex[static_cast<size_t>(index)]);
+    }
+  }
+}
+
+void Animacja::LoadSoundBank(const char* path) {
+  // A table shared with copies is only let go; the last holder deletes it.
+  soundTable.reset();
+  std::shared_ptr<FrameSoundTable> table = std::make_shared<FrameSoundTable>();
+  table->Init(this);
+  if (table->Load(path)) soundTable = table;
+}
+
+void Animacja::SetSmooth(int on) {
+  smooth = on ? 1 : 0;
+  if (!smooth) fadePending = 0;
+}

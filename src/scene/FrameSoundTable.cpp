@@ -1,0 +1,191 @@
+// Per-frame sound tables and the sound-bank document they are read from.
+#include "scene/FrameSoundTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Dzwieki.h"
+#include "engine/SceneManager.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/xqBase.h"
+#include "scene/Animacja.h"
+#include "scene/xqSndBank.h"
+
+namespace {
+
+// Calls visit(depth, text) for every node inside the first node named section, in pre-order:
+// depth 1 for its children, 2 for theirs, and so on. false when no node has that name.
+template <class Visit>
+bool WalkSection(xqBase& document, const char* section, Visit visit) {
+  if (!document.Find(section)) return false;
+  int depth = 0;
+  for (;;) {
+    document.Next();
+    depth += document.GetDepthStep();
+    if (depth <= 0 || document.GetCurrent() == document.GetRoot()) break;
+    const char* text = document.GetText();
+    visit(depth, text != nullptr ? text : "");
+  }
+  return true;
+}
+
+// "%d %s": the number is not used; the word ("" when missing).
+std::string WordAfterNumber(const char* text) {
+  int number = 0;
+  std::string word;
+  int at = ScanIntValue(text, 0, number);
+  if (at >= 0) ScanWordValue(text, at, word);
+  return word;
+}
+
+}  // namespace
+
+bool ReadSoundBankDocument(xqBase& document, SoundBankDocument& out) {
+  out = SoundBankDocument();
+  // Sounds keep their numbers by position, so an entry without a readable path still takes
+  // its number (as a sound that stays silent).
+  bool hasSounds = WalkSection(document, "wav", [&](int depth, const char* text) {
+    if (depth == 1) out.sounds.push_back(WordAfterNumber(text));
+  });
+  if (!hasSounds) return false;
+  const int soundCount = static_cast<int>(out.sounds.size());
+  WalkSection(document, "set", [&](int depth, const char* text) {
+    if (depth == 1) {
+      out.banks.emplace_back();
+      out.banks.back().flags = WordAfterNumber(text);
+    } else if (depth == 2 && !out.banks.empty()) {
+      int member = 0;
+      if (ScanIntValue(text, 0, member) >= 0 && member >= 0 && member < soundCount)
+        out.banks.back().members.push_back(member);
+    }
+  });
+  const int bankCount = static_cast<int>(out.banks.size());
+  WalkSection(document, "anima", [&](int depth, const char* text) {
+    if (depth != 1) return;
+    SoundBankDocument::Cue cue;
+    std::string flags, id;
+    int at = ScanIntValue(text, 0, cue.action);
+    if (at >= 0) at = ScanIntValue(text, at, cue.frame);
+    if (at >= 0) at = ScanWordValue(text, at, flags);
+    if (at >= 0) at = ScanWordValue(text, at, id);
+    if (at < 0 || cue.action < 0 || cue.frame < 0) return;
+    cue.stop = flags.find('s') != std::string::npos;
+    cue.restart = flags.find('c') != std::string::npos;
+    cue.isBank = id.find('s') != std::string::npos;
+    ScanIntValue(id.c_str(), 0, cue.index);
+    if (cue.index < 0 || cue.index >= (cue.isBank ? bankCount : soundCount)) return;
+    out.cues.push_back(cue);
+  });
+  return true;
+}
+
+int LoadSoundBankDocument(const char* path, SoundBankDocument& out) {
+  out = SoundBankDocument();
+  xqBase document;
+  if (!document.Load(path)) return 0;
+  return ReadSoundBankDocument(document, out) ? 1 : 0;
+}
+
+// ---- cues ----
+
+void SoundCue::Play() {
+  if (sound == nullptr) return;
+  if (restart)
+    sound->Play(0);
+  else
+    sound->PlayIf();
+}
+
+void SoundCue::StopIfFlagged() {
+  if (stop && sound != nullptr) sound->Stop(1);
+}
+
+// ---- the table ----
+
+FrameSoundTable::FrameSoundTable() : lastCue(nullptr) {}
+
+FrameSoundTable::~FrameSoundTable() { Clear(); }
+
+void FrameSoundTable::Init(Animacja* animation) {
+  cues.clear();
+  lastCue = nullptr;
+  if (animation == nullptr) return;
+  int actionCount = animation->GetNofActions();
+  cues.resize(static_cast<size_t>(actionCount));
+  for (int action = 0; action < actionCount; action++)
+    cues[static_cast<size_t>(action)].resize(static_cast<size_t>(animation->GetNofFramesOfAction(action)));
+}
+
+int FrameSoundTable::Load(const char* path) {
+  SoundBankDocument document;
+  xqBase tree;
+  if (!tree.Load(path)) return 0;
+  if (!ReadSoundBankDocument(tree, document)) {
+    std::printf("\n no wavs to load ");
+    return 0;
+  }
+  for (const std::string& soundPath : document.sounds) {
+    sounds.push_back(std::make_unique<Dzwieki>());
+    sounds.back()->Load(soundPath.c_str());
+    if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sounds.back().get());
+  }
+  for (const SoundBankDocument::Bank& entry : document.banks) {
+    banks.push_back(std::make_unique<xqSndBank>());
+    for (int member : entry.members) banks.back()->AddSound(sounds[static_cast<size_t>(member)].get());
+    banks.back()->SetFlags(entry.flags.c_str());
+  }
+  for (const SoundBankDocument::Cue& entry : document.cues) {
+    if (entry.action >= GetActionCount() || entry.frame >= GetFrameCount(entry.action)) continue;
+    std::unique_ptr<SoundCue> cue = std::make_unique<SoundCue>();
+    cue->sound = entry.isBank ? static_cast<Dzwieki*>(banks[static_cast<size_t>(entry.index)].get())
+                              : sounds[static_cast<size_t>(entry.index)].get();
+    cue->stop = entry.stop;
+    cue->restart = entry.restart;
+    cues[static_cast<size_t>(entry.action)][static_cast<size_t>(entry.frame)] = std::move(cue);
+  }
+  return 1;
+}
+
+int FrameSoundTable::GetFrameCount(int action) const {
+  if (action < 0 || action >= GetActionCount()) return 0;
+  return static_cast<int>(cues[static_cast<size_t>(action)].size());
+}
+
+const SoundCue* FrameSoundTable::GetCue(int action, int frame) const {
+  if (frame < 0 || frame >= GetFrameCount(action)) return nullptr;
+  return cues[static_cast<size_t>(action)][static_cast<size_t>(frame)].get();
+}
+
+Dzwieki* FrameSoundTable::GetSound(int index) const {
+  if (index < 0 || index >= GetSoundCount()) return nullptr;
+  return sounds[static_cast<size_t>(index)].get();
+}
+
+xqSndBank* FrameSoundTable::GetBank(int index) const {
+  if (index < 0 || index >= GetBankCount()) return nullptr;
+  return banks[static_cast<size_t>(index)].get();
+}
+
+void FrameSoundTable::PlayCue(int action, int frame) {
+  if (frame < 0 || frame >= GetFrameCount(action)) return;
+  SoundCue* cue = cues[static_cast<size_t>(action)][static_cast<size_t>(frame)].get();
+  if (cue == nullptr) return;
+  lastCue = cue;
+  cue->Play();
+}
+
+void FrameSoundTable::StopLastCue() {
+  if (lastCue != nullptr) lastCue->StopIfFlagged();
+}
+
+void FrameSoundTable::Clear() {
+  lastCue = nullptr;
+  // The banks only point at the sounds; they go first.
+  banks.clear();
+  for (std::unique_ptr<Dzwieki>& sound : sounds)
+    if (SceneManager::Current != nullptr) SceneManager::Current->RemoveSound(sound.get());
+  sounds.clear();
+  for (std::vector<std::unique_ptr<SoundCue>>& frames : cues)
+    for (std::unique_ptr<SoundCue>& cue : frames) cue.reset();
+}
