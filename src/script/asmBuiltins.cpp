@@ -19,6 +19,7 @@
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+#include "scriptlib/asmClassAnima.h"
 #include "scriptlib/asmClassEngine.h"
 #include "scriptlib/asmClassKeyboard.h"
 #include "scriptlib/asmClassMouse.h"
@@ -63,7 +64,8 @@ asmBuiltinHooks typeHooks[] = {
     {"string", 6, &asmVarString::ClassDescriptor, asmVarString::CreateClassDescriptor,
      asmVarString::DeleteClassDescriptor, NewString},
     {"font", 18, nullptr, nullptr, nullptr, nullptr},
-    {"anima", 9, nullptr, nullptr, nullptr, nullptr},
+    {"anima", 9, &asmClassAnima::ClassDescriptor, asmClassAnima::CreateClassDescriptor,
+     asmClassAnima::DeleteClassDescriptor, asmClassAnima::Create},
     {"img", 15, &asmClassObraz::ClassDescriptor, asmClassObraz::CreateClassDescriptor,
      asmClassObraz::DeleteClassDescriptor, asmClassObraz::Create},
     {"snd", 8, &asmClassDzwieki::ClassDescriptor, asmClassDzwieki::CreateClassDescriptor,

@@ -2,6 +2,7 @@
 #include "scriptlib/ScriptLookup.h"
 
 #include "engine/Obraz.h"
+#include "scene/Animacja.h"
 #include "script/ScriptError.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
@@ -28,4 +29,10 @@ asmClassVector* GetVectorVar(const char* name) {
   asmClassVector* vector = dynamic_cast<asmClassVector*>(GetScriptVar(name));
   if (vector == nullptr) ScriptError("not a vector:", name != nullptr ? name : "");
   return vector;
+}
+
+Animacja* GetAnimationVar(const char* name) {
+  Animacja* animation = dynamic_cast<Animacja*>(GetScriptVar(name));
+  if (animation == nullptr) ScriptError("not an animation:", name != nullptr ? name : "");
+  return animation;
 }

@@ -3,6 +3,7 @@
 // module, the running game), and checked to be of the kind the method works on.
 #pragma once
 
+class Animacja;
 class asmClassObj;
 class asmClassVector;
 class Obraz;
@@ -17,3 +18,6 @@ Obraz* GetImageVar(const char* name);
 // The "vector" object under name. No object is "no such var:", an object of another kind is
 // the fatal script error "not a vector:" with the name.
 asmClassVector* GetVectorVar(const char* name);
+// The animation under name. No object is "no such var:", an object of another kind the fatal
+// script error "not an animation:" with the name.
+Animacja* GetAnimationVar(const char* name);
