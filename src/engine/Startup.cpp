@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/GameChooser.h"
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/xqBase.h"
 #include "platform/QuitSignal.h"
 #include "scene/xqFont.h"
@@ -19,37 +21,6 @@
 xqString ActiveProgram;
 
 namespace {
-
-// Reads up to `count` decimal ints the way "%d %d ..." does: blanks before each number are
-// skipped and reading stops at the first text that is not a number. Values beyond the int
-// range are limited to it. Returns how many were read; the rest of `out` is untouched.
-int ReadInts(const char* text, int* out, int count, const char** rest = nullptr) {
-  int read = 0;
-  const char* p = text;
-  while (p && read < count) {
-    char* end = nullptr;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p) break;
-    out[read++] = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
-    p = end;
-  }
-  if (rest) *rest = p;
-  return read;
-}
-
-// Reads the next word (a run of characters that are not white space, as "%s" does), keeping
-// at most maxLength characters of it; the rest of a longer word is skipped, never read as the
-// next word. Returns false when no word is left.
-bool ReadWord(const char*& p, std::string& word, int maxLength) {
-  if (!p) return false;
-  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (!*p) return false;
-  const char* start = p;
-  while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-  const size_t length = static_cast<size_t>(p - start);
-  word.assign(start, length < static_cast<size_t>(maxLength) ? length : static_cast<size_t>(maxLength));
-  return true;
-}
 
 // The text of the first node of that name, or null when there is none (or it has no text).
 const char* KeyText(xqBase& document, const char* key, bool* found = nullptr) {
@@ -65,7 +36,7 @@ void ReadRange(xqBase& document, const char* key, int& low, int& high) {
   const char* text = KeyText(document, key, &found);
   if (!found) return;
   int range[2] = {low, high};
-  ReadInts(text, range, 2);
+  ScanInts(text, range, 2);
   low = range[0];
   high = range[1];
 }
@@ -83,7 +54,7 @@ void ReadResolutions(xqBase& document, StartupConfig& config) {
     const char* name = document.GetName();
     if (name && std::strcmp(name, "res") == 0) {
       int row[4];
-      if (ReadInts(document.GetText(), row, 4) == 4)
+      if (ScanInts(document.GetText(), row, 4) == 4)
         config.resolutions.push_back({row[0], row[1], row[2], row[3]});
     }
   } while (document.GetCurrent() != document.GetRoot());
@@ -109,13 +80,19 @@ void RunScriptGames() {
   delete interpreter;
 }
 
+// The program chooser: its menu names the next program.
+void RunGameChooser() {
+  GameChooser* chooser = new GameChooser();
+  chooser->Run();
+  delete chooser;
+}
+
 // The programs the loop runs by name. Each runner creates its program, runs it and deletes
 // it. A program that is not part of this build yet has no runner: its name runs nothing and
 // the loop ends, as for an unknown name.
 //   "zorv":        new zorv2Game, GameAPI::Run, delete.
 //   "ptbuilder":   GraphAPI::OffsetX = GraphAPI::OffsetY = 0, new pathbuilderGame,
 //                  GameAPI::Run, delete.
-//   "gamechooser": new GameChooser, GameAPI::Run, delete (it may name the next program).
 struct ProgramEntry {
   const char* name;
   void (*run)();
@@ -124,7 +101,7 @@ const ProgramEntry kPrograms[] = {
     {"asmgame", &RunScriptGames},
     {"zorv", nullptr},
     {"ptbuilder", nullptr},
-    {"gamechooser", nullptr},
+    {"gamechooser", &RunGameChooser},
 };
 
 }  // namespace
@@ -136,7 +113,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
     config.hasScreen = true;
     int values[5] = {config.screenWidth, config.screenHeight, config.screenBpp,
                      config.screenFullScreen, config.screenDesktopDepth};
-    ReadInts(text, values, 5);
+    ScanInts(text, values, 5);
     config.screenWidth = values[0];
     config.screenHeight = values[1];
     config.screenBpp = values[2];
@@ -151,7 +128,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   if (found) {
     int size[2] = {0, 0};
     // A side of 0 or less (or missing) counts as no application size at all.
-    if (ReadInts(text, size, 2) == 2 && size[0] > 0 && size[1] > 0) {
+    if (ScanInts(text, size, 2) == 2 && size[0] > 0 && size[1] > 0) {
       config.hasAppSize = true;
       config.appWidth = size[0];
       config.appHeight = size[1];
@@ -162,7 +139,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   if (found) {
     int values[4] = {config.debugWidth, config.debugHeight, config.debugBpp,
                      config.debugDesktopDepth};
-    ReadInts(text, values, 4);
+    ScanInts(text, values, 4);
     config.debugWidth = values[0];
     config.debugHeight = values[1];
     config.debugBpp = values[2];
@@ -172,12 +149,12 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   if (found) {
     const char* p = text;
     std::string word;
-    if (ReadWord(p, word, kCaptionMaxLength)) {
+    if (ScanWord(p, word, kCaptionMaxLength)) {
       config.hasCaption = true;
       for (char& c : word)
         if (c == '_') c = ' ';
       config.caption = word;
-      if (ReadWord(p, word, kIconPathMaxLength)) {
+      if (ScanWord(p, word, kIconPathMaxLength)) {
         config.hasIcon = true;
         config.iconPath = word;
       }
@@ -187,10 +164,10 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   if (found) {
     const char* p = text;
     std::string word;
-    if (ReadWord(p, word, kFontPathMaxLength)) {
+    if (ScanWord(p, word, kFontPathMaxLength)) {
       config.fontPath = word;
       int values[4] = {config.fontSize, config.fontRed, config.fontGreen, config.fontBlue};
-      ReadInts(p, values, 4);
+      ScanInts(p, values, 4);
       config.fontSize = values[0];
       config.fontRed = values[1];
       config.fontGreen = values[2];

@@ -1,5 +1,6 @@
 #include "foundation/TextHelpers.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,38 @@ int ScanWordValue(const char* text, int pos, std::string& out)
         return -1;
     out.assign(text + pos, static_cast<size_t>(end - pos));
     return end;
+}
+
+int ScanInts(const char* text, int* out, int count, const char** rest)
+{
+    int read = 0;
+    int pos = 0;
+    while (text != nullptr && read < count) {
+        int value = 0;
+        const int next = ScanIntValue(text, pos, value);
+        if (next < 0)
+            break;
+        out[read++] = value;
+        pos = next;
+    }
+    if (rest)
+        *rest = text != nullptr ? text + pos : nullptr;
+    return read;
+}
+
+bool ScanWord(const char*& p, std::string& word, int maxLength)
+{
+    if (!p)
+        return false;
+    const int next = ScanWordValue(p, 0, word);
+    if (next < 0)
+        return false;
+    if (maxLength < 0)
+        maxLength = 0;
+    if (word.size() > static_cast<size_t>(maxLength))
+        word.resize(static_cast<size_t>(maxLength));
+    p += next;
+    return true;
 }
 
 int FindText(const char* text, const char* pattern, int from)

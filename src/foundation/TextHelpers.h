@@ -36,6 +36,15 @@ int ParseInt(const char* text, int& out);
 // was nothing to read (out is then 0 or empty). pos must lie within the text.
 int ScanIntValue(const char* text, int pos, int& out);
 int ScanWordValue(const char* text, int pos, std::string& out);
+// Reads up to count decimal ints with ScanIntValue, as "%d %d ..." does: reading stops at the
+// first text that is not a number. Values beyond the int
+// range are held at its ends. Returns how many were read; the rest of out is untouched.
+// rest (when given) receives the position after the last number read.
+int ScanInts(const char* text, int* out, int count, const char** rest = nullptr);
+// Reads the next word the way "%s" does (a run of characters that are not white space),
+// keeping at most maxLength characters of it; the rest of a longer word is skipped, never read
+// as the next word. p moves past the word. False when no word is left.
+bool ScanWord(const char*& p, std::string& word, int maxLength);
 // Index of the first pattern at or after from; when absent, the index of the terminator or
 // of the first byte 0xFF, whichever comes first; -1 for a null text or pattern or from < 0.
 int FindText(const char* text, const char* pattern, int from);

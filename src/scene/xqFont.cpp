@@ -1,5 +1,6 @@
 #include "scene/xqFont.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/GraphAPI.h"
@@ -9,9 +10,13 @@ xqFont DefaultFont;
 
 bool IsFontChar(int c) { return c >= 33 && c <= 126; }
 
-xqFont::xqFont() : asmClassObj(nullptr), font(nullptr), glyphs(), size(0) {}
+xqFont::xqFont()
+    : asmClassObj(nullptr), font(nullptr), glyphs(), size(0), generation(0), handle(std::make_shared<xqFont*>(this)) {}
 
-xqFont::~xqFont() { Close(); }
+xqFont::~xqFont() {
+  Close();
+  *handle = nullptr;
+}
 
 void xqFont::Open(const char* path, int pointSize) {
   size = pointSize;
@@ -30,6 +35,7 @@ void xqFont::Open(const char* path, int pointSize) {
 
 void xqFont::MakeGlyphs(int r, int g, int b) {
   if (!font) return;
+  ++generation;
   SDL_Color colour;
   colour.r = static_cast<Uint8>(r);
   colour.g = static_cast<Uint8>(g);
@@ -51,6 +57,7 @@ void xqFont::MakeGlyphs(int r, int g, int b) {
 }
 
 void xqFont::Close() {
+  ++generation;
   if (font) {
     // After SDL_ttf has closed, the handle is only forgotten.
     if (TTF_WasInit()) TTF_CloseFont(font);
@@ -113,22 +120,11 @@ int xqFont::TextHeight(const char* text) const {
 }
 
 void xqFont::DrawText(const char* text, int x, int y) {
-  if (!text) return;
-  int penX = x, penY = y;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p == ' ') {
-      penX += size;
-    } else if (*p == '\t') {
-      penX += 3 * size;
-    } else if (*p == '\n') {
-      penX = x;
-      penY += size;
-    } else if (IsFontChar(*p) && glyphs[*p] && glyphs[*p]->img) {
-      Image* glyph = glyphs[*p];
-      glyph->x = penX;
-      glyph->y = penY;
-      GraphAPI::BlitToScreen(glyph);
-      penX += glyph->w;
-    }
-  }
+  LayoutGlyphs(text, x, y, [](Image* glyph, long long penX, long long penY) {
+    // The screen clips what lies beyond it; a pen past the int range draws nothing.
+    if (penX < INT_MIN || penX > INT_MAX || penY < INT_MIN || penY > INT_MAX) return;
+    glyph->x = static_cast<int>(penX);
+    glyph->y = static_cast<int>(penY);
+    GraphAPI::BlitToScreen(glyph);
+  });
 }

@@ -6,10 +6,12 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include <memory>
+
 #include "foundation/xqString.h"
 #include "script/asmClassObj.h"
 
-class Image;
+#include "engine/Image.h"
 
 // The characters that get glyph pictures: 33 to 126.
 bool IsFontChar(int c);
@@ -45,12 +47,47 @@ public:
   // coordinates); the line step is the point size.
   void DrawText(const char* text, int x, int y);
 
+  // Walks the glyphs DrawText would draw, in drawing order: place(glyph, x, y) for each glyph
+  // picture with a surface, at the top-left corner it is drawn at. Nothing for null.
+  template <class Place>
+  void LayoutGlyphs(const char* text, int x, int y, Place&& place) const;
+
+  // Changes whenever what the font draws may change (Open, MakeGlyphs, Close), so that a
+  // picture made from it can tell that it is out of date.
+  unsigned GetGeneration() const { return generation; }
+  // A handle that reads this font until the font is destroyed, then null: borrowers of a font
+  // that another owner may delete keep one instead of a bare pointer.
+  const std::shared_ptr<xqFont*>& GetHandle() const { return handle; }
+
 private:
   TTF_Font* font;       // owned; null when closed
   Image* glyphs[256];   // owned; null where no glyph was made
   int size;
   xqString file;
+  unsigned generation;
+  std::shared_ptr<xqFont*> handle;  // *handle is this font, null once it is destroyed
 };
+
+template <class Place>
+void xqFont::LayoutGlyphs(const char* text, int x, int y, Place&& place) const {
+  if (!text) return;
+  // 64-bit pen: a long text must not wrap the pen around.
+  long long penX = x, penY = y;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    if (*p == ' ') {
+      penX += size;
+    } else if (*p == '\t') {
+      penX += 3LL * size;
+    } else if (*p == '\n') {
+      penX = x;
+      penY += size;
+    } else if (IsFontChar(*p) && glyphs[*p] && glyphs[*p]->img) {
+      Image* glyph = glyphs[*p];
+      place(glyph, penX, penY);
+      penX += glyph->w;
+    }
+  }
+}
 
 // The program-wide font, opened by start-up and closed at exit.
 extern xqFont DefaultFont;

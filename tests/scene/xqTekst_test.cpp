@@ -1,0 +1,364 @@
+// Texts: keyboard editing through the input filter, centring on a background, the rendered
+// picture and when it is renewed, the composed glyph text against glyph-by-glyph drawing, the
+// borrowed font dying first, hit tests and text files.
+#include "scene/xqTekst.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+#include "scene/xqFont.h"
+#include "support/DrawingKit.h"
+
+namespace {
+
+using ruvtest::PixelOf;
+using ruvtest::RGBA;
+
+std::string FontPath() {
+  const char* font = std::getenv("RUV_FONT");
+  return font && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(320, 240);
+    DefaultFont.Open(FontPath().c_str(), 12);
+    DefaultFont.MakeGlyphs(250, 250, 250);
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    keys = SDL_GetKeyState(nullptr);
+  }
+  void TearDown() override {
+    keys[SDLK_LSHIFT] = 0;
+    scene.reset();
+    SceneManager::Current = nullptr;
+    DefaultFont.Close();
+  }
+
+  // The current key event of the input state: a press of key typing the character c.
+  static void Press(SDLKey key, int c) {
+    SDL_Event& event = SceneManager::Event;
+    event = SDL_Event();
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.unicode = static_cast<Uint16>(c);
+    SceneManager::SetKeyDown(1);
+  }
+  static void Type(xqTekst& text, SDLKey key, int c) {
+    Press(key, c);
+    text.OnKey();
+  }
+  static std::string TextOf(xqTekst& text) { return text.GetText() != nullptr ? text.GetText() : "<unset>"; }
+
+  static void ClearScreen() { SDL_FillRect(GraphAPI::ScreenSurface, nullptr, 0); }
+  // Every pixel of the screen as text, for comparing two drawings.
+  static std::string ScreenPixels() {
+    SDL_Surface* screen = GraphAPI::ScreenSurface;
+    std::string pixels;
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) pixels += std::to_string(GraphAPI::GetSurfacePixel(screen, x, y)) + ",";
+    return pixels;
+  }
+
+  std::unique_ptr<SceneManager> scene;
+  Uint8* keys = nullptr;
+};
+
+TEST_F(TextTest, LockedTextIgnoresEveryKey) {
+  xqTekst text("ab");
+  Type(text, SDLK_c, 'c');
+  Type(text, SDLK_BACKSPACE, 8);
+  Type(text, SDLK_DELETE, 127);
+  EXPECT_EQ(TextOf(text), "ab");
+  EXPECT_FALSE(text.IsUnlocked());
+}
+
+TEST_F(TextTest, DigitFilterTakesDigitsAndTheEditingKeys) {
+  xqTekst text("");
+  text.LetDigits();
+  EXPECT_TRUE(text.IsUnlocked());
+  struct Key {
+    SDLKey key;
+    int c;
+    const char* after;
+  };
+  const Key keysTyped[] = {
+      {SDLK_7, '7', "7"},        {SDLK_a, 'a', "7"},      {SDLK_SPACE, ' ', "7 "},   {SDLK_TAB, 9, "7 \t"},
+      {SDLK_PERIOD, '.', "7 \t"}, {SDLK_BACKSPACE, 8, "7 "}, {SDLK_BACKSPACE, 8, "7"}, {SDLK_DELETE, 127, ""},
+      {SDLK_BACKSPACE, 8, ""},
+  };
+  for (const Key& k : keysTyped) {
+    Type(text, k.key, k.c);
+    EXPECT_EQ(TextOf(text), k.after) << "after key " << k.key;
+  }
+  keys[SDLK_LSHIFT] = 1;
+  Type(text, SDLK_RETURN, 13);
+  EXPECT_EQ(TextOf(text), "\n");
+  EXPECT_TRUE(text.IsUnlocked());
+  keys[SDLK_LSHIFT] = 0;
+  Type(text, SDLK_RETURN, 13);
+  EXPECT_EQ(TextOf(text), "\n");
+  EXPECT_FALSE(text.IsUnlocked());
+}
+
+TEST_F(TextTest, FiltersLetTheirCharactersIn) {
+  xqTekst letters("");
+  letters.LetLetters();
+  for (char c : std::string("aZ5.")) Type(letters, static_cast<SDLKey>(c), c);
+  EXPECT_EQ(TextOf(letters), "aZ");
+
+  xqTekst all("");
+  all.LetAll();
+  for (char c : std::string("aZ5.~")) Type(all, static_cast<SDLKey>(c), c);
+  EXPECT_EQ(TextOf(all), "aZ5.~");
+
+  // Unlocked without a filter chosen: everything is let in.
+  xqTekst plain("");
+  plain.Unlock();
+  for (char c : std::string("a5.")) Type(plain, static_cast<SDLKey>(c), c);
+  EXPECT_EQ(TextOf(plain), "a5.");
+}
+
+TEST_F(TextTest, NumbersReadAndWritten) {
+  xqTekst text("12abc");
+  EXPECT_EQ(text.GetInt(), 12);
+  text.ClearText();
+  EXPECT_EQ(text.GetText(), nullptr);
+  EXPECT_EQ(text.GetInt(), 0);
+  text.SetInt(-45);
+  EXPECT_EQ(TextOf(text), "-45");
+  text.SetTextUInt(4294967295u);
+  EXPECT_EQ(TextOf(text), "-1");
+  text.SetText("99999999999999");
+  EXPECT_EQ(text.GetInt(), 2147483647);
+}
+
+TEST_F(TextTest, TextIsCentredOnItsBackground) {
+  xqTekst text("Ab");
+  text.CreateBackground(50, 60, 100, 20, 0, 0, 255, 255);
+  EXPECT_EQ(text.GetScreenX(), 50);
+  EXPECT_EQ(text.GetWidth(), 100);
+  EXPECT_EQ(text.GetHeight(), 20);
+  const int w = DefaultFont.TextWidth("Ab"), h = DefaultFont.TextHeight("Ab");
+  EXPECT_EQ(text.GetTextOffsetX(), (100 - w) / 2);
+  EXPECT_EQ(text.GetTextOffsetY(), (20 - h) / 2);
+  // The background is drawn with the text over it.
+  ClearScreen();
+  text.Draw();
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 51, 61), (RGBA{0, 0, 255, 255}));
+  // A changed colour and borders show through the shared picture.
+  text.SetBackgroundColor(0, 255, 0, 255);
+  text.SetBorders(2, 255, 0, 0, 255);
+  ClearScreen();
+  text.Draw();
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 50, 60), (RGBA{255, 0, 0, 255}));
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 53, 63), (RGBA{0, 255, 0, 255}));
+  // Without a background the text measures itself and is not centred.
+  xqTekst bare("Ab");
+  bare.SetPos(5, 5);
+  EXPECT_EQ(bare.GetWidth(), w);
+  EXPECT_EQ(bare.GetTextOffsetX(), 0);
+}
+
+TEST_F(TextTest, BackgroundSharedFromACanvasOutlivesIt) {
+  xqTekst text("x");
+  {
+    xqCanvas canvas(0, 0, 30, 10);
+    canvas.Fill(10, 20, 30, 255);
+    text.SetBackground(7, 8, &canvas);
+  }
+  EXPECT_EQ(text.GetBackground(), nullptr);  // not taken over
+  EXPECT_EQ(text.GetScreenX(), 7);
+  ClearScreen();
+  text.Draw();
+  EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 8, 9), (RGBA{10, 20, 30, 255}));
+  text.SetBackgroundColor(1, 2, 3, 255);  // no owned background: nothing
+  text.SetBackground(0, 0, nullptr);
+  EXPECT_EQ(text.GetScreenX(), 7);
+}
+
+TEST_F(TextTest, RenderedPictureStaysUntilRenewed) {
+  xqTekst text("Hello");
+  text.SetPos(10, 10);
+  text.CreateTxt(255, 0, 0);
+  ASSERT_NE(text.GetRenderedPicture(), nullptr);
+  SDL_Surface* first = text.GetRenderedPicture()->img;
+  ASSERT_NE(first, nullptr);
+  const int firstWidth = first->w;
+  EXPECT_EQ(text.GetWidth(), firstWidth);
+
+  // Changing the text keeps the old picture until it is made again.
+  text.SetText("Hello world");
+  EXPECT_EQ(text.GetRenderedPicture()->img, first);
+  ClearScreen();
+  text.Draw();
+  const std::string withOldPicture = ScreenPixels();
+
+  // The same text, font and colour keep the picture; another colour or text renders anew.
+  text.SetText("Hello");
+  text.CreateTxt(255, 0, 0);
+  EXPECT_EQ(text.GetRenderedPicture()->img, first);
+  text.CreateTxt(0, 255, 0);
+  EXPECT_NE(text.GetRenderedPicture()->img, nullptr);
+  text.SetText("Hello world");
+  text.CreateTxt(0, 255, 0);
+  EXPECT_GT(text.GetWidth(), firstWidth);
+
+  // An empty text leaves no picture; then the glyphs are drawn again.
+  text.SetText("");
+  text.CreateTxt(0, 255, 0);
+  EXPECT_EQ(text.GetRenderedPicture(), nullptr);
+  EXPECT_EQ(text.GetFilteredScreenImage(), nullptr);
+
+  // Drawing the old picture showed red pixels at the text's place.
+  text.SetTextAndCreate("Hello", 255, 0, 0);
+  ClearScreen();
+  text.Draw();
+  EXPECT_EQ(ScreenPixels(), withOldPicture);
+}
+
+TEST_F(TextTest, RenderedPictureIsClipped) {
+  xqTekst text("WWWW");
+  text.SetPos(0, 0);
+  text.CreateTxt(255, 255, 255);
+  text.SetClip(0, 0, 5, 240);
+  ClearScreen();
+  text.Draw();
+  for (int y = 0; y < 20; y++)
+    for (int x = 5; x < 40; x++) ASSERT_EQ(PixelOf(GraphAPI::ScreenSurface, x, y).r, 0) << x << "," << y;
+}
+
+TEST_F(TextTest, TooLongToRenderLeavesAPictureWithoutSurface) {
+  xqTekst text(std::string(5000, 'W').c_str());
+  text.CreateTxt(255, 255, 255);
+  ASSERT_NE(text.GetRenderedPicture(), nullptr);
+  EXPECT_EQ(text.GetRenderedPicture()->img, nullptr);
+  text.Draw();
+}
+
+TEST_F(TextTest, ComposedGlyphsDrawAsTheGlyphsThemselves) {
+  // Two lines whose glyphs overlap (taller than the line step), a tab and characters the font
+  // has no glyph for.
+  const char* shown = "Wg|y\n\tT{j}\x7f\xe9!";
+  SDL_FillRect(GraphAPI::ScreenSurface, nullptr, SDL_MapRGB(GraphAPI::ScreenSurface->format, 40, 80, 120));
+  DefaultFont.DrawText(shown, 20, 30);
+  const std::string direct = ScreenPixels();
+
+  xqTekst text(shown);
+  text.SetPos(20, 30);
+  SDL_FillRect(GraphAPI::ScreenSurface, nullptr, SDL_MapRGB(GraphAPI::ScreenSurface->format, 40, 80, 120));
+  text.Draw();
+  EXPECT_EQ(ScreenPixels(), direct);
+}
+
+TEST_F(TextTest, ComposedGlyphsFollowTextAndFont) {
+  xqTekst text("A");
+  text.SetPos(0, 0);
+  ClearScreen();
+  text.Draw();
+  const std::string a = ScreenPixels();
+
+  text.SetText("B");
+  ClearScreen();
+  text.Draw();
+  EXPECT_NE(ScreenPixels(), a);
+
+  // New glyph colours of the same font show at the next draw.
+  text.SetText("A");
+  DefaultFont.MakeGlyphs(255, 0, 0);
+  ClearScreen();
+  text.Draw();
+  EXPECT_NE(ScreenPixels(), a);
+  DefaultFont.MakeGlyphs(250, 250, 250);
+  ClearScreen();
+  text.Draw();
+  EXPECT_EQ(ScreenPixels(), a);
+}
+
+TEST_F(TextTest, ABorrowedFontThatDiesLeavesTheDefault) {
+  xqTekst text("Ab");
+  text.SetPos(0, 0);
+  {
+    xqFont big;
+    big.Open(FontPath().c_str(), 30);
+    big.MakeGlyphs(255, 255, 255);
+    text.SetFont(&big);
+    EXPECT_EQ(text.GetFont(), &big);
+    EXPECT_EQ(text.GetWidth(), big.TextWidth("Ab"));
+    text.Draw();
+  }
+  EXPECT_EQ(text.GetFont(), &DefaultFont);
+  EXPECT_EQ(text.GetWidth(), DefaultFont.TextWidth("Ab"));
+  text.Draw();
+  text.CreateTxt(1, 2, 3);
+  EXPECT_NE(text.GetRenderedPicture()->img, nullptr);
+}
+
+TEST_F(TextTest, FontWithoutGlyphsOrFileDrawsNothing) {
+  xqFont closed;
+  closed.Open("/nonexistent.ttf", 12);
+  xqTekst text("Ab");
+  text.SetFont(&closed);
+  text.SetPos(0, 0);
+  ClearScreen();
+  const std::string empty = ScreenPixels();
+  text.Draw();
+  EXPECT_EQ(ScreenPixels(), empty);
+  text.CreateTxt(255, 255, 255);
+  ASSERT_NE(text.GetRenderedPicture(), nullptr);
+  EXPECT_EQ(text.GetRenderedPicture()->img, nullptr);
+  EXPECT_EQ(text.GetWidth(), 0);
+}
+
+TEST_F(TextTest, HitTests) {
+  // Glyph text only: the rectangle it measures.
+  xqTekst text("Hello");
+  text.SetPos(10, 20);
+  const int w = DefaultFont.TextWidth("Hello"), h = DefaultFont.TextHeight("Hello");
+  EXPECT_TRUE(text.IsIn(10, 20, 1, 0));
+  EXPECT_TRUE(text.IsIn(10 + w - 1, 20 + h - 1, 1, 0));
+  EXPECT_FALSE(text.IsIn(10 + w, 20, 1, 0));
+  EXPECT_FALSE(text.IsIn(9, 20, 1, 0));
+  text.Hide();
+  EXPECT_FALSE(text.IsIn(10, 20, 1, 0));
+  EXPECT_TRUE(text.IsIn(10, 20, 0, 0));
+  text.Show();
+  // The rendered picture's rectangle.
+  text.CreateTxt(255, 255, 255);
+  const int rw = text.GetRenderedPicture()->w;
+  EXPECT_TRUE(text.IsIn(10 + rw - 1, 20, 1, 0));
+  EXPECT_FALSE(text.IsIn(10 + rw, 20, 1, 0));
+  // A background decides once there is one.
+  text.CreateBackground(100, 100, 10, 10, 0, 0, 0, 255);
+  EXPECT_TRUE(text.IsIn(105, 105, 1, 0));
+  EXPECT_FALSE(text.IsIn(10, 20, 1, 0));
+}
+
+TEST_F(TextTest, LoadTextOfAMissingFileShowsNullAndWritesIt) {
+  char folder[] = "/tmp/ruv-text-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/note.txt";
+  xqTekst text("");
+  text.LoadText(path.c_str(), 255, 255, 255);
+  EXPECT_EQ(TextOf(text), "null");
+  ASSERT_NE(text.GetRenderedPicture(), nullptr);
+  std::ifstream written(path);
+  std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "null");
+  std::ofstream(path) << "line one\nline two";
+  text.LoadText(path.c_str(), 255, 255, 255);
+  EXPECT_EQ(TextOf(text), "line one\nline two");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
