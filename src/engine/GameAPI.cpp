@@ -9,13 +9,7 @@
 #include "engine/xqCanvas.h"
 #include "platform/QuitSignal.h"
 
-// Text fields come with the text objects; until they exist no field can become active.
-#if __has_include("scene/xqTekst.h")
 #include "scene/xqTekst.h"
-#define RUV_HAVE_TEXT_FIELDS 1
-#else
-#define RUV_HAVE_TEXT_FIELDS 0
-#endif
 
 int GameAPI::FrameDelay = 33;
 
@@ -89,34 +83,20 @@ void GameAPI::SetActiveText(xqTekst* text)
 {
   if (text == nullptr)
     return;
-#if RUV_HAVE_TEXT_FIELDS
   if (activeText)
     activeText->Lock();
   activeText = text;
   activeText->Unlock();
-#else
-  activeText = text;
-#endif
 }
 
 void GameAPI::ClearActiveText()
 {
-#if RUV_HAVE_TEXT_FIELDS
   if (activeText)
     activeText->Lock();
-#endif
   activeText = nullptr;
 }
 
-void GameAPI::FreeStdBkg()
-{
-  if (stdBkg == nullptr)
-    return;
-  if (SceneManager::Current)
-    SceneManager::Current->RemoveImage(stdBkg);
-  delete stdBkg;
-  stdBkg = nullptr;
-}
+void GameAPI::FreeStdBkg() { FreeObject(stdBkg); }
 
 // ---- dispatch -----------------------------------------------------------------------------
 
@@ -159,10 +139,8 @@ void GameAPI::DispatchKeyDown()
 {
   if (keysPaused)
     return;
-#if RUV_HAVE_TEXT_FIELDS
   if (activeText)
     activeText->OnKey();
-#endif
   OnKeyDown();
 }
 

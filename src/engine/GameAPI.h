@@ -7,8 +7,14 @@
 #include "foundation/xqString.h"
 #include "script/asmClassObj.h"
 
-class xqTekst;
+class Dzwieki;
+class Image;
+class Obraz;
 class xqCanvas;
+class xqMenu;
+class xqObrazContainer;
+class xqTekst;
+class xqTimery;
 
 // The sleep of one frame (pure): delay D, elapsed time E of the frame's work, and the debt carried
 // from earlier frames. A frame that took more than 2 x D sleeps not at all and records its
@@ -65,6 +71,40 @@ public:
   // released first (GameAPIServices.cpp).
   void StdBkg();
   xqCanvas* GetStdBkg() const { return stdBkg; }
+
+  // Factories (GameAPIServices.cpp): each makes the object, gives it this program as its user
+  // data, registers it in the scene list and stores it through the pointer given. The program
+  // releases what it made with the release helpers, which unregister, delete and null the
+  // pointer (a null pointer is ignored).
+  void NewSound(Dzwieki*& sound, const char* path);
+  void NewTimer(xqTimery*& timer, int delay, int cycles);
+  void NewImage(Obraz*& image, const char* path);
+  void NewImage(Obraz*& image);
+  void NewText(xqTekst*& text, const char* initialText);
+  void NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b, int a);
+  void NewMenu(xqMenu*& menu, const char* descriptionPath);
+  void NewCanvas(xqCanvas*& canvas, int x, int y, int w, int h);
+  void NewCanvas(xqCanvas*& canvas, Image* image);
+  void NewCanvas(xqCanvas*& canvas, Obraz* other);
+  void NewContainer(xqObrazContainer*& group);
+  // n > 0: n sounds made by NewSound from base + i + ".wav" for i = 1..n; else the message
+  // "new empty sound set!!" and nothing made.
+  void NewSoundSet(Dzwieki**& set, const char* base, int n);
+
+  // Any drawable: leaves the scene list, deleted, pointer := null.
+  template <class T>
+  static void FreeObject(T*& drawable) {
+    FreeDrawable(drawable);
+    drawable = nullptr;
+  }
+  static void FreeDrawable(Obraz* drawable);
+  static void FreeSound(Dzwieki*& sound);
+  static void FreeTimer(xqTimery*& timer);
+  // n > 0: FreeSound on each, the array freed, null; else the message "free empty sound set!!".
+  static void FreeSoundSet(Dzwieki**& set, int n);
+
+  // The screen surface written as a BMP file.
+  static void SaveScreen(const char* path);
 
   // Background music on MusicPlayer::Current (GameAPIServices.cpp): load with the local flag
   // set, play for ever without fade, volume in percent, halt without reporting the end.

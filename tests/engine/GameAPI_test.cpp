@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "scene/xqButton.h"
+#include "scene/xqTekst.h"
 #include "support/DrawingKit.h"
 #include "support/EventKit.h"
 
@@ -271,6 +272,32 @@ TEST_F(FrameLoopTest, PolledPointerMovesTheCursorOncePerFrame)
   DrainEvents();
   program.Run();
   EXPECT_EQ((std::vector<std::string>{"init", "mousemove 123,45", "exit"}), program.calls);
+}
+
+TEST_F(FrameLoopTest, TheActiveTextFieldTypesBeforeTheProgramSeesTheKey)
+{
+  RecordingProgram program;
+  xqTekst first("a");
+  xqTekst second("");
+  program.SetActiveText(&first);
+  EXPECT_TRUE(first.IsUnlocked());
+  program.SetActiveText(&second);  // the first is locked again
+  EXPECT_FALSE(first.IsUnlocked());
+  EXPECT_TRUE(program.IsActiveText(&second));
+  SDL_Event key = {};
+  key.type = SDL_KEYDOWN;
+  key.key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_x;
+  key.key.keysym.unicode = 'x';
+  SDL_PushEvent(&key);
+  PushQuit();
+  program.Run();
+  EXPECT_STREQ(second.GetText(), "x");
+  EXPECT_EQ((std::vector<std::string>{"init", "keydown 120", "exit"}), program.calls);
+  program.ClearActiveText();
+  EXPECT_FALSE(second.IsUnlocked());
+  EXPECT_FALSE(program.IsActiveText(&second));
 }
 
 // The sleep of a frame, as a pure calculation: a frame that overran by more than twice the

@@ -1,0 +1,183 @@
+#include "scene/MenuFiles.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/TextHelpers.h"
+#include "foundation/xqBase.h"
+
+namespace {
+
+// The text of the first node of that name, or null when there is none or it has no text;
+// found tells whether the node exists.
+const char* KeyText(xqBase& document, const char* key, bool& found) {
+  found = document.Find(key) != 0;
+  return found ? document.GetText() : nullptr;
+}
+
+bool EndsWith(const char* text, const char* suffix) {
+  const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
+  return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+// The three words of an item node; a word the text lacks keeps the value it had.
+void ReadItemWords(const char* text, std::string& label, std::string& submenu, std::string& items) {
+  const char* p = text;
+  std::string word;
+  if (!ScanWord(p, word, kMenuItemWordMax)) return;
+  label = word;
+  if (!ScanWord(p, word, kMenuItemWordMax)) return;
+  submenu = word;
+  if (ScanWord(p, word, kMenuItemWordMax)) items = word;
+}
+
+}  // namespace
+
+MenuDirection MenuDirectionOf(const char* word) {
+  if (word == nullptr) return MenuDirection::kNone;
+  if (std::strcmp(word, "right") == 0) return MenuDirection::kRight;
+  if (std::strcmp(word, "bottom") == 0) return MenuDirection::kBottom;
+  if (std::strcmp(word, "top") == 0) return MenuDirection::kTop;
+  if (std::strcmp(word, "left") == 0) return MenuDirection::kLeft;
+  return MenuDirection::kNone;
+}
+
+void ReadMenuDescription(xqBase& document, MenuDescription& out) {
+  out = MenuDescription();
+  bool found = false;
+  int values[4];
+
+  const char* text = KeyText(document, "size", found);
+  values[0] = out.width;
+  values[1] = out.height;
+  ScanInts(text, values, 2);
+  out.width = values[0];
+  out.height = values[1];
+
+  text = KeyText(document, "color", found);
+  values[0] = out.red;
+  values[1] = out.green;
+  values[2] = out.blue;
+  values[3] = out.alpha;
+  ScanInts(text, values, 4);
+  out.red = values[0];
+  out.green = values[1];
+  out.blue = values[2];
+  out.alpha = values[3];
+
+  text = KeyText(document, "border", found);
+  ScanInts(text, &out.border, 1);
+
+  text = KeyText(document, "subbutton", found);
+  if (found) {
+    out.hasSubbutton = true;
+    values[0] = out.width;
+    values[1] = out.height;
+    ScanInts(text, values, 2);
+    out.subWidth = values[0];
+    out.subHeight = values[1];
+  }
+
+  text = KeyText(document, "menu", found);
+  if (!found) {
+    document.GoRoot();
+    return;
+  }
+  out.hasMenu = true;
+  const char* rest = nullptr;
+  values[0] = 0;
+  values[1] = 0;
+  if (ScanInts(text, values, 2, &rest) == 2) ScanWord(rest, out.direction, kMenuDirectionMax);
+  out.x = values[0];
+  out.y = values[1];
+
+  // The items: the children of "menu", their children the submenus, in pre-order. A level
+  // ends where the cursor reaches a node of another parent.
+  struct Level {
+    xqBase* parentNode;
+    int parentItem;
+    int depth;
+  };
+  xqBase* menuNode = document.GetCurrent();
+  document.Next();
+  if (!document.WentDown()) {  // no items
+    document.GoRoot();
+    return;
+  }
+  std::vector<Level> levels{{menuNode, -1, 1}};
+  // The words of the item read last: an item's text that lacks a word keeps them. The
+  // direction of the top level starts as the scratch for the items' direction.
+  std::string label, submenuDirection, itemDirection = out.direction;
+  while (!levels.empty()) {
+    if (document.GetParent() != levels.back().parentNode) {
+      levels.pop_back();
+      continue;
+    }
+    xqBase* node = document.GetCurrent();
+    ReadItemWords(document.GetText(), label, submenuDirection, itemDirection);
+    MenuItemDescription item;
+    const char* name = document.GetName();
+    item.name = name != nullptr ? name : "";
+    item.label = label;
+    for (char& c : item.label)
+      if (c == '_') c = ' ';
+    item.submenuDirection = submenuDirection;
+    item.itemDirection = itemDirection;
+    item.parent = levels.back().parentItem;
+    const int index = static_cast<int>(out.items.size());
+    out.items.push_back(item);
+
+    document.Next();
+    if (document.WentDown()) {
+      // Children with no side to open on: building ends here, at every level.
+      if (MenuDirectionOf(submenuDirection.c_str()) == MenuDirection::kNone) break;
+      if (levels.back().depth >= kMenuMaxDepth) {
+        std::printf("\nmenu: items nested deeper than %d levels are not built\n", kMenuMaxDepth);
+        break;
+      }
+      levels.push_back({node, index, levels.back().depth + 1});
+    }
+  }
+  document.GoRoot();
+}
+
+bool ReadMenuDescription(const char* path, MenuDescription& out) {
+  xqBase document;
+  const bool loaded = path != nullptr && document.Load(path) != 0;
+  ReadMenuDescription(document, out);
+  return loaded;
+}
+
+int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
+  list.free();
+  if (path == nullptr) return 0;
+  if (EndsWith(path, "vec")) {
+    const int answer = list.load(path);
+    // Strings load as words, so an empty entry is one the file lacked: the list keeps only
+    // the words the file has.
+    int kept = list.size();
+    while (kept > 0 && list.get(kept - 1).GetLength() == 0) --kept;
+    if (kept < list.size()) {
+      xqVector<xqString> words;
+      for (int i = 0; i < kept; i++) words.add(list.get(i));
+      list = words;
+    }
+    return answer;
+  }
+  if (EndsWith(path, ".db")) {
+    xqBase document;
+    if (!document.Load(path)) return 0;
+    document.GoRoot();
+    do {
+      const char* name = document.GetName();
+      if (name != nullptr && std::strcmp(name, "submenu") == 0) {
+        xqString entry(document.GetText() != nullptr ? document.GetText() : "");
+        entry.Trim();
+        list.add(entry);
+      }
+      document.Next();
+    } while (document.GetCurrent() != document.GetRoot());
+    return 1;
+  }
+  return 0;
+}
