@@ -26,7 +26,10 @@
 #include "scriptlib/asmClassButton.h"
 #include "scriptlib/asmClassDB.h"
 #include "scriptlib/asmClassDzwieki.h"
+#include "scriptlib/asmClassFont.h"
+#include "scriptlib/asmClassMenu.h"
 #include "scriptlib/asmClassObraz.h"
+#include "scriptlib/asmClassText.h"
 #include "scriptlib/asmClassTimer.h"
 #include "scriptlib/asmClassVector.h"
 #include "scriptlib/asmGameObj.h"
@@ -63,7 +66,8 @@ asmBuiltinHooks typeHooks[] = {
      asmVarReal::DeleteClassDescriptor, NewReal},
     {"string", 6, &asmVarString::ClassDescriptor, asmVarString::CreateClassDescriptor,
      asmVarString::DeleteClassDescriptor, NewString},
-    {"font", 18, nullptr, nullptr, nullptr, nullptr},
+    {"font", 18, &asmClassFont::ClassDescriptor, asmClassFont::CreateClassDescriptor,
+     asmClassFont::DeleteClassDescriptor, asmClassFont::Create},
     {"anima", 9, &asmClassAnima::ClassDescriptor, asmClassAnima::CreateClassDescriptor,
      asmClassAnima::DeleteClassDescriptor, asmClassAnima::Create},
     {"img", 15, &asmClassObraz::ClassDescriptor, asmClassObraz::CreateClassDescriptor,
@@ -74,8 +78,10 @@ asmBuiltinHooks typeHooks[] = {
      asmClassVector::DeleteClassDescriptor, asmClassVector::Create},
     {"db", 12, &asmClassDB::ClassDescriptor, asmClassDB::CreateClassDescriptor, asmClassDB::DeleteClassDescriptor,
      asmClassDB::Create},
-    {"text", 14, nullptr, nullptr, nullptr, nullptr},
-    {"menu", 13, nullptr, nullptr, nullptr, nullptr},
+    {"text", 14, &asmClassText::ClassDescriptor, asmClassText::CreateClassDescriptor,
+     asmClassText::DeleteClassDescriptor, asmClassText::Create},
+    {"menu", 13, &asmClassMenu::ClassDescriptor, asmClassMenu::CreateClassDescriptor,
+     asmClassMenu::DeleteClassDescriptor, asmClassMenu::Create},
     {"timer", 10, &asmClassTimer::ClassDescriptor, asmClassTimer::CreateClassDescriptor,
      asmClassTimer::DeleteClassDescriptor, asmClassTimer::Create},
     {"path", 16, nullptr, nullptr, nullptr, nullptr},

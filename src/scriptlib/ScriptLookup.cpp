@@ -3,6 +3,8 @@
 
 #include "engine/Obraz.h"
 #include "scene/Animacja.h"
+#include "scene/xqFont.h"
+#include "scene/xqTekst.h"
 #include "script/ScriptError.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
@@ -19,20 +21,24 @@ asmClassObj* GetScriptVar(const char* name) {
   return found;
 }
 
-Obraz* GetImageVar(const char* name) {
-  Obraz* image = dynamic_cast<Obraz*>(GetScriptVar(name));
-  if (image == nullptr) ScriptError("not an image:", name != nullptr ? name : "");
-  return image;
+namespace {
+
+// The object under name as a T; none is "no such var:", another kind the error given.
+template <class T>
+T* GetVarOfKind(const char* name, const char* wrongKind) {
+  T* object = dynamic_cast<T*>(GetScriptVar(name));
+  if (object == nullptr) ScriptError(wrongKind, name != nullptr ? name : "");
+  return object;
 }
 
-asmClassVector* GetVectorVar(const char* name) {
-  asmClassVector* vector = dynamic_cast<asmClassVector*>(GetScriptVar(name));
-  if (vector == nullptr) ScriptError("not a vector:", name != nullptr ? name : "");
-  return vector;
-}
+}  // namespace
 
-Animacja* GetAnimationVar(const char* name) {
-  Animacja* animation = dynamic_cast<Animacja*>(GetScriptVar(name));
-  if (animation == nullptr) ScriptError("not an animation:", name != nullptr ? name : "");
-  return animation;
-}
+Obraz* GetImageVar(const char* name) { return GetVarOfKind<Obraz>(name, "not an image:"); }
+
+xqTekst* GetTextVar(const char* name) { return GetVarOfKind<xqTekst>(name, "not a text:"); }
+
+xqFont* GetFontVar(const char* name) { return GetVarOfKind<xqFont>(name, "not a font:"); }
+
+asmClassVector* GetVectorVar(const char* name) { return GetVarOfKind<asmClassVector>(name, "not a vector:"); }
+
+Animacja* GetAnimationVar(const char* name) { return GetVarOfKind<Animacja>(name, "not an animation:"); }

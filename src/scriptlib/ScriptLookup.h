@@ -7,6 +7,8 @@ class Animacja;
 class asmClassObj;
 class asmClassVector;
 class Obraz;
+class xqFont;
+class xqTekst;
 
 // The object under name, or null (also when no interpreter exists).
 asmClassObj* FindScriptVar(const char* name);
@@ -21,3 +23,7 @@ asmClassVector* GetVectorVar(const char* name);
 // The animation under name. No object is "no such var:", an object of another kind the fatal
 // script error "not an animation:" with the name.
 Animacja* GetAnimationVar(const char* name);
+// The text ("text" object) under name: "no such var:" when none, "not a text:" for another kind.
+xqTekst* GetTextVar(const char* name);
+// The font ("font" object) under name: "no such var:" when none, "not a font:" for another kind.
+xqFont* GetFontVar(const char* name);

@@ -1,0 +1,178 @@
+// The script class "text": the dispatch of its built-in methods over xqTekst.
+#include "scriptlib/asmClassText.h"
+
+#include <string>
+
+#include "engine/SceneManager.h"
+#include "scene/xqFont.h"
+#include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
+#include "script/asmClass.h"
+#include "scriptlib/ScriptLookup.h"
+
+asmClass* asmClassText::ClassDescriptor = nullptr;
+
+namespace {
+
+// The method names in index order.
+const char* const kMethodNames[asmClassText::TEXT_METHOD_COUNT] = {
+    "set",       "isin",    "letall",  "letalf",     "letcyph", "lock",   "unlock", "unlocked",
+    "setz",      "getz",    "setpos",  "getpx",      "getpy",   "setbkg", "copybkg", "getcx",
+    "getcy",     "getex",   "getey",   "setborders", "show",    "hide",   "pause",  "resume",
+    "createtxt", "get",     "setfont", "getw",       "geth",    "load",   "loadtxt", "buildbkg",
+    "move",      "isvisible", "create", "getcolor",  "clip"};
+
+// Pops n ints into values, the last argument first, so values keep script order.
+template <int N>
+void PopInts(int (&values)[N]) {
+  for (int i = N - 1; i >= 0; i--) values[i] = PopArgInt();
+}
+
+}  // namespace
+
+asmClassText::asmClassText(asmClass* descriptor, const char* name)
+    : xqTekst(nullptr), colorR(0), colorG(0), colorB(0) {
+  ReplaceClass(descriptor);
+  if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(this);
+  SetName(name);
+  SetText("");
+}
+
+asmClassText::~asmClassText() {
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
+}
+
+void asmClassText::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, TEXT_METHOD_COUNT); }
+
+void asmClassText::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescriptor); }
+
+asmClassObj* asmClassText::Create(asmClass* descriptor, const char* name) { return new asmClassText(descriptor, name); }
+
+void asmClassText::CallBuiltIn(int index) {
+  switch (index) {
+    // ---- text and editing ----
+    case TEXT_SET: {
+      // The slot's text lives only until the slot is written again.
+      const std::string shown = PopArgString();
+      SetText(shown.c_str());
+      break;
+    }
+    case TEXT_GET: {
+      const char* shown = GetText();
+      PushArg(shown != nullptr ? shown : "");
+      break;
+    }
+    case TEXT_LOADTXT: {
+      int rgb[3];
+      PopInts(rgb);
+      const std::string path = PopArgString();
+      LoadText(path.c_str(), rgb[0], rgb[1], rgb[2]);
+      break;
+    }
+    case TEXT_CREATETXT: {
+      int rgb[3];
+      PopInts(rgb);
+      colorR = rgb[0];
+      colorG = rgb[1];
+      colorB = rgb[2];
+      CreateTxt(colorR, colorG, colorB);
+      break;
+    }
+    case TEXT_CREATE: CreateTxt(colorR, colorG, colorB); break;
+    case TEXT_GETCOLOR:
+      PushArg(colorR);
+      PushArg(colorG);
+      PushArg(colorB);
+      break;
+    case TEXT_SETFONT: {
+      const std::string name = PopArgString();
+      SetFont(GetFontVar(name.c_str()));
+      break;
+    }
+    case TEXT_LOAD: {
+      const std::string path = PopArgString();
+      Load(path.c_str(), 1);
+      break;
+    }
+    case TEXT_LOCK: Lock(); break;
+    case TEXT_UNLOCK: Unlock(); break;
+    case TEXT_UNLOCKED: PushArg(IsUnlocked() ? 1 : 0); break;
+    case TEXT_LETALL: LetAll(); break;
+    case TEXT_LETALF: LetLetters(); break;
+    case TEXT_LETCYPH: LetDigits(); break;
+
+    // ---- background and placing ----
+    case TEXT_SETBKG: {
+      int v[8];
+      PopInts(v);
+      CreateBackground(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      break;
+    }
+    case TEXT_BUILDBKG: {
+      // The colour comes in the reverse order of "setbkg": alpha, blue, green, red.
+      int abgr[4];
+      PopInts(abgr);
+      const xqFont* font = GetFont();
+      CreateBackground(GetScreenX(), GetScreenY(), font->TextWidth(GetText()), font->TextHeight(GetText()), abgr[3],
+                       abgr[2], abgr[1], abgr[0]);
+      break;
+    }
+    case TEXT_COPYBKG: {
+      // All three arguments are taken whatever the object holds, so the stack stays balanced.
+      const std::string name = PopArgString();
+      const int y = PopArgInt();
+      const int x = PopArgInt();
+      xqTekst* other = GetTextVar(name.c_str());
+      if (other->GetBackground() != nullptr) SetBackground(x, y, other->GetBackground());
+      break;
+    }
+    case TEXT_SETBORDERS: {
+      int v[5];
+      PopInts(v);
+      SetBorders(v[0], v[1], v[2], v[3], v[4]);
+      break;
+    }
+    case TEXT_SETPOS: {
+      const int y = PopArgInt();
+      const int x = PopArgInt();
+      SetPos(x, y);
+      break;
+    }
+    case TEXT_MOVE: {
+      const int dy = PopArgInt();
+      const int dx = PopArgInt();
+      Move(dx, dy);
+      break;
+    }
+    case TEXT_GETPX: PushArg(GetScreenX()); break;
+    case TEXT_GETPY: PushArg(GetScreenY()); break;
+    case TEXT_GETCX: PushArg(GetCenterX()); break;
+    case TEXT_GETCY: PushArg(GetCenterY()); break;
+    case TEXT_GETEX: PushArg(GetEndX()); break;
+    case TEXT_GETEY: PushArg(GetEndY()); break;
+    case TEXT_GETW: PushArg(GetWidth()); break;
+    case TEXT_GETH: PushArg(GetHeight()); break;
+    case TEXT_SETZ: SetZ(PopArgInt()); break;
+    case TEXT_GETZ: PushArg(GetZ()); break;
+    case TEXT_SHOW: Show(); break;
+    case TEXT_HIDE: Hide(); break;
+    case TEXT_ISVISIBLE: PushArg(IsVisible()); break;
+    case TEXT_PAUSE: Pause(); break;
+    case TEXT_RESUME: Resume(); break;
+    case TEXT_CLIP: {
+      int v[4];
+      PopInts(v);
+      SetClip(v[0], v[1], v[2], v[3]);
+      break;
+    }
+    case TEXT_ISIN: {
+      const int checkTransparent = PopArgInt() != 0;
+      const int checkVisible = PopArgInt() != 0;
+      const int y = PopArgInt();
+      const int x = PopArgInt();
+      PushArg(IsIn(x, y, checkVisible, checkTransparent));
+      break;
+    }
+    default: FatalMessage("\ntext unknown built in method %d", index);
+  }
+}
