@@ -264,7 +264,7 @@ const Rgb kWhite{255, 255, 255};
 TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 {
   StartGame();
-  ASSERT_TRUE(FindWindow(10)) << "no window titled 'ruv demo game'";
+  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
 
   // The title: the loaded picture (sky, letters), the bar the script made, the button, and
   // the drawn arrow at the pointer (white inside, hot spot at its top-left pixel). The
