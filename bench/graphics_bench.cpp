@@ -143,6 +143,26 @@ void BM_BlitAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitAdd);
 
+// A filter's layer over a 64 x 64 sprite: per call, the preamble (overlap, locks, dispatch)
+// weighs as much as the pixels.
+void BM_BlendSprite(benchmark::State& state) {
+  StartVideo();
+  static Image* dst = nullptr;
+  static Image* src = nullptr;
+  if (dst == nullptr) {
+    dst = new Image;
+    src = new Image;
+    GraphAPI::CreateSurface(dst, 64, 64, 1);
+    GraphAPI::CreateSurface(src, 64, 64, 1);
+    GraphAPI::FillRGBA(dst, 10, 20, 30, 255);
+    GraphAPI::FillRGBA(src, 200, 100, 50, 128);
+    src->x = src->y = 8;
+  }
+  RunAgainstMemcpy(
+      state, [&] { GraphAPI::Blend(dst, src); }, size_t(64) * 64 * 4);
+}
+BENCHMARK(BM_BlendSprite);
+
 // Arguments: layer index (0 = first layer), opacity (255 = a layer without its own filter; below
 // it every partly covered pixel of a later layer takes the full stacking formula).
 void BM_Loupe(benchmark::State& state) {

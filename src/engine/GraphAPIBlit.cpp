@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "engine/GraphAPI.h"
 #include "engine/PackedKernels.h"
@@ -30,16 +32,6 @@ int Saturate(long long v) {
   return v > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
          : v < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
                                                : static_cast<int>(v);
-}
-
-// The record's rectangle in corner form (x1, y1, x2, y2).
-Image Corners(const Image* r) {
-  Image c;
-  c.x = r->x;
-  c.y = r->y;
-  c.w = Saturate(static_cast<long long>(r->x) + r->w);
-  c.h = Saturate(static_cast<long long>(r->y) + r->h);
-  return c;
 }
 
 bool HasSurface(const Image* r) { return r && r->img; }
@@ -145,215 +137,223 @@ void GraphAPI::BlitScreenUnder(Image* dst, const Image* placed) {
 
 // ---- compositing ----
 
-void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
-  if (!HasSurface(dst) || !HasSurface(src) || a < 1) return;
-  if (a > 255) a = 255;
+namespace {
+
+// How an operation's preamble ended (Compose); Mask tells a missing overlap from the rest.
+enum class Preamble { kNoSurface, kNoOverlap, kNotLocked, kRan };
+
+// The preamble every compositing operation shares. Nothing happens unless every record of
+// `surfaces` (at most three) has a surface and `part` overlaps the rectangle of `within`;
+// then those surfaces are locked, in their order, for as long as body(o) runs with the
+// overlap o. A lock that fails (its message printed) skips the body.
+template <class Body>
+Preamble Compose(std::initializer_list<const Image*> surfaces, const Image* part, const Image* within, Body body) {
+  for (const Image* r : surfaces)
+    if (!HasSurface(r)) return Preamble::kNoSurface;
   Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(src, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
+  if (!ClipImageRectXYWH(part, within, &o)) return Preamble::kNoOverlap;
+  std::optional<ScopedLock> locks[3];
+  int taken = 0;
+  for (const Image* r : surfaces) {
+    if (taken == 3) break;
+    locks[taken].emplace(r->img);
+    if (!locks[taken++]->ok()) return Preamble::kNotLocked;
+  }
+  body(static_cast<const Image&>(o));
+  return Preamble::kRan;
+}
+
+// The pixel pairs of an overlap of a source with a destination: source pixel
+// (sx0 + i, sy0 + j) with destination pixel (dx0 + i, dy0 + j), 0 <= i < w, 0 <= j < h.
+struct Pairs {
+  long long sx0, sy0, dx0, dy0;
+  int w, h;
+};
+
+// By positions: the destination pixel is the one under the overlap's own position.
+Pairs ByPositions(const Image& o, const Image* dst) {
+  return {o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h};
+}
+
+// By source coordinates: the destination pixel is the one under the source pixel's point.
+Pairs BySourceCoordinates(const Image& o, const Image* src, const Image* dst) {
+  return {o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
+          static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h};
+}
+
+// Runs the pairs pixel by pixel: rule(S, D) gives the function of one pair for the accessors
+// of the two surfaces.
+template <class Rule>
+void RunPairs(const Image* src, Image* dst, const Pairs& p, Rule rule) {
+  WithAccess(src->img, dst->img,
+             [&](auto S, auto D) { PairRows(S, D, p.sx0, p.sy0, p.dx0, p.dy0, p.w, p.h, rule(S, D)); });
+}
+
+// The same with a packed row kernel, which takes the pairs a row at a time when both surfaces
+// are packed alike.
+template <class RowKernel, class Rule>
+void RunPairs(const Image* src, Image* dst, const Pairs& p, RowKernel row, Rule rule) {
   if (packed::SameLayout(src->img, dst->img)) {
-    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.x) - dst->x,
-              static_cast<long long>(o.y) - dst->y, o.w, o.h,
-              [&](const Uint32* s, Uint32* d, int n) { packed::BlitAlphaRow(s, d, n, a); });
+    PairSpans(src->img, dst->img, p.sx0, p.sy0, p.dx0, p.dy0, p.w, p.h, row);
     return;
   }
-  WithAccess(src->img, dst->img, [&](auto S, auto D) {
-    if (D.HasAlpha()) {
-      PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
-               [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-                 const Rgba s = S.Get(S.Raw(srow, sx));
-                 if (s.a == 0) return;
-                 const unsigned sa = static_cast<unsigned>(s.a * a / 255);
-                 if (sa == 255) {
-                   D.PutRaw(drow, dx, D.Map(s.r, s.g, s.b, 255));
-                   return;
-                 }
-                 const Rgba d = D.Get(D.Raw(drow, dx));
-                 const unsigned oa = (sa + (255 - sa) * static_cast<unsigned>(d.a) / 255) & 255;
-                 if (oa == 0) return;
-                 const unsigned w = oa - sa;
-                 D.PutRaw(drow, dx,
-                          D.Map(DivSmall(w * d.r + s.r * sa, oa), DivSmall(w * d.g + s.g * sa, oa),
-                                DivSmall(w * d.b + s.b * sa, oa), oa));
-               });
-    } else {
-      PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
-               [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-                 const Rgba s = S.Get(S.Raw(srow, sx));
-                 const unsigned sa = static_cast<unsigned>(s.a * a / 255), keep = 255 - sa;
-                 const Rgba d = D.Get(D.Raw(drow, dx));
-                 D.PutRaw(drow, dx,
-                          D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
-                                   (keep * d.b + s.b * sa) / 255));
-               });
-    }
+  RunPairs(src, dst, p, rule);
+}
+
+}  // namespace
+
+void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
+  if (a < 1) return;
+  if (a > 255) a = 255;
+  Compose({dst, src}, src, dst, [&](const Image& o) {
+    RunPairs(
+        src, dst, ByPositions(o, dst), [&](const Uint32* s, Uint32* d, int n) { packed::BlitAlphaRow(s, d, n, a); },
+        [&](const auto& S, const auto& D) {
+          const bool dstAlpha = D.HasAlpha();
+          return [&S, &D, dstAlpha, a](const Uint8* srow, int sx, Uint8* drow, int dx) {
+            const Rgba s = S.Get(S.Raw(srow, sx));
+            if (!dstAlpha) {
+              const unsigned sa = static_cast<unsigned>(s.a * a / 255), keep = 255 - sa;
+              const Rgba d = D.Get(D.Raw(drow, dx));
+              D.PutRaw(drow, dx,
+                       D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
+                                (keep * d.b + s.b * sa) / 255));
+              return;
+            }
+            if (s.a == 0) return;
+            const unsigned sa = static_cast<unsigned>(s.a * a / 255);
+            if (sa == 255) {
+              D.PutRaw(drow, dx, D.Map(s.r, s.g, s.b, 255));
+              return;
+            }
+            const Rgba d = D.Get(D.Raw(drow, dx));
+            const unsigned oa = (sa + (255 - sa) * static_cast<unsigned>(d.a) / 255) & 255;
+            if (oa == 0) return;
+            const unsigned w = oa - sa;
+            D.PutRaw(drow, dx,
+                     D.Map(DivSmall(w * d.r + s.r * sa, oa), DivSmall(w * d.g + s.g * sa, oa),
+                           DivSmall(w * d.b + s.b * sa, oa), oa));
+          };
+        });
   });
 }
 
 void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
-  if (!HasSurface(dst) || !HasSurface(src) || a <= 0) return;
+  if (a <= 0) return;
   // From 255 x 65536 on, every source pixel with colour c > 0 gives 255 and c = 0 gives the
   // destination's share alone, so larger strengths give the same result; this bound keeps every
   // product within 32 unsigned bits.
   if (a > kMaxAddStrength) a = kMaxAddStrength;
-  Image o;
-  if (!ClipImageRectXYWH(src, dst, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  if (packed::SameLayout(src->img, dst->img)) {
-    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-              [&](const Uint32* s, Uint32* d, int n) { packed::BlitAddRow(s, d, n, a); });
-    return;
-  }
-  WithAccess(src->img, dst->img, [&](auto S, auto D) {
-    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-               const Rgba s = S.Get(S.Raw(srow, sx));
-               if (s.a == 0) return;
-               const long long sa = (static_cast<long long>(s.a) * a) >> 8;
-               const Rgba d = D.Get(D.Raw(drow, dx));
-               auto c = [&](int sc, int dc) { return static_cast<int>(std::min(255LL, (sc * sa + dc * 255) >> 8)); };
-               D.PutRaw(drow, dx, D.Map(c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255));
-             });
+  Compose({dst, src}, src, dst, [&](const Image& o) {
+    RunPairs(
+        src, dst, BySourceCoordinates(o, src, dst),
+        [&](const Uint32* s, Uint32* d, int n) { packed::BlitAddRow(s, d, n, a); },
+        [&](const auto& S, const auto& D) {
+          return [&S, &D, a](const Uint8* srow, int sx, Uint8* drow, int dx) {
+            const Rgba s = S.Get(S.Raw(srow, sx));
+            if (s.a == 0) return;
+            const long long sa = (static_cast<long long>(s.a) * a) >> 8;
+            const Rgba d = D.Get(D.Raw(drow, dx));
+            auto c = [&](int sc, int dc) { return static_cast<int>(std::min(255LL, (sc * sa + dc * 255) >> 8)); };
+            D.PutRaw(drow, dx, D.Map(c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), 255));
+          };
+        });
   });
 }
 
 void GraphAPI::LinearDodge(Image* dst, const Image* src) {
-  if (!HasSurface(dst) || !HasSurface(src)) return;
-  Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(src, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  if (packed::SameLayout(src->img, dst->img)) {
-    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-              [&](const Uint32* s, Uint32* d, int n) { packed::LinearDodgeRow(s, d, n); });
-    return;
-  }
-  WithAccess(src->img, dst->img, [&](auto S, auto D) {
-    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-               const Rgba s = S.Get(S.Raw(srow, sx));
-               const Rgba d = D.Get(D.Raw(drow, dx));
-               if (s.a == 0 || d.a == 0) return;
-               D.PutRaw(drow, dx,
-                        D.Map(Clamp255((s.r * s.a + d.r * d.a) / 255), Clamp255((s.g * s.a + d.g * d.a) / 255),
-                              Clamp255((s.b * s.a + d.b * d.a) / 255), d.a));
-             });
+  Compose({dst, src}, src, dst, [&](const Image& o) {
+    RunPairs(src, dst, BySourceCoordinates(o, src, dst), packed::LinearDodgeRow, [&](const auto& S, const auto& D) {
+      return [&S, &D](const Uint8* srow, int sx, Uint8* drow, int dx) {
+        const Rgba s = S.Get(S.Raw(srow, sx));
+        const Rgba d = D.Get(D.Raw(drow, dx));
+        if (s.a == 0 || d.a == 0) return;
+        D.PutRaw(drow, dx,
+                 D.Map(Clamp255((s.r * s.a + d.r * d.a) / 255), Clamp255((s.g * s.a + d.g * d.a) / 255),
+                       Clamp255((s.b * s.a + d.b * d.a) / 255), d.a));
+      };
+    });
   });
 }
 
 void GraphAPI::Blend(Image* dst, const Image* src) {
-  if (!HasSurface(dst) || !HasSurface(src)) return;
-  Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(src, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  if (packed::SameLayout(src->img, dst->img)) {
-    PairSpans(src->img, dst->img, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-              static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-              [&](const Uint32* s, Uint32* d, int n) { packed::BlendRow(s, d, n); });
-    return;
-  }
-  WithAccess(src->img, dst->img, [&](auto S, auto D) {
-    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.srx) + src->x - dst->x,
-             static_cast<long long>(o.sry) + src->y - dst->y, o.w, o.h,
-             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-               const Rgba s = S.Get(S.Raw(srow, sx));
-               const Rgba d = D.Get(D.Raw(drow, dx));
-               if (s.a == 0 || d.a == 0) return;
-               const int keep = 255 - s.a;
-               D.PutRaw(drow, dx,
-                        D.Map((s.a * s.r + keep * d.r) / 255, (s.a * s.g + keep * d.g) / 255,
-                              (s.a * s.b + keep * d.b) / 255, d.a));
-             });
+  Compose({dst, src}, src, dst, [&](const Image& o) {
+    RunPairs(src, dst, BySourceCoordinates(o, src, dst), packed::BlendRow, [&](const auto& S, const auto& D) {
+      return [&S, &D](const Uint8* srow, int sx, Uint8* drow, int dx) {
+        const Rgba s = S.Get(S.Raw(srow, sx));
+        const Rgba d = D.Get(D.Raw(drow, dx));
+        if (s.a == 0 || d.a == 0) return;
+        const int keep = 255 - s.a;
+        D.PutRaw(drow, dx,
+                 D.Map((s.a * s.r + keep * d.r) / 255, (s.a * s.g + keep * d.g) / 255, (s.a * s.b + keep * d.b) / 255,
+                       d.a));
+      };
+    });
   });
 }
 
 void GraphAPI::Loupe(Image* dst, const Image* layer, const Image* lens, int opacity, int index) {
-  if (!HasSurface(dst) || !HasSurface(layer) || !HasSurface(lens) || opacity <= 0) return;
+  if (opacity <= 0) return;
   if (opacity > 255) opacity = 255;
-  Image o;
-  const Image clip = Corners(lens);
-  if (!ClipImageRect(layer, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock layerLock(layer->img);
-  if (!layerLock.ok()) return;
-  ScopedLock lensLock(lens->img);
-  if (!lensLock.ok()) return;
-  const long long dx0 = static_cast<long long>(o.srx) + layer->x - dst->x;
-  const long long dy0 = static_cast<long long>(o.sry) + layer->y - dst->y;
-  if (packed::SameLayout(layer->img, dst->img) && packed::IsPacked(lens->img)) {
-    int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
-    NarrowSpan(i0, i1, o.srx, layer->img->w);
-    NarrowSpan(i0, i1, dx0, dst->img->w);
-    NarrowSpan(i0, i1, dx0, lens->img->w);
-    NarrowSpan(j0, j1, o.sry, layer->img->h);
-    NarrowSpan(j0, j1, dy0, dst->img->h);
-    NarrowSpan(j0, j1, dy0, lens->img->h);
-    if (i1 <= i0) return;
-    for (int j = j0; j < j1; ++j) {
-      auto row = [](SDL_Surface* s, long long y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-      };
-      packed::LoupeRow(row(layer->img, o.sry + j) + o.srx + i0, row(dst->img, dy0 + j) + dx0 + i0,
-                       row(lens->img, dy0 + j) + dx0 + i0, i1 - i0, opacity, index == 0);
-    }
-    return;
-  }
-  WithAccess(layer->img, dst->img, lens->img, [&](auto L, auto D, auto M) {
-    int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
-    NarrowSpan(i0, i1, o.srx, L.Width());
-    NarrowSpan(i0, i1, dx0, D.Width());
-    NarrowSpan(i0, i1, dx0, M.Width());
-    NarrowSpan(j0, j1, o.sry, L.Height());
-    NarrowSpan(j0, j1, dy0, D.Height());
-    NarrowSpan(j0, j1, dy0, M.Height());
-    for (int j = j0; j < j1; ++j) {
-      const Uint8* lrow = L.Row(o.sry + j);
-      Uint8* drow = D.Row(static_cast<int>(dy0 + j));
-      const Uint8* mrow = M.Row(static_cast<int>(dy0 + j));
-      for (int i = i0; i < i1; ++i) {
-        const int dx = static_cast<int>(dx0 + i);
-        const int m = M.Alpha(M.Raw(mrow, dx));
-        if (m == 0) continue;
-        const Rgba l = L.Get(L.Raw(lrow, o.srx + i));
-        const unsigned la = static_cast<unsigned>(l.a * opacity / 255);
-        if (la == 0) continue;
-        if (index == 0) {
-          D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la * m / 255));
-          continue;
-        }
-        const Rgba d = D.Get(D.Raw(drow, dx));
-        if (la == 255 || d.a == 0) {
-          D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la));
-          continue;
-        }
-        const unsigned keep = 255 - la;
-        const unsigned oa = la + d.a * keep / 255;
-        const unsigned da = static_cast<unsigned>(d.a);
-        D.PutRaw(drow, dx,
-                 D.Map(Clamp255(DivSmall(l.r * la + d.r * da * keep / 255, oa)),
-                       Clamp255(DivSmall(l.g * la + d.g * da * keep / 255, oa)),
-                       Clamp255(DivSmall(l.b * la + d.b * da * keep / 255, oa)), oa * m / 255));
+  Compose({dst, layer, lens}, layer, lens, [&](const Image& o) {
+    const long long dx0 = static_cast<long long>(o.srx) + layer->x - dst->x;
+    const long long dy0 = static_cast<long long>(o.sry) + layer->y - dst->y;
+    if (packed::SameLayout(layer->img, dst->img) && packed::IsPacked(lens->img)) {
+      int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
+      NarrowSpan(i0, i1, o.srx, layer->img->w);
+      NarrowSpan(i0, i1, dx0, dst->img->w);
+      NarrowSpan(i0, i1, dx0, lens->img->w);
+      NarrowSpan(j0, j1, o.sry, layer->img->h);
+      NarrowSpan(j0, j1, dy0, dst->img->h);
+      NarrowSpan(j0, j1, dy0, lens->img->h);
+      if (i1 <= i0) return;
+      for (int j = j0; j < j1; ++j) {
+        auto row = [](SDL_Surface* s, long long y) {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        };
+        packed::LoupeRow(row(layer->img, o.sry + j) + o.srx + i0, row(dst->img, dy0 + j) + dx0 + i0,
+                         row(lens->img, dy0 + j) + dx0 + i0, i1 - i0, opacity, index == 0);
       }
+      return;
     }
+    WithAccess(layer->img, dst->img, lens->img, [&](auto L, auto D, auto M) {
+      int i0 = 0, i1 = o.w, j0 = 0, j1 = o.h;
+      NarrowSpan(i0, i1, o.srx, L.Width());
+      NarrowSpan(i0, i1, dx0, D.Width());
+      NarrowSpan(i0, i1, dx0, M.Width());
+      NarrowSpan(j0, j1, o.sry, L.Height());
+      NarrowSpan(j0, j1, dy0, D.Height());
+      NarrowSpan(j0, j1, dy0, M.Height());
+      for (int j = j0; j < j1; ++j) {
+        const Uint8* lrow = L.Row(o.sry + j);
+        Uint8* drow = D.Row(static_cast<int>(dy0 + j));
+        const Uint8* mrow = M.Row(static_cast<int>(dy0 + j));
+        for (int i = i0; i < i1; ++i) {
+          const int dx = static_cast<int>(dx0 + i);
+          const int m = M.Alpha(M.Raw(mrow, dx));
+          if (m == 0) continue;
+          const Rgba l = L.Get(L.Raw(lrow, o.srx + i));
+          const unsigned la = static_cast<unsigned>(l.a * opacity / 255);
+          if (la == 0) continue;
+          if (index == 0) {
+            D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la * m / 255));
+            continue;
+          }
+          const Rgba d = D.Get(D.Raw(drow, dx));
+          if (la == 255 || d.a == 0) {
+            D.PutRaw(drow, dx, D.Map(l.r, l.g, l.b, la));
+            continue;
+          }
+          const unsigned keep = 255 - la;
+          const unsigned oa = la + d.a * keep / 255;
+          const unsigned da = static_cast<unsigned>(d.a);
+          D.PutRaw(drow, dx,
+                   D.Map(Clamp255(DivSmall(l.r * la + d.r * da * keep / 255, oa)),
+                         Clamp255(DivSmall(l.g * la + d.g * da * keep / 255, oa)),
+                         Clamp255(DivSmall(l.b * la + d.b * da * keep / 255, oa)), oa * m / 255));
+        }
+      }
+    });
   });
 }
 
@@ -387,187 +387,148 @@ Uint32 RawAt(const A& R, const Image* r, long long px, long long py) {
 }  // namespace
 
 void GraphAPI::Mask(Image* dst, const Image* layer, int useAlpha) {
-  if (!HasSurface(dst) || !HasSurface(layer)) return;
-  Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(layer, &clip, &o)) {
-    dst->w = 0;
-    return;
-  }
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock layerLock(layer->img);
-  if (!layerLock.ok()) return;
-  WithAccess(layer->img, dst->img, [&](auto L, auto D) {
-    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
-      if (!At(layer, px, py)) {
-        D.PutRaw(drow, x, 0);
-        return;
-      }
-      const Uint32 l = RawAt(L, layer, px, py);
-      if (!useAlpha) {
-        if ((l >> 24) == 0) D.PutRaw(drow, x, 0);
-        return;
-      }
-      const int la = L.Alpha(l);
-      if (la != 255) {
-        const Rgba d = D.Get(D.Raw(drow, x));
-        D.PutRaw(drow, x, D.Map(d.r, d.g, d.b, la));
-      }
+  const Preamble ended = Compose({dst, layer}, layer, dst, [&](const Image&) {
+    WithAccess(layer->img, dst->img, [&](auto L, auto D) {
+      ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+        if (!At(layer, px, py)) {
+          D.PutRaw(drow, x, 0);
+          return;
+        }
+        const Uint32 l = RawAt(L, layer, px, py);
+        if (!useAlpha) {
+          if ((l >> 24) == 0) D.PutRaw(drow, x, 0);
+          return;
+        }
+        const int la = L.Alpha(l);
+        if (la != 255) {
+          const Rgba d = D.Get(D.Raw(drow, x));
+          D.PutRaw(drow, x, D.Map(d.r, d.g, d.b, la));
+        }
+      });
     });
   });
+  if (ended == Preamble::kNoOverlap) dst->w = 0;  // nothing of it is drawn
 }
 
 void GraphAPI::UMask(Image* dst, const Image* layer) {
-  if (!HasSurface(dst) || !HasSurface(layer)) return;
-  Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(layer, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock layerLock(layer->img);
-  if (!layerLock.ok()) return;
-  WithAccess(layer->img, dst->img, [&](auto L, auto D) {
-    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
-      if (At(layer, px, py) && L.Alpha(RawAt(L, layer, px, py)) == 255) D.PutRaw(drow, x, 0);
+  Compose({dst, layer}, layer, dst, [&](const Image&) {
+    WithAccess(layer->img, dst->img, [&](auto L, auto D) {
+      ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+        if (At(layer, px, py) && L.Alpha(RawAt(L, layer, px, py)) == 255) D.PutRaw(drow, x, 0);
+      });
     });
   });
 }
 
 void GraphAPI::BlitMask(Image* dst, const Image* src, const Image* mask) {
-  if (!HasSurface(dst) || !HasSurface(src) || !HasSurface(mask)) return;
-  Image o, touched;
-  if (!ClipImageRectXYWH(src, mask, &o)) return;
-  if (!ClipImageRectXYWH(&o, dst, &touched)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  ScopedLock maskLock(mask->img);
-  if (!maskLock.ok()) return;
-  WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
-    ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
-      if (!At(&o, px, py)) {
-        D.PutRaw(drow, x, 0);
-        return;
-      }
-      const int ma = M.Alpha(RawAt(M, mask, px, py));
-      if (ma == 0) return;
-      const Rgba s = S.Get(RawAt(S, src, px, py));
-      D.PutRaw(drow, x, D.Map(s.r, s.g, s.b, ma));
+  Compose({dst, src, mask}, src, mask, [&](const Image& o) {
+    Image touched;
+    if (!ClipImageRectXYWH(&o, dst, &touched)) return;
+    WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
+      ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
+        if (!At(&o, px, py)) {
+          D.PutRaw(drow, x, 0);
+          return;
+        }
+        const int ma = M.Alpha(RawAt(M, mask, px, py));
+        if (ma == 0) return;
+        const Rgba s = S.Get(RawAt(S, src, px, py));
+        D.PutRaw(drow, x, D.Map(s.r, s.g, s.b, ma));
+      });
     });
   });
 }
 
 void GraphAPI::Erase(Image* dst, const Image* src) {
-  if (!HasSurface(dst) || !HasSurface(src)) return;
-  Image o;
-  const Image clip = Corners(dst);
-  if (!ClipImageRect(src, &clip, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  WithAccess(src->img, dst->img, [&](auto S, auto D) {
-    const bool dstAlpha = D.HasAlpha();
-    const Uint32 clear = dstAlpha ? D.Map(0, 0, 0, 0) : D.MapRGB(0, 0, 0);
-    PairRows(S, D, o.srx, o.sry, static_cast<long long>(o.x) - dst->x, static_cast<long long>(o.y) - dst->y, o.w, o.h,
-             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-               if (!dstAlpha || S.Alpha(S.Raw(srow, sx)) != 0) D.PutRaw(drow, dx, clear);
-             });
+  Compose({dst, src}, src, dst, [&](const Image& o) {
+    RunPairs(src, dst, ByPositions(o, dst), [&](const auto& S, const auto& D) {
+      const bool dstAlpha = D.HasAlpha();
+      const Uint32 clear = dstAlpha ? D.Map(0, 0, 0, 0) : D.MapRGB(0, 0, 0);
+      return [&S, &D, dstAlpha, clear](const Uint8* srow, int sx, Uint8* drow, int dx) {
+        if (!dstAlpha || S.Alpha(S.Raw(srow, sx)) != 0) D.PutRaw(drow, dx, clear);
+      };
+    });
   });
 }
 
 void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
-  if (!HasSurface(dst) || !HasSurface(src) || !HasSurface(mask)) return;
-  Image o;
-  if (!ClipImageRectXYWH(src, mask, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(src->img);
-  if (!srcLock.ok()) return;
-  ScopedLock maskLock(mask->img);
-  if (!maskLock.ok()) return;
-  WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
-    const int w = MinInt(mask->w, M.Width()), h = MinInt(mask->h, M.Height());
-    for (int y = 0; y < h; ++y) {
-      const Uint8* mrow = M.Row(y);
-      for (int x = 0; x < w; ++x) {
-        const long long px = static_cast<long long>(mask->x) + x, py = static_cast<long long>(mask->y) + y;
-        if (!At(src, px, py)) continue;
-        const long long u = px - src->x, v = py - src->y;
-        // The destination is addressed like the source; both must really have the pixel.
-        if (u >= S.Width() || v >= S.Height() || u >= D.Width() || v >= D.Height()) continue;
-        const int ma = M.Alpha(M.Raw(mrow, x));
-        if (ma == 0) continue;
-        const Rgba s = S.Get(S.Raw(S.Row(static_cast<int>(v)), static_cast<int>(u)));
-        Uint8* drow = D.Row(static_cast<int>(v));
-        const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
-        const unsigned sa = static_cast<unsigned>(s.a * ma / 255);
-        const unsigned oa = ((255 - sa) * static_cast<unsigned>(d.a) / 255 + sa) & 255;
-        if (oa == 0) continue;
-        const unsigned keep = oa - sa;
-        D.PutRaw(drow, static_cast<int>(u),
-                 D.Map(DivSmall(keep * d.r + s.r * sa, oa), DivSmall(keep * d.g + s.g * sa, oa),
-                       DivSmall(keep * d.b + s.b * sa, oa), oa));
+  Compose({dst, src, mask}, src, mask, [&](const Image&) {
+    WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
+      const int w = MinInt(mask->w, M.Width()), h = MinInt(mask->h, M.Height());
+      for (int y = 0; y < h; ++y) {
+        const Uint8* mrow = M.Row(y);
+        for (int x = 0; x < w; ++x) {
+          const long long px = static_cast<long long>(mask->x) + x, py = static_cast<long long>(mask->y) + y;
+          if (!At(src, px, py)) continue;
+          const long long u = px - src->x, v = py - src->y;
+          // The destination is addressed like the source; both must really have the pixel.
+          if (u >= S.Width() || v >= S.Height() || u >= D.Width() || v >= D.Height()) continue;
+          const int ma = M.Alpha(M.Raw(mrow, x));
+          if (ma == 0) continue;
+          const Rgba s = S.Get(S.Raw(S.Row(static_cast<int>(v)), static_cast<int>(u)));
+          Uint8* drow = D.Row(static_cast<int>(v));
+          const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
+          const unsigned sa = static_cast<unsigned>(s.a * ma / 255);
+          const unsigned oa = ((255 - sa) * static_cast<unsigned>(d.a) / 255 + sa) & 255;
+          if (oa == 0) continue;
+          const unsigned keep = oa - sa;
+          D.PutRaw(drow, static_cast<int>(u),
+                   D.Map(DivSmall(keep * d.r + s.r * sa, oa), DivSmall(keep * d.g + s.g * sa, oa),
+                         DivSmall(keep * d.b + s.b * sa, oa), oa));
+        }
       }
-    }
+    });
   });
 }
 
 void GraphAPI::PaintFromGrey(Image* dst, const Image* grey, const Image* paint) {
-  if (!HasSurface(dst) || !HasSurface(grey) || !HasSurface(paint)) return;
-  Image o;
-  if (!ClipImageRectXYWH(grey, paint, &o)) return;
-  ScopedLock dstLock(dst->img);
-  if (!dstLock.ok()) return;
-  ScopedLock greyLock(grey->img);
-  if (!greyLock.ok()) return;
-  ScopedLock paintLock(paint->img);
-  if (!paintLock.ok()) return;
-  WithAccess(grey->img, dst->img, paint->img, [&](auto G, auto D, auto P) {
-    const int w = MinInt(paint->w, P.Width()), h = MinInt(paint->h, P.Height());
-    for (int y = 0; y < h; ++y) {
-      const Uint8* prow = P.Row(y);
-      for (int x = 0; x < w; ++x) {
-        const long long px = static_cast<long long>(paint->x) + x, py = static_cast<long long>(paint->y) + y;
-        if (!At(grey, px, py)) continue;
-        const long long u = px - grey->x, v = py - grey->y;
-        if (u >= G.Width() || v >= G.Height() || u >= D.Width() || v >= D.Height()) continue;
-        const Rgba p = P.Get(P.Raw(prow, x));
-        if (p.a == 0) continue;
-        const unsigned gr = static_cast<unsigned>(G.Red(G.Raw(G.Row(static_cast<int>(v)), static_cast<int>(u))));
-        Uint8* drow = D.Row(static_cast<int>(v));
-        const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
-        const unsigned pa = static_cast<unsigned>(p.a);
-        const unsigned oa = ((255 - pa) * static_cast<unsigned>(d.a) / 255 + pa) & 255;
-        if (oa == 0) continue;
-        const unsigned keep = oa - pa, scale = oa * 255;
-        D.PutRaw(drow, static_cast<int>(u),
-                 D.Map(gr * (keep * d.r + p.r * pa) / scale, gr * (keep * d.g + p.g * pa) / scale,
-                       gr * (keep * d.b + p.b * pa) / scale, oa));
+  Compose({dst, grey, paint}, grey, paint, [&](const Image&) {
+    WithAccess(grey->img, dst->img, paint->img, [&](auto G, auto D, auto P) {
+      const int w = MinInt(paint->w, P.Width()), h = MinInt(paint->h, P.Height());
+      for (int y = 0; y < h; ++y) {
+        const Uint8* prow = P.Row(y);
+        for (int x = 0; x < w; ++x) {
+          const long long px = static_cast<long long>(paint->x) + x, py = static_cast<long long>(paint->y) + y;
+          if (!At(grey, px, py)) continue;
+          const long long u = px - grey->x, v = py - grey->y;
+          if (u >= G.Width() || v >= G.Height() || u >= D.Width() || v >= D.Height()) continue;
+          const Rgba p = P.Get(P.Raw(prow, x));
+          if (p.a == 0) continue;
+          const unsigned gr = static_cast<unsigned>(G.Red(G.Raw(G.Row(static_cast<int>(v)), static_cast<int>(u))));
+          Uint8* drow = D.Row(static_cast<int>(v));
+          const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
+          const unsigned pa = static_cast<unsigned>(p.a);
+          const unsigned oa = ((255 - pa) * static_cast<unsigned>(d.a) / 255 + pa) & 255;
+          if (oa == 0) continue;
+          const unsigned keep = oa - pa, scale = oa * 255;
+          D.PutRaw(drow, static_cast<int>(u),
+                   D.Map(gr * (keep * d.r + p.r * pa) / scale, gr * (keep * d.g + p.g * pa) / scale,
+                         gr * (keep * d.b + p.b * pa) / scale, oa));
+        }
       }
-    }
+    });
   });
 }
 
 void GraphAPI::BlitAlphaToScreen(Image* image, int a) {
   if (!HasSurface(image) || !ScreenSurface) return;
+  // The image itself is cut to the screen first, as the operation promises its callers.
   if (!ClipImageRectXYWH(image, &ScreenImage, image)) return;
   a = ClampInt(a, 0, 255);
-  ScopedLock screenLock(ScreenSurface);
-  if (!screenLock.ok()) return;
-  ScopedLock imageLock(image->img);
-  if (!imageLock.ok()) return;
-  WithAccess(image->img, ScreenSurface, [&](auto S, auto D) {
-    PairRows(S, D, image->srx, image->sry, image->x, image->y, image->w, image->h,
-             [&](const Uint8* srow, int sx, Uint8* drow, int dx) {
-               const Rgba s = S.Get(S.Raw(srow, sx));
-               const Rgba d = D.Get(D.Raw(drow, dx));
-               const int sa = s.a * a / 255, keep = 255 - sa;
-               D.PutRaw(drow, dx,
-                        D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
-                                 (keep * d.b + s.b * sa) / 255));
+  Image screen;
+  GraphAPI::ShareSurface(ScreenSurface, &screen);
+  GraphAPI::CopyRect(&ScreenImage, &screen);
+  Compose({&screen, image}, image, &screen, [&](const Image&) {
+    RunPairs(image, &screen, Pairs{image->srx, image->sry, image->x, image->y, image->w, image->h},
+             [&](const auto& S, const auto& D) {
+               return [&S, &D, a](const Uint8* srow, int sx, Uint8* drow, int dx) {
+                 const Rgba s = S.Get(S.Raw(srow, sx));
+                 const Rgba d = D.Get(D.Raw(drow, dx));
+                 const int sa = s.a * a / 255, keep = 255 - sa;
+                 D.PutRaw(drow, dx,
+                          D.MapRGB((keep * d.r + s.r * sa) / 255, (keep * d.g + s.g * sa) / 255,
+                                   (keep * d.b + s.b * sa) / 255));
+               };
              });
   });
 }
@@ -772,7 +733,9 @@ void GraphAPI::Zoom(Image* image, float sx, float sy) {
 
 namespace {
 
-bool FitsSurface(int w, int h) { return w > 0 && h > 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide; }
+bool FitsSurface(int w, int h) {
+  return w > 0 && h > 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide;
+}
 
 }  // namespace
 
