@@ -44,14 +44,30 @@ test: deps
 bench: bench-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 
-# A longer run of the image-bank fuzzer (clang's libFuzzer); FUZZ_SECONDS sets its length.
+# Every fuzz target (clang's libFuzzer with ASan and UBSan) for FUZZ_SECONDS each, one after
+# the other; new inputs go to build-fuzz/corpus/<target>, findings to
+# build-fuzz/findings/<target>/, each reported with the command that reproduces it.
 FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= bank script xqbase config valuefile vector
 fuzz: deps fuzz-deps
 	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRUV_FUZZ=ON -DRUV_BENCH=OFF
-	cmake --build build-fuzz --target bank_fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
-	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/bank_fuzz build-fuzz/corpus tests/fuzz/corpus \
-	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536
+	cmake --build build-fuzz --target $(addsuffix _fuzz,$(FUZZ_TARGETS)) -j $(JOBS)
+	@found=0; for t in $(FUZZ_TARGETS); do \
+	  rm -rf build-fuzz/findings/$$t; mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
+	  dict=""; [ -f tests/fuzz/$$t.dict ] && dict="-dict=tests/fuzz/$$t.dict"; \
+	  echo "== $$t: $(FUZZ_SECONDS) s"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$${t}_fuzz \
+	    build-fuzz/corpus/$$t tests/fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	    -artifact_prefix=build-fuzz/findings/$$t/ -close_fd_mask=1 -print_final_stats=1 > build-fuzz/findings/$$t.log 2>&1; \
+	  tail -n 12 build-fuzz/findings/$$t.log | grep -E '^stat::(number_of_executed_units|new_units_added)' ; \
+	  for f in build-fuzz/findings/$$t/*; do [ -e "$$f" ] || continue; found=1; \
+	    echo "FINDING in $$t: $$f"; \
+	    echo "  reproduce: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$${t}_fuzz $$f"; \
+	    grep -m1 -E 'ERROR|runtime error|Sanitizer|timeout|out-of-memory' build-fuzz/findings/$$t.log | sed 's/^/  /'; \
+	  done; \
+	done; \
+	if [ $$found = 1 ]; then echo "fuzz: findings above (logs in build-fuzz/findings/)"; exit 1; fi; \
+	echo "fuzz: no findings"
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz

@@ -2,6 +2,7 @@
 // fills, surface settings and screen updates.
 #include "engine/GraphAPI.h"
 #include "engine/PixelAccess.h"
+#include "foundation/ProcessEnd.h"
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_mixer.h>
@@ -86,7 +87,7 @@ int GraphAPI::Init(int width, int height, int bpp, int fullscreen, int useDeskto
   IMG_Init(IMG_INIT_JPG);
   if (TTF_Init() == -1) {
     std::printf("TTF_Init: %s\n", TTF_GetError());
-    std::exit(2);
+    EndProcess(2);
   }
   TtfReady = 1;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -107,12 +108,12 @@ int GraphAPI::Init(int width, int height, int bpp, int fullscreen, int useDeskto
       ScreenBpp < 0 || ScreenBpp > 32) {
     std::printf("unable to set video mode: %dx%d at %d bits per pixel is not supported\n", ScreenWidth,
                 ScreenHeight, ScreenBpp);
-    std::exit(1);
+    EndProcess(1);
   }
   ScreenSurface = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenBpp, VideoFlags);
   if (!ScreenSurface) {
     std::printf("unable to set video mode: %s\n", SDL_GetError());
-    std::exit(1);
+    EndProcess(1);
   }
   ScreenImage.x = ScreenImage.y = 0;
   ScreenImage.w = ScreenImage.srw = ScreenWidth;
@@ -152,7 +153,7 @@ void GraphAPI::SetFullScreen(int on) {
     screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenBpp, VideoFlags);
     if (!screen) {
       std::printf("unable to set video mode: %s\n", SDL_GetError());
-      std::exit(1);
+      EndProcess(1);
     }
     ScreenSurface = screen;
     ViewScreen(screen);

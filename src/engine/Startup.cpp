@@ -9,6 +9,7 @@
 #include "engine/GameChooser.h"
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
+#include "foundation/ProcessEnd.h"
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
@@ -336,7 +337,7 @@ int SDL_main(int, char**) {
     modes = ReadModeList(SDL_ListModes(nullptr, SDL_FULLSCREEN));
     if (modes.none) {
       std::printf("No modes available!\n");
-      std::exit(1);
+      EndProcess(1);
     }
   }
   ApplyVideoSetup(PlanVideo(config, modes));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/ProcessEnd.h"
+
 namespace {
 
 // Returned by Tail when there is nothing to point at.
@@ -98,7 +100,7 @@ void xqString::Reserve(long long needed)
         return;
     if (needed > INT_MAX - 64) {
         std::fputs("\nstring too long\n", stdout);
-        std::exit(1);
+        EndProcess(1);
     }
     long long steps = (needed - capacity + 31) / 32;
     if (steps < 1)
@@ -161,7 +163,7 @@ void xqString::WriteAt(int pos, const char* src, int off)
     size_t restLength = std::strlen(rest);
     if (restLength > static_cast<size_t>(INT_MAX - 64 - pos)) {
         std::fputs("\nstring too long\n", stdout);
-        std::exit(1);
+        EndProcess(1);
     }
     std::string held;
     if (text != nullptr && rest >= text && rest < text + capacity) {

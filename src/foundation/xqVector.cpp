@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 
@@ -134,8 +135,7 @@ void Print(xqString* const* cells, int count)
 void WrongPosition(int position)
 {
     std::printf("\nxqvector::get wrong pos %d\n", position);
-    std::fflush(stdout);
-    std::exit(1);
+    EndProcess(1);
 }
 
 } // namespace vectorvalue

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/ProcessEnd.h"
 #include "script/asmClassObj.h"
 #include "script/asmMachine.h"
 
@@ -21,8 +22,7 @@ void FatalMessage(const char* format, ...) {
   va_start(args, format);
   std::vfprintf(stdout, format, args);
   va_end(args);
-  std::fflush(stdout);
-  std::exit(1);
+  EndProcess(1);
 }
 
 void PrintScriptContext() {

@@ -3,6 +3,7 @@
 // lookup of objects by name, and the script program up to the game loop.
 #include "script/asmInterpreter.h"
 
+#include <memory>
 #include <string>
 
 #include "foundation/TextHelpers.h"
@@ -88,13 +89,19 @@ void asmInterpreter::RunGames() {
     if (type != nullptr && type->payload != nullptr && type->value != 2)
       ScriptError("no such game to play:", name.c_str());
     if (GameRunner == nullptr) ScriptError("games can't run in this program:", name.c_str());
-    asmClassObj* before = asmMachine::ActiveObject;
-    asmClassObj* game = NewScriptObject(name.c_str(), name.c_str());
+    // The game goes, and the running game and active object are put back (never left on
+    // the deleted game), however its run ends.
+    struct GameRun {
+      asmClassObj* before = asmMachine::ActiveObject;
+      std::unique_ptr<asmClassObj> game;
+      ~GameRun() {
+        asmMachine::RunningGame = nullptr;
+        asmMachine::ActiveObject = before;
+      }
+    } run;
+    run.game.reset(NewScriptObject(name.c_str(), name.c_str()));
     nextGameName = "exit";
-    GameRunner(game, nextGameName);
-    asmMachine::RunningGame = nullptr;
-    asmMachine::ActiveObject = before;  // never the deleted game
-    delete game;
+    GameRunner(run.game.get(), nextGameName);
   }
 }
 
@@ -116,10 +123,10 @@ void asmInterpreter::Load() {
   std::string path = "scripts/";
   if (sourceName.GetText() != nullptr) path += sourceName.GetText();
   int length = 0;
-  char* source = sourceName.GetLength() > 0 ? ReadWholeFile(path.c_str(), &length) : nullptr;
+  std::unique_ptr<char[]> source(sourceName.GetLength() > 0 ? ReadWholeFile(path.c_str(), &length) : nullptr);
   if (source == nullptr) FatalMessage("\nfailed to open asm file!\n");
-  CompileSource(source, static_cast<size_t>(length));
-  delete[] source;
+  CompileSource(source.get(), static_cast<size_t>(length));
+  source.reset();
 
   ResolveLabels();
   compiling = false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,7 @@ class asmInterpreter {
   void CompileNew(int opcode);
   void CompileParent(int opcode);
   void CompileMethod(int opcode);
-  asmInstruction* MakeInstruction(int opcode, int operandCount);
+  std::unique_ptr<asmInstruction> MakeInstruction(int opcode, int operandCount);
   void DeclareLabel(const std::string& name);
 
   // Calls "init" on an object that has its own (class or bound methods); others are passed over.

@@ -299,8 +299,9 @@ void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
     ScriptError("no such register", text);
 }
 
-asmInstruction* asmInterpreter::MakeInstruction(int opcode, int operandCount) {
-  asmInstruction* instruction = new asmInstruction();
+// Owned by the caller until appended, so that an operand refused on the way goes with it.
+std::unique_ptr<asmInstruction> asmInterpreter::MakeInstruction(int opcode, int operandCount) {
+  std::unique_ptr<asmInstruction> instruction(new asmInstruction());
   if (operandCount >= 1) {
     instruction->operand1 = new asmOperand();
     ParseOperand(operand1Text_.c_str(), instruction->operand1);
@@ -316,18 +317,17 @@ asmInstruction* asmInterpreter::MakeInstruction(int opcode, int operandCount) {
 void asmInterpreter::CompileInstruction(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
-  compiledMethod->AddInstruction(MakeInstruction(opcode, kOpcodes[opcode].operands));
+  compiledMethod->AddInstruction(MakeInstruction(opcode, kOpcodes[opcode].operands).release());
 }
 
 void asmInterpreter::CompileJump(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
-  asmInstruction* jump = MakeInstruction(opcode, 1);
-  if (jump->operand1->text.GetText() == nullptr) {
-    delete jump;
+  std::unique_ptr<asmInstruction> made = MakeInstruction(opcode, 1);
+  if (made->operand1->text.GetText() == nullptr)
     FatalMessage("\nwrong label format");  // this message ends without a line end
-  }
-  jump->operand1->kind = OPERAND_LABEL;
+  made->operand1->kind = OPERAND_LABEL;
+  asmInstruction* jump = made.release();
   compiledMethod->AddInstruction(jump);
   pendingJumps.push_back(jump);
 }
@@ -371,14 +371,13 @@ void asmInterpreter::CompileEnd(int) {
 }
 
 void asmInterpreter::CompileNew(int opcode) {
-  asmInstruction* instruction = MakeInstruction(opcode, 2);
+  std::unique_ptr<asmInstruction> instruction = MakeInstruction(opcode, 2);
   if (compiledMethod != nullptr) {
-    compiledMethod->AddInstruction(instruction);
+    compiledMethod->AddInstruction(instruction.release());
     return;
   }
   // Outside any method the object is made at once.
-  OpNew(instruction, 0);
-  delete instruction;
+  OpNew(instruction.get(), 0);
 }
 
 void asmInterpreter::CompileParent(int) {

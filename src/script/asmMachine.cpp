@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/ProcessEnd.h"
 #include "script/ScriptError.h"
 
 asmVarReg asmMachine::Stack[asmMachine::StackSize];
@@ -70,10 +71,13 @@ void asmMachine::ResetIndexes() {
   callCount = 0;
 }
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+long long asmMachine::FuzzChecksLeft = 0;
+#endif
+
 void asmMachine::EndOnUntakenQuit() {
   if (platform::QuitPendingForMs() < QuitGraceMs) return;
-  std::fflush(nullptr);
-  std::exit(0);
+  EndProcess(0);
 }
 
 void asmMachine::PushCall(asmClassObj* object) {

@@ -7,6 +7,9 @@
 
 #include "foundation/xqString.h"
 #include "platform/QuitSignal.h"
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+#include "foundation/ProcessEnd.h"
+#endif
 #include "script/asmVarReg.h"
 
 class asmClass;
@@ -60,9 +63,16 @@ struct asmMachine {
   // every call, it then ends the process with 0, as a quit does.
   static const int QuitGraceMs = 500;
   static void CheckPendingQuit() {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds give every script run a budget of checks, so that no input loops for ever.
+    if (--FuzzChecksLeft < 0) EndProcess(0);
+#endif
     if (platform::QuitPending()) EndOnUntakenQuit();
   }
   static void EndOnUntakenQuit();
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  static long long FuzzChecksLeft;
+#endif
 
   // Start values of every script start: both stacks empty, locals base -1, frame size 0,
   // no active object, no running game, no method running, an empty call chain.

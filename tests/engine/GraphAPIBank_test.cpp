@@ -340,7 +340,7 @@ TEST_F(BankTest, DamagedW16Data) {
 
 TEST_F(BankTest, EverySeedOfTheFuzzCorpusReadsSafely) {
   const char* source = std::getenv("RUV_SOURCE_DIR");
-  const std::string dir = std::string(source ? source : "..") + "/tests/fuzz/corpus";
+  const std::string dir = std::string(source ? source : "..") + "/tests/fuzz/corpus/bank";
   DIR* folder = opendir(dir.c_str());
   ASSERT_NE(folder, nullptr) << dir;
   int seeds = 0;

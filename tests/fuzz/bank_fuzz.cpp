@@ -1,18 +1,13 @@
 // libFuzzer target: the ".ruv" and ".w16" bank readers over arbitrary bytes. Both readers get
 // every input; the records they make are freed again.
-#include <SDL/SDL.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "engine/GraphAPI.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) std::abort();
-  GraphAPI::Init(64, 64, 32, 0, 0);  // records are made in the display format
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::Start(argc, argv);  // records are made in the display format of a 32-bit screen
   return 0;
 }
 

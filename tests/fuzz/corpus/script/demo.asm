@@ -1,0 +1,506 @@
+; =============================================================================
+; demo.asm: the demo game of ruv, written as a walk through the script language.
+;
+; How a game folder starts: ruv reads the file scripts/game, whose one line names
+; this source (scripts/demo.asm). Every path in a script is relative to the game
+; folder (the working directory), with '/' between folders.
+;
+; The language in one screen:
+;   - One instruction per line: a name, then up to two operands split by ','.
+;       push 10
+;       call ball, setpos
+;     A ';' starts a comment (put a blank before it after an instruction name).
+;     Every line must end with a line end, the last one included.
+;   - Operands: 12 (int), 1.5 (real), "text" (string; \n is a line end),
+;     name (a variable or object), $1 $2 ... (locals of the running method),
+;     $a ... $j (the registers ax ... jx), [name] (the object whose name is the
+;     text held by the variable name).
+;   - Arguments travel on one stack: push them in order, then "call object,
+;     method". A method pops its last argument first and pushes its results;
+;     pop them with "pop" (into a variable, a local or a register) or "popax".
+;   - "new type, name" makes an object: int, real, string, def (any value),
+;     img, button, timer, snd and more. It belongs to the active object, the
+;     object whose method runs (the game in the game's own methods, a button in
+;     the method bound to its "onclick"), and dies with it.
+;   - "cmp a, b" compares; "je", "jne", "jl", "jle", "ja", "jae", "jmp" jump to
+;     a label ("name:" on a line of its own). All labels share ONE table for the
+;     whole source, so every label name must be unique: prefix it with the name
+;     of its method, as below.
+;   - "class", "module" and "game" blocks hold methods ("method name" ...
+;     "end method"); "end game" closes the block. A game is a scene with its own
+;     frame loop; "play" of the built-in object "gameapi" switches games: the
+;     old game and everything it made are deleted, the new one starts with its
+;     method "init".
+;   - The engine calls methods of the running game by name on events: "init",
+;     "exit", "mousemove", "mouselclick", "mouselrel", "mouserclick", "keydown",
+;     "keyup", ... A method of that name outside every block (a global method)
+;     answers for every game that has none of its own.
+;   - Objects call methods on their events ("onclick" of a button, "ontick" and
+;     "onfinish" of a timer, "onfinish" of a sound) once a method is bound to
+;     them with "addmethod": push "onclick", push "mymethod", call button,
+;     addmethod. The bound method runs with that object as the active object,
+;     and still finds the game's variables by name.
+;   - Built-in objects: "gameapi" (games, music), "engine" (screen, files,
+;     timing), "mouse" and "keyboard" (input).
+;
+; What this demo shows: two games, "title" and "room"; pictures loaded from PNG
+; files and pictures made by the script; a button with normal, over and pressed
+; pictures; a timer moving a ball; sounds; the drawn mouse cursor. Escape quits
+; (so does closing the window); Enter or Space on the title starts the room.
+;
+; The pictures and sounds are drawn by scripts/make_media.py (python3).
+; =============================================================================
+
+
+; -----------------------------------------------------------------------------
+; The global scope. Lines outside every block and method are the "init" of the
+; global module: they run once at start, after the "init" of every module. The
+; objects made here belong to the global module and live as long as the script
+; program, across games: the sounds and a few settings live here.
+; -----------------------------------------------------------------------------
+
+; The self-running tour: when a file named "autoplay" exists in the game
+; folder, the title moves on to the room by itself after a moment and the room
+; ends the demo by itself (the tests use it). "fileexist" pushes 1 or 0; "pop"
+; stores it in the variable.
+new int, autoplay
+push "autoplay"
+call engine, fileexist
+pop autoplay
+
+; Two sound effects, short WAV files. "load" only reads the file; "play" plays
+; it once on a free mixer channel.
+new snd, click
+push "scripts/sounds/click.wav"
+call click, load
+new snd, bounce
+push "scripts/sounds/bounce.wav"
+call bounce, load
+push 60
+call bounce, setvol               ; volume in percent
+
+; A text variable for the log lines each game prints ("print" writes
+; "string msg: <text>" to standard output: handy for debugging).
+new string, msg
+
+; Choose the first game. Nothing runs before this global "init" has ended; then
+; the game named by the last "play" starts.
+push "title"
+call gameapi, play
+
+
+; -----------------------------------------------------------------------------
+; Global methods: every game that has no method of the same name uses these.
+; -----------------------------------------------------------------------------
+
+; "keydown" is called by the engine for every key press in every game. The
+; keyboard object tells which key it was: "iskey" pushes 1 when the current key
+; event is a press of the key named. "cmp0" pops a value and compares it with 0.
+method keydown
+    push "escape"
+    call keyboard, iskey
+    cmp0
+    je keydown_not_escape
+    call gameapi, exit             ; ends the running game and the demo
+    ret
+keydown_not_escape:
+    ; Enter or Space: "popax" and "pop $b" keep the two answers in the
+    ; registers ax and bx; "or" pushes ax OR bx.
+    push "enter"
+    call keyboard, iskey
+    popax
+    push "space"
+    call keyboard, iskey
+    pop $b
+    or $a, $b
+    cmp0
+    je keydown_done
+    cthis onenter                  ; the running game's "onenter", if it has one
+keydown_done:
+    ret
+end method
+
+; The timers of both games call this method on every tick ("ontick"). It moves
+; the image "ball" by (dx, dy) and turns it back at the edges of the box
+; (minx, miny)-(maxx, maxy), with a knock at the left and right edges. Those
+; names are variables of the running game, made in its "init": the method finds
+; them by name from any object.
+method moveball
+    push dx
+    push dy
+    call ball, move
+    ; Horizontal edges. "getpx" pushes the ball's x; "popax" pops it into ax.
+    call ball, getpx
+    popax
+    cmp $a, minx
+    jl moveball_left
+    cmp $a, maxx
+    ja moveball_right
+    jmp moveball_vertical
+moveball_left:
+    call dx, abs                   ; dx := |dx|: move right again
+    pop dx
+    call bounce, play
+    jmp moveball_vertical
+moveball_right:
+    call dx, abs                   ; dx := -|dx|: move left again
+    pop dx
+    sub 0, dx                      ; "sub" pushes 0 - dx
+    pop dx
+    call bounce, play
+moveball_vertical:
+    call ball, getpy
+    popax
+    cmp $a, miny
+    jl moveball_top
+    cmp $a, maxy
+    ja moveball_bottom
+    ret
+moveball_top:
+    call dy, abs
+    pop dy
+    ret
+moveball_bottom:
+    call dy, abs
+    pop dy
+    sub 0, dy
+    pop dy
+    ret
+end method
+
+; Makes the ball and its timer for the running game: called with "cthis" from
+; each game's "init" ("cthis" calls a method on the active object, the game).
+; The objects made here belong to the game, since the game is the active
+; object: they are deleted with it.
+method makeball
+    new img, ball
+    push "scripts/pics/ball.png"
+    call ball, load                ; a PNG with a transparent corner
+    push 5
+    call ball, setz                ; above the background (z 0)
+    push minx
+    push miny
+    call ball, setpos
+    new int, dx
+    mov dx, 4
+    new int, dy
+    mov dy, 3
+    ; A timer firing every 30 milliseconds, a million times: each period calls
+    ; "ontick". ("settick" is the number of periods; the last one calls
+    ; "onfinish" instead.)
+    new timer, mover
+    push 30
+    call mover, setdelay
+    push 1000000
+    call mover, settick
+    push "ontick"
+    push "moveball"
+    call mover, addmethod
+    call mover, play
+    ret
+end method
+
+
+; -----------------------------------------------------------------------------
+; The title game: a picture, a bar and a panel made by the script, a button
+; with three pictures and a bouncing ball.
+; -----------------------------------------------------------------------------
+game title
+
+method init
+    mov msg, "title"
+    call msg, print
+
+    ; The background: a picture loaded from a PNG file. Images are drawn in
+    ; ascending z; equal z in the order they were made.
+    new img, sky
+    push "scripts/pics/title.png"
+    call sky, load
+    push 0
+    call sky, setz
+
+    ; A picture made by the script: "create" takes width, height and the
+    ; colour red, green, blue, alpha (0 to 255 each).
+    new img, bar
+    push 520
+    push 6
+    push 250
+    push 210
+    push 60
+    push 255
+    call bar, create
+    push 140
+    push 250
+    call bar, setpos
+    push 1
+    call bar, setz
+
+    ; A half-transparent dark panel behind the button, also made here.
+    new img, panel
+    push 240
+    push 100
+    push 0
+    push 0
+    push 0
+    push 110
+    call panel, create
+    push 280
+    push 400
+    call panel, setpos
+    push 2
+    call panel, setz
+
+    ; The button's three pictures: normal, pointer over it, pressed. They are
+    ; ordinary images; the button shows one of them at a time.
+    new img, startnormal
+    push "scripts/pics/start_normal.png"
+    call startnormal, load
+    new img, startover
+    push "scripts/pics/start_over.png"
+    call startover, load
+    new img, startpressed
+    push "scripts/pics/start_pressed.png"
+    call startpressed, load
+    ; Each method call is a full statement, so placing three images takes
+    ; three calls. The z must be set before the button takes the pictures.
+    push 300
+    push 420
+    call startnormal, setpos
+    push 300
+    push 420
+    call startover, setpos
+    push 300
+    push 420
+    call startpressed, setpos
+    push 3
+    call startnormal, setz
+    push 3
+    call startover, setz
+    push 3
+    call startpressed, setz
+
+    ; The button itself: "set" takes the names of the three images.
+    new button, start
+    push "startnormal"
+    push "startover"
+    push "startpressed"
+    call start, set
+    ; While the pointer is over the button the drawn cursor becomes a hand.
+    ; The hand image itself stays hidden: the cursor takes a copy of it.
+    new img, hand
+    push "scripts/pics/hand.png"
+    call hand, load
+    push -4
+    push 0
+    call hand, setlodxy            ; the finger tip, not the corner, points
+    call hand, hide
+    push "hand"
+    call start, setmouse
+    ; A left press on the button calls its "onclick" (the pressed picture is
+    ; up by then), the release over it "onrel". Bind a method to each: the
+    ; press clicks, the release starts the room.
+    push "onclick"
+    push "pressstart"
+    call start, addmethod
+    push "onrel"
+    push "gotoroom"
+    call start, addmethod
+
+    ; The ball bounces between the subtitle and the button. These variables
+    ; belong to the game; "makeball" (a global method) reads them.
+    new int, minx
+    mov minx, 20
+    new int, maxx
+    mov maxx, 748
+    new int, miny
+    mov miny, 270
+    new int, maxy
+    mov maxy, 360
+    cthis makeball
+
+    ; The self-running tour: a timer of one period calls "onfinish" once.
+    cmp autoplay, 0
+    je title_init_done
+    new timer, tour
+    push 1500
+    call tour, setdelay
+    push "onfinish"
+    push "gotoroom"
+    call tour, addmethod
+    call tour, play
+title_init_done:
+    ret
+end method
+
+; Bound to the button's "onclick".
+method pressstart
+    call click, play               ; the sound is global: it plays on in the room
+    ret
+end method
+
+; Bound to the button's "onrel" and to the tour's "onfinish".
+method gotoroom
+    push "room"
+    call gameapi, play             ; this game ends after this frame
+    ret
+end method
+
+; Called with "cthis" by the global "keydown" when Enter or Space is pressed.
+method onenter
+    cthis pressstart
+    cthis gotoroom
+    ret
+end method
+
+end game
+
+
+; -----------------------------------------------------------------------------
+; The room game: click the floor to plant a flag; BACK returns to the title.
+; -----------------------------------------------------------------------------
+game room
+
+method init
+    mov msg, "room"
+    call msg, print
+
+    new img, walls
+    push "scripts/pics/room.png"
+    call walls, load
+
+    ; A crate made by the script, with a cross drawn pixel by pixel. Locals
+    ; ($1, $2, ...) belong to the running method; declare them first.
+    new img, crate
+    push 48
+    push 48
+    push 150
+    push 100
+    push 50
+    push 255
+    call crate, create
+    push 600
+    push 352
+    call crate, setpos
+    push 4
+    call crate, setz
+    localint $1                    ; $1 counts 0 ... 47
+    mov $1, 0
+room_init_cross:
+    ; "putrgb" takes a point on the screen (the crate stands at 600, 352).
+    add $1, 600                    ; pushes $1 + 600: the x of the point
+    add $1, 352                    ; pushes $1 + 352: its y
+    push 90
+    push 55
+    push 25
+    call crate, putrgb             ; the diagonal from top-left
+    sub 647, $1                    ; pushes 647 - $1: the other diagonal
+    add $1, 352
+    push 90
+    push 55
+    push 25
+    call crate, putrgb
+    add $1, 1
+    pop $1
+    cmp $1, 48
+    jl room_init_cross
+
+    ; The flag that marks the last click on the floor. Its hot spot is the
+    ; foot of its pole (3, 39): "setlodxy" stores the offset of the picture
+    ; from the position, "setpos" then puts the foot on the point given.
+    new img, flag
+    push "scripts/pics/flag.png"
+    call flag, load
+    push -3
+    push -39
+    call flag, setlodxy
+    push 6
+    call flag, setz
+    call flag, hide
+
+    ; The BACK button, its pictures made the same way as the title's.
+    new img, backnormal
+    push "scripts/pics/back_normal.png"
+    call backnormal, load
+    new img, backover
+    push "scripts/pics/back_over.png"
+    call backover, load
+    new img, backpressed
+    push "scripts/pics/back_pressed.png"
+    call backpressed, load
+    push 10
+    call backnormal, setz
+    push 10
+    call backover, setz
+    push 10
+    call backpressed, setz
+    new button, back
+    push "backnormal"
+    push "backover"
+    push "backpressed"
+    call back, set
+    ; "setpos" of a button moves its three pictures at once.
+    push 640
+    push 540
+    call back, setpos
+    push "onclick"
+    push "backclicked"
+    call back, addmethod
+
+    ; The ball bounces in front of the wall.
+    new int, minx
+    mov minx, 10
+    new int, maxx
+    mov maxx, 758
+    new int, miny
+    mov miny, 60
+    new int, maxy
+    mov maxy, 330
+    cthis makeball
+
+    ; The self-running tour ends the demo after a moment.
+    cmp autoplay, 0
+    je room_init_done
+    new timer, tour
+    push 1500
+    call tour, setdelay
+    push "onfinish"
+    push "leave"
+    call tour, addmethod
+    call tour, play
+room_init_done:
+    ret
+end method
+
+; A left press that no button took. "getpos" of the mouse pushes x, then y:
+; pop y first. Clicks on the wall (y below 400) are ignored.
+method mouselclick
+    localint $1
+    localint $2
+    call mouse, getpos
+    pop $2                         ; y
+    pop $1                         ; x
+    cmp $2, 400
+    jl mouselclick_done
+    push $1
+    push $2
+    call flag, setpos
+    call flag, show
+    call click, play
+mouselclick_done:
+    ret
+end method
+
+; Bound to the BACK button's "onclick": one handler does it all.
+method backclicked
+    call click, play
+    push "title"
+    call gameapi, play
+    ret
+end method
+
+method leave
+    call gameapi, exit
+    ret
+end method
+
+end game

@@ -1,0 +1,4 @@
+method m
+cthis m
+ret
+cthis m
