@@ -113,6 +113,11 @@ class GraphAPI {
   // ---- whole-image operations ----
   static void Paint(Image* image, int r, int g, int b, int a, int mode);
   static void MultiplyAlpha(Image* image, int a);
+  // dst := a copy of src (its rectangle, FIRST) with an alpha channel whether or not src has
+  // one, every alpha of the top-left w x h scaled by a / 255 as MultiplyAlpha scales it: a
+  // picture drawn at opacity a. dst's own surface is reused when it fits, so that a copy made
+  // at every draw allocates nothing. Without a source surface dst is freed.
+  static void FadedCopy(Image* dst, const Image* src, int a);
   static void Threshold(Image* image, int level);
   static void Mirror(Image* image, int horizontal, int vertical);
   static int Equal(const Image* a, const Image* b);

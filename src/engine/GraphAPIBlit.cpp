@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -575,6 +576,51 @@ void GraphAPI::MultiplyAlpha(Image* image, int a) {
     const Rgba d = A.Get(A.Raw(row, x));
     A.PutRaw(row, x, A.Map(d.r, d.g, d.b, static_cast<int>(static_cast<long long>(d.a) * a / 255 & 255)));
   });
+}
+
+void GraphAPI::FadedCopy(Image* dst, const Image* src, int a) {
+  if (!dst || dst == src) return;
+  if (!HasSurface(src)) {
+    FreeImage(dst);
+    return;
+  }
+  SDL_Surface* from = src->img;
+  const SDL_PixelFormat* f = from->format;
+  // The kept surface fits when it is a packed copy of the same size with the same colour masks.
+  SDL_Surface* to = dst->img;
+  const bool fits = to && to != from && to->refcount == 1 && to->w == from->w && to->h == from->h &&
+                    packed::IsPacked(to) && to->format->Rmask == f->Rmask && to->format->Gmask == f->Gmask &&
+                    to->format->Bmask == f->Bmask;
+  if (!fits || !pixels::IsFast32(from)) {
+    if (!CloneImageAlpha(src, dst)) return;
+    MultiplyAlpha(dst, a);
+    return;
+  }
+  CopyRect(src, dst);
+  dst->imgtype = FIRST;
+  ScopedLock fromLock(from), toLock(to);
+  if (!fromLock.ok() || !toLock.ok()) return;
+  const int w = RealWidth(src), h = RealHeight(src);
+  const bool kernel = packed::IsPacked(from) && a >= 0 && a <= 255;
+  Uint32 scaled[256];  // alpha -> alpha x a / 255, in the top byte, for the other sources
+  for (int alpha = 0; alpha < 256 && !kernel; ++alpha)
+    scaled[alpha] = static_cast<Uint32>(static_cast<long long>(alpha) * a / 255 & 255) << 24;
+  const Uint32 colours = f->Rmask | f->Gmask | f->Bmask;
+  const Uint32 ashift = f->Ashift;
+  const bool hasAlpha = f->Amask != 0;
+  for (int y = 0; y < from->h; ++y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
+    const int faded = y < h ? w : 0;
+    if (kernel) {
+      packed::FadeRow(in, out, faded, a);
+      std::memcpy(out + faded, in + faded, sizeof(Uint32) * (from->w - faded));
+      continue;
+    }
+    for (int x = 0; x < faded; ++x) out[x] = (in[x] & colours) | scaled[hasAlpha ? (in[x] >> ashift) & 255 : 255];
+    for (int x = faded; x < from->w; ++x)
+      out[x] = (in[x] & colours) | (hasAlpha ? ((in[x] >> ashift) & 255) << 24 : 0xFF000000u);
+  }
 }
 
 void GraphAPI::Threshold(Image* image, int level) {

@@ -145,4 +145,15 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 #endif
 }
 
+void FadeRow(const Uint32* s, Uint32* d, int n, int a) {
+#if defined(__SSE2__)
+  if (HasAvx2())
+    avx2::FadeRow(s, d, n, a);
+  else
+    FadeRowT<Sse2>(s, d, n, a);
+#else
+  for (int i = 0; i < n; ++i) d[i] = FadePixel(s[i], static_cast<unsigned>(a));
+#endif
+}
+
 }  // namespace packed

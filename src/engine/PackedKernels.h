@@ -24,6 +24,8 @@ void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
 void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);                                   // 1 <= a <= 255 x 65536
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);                                 // 1 <= a <= 255
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);  // 1..255
+// d[i] := s[i] with its alpha scaled by a / 255 (0 <= a <= 255), as MultiplyAlpha scales it.
+void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 
 }  // namespace packed
 

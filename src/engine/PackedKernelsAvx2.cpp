@@ -80,6 +80,7 @@ void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a) { BlitAlphaRowT<Avx2
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first) {
   LoupeRowT<Avx2>(l, d, m, n, opacity, first);
 }
+void FadeRow(const Uint32* s, Uint32* d, int n, int a) { FadeRowT<Avx2>(s, d, n, a); }
 
 }  // namespace avx2
 }  // namespace packed

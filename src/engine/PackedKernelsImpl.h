@@ -61,6 +61,8 @@ inline Uint32 BlitAlphaPixel(Uint32 s, Uint32 d, unsigned a) {
               DivSmall(w * Ch(d, 2) + Ch(s, 2) * sa, oa), oa);
 }
 
+inline Uint32 FadePixel(Uint32 s, unsigned a) { return (s & 0x00FFFFFFu) | ((s >> 24) * a / 255) << 24; }
+
 inline Uint32 LoupePixel(Uint32 l, Uint32 d, Uint32 m, unsigned opacity, bool first) {
   const unsigned lens = m >> 24;
   if (!lens) return d;
@@ -264,6 +266,19 @@ void BlitAlphaRowT(const Uint32* s, Uint32* d, int n, int a) {
 }
 
 template <class V>
+void FadeRowT(const Uint32* s, Uint32* d, int n, int a) {
+  using T = typename V::T;
+  const T a32 = V::Set32(a), rgb = V::Set32(kRgbMask);
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const T sv = V::Load(s + i);
+    const T alpha = Div255<V>(V::Mullo16(Alpha32<V>(sv), a32));
+    V::Store(d + i, V::Or(V::And(sv, rgb), V::template Slli32<24>(alpha)));
+  }
+  for (; i < n; ++i) d[i] = FadePixel(s[i], static_cast<unsigned>(a));
+}
+
+template <class V>
 void LoupeRowT(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first) {
   using T = typename V::T;
   const T full = V::Set32(255), op32 = V::Set32(opacity), one = V::Set16(1), c255 = V::Set16(255);
@@ -335,6 +350,7 @@ void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
 void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);
+void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 }  // namespace avx2
 
 }  // namespace packed

@@ -69,6 +69,7 @@ xqFilter::~xqFilter() {
   }
   FreeResult();
   GraphAPI::FreeImage(&clipped);
+  GraphAPI::FreeImage(&faded);
   GraphAPI::FreeImage(&backup);
   for (int i = 0; i < modeCount; i++) delete modes[i];
   delete[] modes;
@@ -325,7 +326,9 @@ Image* xqFilter::ComposeBlends() {
       case LAYER_MASK:
       case LAYER_LINEARDODGE:
       case LAYER_UMASK:
-        if (i == 0) GraphAPI::CloneImage(&result, composed);
+        // With an alpha channel even for an opaque result, so that what a layer cuts away
+        // and the opacity show.
+        if (i == 0) GraphAPI::CloneImageAlpha(&result, composed);
         if (mode == LAYER_BLEND) GraphAPI::Blend(composed, &shown);
         if (mode == LAYER_MASK) GraphAPI::Mask(composed, &shown, maskAlpha);
         if (mode == LAYER_LINEARDODGE) GraphAPI::LinearDodge(composed, &shown);
@@ -362,17 +365,17 @@ void xqFilter::Draw(Image* source, SDL_Surface* destination) {
     if (made == nullptr) return;
   }
   const int drawMode = target != nullptr ? target->GetDrawMode() : 0;
-  if (opacity <= 254 && drawMode == 0) {
-    if (made == nullptr) {
-      made = new Image();
-      if (GraphAPI::CloneImage(source, made) == nullptr) {
-        delete made;
-        return;
-      }
-    }
-    GraphAPI::MultiplyAlpha(made, opacity);
-  }
   Image* picture = made != nullptr ? made : source;
+  if (opacity <= 254 && drawMode == 0) {
+    if (made != nullptr) {
+      GraphAPI::MultiplyAlpha(made, opacity);
+    } else {
+      // The faded copy of the source, in a scratch picture kept from draw to draw.
+      GraphAPI::FadedCopy(&faded, source, opacity);
+      if (faded.img == nullptr) return;
+      picture = &faded;
+    }
+  }
   bool shown = true;
   if (target != nullptr)
     shown = ClipImageRect(picture, target->GetClip(), &clipped) != 0;

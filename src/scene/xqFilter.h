@@ -204,6 +204,7 @@ class xqFilter : public asmClassObj, public FilterLink {
   Obraz* target;     // the linked drawable; not owned
   Image result;      // the rendered picture and its placement (application coordinates)
   Image clipped;     // scratch of Draw: the picture cut by the target's clip
+  Image faded;       // scratch of Draw: the picture at the opacity, kept for the next draw
   int smooth;
   int pivot;         // PIVOT_*; other values place nothing
   int opacity;

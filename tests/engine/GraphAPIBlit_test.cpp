@@ -220,6 +220,52 @@ TEST_F(BlitTest, WholeImageRules) {
   }
 }
 
+TEST_F(BlitTest, FadedCopyIsAnAlphaScaledCloneAndReusesItsSurface) {
+  // Random pixels, the shown part 35 x 4 of a 37 x 6 surface: exactly CloneImage then
+  // MultiplyAlpha, first into a new surface, then into the same one again.
+  Image src;
+  MakePicture(&src, 3, 4, 37, 6, RGBA{0, 0, 0, 0});
+  std::mt19937 random(3);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 37; ++x)
+      SetPixelOf(src.img, x, y,
+                 RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                      static_cast<int>(random() % 256), static_cast<int>(random() % 256)});
+  src.w = 35;
+  src.h = 4;
+  Image faded;
+  for (bool wide : {true, false}) {
+    packed::AllowWideVectors(wide);
+    for (int a : {77, 254, 0}) {
+      Image expected;
+      GraphAPI::CloneImage(&src, &expected);
+      GraphAPI::MultiplyAlpha(&expected, a);
+      GraphAPI::FadedCopy(&faded, &src, 200);
+      SDL_Surface* first = faded.img;
+      GraphAPI::FadedCopy(&faded, &src, a);
+      EXPECT_EQ(faded.img, first);
+      EXPECT_EQ(faded.imgtype, FIRST);
+      EXPECT_EQ(faded.x, 3);
+      EXPECT_EQ(faded.w, 35);
+      faded.w = expected.w = 37;
+      faded.h = expected.h = 6;
+      EXPECT_EQ(GraphAPI::Equal(&faded, &expected), 1) << a << (wide ? " AVX2 where present" : " SSE2");
+    }
+  }
+  packed::AllowWideVectors(true);
+
+  // A picture without an alpha channel fades too; no source leaves nothing.
+  Image opaque;
+  Dot(&opaque, RGBA{10, 20, 30, 255}, false);
+  GraphAPI::FadedCopy(&faded, &opaque, 100);
+  EXPECT_EQ(PixelOf(faded.img, 0, 0), (RGBA{10, 20, 30, 100}));
+  GraphAPI::FadedCopy(&faded, &opaque, 50);
+  EXPECT_EQ(PixelOf(faded.img, 0, 0), (RGBA{10, 20, 30, 50}));
+  Image none;
+  GraphAPI::FadedCopy(&faded, &none, 50);
+  EXPECT_EQ(faded.img, nullptr);
+}
+
 // The compositing loops against the formulas computed plainly from SDL's decoded colours, on
 // random pixels, with the source placed off the destination's origin and with a source
 // offset; pixels outside the overlap must not change.

@@ -184,6 +184,28 @@ TEST_F(FilterTest, OpacityDrawsAnAlphaScaledCopyAndLeavesThePictureAlone) {
   EXPECT_EQ(Screen(11, 11), kRed);
 }
 
+TEST_F(FilterTest, PicturesWithoutAnAlphaChannelFadeAndLoseWhatALayerCutsAway) {
+  Image opaque;
+  GraphAPI::CreateOpaqueSurface(&opaque, 4, 4);
+  GraphAPI::FillRGB(&opaque, 255, 0, 0);
+  Obraz target;
+  target.SetImage(&opaque);
+  target.SetPos(10, 10);
+  xqFilter f;
+  f.Link(&target);
+  f.SetOpacity(128);
+  target.Draw();
+  EXPECT_NEAR(Screen(11, 11).r, 128, 1);
+
+  GraphAPI::FillScreenRGB(0, 0, 255);
+  f.SetOpacity(255);
+  auto layer = Picture(12, 10, 2, 4, kRed);
+  f.AddBlend(layer.get(), xqFilter::LAYER_MASK);
+  target.Draw();
+  EXPECT_EQ(Screen(10, 11), kBlue);  // cut away: the screen shows through
+  EXPECT_EQ(Screen(12, 11), kRed);
+}
+
 TEST_F(FilterTest, TheTargetsClipCutsWhatTheFilterDraws) {
   auto target = Picture(10, 10, 10, 10, kRed);
   target->SetClip(0, 0, 15, 800);
