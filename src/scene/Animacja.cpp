@@ -11,6 +11,7 @@
 #include "foundation/WrapMath.h"
 #include "scene/FrameSoundTable.h"
 #include "scene/WalkLink.h"
+#include "scene/xqFilter.h"
 
 namespace {
 
@@ -419,6 +420,10 @@ void Animacja::Draw() {
     return;
   }
   if (!HasVisiblePart()) return;
+  if (smooth && fadePending) {
+    DrawCrossFade();
+    return;
+  }
   if (visiblePart.img == nullptr) return;
   if (drawMode == 0) {
     GraphAPI::BlitToScreen(&visiblePart);
@@ -594,6 +599,41 @@ void Animacja::LoadSoundBank(const char* path) {
 }
 
 void Animacja::SetSmooth(int on) {
-  smooth = on ? 1 : 0;
-  if (!smooth) fadePending = 0;
+  if (on && !smooth) {
+    fadeFilters[0] = std::make_unique<xqFilter>();
+    fadeFilters[1] = std::make_unique<xqFilter>();
+    smooth = 1;
+  } else if (!on && smooth) {
+    fadeFilters[0].reset();
+    fadeFilters[1].reset();
+    smooth = 0;
+    fadePending = 0;
+  }
+}
+
+void Animacja::DrawThroughFilter(xqFilter* fade, int opacity) {
+  fade->Link(this);
+  fade->SetOpacity(opacity);
+  fade->DrawToScreen();
+  fade->Unlink();
+}
+
+// The current frame is drawn with the opacity still left to it in its delay and the next one
+// (the first after the last) with what it has gained: with delay 4, 255 and 63 after the first
+// tick of a frame, 191 and 127 after the second, 127 and 191 after the third. The opacities
+// are exact quotients, truncated. Drawing switches the frame and back without the sound cue and
+// the frame-setting event a frame change brings.
+void Animacja::DrawCrossFade() {
+  fadePending = 0;
+  AkcjaAnimacji* action = GetCurrentAction();
+  if (action == nullptr || delay == 0) return;
+  const long long span = delay;
+  const long long counter = tickCount;
+  DrawThroughFilter(fadeFilters[0].get(), static_cast<int>((span - counter + 1) * 255 / span));
+  const int frame = action->GetFrameNr();
+  const int next = frame + 1 < action->GetFrameCount() ? frame + 1 : 0;
+  if (next != frame) ShowFrame(currentAction, next);
+  if (HasVisiblePart()) DrawThroughFilter(fadeFilters[1].get(), static_cast<int>(counter * 255 / span));
+  if (next != frame) ShowFrame(currentAction, frame);
+  Refresh();
 }

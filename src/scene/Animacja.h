@@ -30,6 +30,7 @@
 
 class FrameSoundTable;
 class WalkLink;
+class xqFilter;
 
 class Animacja : public Obraz {
  public:
@@ -134,7 +135,8 @@ class Animacja : public Obraz {
   WalkLink* GetPathFinder() const { return pathFinder; }
   // A new per-frame sound table read from the sound-bank document; none when it cannot be read.
   void LoadSoundBank(const char* path);
-  // Smooth cross-fading between frames on or off.
+  // Smooth cross-fading between frames: turning it on makes the two fade filters, turning it
+  // off deletes them; setting the state it has does nothing.
   void SetSmooth(int on);
   int GetSmooth() const { return smooth; }
   int IsFadePending() const { return fadePending; }
@@ -182,6 +184,8 @@ class Animacja : public Obraz {
   SygnalCallback endFrameCallback;
   int fadePending;
   int smooth;
+  // The two filters of the cross-fade (current frame, next frame), owned; only while smooth.
+  std::unique_ptr<xqFilter> fadeFilters[2];
 
  private:
   // Frees everything owned (Clear without the initial state).
@@ -192,4 +196,8 @@ class Animacja : public Obraz {
   // Frame after the current one for the cross-fade (the first one at the end of a looping
   // action); null when none.
   Obraz* FadeTarget();
+  // The cross-fade of a draw: the current frame fading out, the next one fading in, each drawn
+  // through a fade filter; the frame is switched for it without sound cue or event.
+  void DrawCrossFade();
+  void DrawThroughFilter(xqFilter* fade, int opacity);
 };

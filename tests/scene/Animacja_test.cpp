@@ -410,6 +410,42 @@ TEST_F(AnimationTest, SmoothModeMarksAFadeBetweenFrameChangesWhenTheNextFrameDif
   EXPECT_EQ(animation.IsFadePending(), 0);
 }
 
+TEST_F(AnimationTest, ACrossFadeDrawsTheFrameFadingOutAndTheNextFadingInWithoutEvents) {
+  RecordingAnimation animation;
+  Build(animation, {2});
+  GraphAPI::FillRGBA(animation.GetImageAt(0), 255, 0, 0, 255);
+  GraphAPI::FillRGBA(animation.GetImageAt(1), 0, 0, 255, 255);
+  // Both frames at the same place: only the pictures fade.
+  animation.GetCurrentAction()->GetFrame(1)->SetLod(0, 0);
+  animation.SetPos(40, 40);
+  animation.SetDelay(4);
+  animation.PlaySmooth(0);
+  // After ticks 1, 2, 3: red drawn with opacity 255, 191, 127, then blue over it with 63, 127,
+  // 191 (on black; SDL's blending may round by one).
+  const int redKept[] = {192, 95, 32};
+  const int blue[] = {63, 127, 191};
+  for (int tick = 0; tick < 3; tick++) {
+    Ticks(animation, 1);
+    ASSERT_EQ(animation.IsFadePending(), 1);
+    animation.events.clear();
+    GraphAPI::FillScreenRGBA(0, 0, 0, 255);
+    animation.Draw();
+    RGBA seen = Screen(41, 41);
+    EXPECT_NEAR(seen.r, redKept[tick], 2) << tick;
+    EXPECT_NEAR(seen.b, blue[tick], 2) << tick;
+    EXPECT_EQ(animation.events, "");  // no frame-setting event from drawing
+    EXPECT_EQ(animation.GetFrameNr(), 0);
+    EXPECT_EQ(animation.IsFadePending(), 0);
+    EXPECT_EQ(animation.GetFilter(), nullptr);
+    EXPECT_EQ(PixelOf(animation.GetImageAt(0)->img, 0, 0), (RGBA{255, 0, 0, 255}));
+  }
+  // Without a pending fade the frame is drawn as it is.
+  GraphAPI::FillScreenRGBA(0, 0, 0, 255);
+  animation.Draw();
+  EXPECT_EQ(Screen(41, 41), (RGBA{255, 0, 0, 255}));
+  EXPECT_EQ(Ticks(animation, 1), "e1");
+}
+
 TEST_F(AnimationTest, APathFinderStepsEveryFrameBeforeTheEventAndRestartsInsteadOfEnding) {
   auto animation = std::make_unique<RecordingAnimation>();
   Build(*animation, {2});
