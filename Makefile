@@ -5,8 +5,9 @@ DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
         fonts-dejavu-core xvfb xdotool imagemagick
 FUZZ_DEBS := clang
-# Only the benchmarks compare against it; the engine and the tests never need it.
-BENCH_DEBS := libboost-graph-dev
+# Only the benchmarks use these (a reference library, PNG files to compare with); the engine and
+# the tests never need them.
+BENCH_DEBS := libboost-graph-dev libpng-dev
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
