@@ -91,6 +91,13 @@ class GraphAPI {
   static void Blit(Image* dst, const Image* src);
   static void BlitToSurface(const Image* image, SDL_Surface* surface);
   static void BlitToScreen(const Image* image);
+  // Whether BlitFadedToSurface can draw the record: a 32-bit picture with alpha (in the top byte)
+  // onto a 32-bit surface without alpha of the same colour layout (the screen), opacity 1..255.
+  static bool CanBlitFaded(const Image* image, const SDL_Surface* surface, int opacity);
+  // Draws the record onto the surface pixel for pixel as BlitToSurface draws a faded copy of it
+  // (FadedCopy), without making the copy; the record does not change. Nothing unless
+  // CanBlitFaded.
+  static void BlitFadedToSurface(const Image* image, SDL_Surface* surface, int opacity);
   // The screen pixels under a placed record (application coordinates) are copied into dst's
   // surface where the record's shown part lies (from its source offset): the background that
   // additive drawing adds the record onto.

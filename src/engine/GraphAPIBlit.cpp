@@ -123,6 +123,66 @@ void GraphAPI::BlitToSurface(const Image* image, SDL_Surface* surface) {
 
 void GraphAPI::BlitToScreen(const Image* image) { BlitToSurface(image, ScreenSurface); }
 
+bool GraphAPI::CanBlitFaded(const Image* image, const SDL_Surface* surface, int opacity) {
+  if (!HasSurface(image) || !surface) return false;
+  const SDL_Surface* s = image->img;
+  const SDL_PixelFormat* df = surface->format;
+  return opacity >= 1 && opacity <= 255 && packed::IsPacked(s) && (s->flags & SDL_SRCALPHA) && df->BytesPerPixel == 4 &&
+         df->Amask == 0 && df->Rmask == s->format->Rmask && df->Gmask == s->format->Gmask &&
+         df->Bmask == s->format->Bmask;
+}
+
+void GraphAPI::BlitFadedToSurface(const Image* image, SDL_Surface* surface, int opacity) {
+  if (!CanBlitFaded(image, surface, opacity)) return;
+  SDL_Surface* s = image->img;
+  // The rectangles as BlitToSurface hands them to SDL_UpperBlit, clipped the way it clips them:
+  // the source rectangle by the source surface, then the destination by its clip rectangle.
+  long long dx = image->x, dy = image->y;
+  if (surface == ScreenSurface) {
+    dx -= OffsetX;
+    dy -= OffsetY;
+  }
+  long long sx = image->srx, sy = image->sry;
+  long long w = ClampInt(image->w, 0, 65535), h = ClampInt(image->h, 0, 65535);
+  if (w <= 0 || h <= 0 || !FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;
+  if (sx < 0) {
+    w += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    dy -= sy;
+    sy = 0;
+  }
+  w = std::min<long long>(w, s->w - sx);
+  h = std::min<long long>(h, s->h - sy);
+  const SDL_Rect& clip = surface->clip_rect;
+  if (clip.x - dx > 0) {
+    w -= clip.x - dx;
+    sx += clip.x - dx;
+    dx = clip.x;
+  }
+  if (clip.y - dy > 0) {
+    h -= clip.y - dy;
+    sy += clip.y - dy;
+    dy = clip.y;
+  }
+  w -= std::max<long long>(0, dx + w - clip.x - clip.w);
+  h -= std::max<long long>(0, dy + h - clip.y - clip.h);
+  if (w <= 0 || h <= 0) return;
+  ScopedLock dstLock(surface);
+  if (!dstLock.ok()) return;
+  ScopedLock srcLock(s);
+  if (!srcLock.ok()) return;
+  for (long long j = 0; j < h; ++j) {
+    const Uint32* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (sy + j) * s->pitch) + sx;
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + (dy + j) * surface->pitch) + dx;
+    packed::FadedBlendRow(from, to, static_cast<int>(w), opacity);
+  }
+}
+
 void GraphAPI::BlitScreenUnder(Image* dst, const Image* placed) {
   if (!HasSurface(dst) || !placed || !ScreenSurface) return;
   Image screenPart;

@@ -156,4 +156,15 @@ void FadeRow(const Uint32* s, Uint32* d, int n, int a) {
 #endif
 }
 
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) {
+#if defined(__SSE2__)
+  if (HasAvx2())
+    avx2::FadedBlendRow(s, d, n, opacity);
+  else
+    FadedBlendRowT<Sse2>(s, d, n, opacity);
+#else
+  for (int i = 0; i < n; ++i) d[i] = FadedBlendPixel(s[i], d[i], static_cast<unsigned>(opacity));
+#endif
+}
+
 }  // namespace packed

@@ -26,6 +26,9 @@ void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);                    
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);  // 1..255
 // d[i] := s[i] with its alpha scaled by a / 255 (0 <= a <= 255), as MultiplyAlpha scales it.
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
+// s[i] with its alpha multiplied by opacity (1..255) blended as SDL blends it onto d[i], a
+// pixel without alpha whose top byte stays.
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 
 }  // namespace packed
 

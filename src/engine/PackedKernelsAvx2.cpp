@@ -81,6 +81,7 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
   LoupeRowT<Avx2>(l, d, m, n, opacity, first);
 }
 void FadeRow(const Uint32* s, Uint32* d, int n, int a) { FadeRowT<Avx2>(s, d, n, a); }
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) { FadedBlendRowT<Avx2>(s, d, n, opacity); }
 
 }  // namespace avx2
 }  // namespace packed

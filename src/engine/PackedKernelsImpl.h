@@ -62,6 +62,17 @@ inline Uint32 BlitAlphaPixel(Uint32 s, Uint32 d, unsigned a) {
 }
 
 inline Uint32 FadePixel(Uint32 s, unsigned a) { return (s & 0x00FFFFFFu) | ((s >> 24) * a / 255) << 24; }
+// SDL's blend of a pixel whose alpha is first multiplied by opacity (1..255) over a pixel
+// without alpha: each colour byte becomes (d x (256 - a) + s x a) >> 8 (d moved by (s - d) x a /
+// 256, rounded down), an opaque result copies the colour; the destination's top byte stays.
+inline Uint32 FadedBlendPixel(Uint32 s, Uint32 d, unsigned opacity) {
+  const unsigned a = ((s >> 24) * opacity + 1) * 257 >> 16;  // (s.a x opacity) / 255, exactly
+  if (!a) return d;
+  if (a == 255) return (s & 0x00FFFFFFu) | (d & 0xFF000000u);
+  const unsigned keep = 256 - a;
+  return Pack((Ch(d, 0) * keep + Ch(s, 0) * a) >> 8, (Ch(d, 1) * keep + Ch(s, 1) * a) >> 8,
+              (Ch(d, 2) * keep + Ch(s, 2) * a) >> 8, d >> 24);
+}
 
 inline Uint32 LoupePixel(Uint32 l, Uint32 d, Uint32 m, unsigned opacity, bool first) {
   const unsigned lens = m >> 24;
@@ -343,6 +354,31 @@ void LoupeRowT(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, 
 
 }  // namespace
 
+template <class V>
+void FadedBlendRowT(const Uint32* s, Uint32* d, int n, int opacity) {
+  using T = typename V::T;
+  const T o32 = V::Set32(opacity), full = V::Set32(255), c256 = V::Set16(256);
+  const T rgb = V::Set32(kRgbMask), top = V::Set32(kAlphaMask);
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const T sv = V::Load(s + i);
+    const T a = Div255<V>(V::Mullo16(Alpha32<V>(sv), o32));
+    const T keep = IsZero32<V>(a);
+    const int keepBits = V::MoveMask(keep);
+    if (keepBits == V::kAllMask) continue;
+    const T dv = V::Load(d + i);
+    const T aW = Both<V>(a), inv = V::Sub16(c256, aW);
+    const T cE = V::template Srli16<8>(V::Add16(V::Mullo16(Even<V>(dv), inv), V::Mullo16(Even<V>(sv), aW)));
+    const T cO = V::template Srli16<8>(V::Add16(V::Mullo16(Odd<V>(dv), inv), V::Mullo16(Odd<V>(sv), aW)));
+    const T kept = V::And(dv, top);
+    T out = V::Or(V::And(Bytes<V>(cE, cO), rgb), kept);
+    out = Select<V>(V::CmpEq32(a, full), V::Or(V::And(sv, rgb), kept), out);
+    if (keepBits != 0) out = Select<V>(keep, dv, out);
+    V::Store(d + i, out);
+  }
+  for (; i < n; ++i) d[i] = FadedBlendPixel(s[i], d[i], static_cast<unsigned>(opacity));
+}
+
 namespace avx2 {
 // Present on x86 builds; call only when the processor has AVX2.
 void BlendRow(const Uint32* s, Uint32* d, int n);
@@ -351,6 +387,7 @@ void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 }  // namespace avx2
 
 }  // namespace packed

@@ -606,6 +606,66 @@ TEST_F(BlitTest, PlainBlitsPlaceBySourcePositionAndScreenOffsets) {
   EXPECT_EQ(PixelOf(GraphAPI::ScreenSurface, 319, 0), (RGBA{255, 255, 255, 255}));
 }
 
+// A faded blit onto the screen is SDL's blit of a faded copy, pixel for pixel, wherever the
+// picture lies (partly off the screen, with a source offset, with screen offsets).
+TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
+  std::mt19937 random(7);
+  Image picture;
+  GraphAPI::CreateSurface(&picture, 37, 23, 1);
+  for (int y = 0; y < 23; y++)
+    for (int x = 0; x < 37; x++) {
+      const int alphas[] = {0, 255, static_cast<int>(random() % 256)};
+      SetPixelOf(picture.img, x, y,
+                 RGBA{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                      static_cast<int>(random() % 256), alphas[random() % 3]});
+    }
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  auto screenPixels = [&] {
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) pixels.push_back(GraphAPI::GetSurfacePixel(screen, x, y) & 0xFFFFFFu);
+    return pixels;
+  };
+  auto fillScreen = [&](unsigned seed) {
+    std::mt19937 noise(seed);
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) GraphAPI::PutSurfacePixel(screen, x, y, noise() & 0xFFFFFFu);
+  };
+  struct Case {
+    int x, y, srx, w, appW;
+  } cases[] = {{10, 10, 0, 37, 320}, {-5, -7, 0, 37, 320}, {300, 230, 0, 37, 320}, {40, 3, 4, 30, 320},
+               {20, 20, 0, 37, 340}, {-40, 0, 0, 37, 320}};
+  for (const Case& c : cases) {
+    for (int opacity : {1, 63, 128, 191, 254, 255}) {
+      packed::AllowWideVectors(opacity % 2 == 0);  // both vector widths
+      GraphAPI::SetAppSize(c.appW, 240);
+      picture.x = c.x;
+      picture.y = c.y;
+      picture.srx = 0;
+      picture.w = 37;
+      fillScreen(static_cast<unsigned>(opacity));
+      // The copy is faded whole, then a part of it is shown (as a filter clips its result).
+      Image copy;
+      GraphAPI::FadedCopy(&copy, &picture, opacity);
+      copy.srx = picture.srx = c.srx;
+      copy.w = picture.w = c.w;
+      GraphAPI::BlitToSurface(&copy, screen);
+      const std::vector<Uint32> expected = screenPixels();
+      fillScreen(static_cast<unsigned>(opacity));
+      ASSERT_TRUE(GraphAPI::CanBlitFaded(&picture, screen, opacity));
+      GraphAPI::BlitFadedToSurface(&picture, screen, opacity);
+      EXPECT_EQ(screenPixels(), expected) << c.x << "," << c.y << " opacity " << opacity;
+    }
+  }
+  packed::AllowWideVectors(true);
+  GraphAPI::SetAppSize(320, 240);
+  Image opaque;
+  GraphAPI::CreateSurface(&opaque, 2, 2, 0);
+  EXPECT_FALSE(GraphAPI::CanBlitFaded(&opaque, screen, 128));  // a faded copy it must be
+  EXPECT_FALSE(GraphAPI::CanBlitFaded(&picture, picture.img, 128));
+  EXPECT_FALSE(GraphAPI::CanBlitFaded(&picture, screen, 0));
+}
+
 TEST_F(BlitTest, CutAlphaCropsToTheOpaquePart) {
   Image image;
   MakePicture(&image, 0, 0, 6, 5, RGBA{0, 0, 0, 0});
