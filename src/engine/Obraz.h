@@ -150,6 +150,8 @@ public:
   // Linking and unlinking an image filter (null unlinks). The filter is not owned.
   void SetFilter(FilterLink* newFilter);
   FilterLink* GetFilter() const { return filter; }
+  // The filter holding this drawable as its target (also after Reset dropped the link), or null.
+  FilterLink* GetLinkedBy() const { return linkedBy; }
   int GetDrawMode() const { return drawMode; }
   Image* GetBackup() const { return backup; }
   // Installs a backup record for draw mode 1 (owned from now on); the old one is destroyed.

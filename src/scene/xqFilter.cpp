@@ -175,9 +175,10 @@ void xqFilter::Link(Obraz* drawable) {
     return;
   }
   if (target != nullptr && target != drawable) Unlink();
-  // A drawable is drawn by one filter: another filter holding it lets it go first.
-  for (xqFilter* other = firstAlive; other != nullptr; other = other->nextAlive)
-    if (other != this && other->target == drawable) other->Unlink();
+  // A drawable is drawn by one filter: another filter holding it (the one that linked it last)
+  // lets it go first.
+  xqFilter* holder = dynamic_cast<xqFilter*>(drawable->GetLinkedBy());
+  if (holder != nullptr && holder != this && holder->target == drawable) holder->Unlink();
   target = drawable;
   target->SetFilter(this);
   target->Refresh();
@@ -366,7 +367,11 @@ void xqFilter::Draw(Image* source, SDL_Surface* destination) {
   }
   const int drawMode = target != nullptr ? target->GetDrawMode() : 0;
   Image* picture = made != nullptr ? made : source;
-  if (opacity <= 254 && drawMode == 0) {
+  // A faded picture that the graphics layer can blend straight onto the destination needs no
+  // faded copy.
+  const bool fadedDirectly = opacity <= 254 && drawMode == 0 && made == nullptr &&
+                             GraphAPI::CanBlitFaded(source, destination, opacity);
+  if (opacity <= 254 && drawMode == 0 && !fadedDirectly) {
     if (made != nullptr) {
       GraphAPI::MultiplyAlpha(made, opacity);
     } else {
@@ -390,6 +395,8 @@ void xqFilter::Draw(Image* source, SDL_Surface* destination) {
         GraphAPI::BlitAdd(&lit, &clipped, opacity);
         GraphAPI::BlitToSurface(&lit, destination);
       }
+    } else if (fadedDirectly) {
+      GraphAPI::BlitFadedToSurface(&clipped, destination, opacity);
     } else {
       GraphAPI::BlitToSurface(&clipped, destination);
     }
