@@ -1,0 +1,190 @@
+// The editor's graph display: depth bytes, the markers and lines made from the graph, removal
+// by a click near a vertex or on a line, and the region labels with their shadows.
+#include "tools/xqbuildedptf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/SceneManager.h"
+#include "support/DrawingKit.h"
+#include "tools/xqgfx.h"
+
+namespace {
+
+std::string FontPath() {
+  const char* font = std::getenv("RUV_FONT");
+  return font != nullptr ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+class GraphDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(320, 240);
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    DefaultFont.Open(FontPath().c_str(), 12);
+    DefaultFont.MakeGlyphs(250, 250, 250);
+    graph = std::make_unique<xqbuildedptf>();
+  }
+  void TearDown() override {
+    graph.reset();
+    DefaultFont.Close();
+    scene.reset();
+    SceneManager::Current = nullptr;
+  }
+
+  pathfline* Line(int i) { return static_cast<pathfline*>(graph->GetEdgeLines().At(i)); }
+  pathfpoint* Point(int i) { return static_cast<pathfpoint*>(graph->GetVertexPoints().At(i)); }
+
+  std::unique_ptr<SceneManager> scene;
+  std::unique_ptr<xqbuildedptf> graph;
+};
+
+TEST(DepthBytes, MapBetweenBytesAndDepths) {
+  struct {
+    float z;
+    int byte;
+  } toByte[] = {{-1.0f, 0}, {0.0f, 127}, {1.0f, 254}, {-3.0f, 0}, {1.01f, 255}, {1e30f, 255}, {-1e30f, 0}};
+  for (const auto& c : toByte) EXPECT_EQ(xqbuildedptf::ZToByte(c.z), c.byte) << c.z;
+  struct {
+    int byte;
+    float z;
+  } toZ[] = {{0, -1.0f}, {127, 0.0f}, {254, 1.0f}, {255, 1.0f}, {-40, -1.0f}};
+  for (const auto& c : toZ) EXPECT_FLOAT_EQ(xqbuildedptf::ByteToZ(c.byte), c.z) << c.byte;
+}
+
+TEST_F(GraphDisplayTest, StartsHiddenAndRegisteredWithoutName) {
+  EXPECT_FALSE(graph->IsVisible());
+  EXPECT_EQ(scene->GetImageCount(), 1);
+  EXPECT_EQ(graph->GetName(), nullptr);
+  graph.reset();
+  EXPECT_EQ(scene->GetImageCount(), 0);
+}
+
+TEST_F(GraphDisplayTest, RebuildMakesOneMarkerPerVertexAndOneLinePerConnection) {
+  EXPECT_EQ(graph->AddVertexAt(10, 20, 4), 0);
+  EXPECT_EQ(graph->AddVertexAt(50, 20, 0), 1);
+  EXPECT_EQ(graph->AddVertexAt(90, 60, 12), 2);
+  graph->SetVertexZ(0, 1.0f);
+  graph->SetVertexZFromByte(2, 0);
+  graph->ConnectAndRebuild(0, 1);  // both ways
+  graph->ConnectAndRebuild(2, 1);
+
+  ASSERT_EQ(graph->GetVertexPoints().Count(), 3);
+  ASSERT_EQ(graph->GetEdgeLines().Count(), 2);
+  pathfpoint* first = Point(0);
+  EXPECT_EQ(first->GetVertexIndex(), 0);
+  EXPECT_EQ(first->GetPosX(), 7);  // 6 x 6, centred
+  EXPECT_EQ(first->GetPosY(), 17);
+  EXPECT_EQ(first->GetWidth(), 6);
+  EXPECT_STREQ(first->GetLabel(), "4");
+  EXPECT_EQ(ruvtest::PixelOf(first->GetImage()->img, 0, 0), (ruvtest::RGBA{254, 0, 0, 255}));
+  EXPECT_EQ(ruvtest::PixelOf(Point(2)->GetImage()->img, 5, 5), (ruvtest::RGBA{0, 0, 0, 255}));
+  EXPECT_STREQ(Point(2)->GetLabel(), "12");
+
+  // Each connection once, from its lower slot, grey from that end's depth to the other's.
+  EXPECT_EQ(Line(0)->GetFrom(), 0);
+  EXPECT_EQ(Line(0)->GetTo(), 1);
+  EXPECT_EQ(Line(1)->GetFrom(), 1);
+  EXPECT_EQ(Line(1)->GetTo(), 2);
+  EXPECT_EQ(Line(0)->Count(), 40);
+  EXPECT_EQ(Line(0)->GetPointSize(), 2);
+  EXPECT_EQ(Line(0)->GetGradientStart(), 254);
+  EXPECT_EQ(Line(0)->GetGradientEnd(), 127);
+  EXPECT_EQ(Line(0)->At(0)->GetPosX(), 10);
+
+  // Changing a vertex leaves the display until the next rebuild; a removed slot has no marker.
+  graph->MoveVertexBy(1, 5, 0, 0.0f);
+  EXPECT_EQ(Point(1)->GetPosX(), 47);
+  graph->RemoveVertex(1);
+  graph->Rebuild();
+  EXPECT_EQ(graph->GetVertexPoints().Count(), 2);
+  EXPECT_EQ(graph->GetEdgeLines().Count(), 0);
+}
+
+TEST_F(GraphDisplayTest, RemovalNearAVertexOrOnALine) {
+  EXPECT_EQ(graph->RemoveVertexNear(5, 5, 20), -1);  // an empty graph: nothing to remove
+  graph->AddVertexAt(20, 20, 0);
+  graph->AddVertexAt(120, 20, 0);
+  graph->AddVertexAt(120, 120, 0);
+  graph->ConnectAndRebuild(0, 1);
+  graph->ConnectAndRebuild(1, 2);
+
+  EXPECT_EQ(graph->RemoveEdgeAt(70, 60), 0);  // no line there
+  EXPECT_EQ(graph->RemoveEdgeAt(70, 21), 1);  // on the line 0 - 1
+  EXPECT_FALSE(graph->GetGraph().IsAdjacent(0, 1));
+  EXPECT_EQ(graph->GetEdgeLines().Count(), 1);
+
+  EXPECT_EQ(graph->RemoveVertexNear(141, 120, 20), -1);  // 21 pixels away
+  EXPECT_EQ(graph->RemoveVertexNear(130, 110, 20), 2);
+  EXPECT_EQ(graph->GetVertex(2), nullptr);
+  EXPECT_EQ(graph->GetVertexPoints().Count(), 2);
+  EXPECT_EQ(graph->GetEdgeLines().Count(), 0);
+  EXPECT_EQ(graph->GetVertex(1)->GetEdgeCount(), 0);
+
+  EXPECT_EQ(graph->AddVertexAt(1, 1, 0), 2);  // the free slot is taken again
+}
+
+TEST_F(GraphDisplayTest, DrawEdgeRunsFromTheVertexDepthToTheGivenOne) {
+  graph->AddVertexAt(0, 0, 0);
+  graph->SetVertexZ(0, -1.0f);
+  xqgfxline line(1);
+  xqbuildedptf::DrawEdge(&line, graph->GetVertex(0), 4, 0, 2.0f);
+  ASSERT_EQ(line.Count(), 4);
+  EXPECT_EQ(line.GetGradientStart(), 0);
+  EXPECT_EQ(line.GetGradientEnd(), 255);
+  xqbuildedptf::DrawEdge(&line, nullptr, 9, 9, 0.0f);  // nothing without a vertex
+  EXPECT_EQ(line.Count(), 4);
+}
+
+// Labels: the region id in the dark label font one pixel down and right, and over it the
+// default font's bright copy. The path finder's white dots are never drawn.
+TEST_F(GraphDisplayTest, DrawShowsMarkersLinesAndLabels) {
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  auto clear = [screen] { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 255)); };
+  auto count = [screen](int x0, int y0, int x1, int y1, auto test) {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) n += test(ruvtest::PixelOf(screen, x, y));
+    return n;
+  };
+  auto dark = [](ruvtest::RGBA c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+  auto bright = [](ruvtest::RGBA c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+
+  graph->AddVertexAt(100, 100, 12);
+  graph->AddVertexAt(200, 100, 0);
+  graph->ConnectAndRebuild(0, 1);
+  clear();
+  graph->Draw();  // hidden
+  EXPECT_EQ(ruvtest::PixelOf(screen, 100, 100), (ruvtest::RGBA{0, 0, 255, 255}));
+
+  graph->Show();
+  graph->Draw();
+  EXPECT_EQ(ruvtest::PixelOf(screen, 100, 100), (ruvtest::RGBA{127, 0, 0, 255}));
+  EXPECT_EQ(ruvtest::PixelOf(screen, 150, 100), (ruvtest::RGBA{127, 127, 127, 255}));
+  EXPECT_EQ(count(97, 97, 125, 120, bright), 0);  // no label yet
+
+  graph->ShowLabels();
+  clear();
+  graph->Draw();
+  EXPECT_GT(count(97, 97, 125, 120, bright), 0);
+  EXPECT_GT(count(97, 97, 125, 120, dark), 0);
+  // The shadow reaches one pixel further right and down than the bright copy.
+  int brightRight = 0, darkRight = 0;
+  for (int x = 97; x < 125; x++)
+    for (int y = 97; y < 120; y++) {
+      if (bright(ruvtest::PixelOf(screen, x, y))) brightRight = x;
+      if (dark(ruvtest::PixelOf(screen, x, y))) darkRight = x;
+    }
+  EXPECT_EQ(darkRight, brightRight + 1);
+
+  graph->HideLabels();
+  clear();
+  graph->Draw();
+  EXPECT_EQ(count(97, 97, 125, 120, bright), 0);
+}
+
+}  // namespace
