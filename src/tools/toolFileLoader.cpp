@@ -1,0 +1,40 @@
+#include "tools/toolFileLoader.h"
+
+#include "engine/GameAPI.h"
+#include "foundation/ValueFiles.h"
+#include "scene/xqTekst.h"
+
+toolFileLoader::toolFileLoader(const char* file, int x, int y, int w, int h, int r, int g, int b, int a)
+    : label(new xqTekst("file:")), field(nullptr) {
+  const int labelWidth = label->GetWidth();
+  label->CreateBackground(x - labelWidth, y, labelWidth, h, r - 10, g - 10, b - 10, a);
+  if (file != nullptr && file[0] != '\0') {
+    memoryFile.Set(file);
+    xqString remembered;
+    LoadStringSetting(remembered, file, "");
+    field = new xqTekst(remembered.GetText() != nullptr ? remembered.GetText() : "");
+  } else {
+    field = new xqTekst("");
+  }
+  field->CreateBackground(x, y, w, h, r, g, b, a);
+  field->LetAll();
+  Add(label);
+  Add(field);
+}
+
+toolFileLoader::~toolFileLoader() {
+  if (memoryFile.GetText() != nullptr) WriteTextFile(GetText(), memoryFile.GetText());
+  DeleteAll();
+}
+
+void toolFileLoader::BeginEdit(GameAPI* editor) {
+  backup.Set(GetText());
+  if (editor != nullptr) editor->SetActiveText(field);
+}
+
+void toolFileLoader::CancelEdit() { field->SetTextString(backup); }
+
+const char* toolFileLoader::GetText() {
+  const char* text = field->GetText();
+  return text != nullptr ? text : "";
+}
