@@ -264,7 +264,9 @@ const Rgb kWhite{255, 255, 255};
 TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 {
   StartGame();
-  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'; the game's exit status: " << WaitForExit(0)
+                               << "\nits output:\n" << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log")
+                               << "\nwindows: " << X("xdotool search --name ''");
 
   // The title: the loaded picture (sky, letters), the bar the script made, the button, and
   // the drawn arrow at the pointer (white inside, hot spot at its top-left pixel). The
