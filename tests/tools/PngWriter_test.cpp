@@ -1,0 +1,60 @@
+// PNG files written from surfaces read back, through SDL_image, with every pixel as it was.
+#include "tools/PngWriter.h"
+
+#include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/DrawingKit.h"
+
+namespace {
+
+using ruvtest::PixelOf;
+using ruvtest::RGBA;
+
+class PngWriterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ruvtest::StartVideo(800, 600);
+    char pattern[] = "/tmp/ruv-png-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+TEST_F(PngWriterTest, PixelsAndAlphaReadBackExactly) {
+  // 200 x 100 pixels need more than one stored block (65535 bytes each).
+  for (int size : {3, 200}) {
+    Image picture;
+    ruvtest::MakePicture(&picture, 0, 0, size, size / 2 + 1, RGBA{10, 20, 30, 255});
+    ruvtest::SetPixelOf(picture.img, 0, 0, RGBA{255, 0, 0, 255});
+    ruvtest::SetPixelOf(picture.img, 1, 0, RGBA{0, 255, 0, 0});
+    ruvtest::SetPixelOf(picture.img, size - 1, size / 2, RGBA{1, 2, 3, 77});
+    std::string path = dir + "/out.png";
+    ASSERT_EQ(SavePng(picture.img, path.c_str()), 1);
+    SDL_Surface* read = IMG_Load(path.c_str());
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    EXPECT_EQ(read->w, size);
+    EXPECT_EQ(read->h, size / 2 + 1);
+    EXPECT_EQ(PixelOf(read, 0, 0), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(PixelOf(read, 1, 0).a, 0);
+    EXPECT_EQ(PixelOf(read, size - 1, size / 2), (RGBA{1, 2, 3, 77}));
+    EXPECT_EQ(PixelOf(read, 0, 1), (RGBA{10, 20, 30, 255}));
+    SDL_FreeSurface(read);
+  }
+}
+
+TEST_F(PngWriterTest, NothingIsWrittenWithoutASurfaceOrAFolder) {
+  EXPECT_EQ(SavePng(nullptr, (dir + "/none.png").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/none.png"));
+  Image picture;
+  ruvtest::MakePicture(&picture, 0, 0, 2, 2, RGBA{1, 1, 1, 255});
+  EXPECT_EQ(SavePng(picture.img, (dir + "/missing/x.png").c_str()), 0);
+}
+
+}  // namespace
