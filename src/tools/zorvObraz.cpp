@@ -1,0 +1,31 @@
+#include "tools/zorvObraz.h"
+
+#include "scene/xqTekst.h"
+
+void (*zorvObraz::DestroyWatcher)(zorvObraz* dying, void* context) = nullptr;
+void* zorvObraz::DestroyWatcherContext = nullptr;
+
+zorvObraz::zorvObraz() : soundField(nullptr) {}
+
+zorvObraz::zorvObraz(Image* image) : Obraz(image), soundField(nullptr) {}
+
+zorvObraz::zorvObraz(Obraz* other) : Obraz(other), soundField(nullptr) {}
+
+zorvObraz::~zorvObraz() {
+  if (DestroyWatcher != nullptr) DestroyWatcher(this, DestroyWatcherContext);
+  delete soundField;
+}
+
+xqTekst* zorvObraz::SoundField() {
+  if (soundField == nullptr) {
+    soundField = new xqTekst("");
+    soundField->LetLetters();
+    soundField->LetDigits();
+    soundField->LetAll();
+  }
+  return soundField;
+}
+
+const char* zorvObraz::GetSoundName() const {
+  return soundField != nullptr ? soundField->GetText() : nullptr;
+}

@@ -1,0 +1,35 @@
+// The animation editor's picture: a drawable with an optional sound-name field. The field is
+// never on the scene list; its text is the frame's sound name.
+#pragma once
+
+#include "engine/Obraz.h"
+
+class xqTekst;
+
+class zorvObraz : public Obraz {
+public:
+  // No picture.
+  zorvObraz();
+  // Shares the record's picture.
+  explicit zorvObraz(Image* image);
+  // A copy sharing the other's picture (offset, clip, z, visibility taken); the sound field
+  // is not copied.
+  explicit zorvObraz(Obraz* other);
+  // Deletes the sound field; whoever watches pictures is told first.
+  ~zorvObraz() override;
+
+  // The sound field, made empty (accepting every character) when missing.
+  xqTekst* SoundField();
+  // The sound field or null.
+  xqTekst* GetSoundField() const { return soundField; }
+  // The sound name: the field's text, or null without a field.
+  const char* GetSoundName() const;
+
+  // Told of every picture that is about to be deleted, so that a holder of borrowed pictures
+  // (the editor's frames display) lets go of it. Null when nobody watches.
+  static void (*DestroyWatcher)(zorvObraz* dying, void* context);
+  static void* DestroyWatcherContext;
+
+private:
+  xqTekst* soundField;  // owned; null until needed
+};
