@@ -6,13 +6,15 @@
 
 namespace ruvtest {
 
-// A key press (SDL_KEYDOWN) or release (SDL_KEYUP).
-inline void PushKey(Uint8 type, SDLKey key) {
+// A key press (SDL_KEYDOWN) or release (SDL_KEYUP), with the character it types (its
+// Unicode value; 0 for none).
+inline void PushKey(Uint8 type, SDLKey key, Uint16 unicode = 0) {
   SDL_Event event = {};
   event.type = type;
   event.key.type = type;
   event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   event.key.keysym.sym = key;
+  event.key.keysym.unicode = unicode;
   SDL_PushEvent(&event);
 }
 
