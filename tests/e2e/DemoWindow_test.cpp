@@ -141,8 +141,10 @@ class DemoWindow : public ::testing::Test {
       dup2(quiet, 1);
       dup2(quiet, 2);
       std::string fd = std::to_string(fds[1]);
+      // -noreset: a server resets when its last client leaves and refuses connections while it
+      // does; SDL connects twice in a row at start (a probe, then the real connection).
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
