@@ -45,10 +45,12 @@
 ;
 ; What this demo shows: two games, "title" and "room"; pictures loaded from PNG
 ; files and pictures made by the script; a button with normal, over and pressed
-; pictures; a timer moving a ball; sounds; the drawn mouse cursor. Escape quits
+; pictures; a timer moving a ball; sounds; an animated character walking with
+; its events and frame sounds; the drawn mouse cursor. Escape quits
 ; (so does closing the window); Enter or Space on the title starts the room.
 ;
-; The pictures and sounds are drawn by scripts/make_media.py (python3).
+; The pictures, sounds and the character's animation are made by
+; scripts/make_media.py (python3).
 ; =============================================================================
 
 
@@ -78,6 +80,13 @@ push "scripts/sounds/bounce.wav"
 call bounce, load
 push 60
 call bounce, setvol               ; volume in percent
+; The footstep of the room's walking character. Its animation plays the
+; sound by name ("step") on two frames of every walk: see the room's "init".
+new snd, step
+push "scripts/sounds/step.wav"
+call step, load
+push 40
+call step, setvol
 
 ; A text variable for the log lines each game prints ("print" writes
 ; "string msg: <text>" to standard output: handy for debugging).
@@ -457,6 +466,35 @@ room_init_cross:
     mov maxy, 330
     cthis makeball
 
+    ; A character walking to and fro across the floor: an animation (type
+    ; "anima"). "load" reads an animation description (scripts/anims/hero.zrv,
+    ; a text file made by make_media.py): its frame delay (3: a new frame
+    ; every third frame of the game), its image bank (hero.w16 beside it: the
+    ; pictures) and its actions, lists of frames that show those pictures at
+    ; an offset. "walkr" and "walkl" loop; "wave" plays once. The position of
+    ; the animation is the point between the character's feet.
+    new anima, hero
+    push "scripts/anims/hero.zrv"
+    call hero, load
+    push 5
+    call hero, setz
+    push 260
+    push 540
+    call hero, setpos
+    ; Animations call methods on four events: "onstart" (an action starts),
+    ; "onendframe" (a frame's time is up), "onsetframe" (the next frame is
+    ; shown) and "onfinish" (an action that does not loop has ended). A frame
+    ; may also name a sound object: the description gives frames 1 and 3 of
+    ; both walks the global sound "step", which plays when they show.
+    push "onsetframe"
+    push "herostep"
+    call hero, addmethod
+    push "onfinish"
+    push "herowaved"
+    call hero, addmethod
+    push "walkr"                   ; an action by name (or by number: push 0)
+    call hero, play
+
     ; The self-running tour ends the demo after a moment.
     cmp autoplay, 0
     je room_init_done
@@ -500,6 +538,61 @@ end method
 
 method leave
     call gameapi, exit
+    ret
+end method
+
+; Bound to the hero's "onsetframe": each new frame of a walk moves the hero 4
+; pixels its way. "isplaying" with an action's name pushes a non-zero number
+; while that action plays. At either end of its path the hero stops to wave:
+; "playsmooth" plays an action cross-fading from frame to frame.
+method herostep
+    push "walkr"
+    call hero, isplaying
+    cmp0
+    jne herostep_right
+    push "walkl"
+    call hero, isplaying
+    cmp0
+    je herostep_done
+    push -4
+    push 0
+    call hero, move
+    call hero, getposx             ; the position, not the drawn picture
+    popax
+    cmp $a, 240
+    jae herostep_done
+    push "wave"
+    call hero, playsmooth
+    ret
+herostep_right:
+    push 4
+    push 0
+    call hero, move
+    call hero, getposx
+    popax
+    cmp $a, 560
+    jl herostep_done
+    push "wave"
+    call hero, playsmooth
+herostep_done:
+    ret
+end method
+
+; Bound to the hero's "onfinish": the wave is over; walk back the other way,
+; without cross-fades.
+method herowaved
+    push 0
+    call hero, setsmooth
+    call hero, getposx
+    popax
+    cmp $a, 400
+    jl herowaved_right
+    push "walkl"
+    call hero, play
+    ret
+herowaved_right:
+    push "walkr"
+    call hero, play
     ret
 end method
 

@@ -10,6 +10,12 @@
     scripts/pics/hand.png         the cursor shown over buttons (16 x 20)
     scripts/sounds/click.wav      a short click (16-bit stereo 44100 Hz, the mixer's format)
     scripts/sounds/bounce.wav     a short low knock
+    scripts/sounds/step.wav       a soft footstep, played by the walking character's frames
+    scripts/anims/hero.w16        the character's eleven pictures (48 x 64) in the engine's own
+                                  image bank (16-bit colour plane and alpha plane, run-length coded)
+    scripts/anims/hero.zrv        the character's animation description: the actions "walkr",
+                                  "walkl" (four frames each, looping, a step sound on two of them)
+                                  and "wave" (three frames), written as the engine writes them
 
 Run from anywhere:  python3 demo/scripts/make_media.py
 The output is committed; the tests of the demo read some of the colours named below.
@@ -228,6 +234,123 @@ def hand_picture():
     return pic
 
 
+# ---- the walking character: pictures, image bank and animation description ----
+
+HERO_W, HERO_H = 48, 64
+# Colours with no bits below the 5-6-5 precision of the bank, so they read back exactly.
+SKIN = (240, 200, 160)
+HAIR = (96, 56, 24)
+SHIRT = (200, 64, 48)
+TROUSERS = (48, 64, 160)
+SHOES = (40, 40, 40)
+EYE = (16, 16, 16)
+
+
+def disc(pic, cx, cy, r, colour):
+    for y in range(int(cy - r), int(cy + r) + 2):
+        for x in range(int(cx - r), int(cx + r) + 2):
+            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                pic.put(x, y, colour)
+
+
+def limb(pic, x0, y0, x1, y1, width, colour):
+    """A thick straight line from (x0, y0) to (x1, y1), as a row of discs."""
+    steps = max(1, int(max(abs(x1 - x0), abs(y1 - y0))))
+    for i in range(steps + 1):
+        t = i / steps
+        disc(pic, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2.0, colour)
+
+
+def hero_picture(stride, arm=None):
+    """The character facing right. stride -1..1 swings the legs (and the arms against them);
+    arm, when given, is the raised right arm's angle in degrees (0 straight out, 90 up)."""
+    pic = Picture(HERO_W, HERO_H)
+    hip_y, foot_y = 42, 60
+    for side, swing in ((-1, stride), (1, -stride)):  # the far leg first
+        hip_x = 24 + 2 * side
+        foot_x = hip_x + 9 * swing
+        limb(pic, hip_x, hip_y, foot_x, foot_y - 2, 6, TROUSERS)
+        pic.rect(int(foot_x) - 3, foot_y - 2, 9, 4, SHOES)
+    pic.rect(16, 22, 17, 22, SHIRT)                    # the body
+    disc(pic, 24, 12, 9, SKIN)                         # the head
+    pic.rect(15, 2, 18, 5, HAIR)
+    pic.rect(15, 2, 4, 10, HAIR)
+    pic.rect(28, 10, 2, 3, EYE)
+    if arm is None:
+        limb(pic, 24, 25, 24 - 8 * stride, 40, 5, SHIRT)
+        disc(pic, 24 - 8 * stride, 41, 2.5, SKIN)
+    else:
+        a = math.radians(arm)
+        hx, hy = 31 + 13 * math.cos(a), 25 - 13 * math.sin(a)
+        limb(pic, 31, 25, hx, hy, 5, SHIRT)
+        disc(pic, hx, hy, 3, SKIN)
+    return pic
+
+
+def mirrored(pic):
+    out = Picture(pic.width, pic.height)
+    for y in range(pic.height):
+        for x in range(pic.width):
+            out.pixels[y * pic.width + x] = list(pic.pixels[y * pic.width + pic.width - 1 - x])
+    return out
+
+
+def hero_pictures():
+    walk = [hero_picture(s) for s in (0.0, 1.0, 0.0, -1.0)]
+    wave = [hero_picture(0.0, arm) for arm in (10, 50, 85)]
+    return walk + [mirrored(p) for p in walk] + wave
+
+
+def runs(values, longest):
+    """(count, value) runs of one row: a new run at every change and after `longest` equal values."""
+    out = []
+    for v in values:
+        if out and out[-1][1] == v and out[-1][0] < longest:
+            out[-1][0] += 1
+        else:
+            out.append([1, v])
+    return out
+
+
+def w16_bank(pictures):
+    """The ".w16" image bank: a count, then per picture its record (header, 5-6-5 colour runs,
+    alpha runs), each plane coded row by row as the engine's writer codes it."""
+    out = struct.pack("<I", len(pictures))
+    for pic in pictures:
+        w, h = pic.width, pic.height
+        out += struct.pack("<10iB", 0, 0, 0, w, h, 0, 0, w, h, 0, 1)
+        colours, alphas = b"", b""
+        colour_runs = 0
+        for y in range(h):
+            row = pic.pixels[y * w:(y + 1) * w]
+            plane = [0 if a == 0 else (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3) for r, g, b, a in row]
+            for count, value in runs(plane, 255):
+                colours += struct.pack("<BH", count, value)
+                colour_runs += 1
+            for count, value in runs([p[3] for p in row], 255):
+                alphas += struct.pack("<BB", count, value)
+        out += struct.pack("<I", 4 + 3 * colour_runs) + colours + alphas
+    return out
+
+
+def hero_description():
+    """The animation description, byte for byte as the engine's writer lays it out. The
+    character's position is the point between its feet: every frame is offset by (-24, -62)."""
+    lines = ["<delay>\t3", "<files>\t0", "\t<< >>\thero.w16"]
+    actions = [("walkr", [0, 1, 2, 3], True), ("walkl", [4, 5, 6, 7], True), ("wave", [8, 9, 10], False)]
+    for name, _, loop in actions:
+        if loop:
+            lines.append("<loop>\t%s" % name)
+            for frame in (1, 3):
+                lines.append("<snd>\t%s\t%d\tstep" % (name, frame))
+    for name, images, _ in actions:
+        lines.append("<action>\t%s" % name)
+        for frame, image in enumerate(images):
+            lines.append("\t<f>\t%d\t%s%d\t-24\t-62" % (image, name, frame))
+    lines.append("</action>")
+    return "".join(line + "\n" for line in lines)
+
+
 def wav(samples):
     """16-bit stereo PCM at 44100 Hz from mono samples in -1..1."""
     frames = b"".join(struct.pack("<hh", int(s * 32767), int(s * 32767)) for s in samples)
@@ -249,6 +372,11 @@ def click_sound():
 def bounce_sound():
     count = int(44100 * 0.12)
     return [0.6 * math.sin(2 * math.pi * 140 * (i / 44100.0)) * math.exp(-(i / 44100.0) * 35) for i in range(count)]
+
+
+def step_sound():
+    count = int(44100 * 0.05)
+    return [0.25 * math.sin(2 * math.pi * 90 * (i / 44100.0)) * math.exp(-(i / 44100.0) * 80) for i in range(count)]
 
 
 def main():
@@ -274,6 +402,14 @@ def main():
         out.write(wav(click_sound()))
     with open(os.path.join(sounds, "bounce.wav"), "wb") as out:
         out.write(wav(bounce_sound()))
+    with open(os.path.join(sounds, "step.wav"), "wb") as out:
+        out.write(wav(step_sound()))
+    anims = os.path.join(HERE, "anims")
+    os.makedirs(anims, exist_ok=True)
+    with open(os.path.join(anims, "hero.w16"), "wb") as out:
+        out.write(w16_bank(hero_pictures()))
+    with open(os.path.join(anims, "hero.zrv"), "w", newline="\n") as out:
+        out.write(hero_description())
 
 
 if __name__ == "__main__":

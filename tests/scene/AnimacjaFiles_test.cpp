@@ -5,6 +5,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -200,6 +201,21 @@ TEST_F(AnimationFileTest, TheSoundBankOfADescriptionIsReadFromItsFolder) {
   Animacja without(Path("snd/b.zrv").c_str());
   EXPECT_STREQ(without.GetSoundBankName(), "missing.db");
   EXPECT_EQ(without.GetSoundTable(), nullptr);
+}
+
+TEST_F(AnimationFileTest, TheDemoCharacterIsWrittenBackByteForByte) {
+  // The demo's description and bank are made by its media script, not by the engine: the
+  // engine reads them and writes both back unchanged.
+  const char* source = std::getenv("RUV_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string folder = std::string(source) + "/demo/scripts/anims/";
+  Animacja hero((folder + "hero.zrv").c_str());
+  ASSERT_EQ(hero.GetImageCount(), 11);
+  EXPECT_EQ(hero.GetNofActions(), 3);
+  std::filesystem::create_directories(Path("demo"));
+  hero.Save(Path("demo/hero.zrv").c_str());
+  EXPECT_EQ(Read(Path("demo/hero.zrv")), Read(folder + "hero.zrv"));
+  EXPECT_EQ(Read(Path("demo/hero.w16")), Read(folder + "hero.w16"));
 }
 
 }  // namespace
