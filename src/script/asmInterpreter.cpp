@@ -84,9 +84,9 @@ void asmInterpreter::RunGames() {
   while (nextGameName.GetText() != nullptr && !nextGameName.Equals("exit")) {
     std::string name = nextGameName.GetText();
     NameTrie<asmClass>* type = types->Find(name.c_str());
-    // An unknown name is NewScriptObject's "no such class to new object:"; a class, module
-    // or type word is no game.
-    if (type != nullptr && type->payload != nullptr && type->value != 2)
+    // An unknown name is NewScriptObject's "no such class to new object:" and a built-in
+    // type word its "no such class "; a class or module is no game.
+    if (type != nullptr && type->payload != nullptr && (type->value == 0 || type->value == 1))
       ScriptError("no such game to play:", name.c_str());
     if (GameRunner == nullptr) ScriptError("games can't run in this program:", name.c_str());
     // The game goes, and the running game and active object are put back (never left on

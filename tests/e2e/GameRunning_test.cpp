@@ -104,7 +104,10 @@ TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
        "\nno such game to play: c\n"},
       {"a module", Lines({"push \"m\"", "call gameapi, play", "module m", "end module"}),
        "\nno such game to play: m\n"},
-      {"a type word", Lines({"push \"int\"", "call gameapi, play"}), "\nno such game to play: int\n"},
+      // A built-in type word is no class of the script: the message of a missing class.
+      {"a type word", Lines({"push \"int\"", "call gameapi, play"}), "\nno such class int\n"},
+      {"a type word without its class yet", Lines({"push \"path\"", "call gameapi, play"}),
+       "\nno such class path\n"},
       {"pause before any game", Lines({"call gameapi, pause"}),
        "\ncall game method not within game!\n"},
       {"exit before any game", Lines({"call gameapi, exit"}),
