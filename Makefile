@@ -5,9 +5,9 @@ DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
         fonts-dejavu-core xvfb xdotool imagemagick
 FUZZ_DEBS := clang
-# Only the benchmarks use these (a reference library, PNG files to compare with); the engine and
-# the tests never need them.
-BENCH_DEBS := libboost-graph-dev libpng-dev
+# Only the benchmarks use these (a reference library, PNG files to compare with, Lua 5.4 as the
+# reference of the script language); the engine and the tests never need them.
+BENCH_DEBS := libboost-graph-dev libpng-dev lua5.4
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
@@ -44,6 +44,7 @@ test: deps
 
 bench: bench-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
+	@echo "== the script language against Lua 5.4"; $(BUILD)/bench/lua_compare $(BUILD)/ruv
 
 # Every fuzz target (clang's libFuzzer with ASan and UBSan) for FUZZ_SECONDS each, one after
 # the other; new inputs go to build-fuzz/corpus/<target>, findings to
