@@ -4,7 +4,8 @@
 // the median of the per-round ratios. Memory is the peak resident size minus the empty
 // program's, per object made.
 //
-// Usage: lua_compare <path of ruv> [rounds]   (7 rounds by default)
+// Usage: lua_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
+// only the works whose description holds that text)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,20 +132,22 @@ const char* const kLocalsLoop =
     "method run\n"
     "localint $1\n"
     "localint $2\n"
+    "localint $3\n"
     "mov $1, 0\n"
     "mov $2, 1\n"
+    "mov $3, 10000000\n"
     "loop:\n"
     "add $1, $2\n"
     "pop $1\n"
     "add $2, 1\n"
     "pop $2\n"
-    "cmp $2, 10000000\n"
+    "cmp $2, $3\n"
     "jle loop\n"
     "end method\n"
     "cthis run\n";
 const char* const kLocalsLoopLua =
-    "local sum, i = 0, 1\n"
-    "repeat sum = sum + i; i = i + 1 until not (i <= 10000000)\n";
+    "local sum, i, n = 0, 1, 10000000\n"
+    "repeat sum = sum + i; i = i + 1 until not (i <= n)\n";
 
 const char* const kCallLoop =
     "class counter\n"
@@ -317,6 +320,8 @@ int main(int argc, char** argv) {
   }
   std::string ruv = resolved;
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  std::string filter = argc > 3 ? argv[3] : "";
+  auto chosen = [&filter](const char* work) { return std::strstr(work, filter.c_str()) != nullptr; };
 
   std::string emptyGame = GameFolder("empty", "");
   std::string emptyLua = LuaFile("empty", "");
@@ -353,6 +358,7 @@ int main(int argc, char** argv) {
               rounds);
   std::printf("%-46s %12s %12s %8s %8s\n", "work", "script", "Lua", "ratio", "goal");
   for (Case& c : cases) {
+    if (!chosen(c.work)) continue;
     Pair pair;
     for (int round = 0; round < rounds; round++) RunRound(c.script, c.lua, round, pair);
     if (c.memory) {
@@ -381,6 +387,7 @@ int main(int argc, char** argv) {
   };
   std::printf("%-46s %12s %12s %8s %8s\n", "growth", "small", "large", "ratio", "goal");
   for (Growth& g : growths) {
+    if (!chosen(g.work)) continue;
     Side small = scriptSide("growth-small", g.small);
     Side large = scriptSide("growth-large", g.large);
     std::vector<double> smallTimes, largeTimes, ratios;

@@ -68,6 +68,7 @@ void RegisterType(NameTrie<asmClass>* table, const char* name, int kind, asmClas
 void RegisterMethod(NameTrie<asmMethod>* table, const char* name, int index) {
   NameTrie<asmMethod>* entry = table->Add(name);
   if (entry != nullptr) entry->value = index;
+  asmMachine::NamesChanged();
 }
 
 void RegisterName(NameTrie<int>* table, const char* name, int value) {

@@ -165,6 +165,7 @@ void asmInterpreter::CreateBuiltins() {
     entry->payload = hooks.factory(descriptor, hooks.word);
     entry->value = 1;
     entry->owns = true;
+    asmMachine::NamesChanged();
   }
   for (int i = 0; i < kTypeCount; i++) {
     BuildDescriptor(typeHooks[i]);

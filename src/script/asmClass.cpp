@@ -1,6 +1,7 @@
 #include "script/asmClass.h"
 
 #include "script/ScriptError.h"
+#include "script/asmMachine.h"
 #include "script/asmMethod.h"
 
 asmClass::asmClass() : methods(new NameTrie<asmMethod>()), name("") {}
@@ -21,6 +22,7 @@ asmMethod* asmClass::NewMethod(const char* methodName) {
   entry->value = METHOD_SCRIPT;
   entry->owns = true;
   lastCreated = entry;
+  asmMachine::NamesChanged();
   return body;
 }
 
@@ -34,4 +36,5 @@ void asmClass::InheritMethod(const char* methodName, NameTrie<asmMethod>* source
   entry->value = source->value;
   entry->payload = source->payload;
   entry->owns = false;
+  asmMachine::NamesChanged();
 }

@@ -7,6 +7,7 @@
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
+#include "script/asmInstruction.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
@@ -85,13 +86,26 @@ asmClassObj::asmClassObj(asmClass* descriptor)
       referenceLinks(0) {}
 
 asmClassObj::~asmClassObj() {
+  // Names found in this object's tables, or naming it, are looked up again.
+  asmMachine::NamesChanged();
   if (referenceLinks > 0) ForgetReferences();
   delete vars;
   delete addedMethods;
   delete[] eventFlags;
 }
 
+void asmClassObj::ReplaceClass(asmClass* descriptor) {
+  cls = descriptor;
+  asmMachine::NamesChanged();
+}
+
+void asmClassObj::SetBuilder(asmClassObj* obj) {
+  builder = obj;
+  asmMachine::NamesChanged();
+}
+
 void asmClassObj::ReleaseScriptState() {
+  asmMachine::NamesChanged();
   if (referenceLinks > 0) ForgetReferences();
   if (vars->count > 0) {
     delete vars;
@@ -131,24 +145,53 @@ NameTrie<asmMethod>* asmClassObj::FindGameMethod(const char* methodName) const {
   return KeepScriptMethod(asmMachine::RunningGame->FindMethod(methodName));
 }
 
+NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& common) const {
+  common = -1;
+  NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
+  if (entry != nullptr) return entry;
+  if (txobjmets != nullptr) {
+    const NameTrie<int>* found = txobjmets->Find(methodName, 0);
+    if (found != nullptr && found->value >= 0) {
+      common = found->value;
+      return nullptr;
+    }
+  }
+  if (addedMethods != nullptr) entry = KeepScriptMethod(addedMethods->FindMethod(methodName));
+  // "init" is an object's own start code: an object without one is passed over, and never
+  // runs its builder's, the game's or the global top-level code.
+  if (entry != nullptr || std::strcmp(methodName, "init") == 0) return entry;
+  entry = FindBuilderMethod(methodName);
+  if (entry == nullptr) entry = FindGameMethod(methodName);
+  if (entry == nullptr) entry = FindInClass(asmMachine::GlobalClass, methodName);
+  return entry;
+}
+
 void asmClassObj::CallMethod(const char* methodName) {
   asmMachine::CheckPendingQuit();
+  // A call instruction whose method name lives with the compiled code remembers there what
+  // the name was found to be for this object.
+  asmNameCache* site = asmMachine::TakeCallSite(methodName);
+  bool stableName = site != nullptr;
   if (methodName == nullptr) methodName = "";
-  asmMachine::SetCallName(methodName);
-  int common = -1;
-  NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
-  if (entry == nullptr && txobjmets != nullptr) {
-    const NameTrie<int>* found = txobjmets->Find(methodName, 0);
-    if (found != nullptr) common = found->value;
-  }
-  if (entry == nullptr && common < 0) {
-    if (addedMethods != nullptr) entry = KeepScriptMethod(addedMethods->FindMethod(methodName));
-    // "init" is an object's own start code: an object without one is passed over, and never
-    // runs its builder's, the game's or the global top-level code.
-    bool ownOnly = methodName != nullptr && std::strcmp(methodName, "init") == 0;
-    if (entry == nullptr && !ownOnly) entry = FindBuilderMethod(methodName);
-    if (entry == nullptr && !ownOnly) entry = FindGameMethod(methodName);
-    if (entry == nullptr && !ownOnly) entry = FindInClass(asmMachine::GlobalClass, methodName);
+  if (stableName)
+    asmMachine::SetStableCallName(methodName);
+  else
+    asmMachine::SetCallName(methodName);
+  int common;
+  NameTrie<asmMethod>* entry;
+  if (site != nullptr && site->generation == asmMachine::Generation && site->key == this &&
+      site->game == asmMachine::RunningGame) {
+    entry = static_cast<NameTrie<asmMethod>*>(site->found);
+    common = site->number;
+  } else {
+    entry = ResolveCall(methodName, common);
+    if (site != nullptr) {
+      site->generation = asmMachine::Generation;
+      site->key = this;
+      site->game = asmMachine::RunningGame;
+      site->found = entry;
+      site->number = common;
+    }
   }
 
   const char* objectName = GetName();
@@ -171,16 +214,20 @@ void asmClassObj::CallMethod(const char* methodName) {
   if (asmMachine::TraceLevel == 1) std::printf("call: %s::%s\n", NameOrNull(objectName), methodName);
   // The name may live in a buffer the method changes, and the method may switch level 4 on
   // ("setdebugstate"): the trace after it prints a copy taken now. Names of compiled
-  // operands fit the small area; a longer one is copied into a string.
+  // operands live as long as the code; other names fit the small area or are copied into
+  // a string.
   char shortName[128];
   xqString longName;
-  const char* tracedName = shortName;
-  size_t nameLength = std::strlen(methodName);
-  if (nameLength < sizeof shortName) {
-    std::memcpy(shortName, methodName, nameLength + 1);
-  } else {
-    longName.Set(methodName);
-    tracedName = longName.GetText();
+  const char* tracedName = methodName;
+  if (!stableName) {
+    size_t nameLength = std::strlen(methodName);
+    if (nameLength < sizeof shortName) {
+      std::memcpy(shortName, methodName, nameLength + 1);
+      tracedName = shortName;
+    } else {
+      longName.Set(methodName);
+      tracedName = longName.GetText();
+    }
   }
 
   asmMachine::PushCall(this);
@@ -189,7 +236,7 @@ void asmClassObj::CallMethod(const char* methodName) {
   else if (entry->value >= 0)
     CallBuiltIn(entry->value);
   else
-    RunScriptBody(entry->payload, methodName);
+    RunScriptBody(entry->payload, methodName, stableName);
   asmMachine::PopCall();
 
   if (asmMachine::TraceLevel == 4) {
@@ -201,13 +248,13 @@ void asmClassObj::CallMethod(const char* methodName) {
   }
 }
 
-void asmClassObj::RunScriptBody(asmMethod* body, const char* methodName) {
+void asmClassObj::RunScriptBody(asmMethod* body, const char* methodName, bool stableName) {
   asmClassObj* savedActive = asmMachine::ActiveObject;
   int savedBase = asmMachine::LocalsBase;
   int savedFrame = asmMachine::FrameSize;
   asmMachine::ActiveObject = this;
   asmMachine::LocalsBase += asmMachine::FrameSize;
-  asmMachine::EnterMethod(methodName);
+  asmMachine::EnterMethod(methodName, stableName);
   body->Run();
   asmMachine::LeaveMethod();
   asmMachine::ActiveObject = savedActive;
@@ -308,6 +355,7 @@ void asmClassObj::AddMethod(const char* newName, const char* methodName) {
   entry->payload = found->payload;
   entry->value = METHOD_SCRIPT;
   entry->owns = false;
+  asmMachine::NamesChanged();
 
   if (txobjevents == nullptr) return;
   const NameTrie<int>* event = txobjevents->Find(newName, 0);
@@ -343,6 +391,7 @@ void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
   if (entry == nullptr || entry->payload != nullptr) return;
   entry->payload = this;
   entry->owns = false;
+  asmMachine::NamesChanged();
   References().push_back({entry, holder, this});
   holder->referenceLinks++;
   referenceLinks++;
@@ -350,6 +399,7 @@ void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
 
 void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
   if (entry == nullptr || entry->owns) return;
+  asmMachine::NamesChanged();
   std::vector<Reference>& references = References();
   for (size_t i = 0; i < references.size(); i++) {
     if (references[i].entry != entry) continue;
@@ -381,6 +431,7 @@ void asmClassObj::ForgetReferences() {
 
 void asmClassObj::InitTables() {
   FreeTables();
+  asmMachine::NamesChanged();
   txobjevents = new NameTrie<int>();
   for (int i = 0; i < EVENT_COUNT; i++) RegisterName(txobjevents, kEventNames[i], i);
   txobjmets = new NameTrie<int>();
@@ -388,6 +439,7 @@ void asmClassObj::InitTables() {
 }
 
 void asmClassObj::FreeTables() {
+  asmMachine::NamesChanged();
   delete txobjevents;
   txobjevents = nullptr;
   delete txobjmets;

@@ -47,9 +47,9 @@ class asmClassObj {
   NameTrie<asmClassObj>* GetVars() const { return vars; }
   asmClass* GetClass() const { return cls; }
   // Replaces the class descriptor (the "clparent" instruction swaps it for one call).
-  void ReplaceClass(asmClass* descriptor) { cls = descriptor; }
+  void ReplaceClass(asmClass* descriptor);
   asmClassObj* GetBuilder() const { return builder; }
-  void SetBuilder(asmClassObj* obj) { builder = obj; }
+  void SetBuilder(asmClassObj* obj);
   int GetId() const { return id; }
   asmClass* GetAddedMethods() const { return addedMethods; }
 
@@ -102,7 +102,10 @@ class asmClassObj {
 
  private:
   void RunCommonMethod(int number);
-  void RunScriptBody(asmMethod* body, const char* methodName);
+  void RunScriptBody(asmMethod* body, const char* methodName, bool stableName);
+  // What a call by name finds: a method-table entry, or the number of a common method
+  // (-1 for none); nothing found is (null, -1).
+  NameTrie<asmMethod>* ResolveCall(const char* methodName, int& common) const;
   void ForgetReferences();
 
   asmClass* cls;                  // not owned

@@ -1,12 +1,29 @@
-// Compiled form of one script instruction: its run-time operation and up to two decoded
-// operands. Operands are decoded once while compiling, so the interpreter's hot loop reads
-// kinds and numbers and never re-parses text.
+// Compiled form of one script instruction: its opcode and up to two decoded operands.
+// Operands are decoded once while compiling, so the interpreter's hot loop reads kinds and
+// numbers and never re-parses text. A method's instructions lie contiguous in its body.
 #pragma once
 
-#include "foundation/xqString.h"
+#include <cstdint>
 
-class asmInterpreter;
-class asmInstruction;
+class asmClassObj;
+
+// Opcodes, in the order of the instruction set (the values are the compiled form).
+enum asmOpcode {
+  OP_AND, OP_OR, OP_MOV, OP_CMP, OP_JMP, OP_JE, OP_JNE, OP_JL, OP_JLE, OP_JA, OP_JAE,
+  OP_ADD, OP_MUL, OP_DIV, OP_SUB, OP_CLASS, OP_MODULE, OP_GAME, OP_END, OP_NEW, OP_PUSH,
+  OP_POP, OP_RET, OP_CALL, OP_CTHIS, OP_CLPARENT, OP_PARENT, OP_METHOD, OP_LOCALINT,
+  OP_LOCALSTRING, OP_LOCALREAL, OP_PSAX, OP_POPAX, OP_SPUSH, OP_SPOP, OP_NEG, OP_CMPJE,
+  OP_CMPJNE, OP_CMPJAE, OP_CMPJLE, OP_CMPJA, OP_CMPJL, OP_SPUSHS, OP_CMP0, OP_DELETE,
+  OP_LOCALDEF, OP_CMPST, OP_COUNT,
+  // Forms the compiler gives instructions whose operands are all locals (or an int literal
+  // as the second), once the labels are known; each runs as its plain opcode whenever a
+  // value there holds no int.
+  OP_ADD_LOCALS = OP_COUNT,  // "add" carrying the next "pop"
+  OP_SUB_LOCALS,
+  OP_MUL_LOCALS,
+  OP_CMP_LOCALS,             // "cmp", carrying a jump or not
+  OP_ALL_FORMS
+};
 
 // Operand kinds (the values are part of the compiled form and of error behaviour).
 enum asmOperandKind {
@@ -22,29 +39,40 @@ enum asmOperandKind {
   OPERAND_LABEL = 9       // jump target: label name until resolved, then instruction index
 };
 
-// One operand, owned by its instruction.
-struct asmOperand {
-  int kind = OPERAND_NAME;
-  int intValue = 0;       // register number, local number, int literal or jump target
-  float realValue = 0.0f; // real literal
-  xqString text;          // name, string literal or label name; absent for numbers, $N, $x
+// What a name resolved to, remembered by the operand that named it. It holds while the
+// key object and the running game are those it was found for and no name table, class or
+// builder changed since (asmMachine::Generation); otherwise the name is looked up again, so
+// a remembered name always gives what a fresh lookup would.
+struct asmNameCache {
+  uint64_t generation = 0;           // 0: nothing remembered
+  const asmClassObj* key = nullptr;  // the active object (names) or the called object (methods)
+  const asmClassObj* game = nullptr; // the running game then
+  void* found = nullptr;             // the object, or the method-table entry
+  int number = 0;                    // the common method's number, when it is one
 };
 
-// A run-time operation: takes the instruction and the program counter, returns the next
-// program counter (-1 ends the method).
-typedef int (asmInterpreter::*asmRunOperation)(asmInstruction* instruction, int pc);
+// One operand, part of its instruction.
+struct asmOperand {
+  int kind = OPERAND_NAME;
+  int intValue = 0;        // register number, local number, int literal or jump target
+  float realValue = 0.0f;  // real literal
+  // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
+  // as long as the interpreter's compiled code.
+  const char* text = nullptr;
+  asmNameCache cache;      // for names, and for the method name of a call
+};
 
-class asmInstruction {
- public:
-  asmInstruction() = default;
-  ~asmInstruction();
-  asmInstruction(const asmInstruction&) = delete;
-  asmInstruction& operator=(const asmInstruction&) = delete;
+// How an instruction runs together with the next one (set once the labels are known, only
+// where no jump lands on the next one).
+enum asmFusion {
+  FUSED_NONE = 0,
+  FUSED_POP = 1,   // "add"/"sub"/"mul" whose result the next "pop" stores
+  FUSED_JUMP = 2   // "cmp" followed by a conditional jump
+};
 
-  // Runs the instruction on the one interpreter; returns the next program counter.
-  inline int Execute(int pc);
-
-  asmRunOperation operation = nullptr;
-  asmOperand* operand1 = nullptr;  // owned; null when the instruction has none
-  asmOperand* operand2 = nullptr;  // owned; null when the instruction has none
+struct asmInstruction {
+  int opcode = OP_RET;
+  int fusion = FUSED_NONE;
+  asmOperand operand1;  // meaningful when the opcode takes operands
+  asmOperand operand2;
 };

@@ -63,9 +63,13 @@ void asmInterpreter::Clear() {
   delete labels;
   labels = nullptr;
   pendingJumps.clear();
+  compiledBodies_.clear();
   initQueue.clear();
   for (asmMethod* body : replacedBodies_) delete body;
   replacedBodies_.clear();
+  // Every compiled body is gone: their texts go too.
+  texts_.Clear();
+  asmMachine::NamesChanged();
   currentClass = nullptr;
   compiledMethod = nullptr;
   globalInitMethod = nullptr;
@@ -97,6 +101,7 @@ void asmInterpreter::RunGames() {
       ~GameRun() {
         asmMachine::RunningGame = nullptr;
         asmMachine::ActiveObject = before;
+        asmMachine::NamesChanged();
       }
     } run;
     run.game.reset(NewScriptObject(name.c_str(), name.c_str()));
@@ -155,6 +160,7 @@ void asmInterpreter::CreateGlobalModule() {
   entry->owns = true;
   asmMachine::GlobalClass = global;
   globalInitMethod = global->NewMethod("init");
+  compiledBodies_.push_back(globalInitMethod);
   asmMachine::GlobalObject = NewScriptObject("global", "global");
   // Queued last, after every module (Load).
   if (!initQueue.empty() && initQueue.back() == asmMachine::GlobalObject) initQueue.pop_back();
@@ -173,6 +179,7 @@ asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* 
     asmClassObj* game = gameHooks->factory(descriptor, objectName);
     asmMachine::RunningGame = game;
     asmMachine::ActiveObject = game;
+    asmMachine::NamesChanged();
     game->SetName(objectName);
     game->AddReferenceIn(game, objectName);
     if (compiling) compiledGames_.push_back(game);
@@ -193,6 +200,7 @@ asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* 
   asmClassObj* object = new asmClassObj(descriptor);
   entry->payload = object;
   entry->owns = true;
+  asmMachine::NamesChanged();
   object->SetName(objectName);
   if (compiling || kind == 1) {
     initQueue.push_back(object);

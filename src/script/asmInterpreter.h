@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/NameTrie.h"
+#include "foundation/TextArena.h"
 #include "foundation/xqString.h"
 #include "script/ScriptError.h"
 #include "script/asmInstruction.h"
@@ -47,7 +48,7 @@ typedef void (*asmGameRunner)(asmClassObj* game, xqString& nextGameName);
 
 class asmInterpreter {
  public:
-  static const int kOpcodeCount = 47;
+  static const int kOpcodeCount = OP_COUNT;
 
   asmInterpreter();
   ~asmInterpreter();
@@ -105,48 +106,13 @@ class asmInterpreter {
   // Compiles a whole source text (as read from the source file).
   void CompileSource(const char* text, size_t length);
 
-  // --- Run-time operations (asmInterpreterRun.cpp), indexed by opcode ---
-  int OpAnd(asmInstruction* in, int pc);
-  int OpOr(asmInstruction* in, int pc);
-  int OpMov(asmInstruction* in, int pc);
-  int OpCmp(asmInstruction* in, int pc);
-  int OpJmp(asmInstruction* in, int pc);
-  int OpJe(asmInstruction* in, int pc);
-  int OpJne(asmInstruction* in, int pc);
-  int OpJl(asmInstruction* in, int pc);
-  int OpJle(asmInstruction* in, int pc);
-  int OpJa(asmInstruction* in, int pc);
-  int OpJae(asmInstruction* in, int pc);
-  int OpAdd(asmInstruction* in, int pc);
-  int OpMul(asmInstruction* in, int pc);
-  int OpDiv(asmInstruction* in, int pc);
-  int OpSub(asmInstruction* in, int pc);
-  int OpNew(asmInstruction* in, int pc);
-  int OpPush(asmInstruction* in, int pc);
-  int OpPop(asmInstruction* in, int pc);
-  int OpRet(asmInstruction* in, int pc);
-  int OpCall(asmInstruction* in, int pc);
-  int OpCthis(asmInstruction* in, int pc);
-  int OpClparent(asmInstruction* in, int pc);
-  int OpLocalInt(asmInstruction* in, int pc);
-  int OpLocalString(asmInstruction* in, int pc);
-  int OpLocalReal(asmInstruction* in, int pc);
-  int OpPsax(asmInstruction* in, int pc);
-  int OpPopax(asmInstruction* in, int pc);
-  int OpSpush(asmInstruction* in, int pc);
-  int OpSpop(asmInstruction* in, int pc);
-  int OpNeg(asmInstruction* in, int pc);
-  int OpCmpje(asmInstruction* in, int pc);
-  int OpCmpjne(asmInstruction* in, int pc);
-  int OpCmpjae(asmInstruction* in, int pc);
-  int OpCmpjle(asmInstruction* in, int pc);
-  int OpCmpja(asmInstruction* in, int pc);
-  int OpCmpjl(asmInstruction* in, int pc);
-  int OpSpushs(asmInstruction* in, int pc);
-  int OpCmp0(asmInstruction* in, int pc);
-  int OpDelete(asmInstruction* in, int pc);
-  int OpLocalDef(asmInstruction* in, int pc);
-  int OpCmpst(asmInstruction* in, int pc);
+  // --- Running (asmInterpreterRun.cpp) ---
+  // Runs a method body from its first instruction until "ret" or its end.
+  void Execute(asmMethod& body);
+  // "new", "clparent" and "delete" (also run by the compiler for "new" outside methods).
+  void RunNew(asmInstruction* in);
+  void RunClparent(asmInstruction* in);
+  void RunDelete(asmInstruction* in);
 
   // --- Seams for the engine (plugged in by the engine's start-up code) ---
   // Runs one game object in the frame loop (see asmGameRunner). Null until games can run;
@@ -169,7 +135,8 @@ class asmInterpreter {
   NameTrie<int>* blockKeywords = nullptr;
   NameTrie<asmClassObj>* globalObjects = nullptr;  // entries own their objects
   NameTrie<int>* labels = nullptr;
-  std::vector<asmInstruction*> pendingJumps;  // jumps of the source, in compile order
+  // Jumps of the source in compile order, as (body, instruction index).
+  std::vector<std::pair<asmMethod*, int>> pendingJumps;
   std::vector<asmClassObj*> initQueue;        // objects whose "init" runs after loading
   asmClass* currentClass = nullptr;           // class receiving "method" and "parent"
   asmMethod* compiledMethod = nullptr;        // method being compiled
@@ -181,7 +148,11 @@ class asmInterpreter {
   // Compile handlers, indexed by opcode.
   typedef void (asmInterpreter::*CompileHandler)(int opcode);
   CompileHandler compileHandlers_[kOpcodeCount] = {};
-  asmRunOperation runOperations_[kOpcodeCount] = {};
+  // The texts of compiled operands (names, literals, labels): they live until Clear.
+  TextArena texts_;
+  // Every body compiled from the source, in the order made (for the joining of instruction
+  // pairs once the labels are known).
+  std::vector<asmMethod*> compiledBodies_;
   // Tokens of the line being compiled.
   std::string instructionName_;
   std::string operand1Text_;
@@ -201,7 +172,10 @@ class asmInterpreter {
   void CompileNew(int opcode);
   void CompileParent(int opcode);
   void CompileMethod(int opcode);
-  std::unique_ptr<asmInstruction> MakeInstruction(int opcode, int operandCount);
+  void MakeInstruction(int opcode, int operandCount, asmInstruction& instruction);
+  // Lets each "add"/"sub"/"mul" carry a following "pop", and each "cmp" a following
+  // conditional jump, where no jump lands between them.
+  void JoinInstructionPairs();
   void DeclareLabel(const std::string& name);
 
   // Calls "init" on an object that has its own (class or bound methods); others are passed over.
@@ -209,7 +183,3 @@ class asmInterpreter {
   // Whether a method of object, or of an object it owns, is running ("delete" refuses then).
   bool IsOnCallChain(asmClassObj* object) const;
 };
-
-inline int asmInstruction::Execute(int pc) {
-  return (asmInterpreter::Current->*operation)(this, pc);
-}

@@ -24,49 +24,23 @@ const size_t kMaxBracketLength = 1023;
 // Digits read after '$'.
 const size_t kMaxNumberDigits = 64;
 
-enum Opcode {
-  OP_AND, OP_OR, OP_MOV, OP_CMP, OP_JMP, OP_JE, OP_JNE, OP_JL, OP_JLE, OP_JA, OP_JAE,
-  OP_ADD, OP_MUL, OP_DIV, OP_SUB, OP_CLASS, OP_MODULE, OP_GAME, OP_END, OP_NEW, OP_PUSH,
-  OP_POP, OP_RET, OP_CALL, OP_CTHIS, OP_CLPARENT, OP_PARENT, OP_METHOD, OP_LOCALINT,
-  OP_LOCALSTRING, OP_LOCALREAL, OP_PSAX, OP_POPAX, OP_SPUSH, OP_SPOP, OP_NEG, OP_CMPJE,
-  OP_CMPJNE, OP_CMPJAE, OP_CMPJLE, OP_CMPJA, OP_CMPJL, OP_SPUSHS, OP_CMP0, OP_DELETE,
-  OP_LOCALDEF, OP_CMPST
-};
-
-// Name, operands parsed (0, 1 or 2) and run-time operation of every opcode, in opcode order.
+// Name and operands parsed (0, 1 or 2) of every opcode, in opcode order.
 struct OpcodeInfo {
   const char* name;
   int operands;
-  asmRunOperation operation;
 };
 
 const OpcodeInfo kOpcodes[asmInterpreter::kOpcodeCount] = {
-    {"and", 2, &asmInterpreter::OpAnd},         {"or", 2, &asmInterpreter::OpOr},
-    {"mov", 2, &asmInterpreter::OpMov},         {"cmp", 2, &asmInterpreter::OpCmp},
-    {"jmp", 1, &asmInterpreter::OpJmp},         {"je", 1, &asmInterpreter::OpJe},
-    {"jne", 1, &asmInterpreter::OpJne},         {"jl", 1, &asmInterpreter::OpJl},
-    {"jle", 1, &asmInterpreter::OpJle},         {"ja", 1, &asmInterpreter::OpJa},
-    {"jae", 1, &asmInterpreter::OpJae},         {"add", 2, &asmInterpreter::OpAdd},
-    {"mul", 2, &asmInterpreter::OpMul},         {"div", 2, &asmInterpreter::OpDiv},
-    {"sub", 2, &asmInterpreter::OpSub},         {"class", 0, nullptr},
-    {"module", 0, nullptr},                     {"game", 0, nullptr},
-    {"end", 0, nullptr},                        {"new", 2, &asmInterpreter::OpNew},
-    {"push", 1, &asmInterpreter::OpPush},       {"pop", 1, &asmInterpreter::OpPop},
-    {"ret", 0, &asmInterpreter::OpRet},         {"call", 2, &asmInterpreter::OpCall},
-    {"cthis", 1, &asmInterpreter::OpCthis},     {"clparent", 2, &asmInterpreter::OpClparent},
-    {"parent", 0, nullptr},                     {"method", 0, nullptr},
-    {"localint", 1, &asmInterpreter::OpLocalInt},
-    {"localstring", 1, &asmInterpreter::OpLocalString},
-    {"localreal", 1, &asmInterpreter::OpLocalReal},
-    {"psax", 0, &asmInterpreter::OpPsax},       {"popax", 0, &asmInterpreter::OpPopax},
-    {"spush", 1, &asmInterpreter::OpSpush},     {"spop", 1, &asmInterpreter::OpSpop},
-    {"neg", 0, &asmInterpreter::OpNeg},         {"cmpje", 0, &asmInterpreter::OpCmpje},
-    {"cmpjne", 0, &asmInterpreter::OpCmpjne},   {"cmpjae", 0, &asmInterpreter::OpCmpjae},
-    {"cmpjle", 0, &asmInterpreter::OpCmpjle},   {"cmpja", 0, &asmInterpreter::OpCmpja},
-    {"cmpjl", 0, &asmInterpreter::OpCmpjl},     {"spushs", 0, &asmInterpreter::OpSpushs},
-    {"cmp0", 0, &asmInterpreter::OpCmp0},       {"delete", 1, &asmInterpreter::OpDelete},
-    {"localdef", 1, &asmInterpreter::OpLocalDef},
-    {"cmpst", 0, &asmInterpreter::OpCmpst},
+    {"and", 2},       {"or", 2},         {"mov", 2},      {"cmp", 2},       {"jmp", 1},
+    {"je", 1},        {"jne", 1},        {"jl", 1},       {"jle", 1},       {"ja", 1},
+    {"jae", 1},       {"add", 2},        {"mul", 2},      {"div", 2},       {"sub", 2},
+    {"class", 0},     {"module", 0},     {"game", 0},     {"end", 0},       {"new", 2},
+    {"push", 1},      {"pop", 1},        {"ret", 0},      {"call", 2},      {"cthis", 1},
+    {"clparent", 2},  {"parent", 0},     {"method", 0},   {"localint", 1},  {"localstring", 1},
+    {"localreal", 1}, {"psax", 0},       {"popax", 0},    {"spush", 1},     {"spop", 1},
+    {"neg", 0},       {"cmpje", 0},      {"cmpjne", 0},   {"cmpjae", 0},    {"cmpjle", 0},
+    {"cmpja", 0},     {"cmpjl", 0},      {"spushs", 0},   {"cmp0", 0},      {"delete", 1},
+    {"localdef", 1},  {"cmpst", 0},
 };
 
 // A compile error of the plain form: a line end, the text, a line end, exit code 1.
@@ -90,7 +64,6 @@ void asmInterpreter::InitOpcodes() {
   opcodes = new NameTrie<int>();
   for (int opcode = 0; opcode < kOpcodeCount; opcode++) {
     RegisterName(opcodes, kOpcodes[opcode].name, opcode);
-    runOperations_[opcode] = kOpcodes[opcode].operation;
     CompileHandler handler = &asmInterpreter::CompileInstruction;
     switch (opcode) {
       case OP_JMP: case OP_JE: case OP_JNE: case OP_JL: case OP_JLE: case OP_JA: case OP_JAE:
@@ -252,23 +225,24 @@ void asmInterpreter::CompileSource(const char* text, size_t length) {
 void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
   operand->intValue = 0;
   operand->realValue = 0.0f;
-  operand->text.Clear();
+  operand->text = nullptr;
+  operand->cache = asmNameCache();
   char first = text[0];
   if (first == '[') {
     const char* close = std::strchr(text + 1, ']');
     if (close == nullptr) ScriptError("missing ] in operand", text);
     size_t innerLength = static_cast<size_t>(close - (text + 1));
     if (innerLength > kMaxBracketLength) ScriptError("operand too long", text);
-    std::string inner(text + 1, innerLength);
-    operand->text = inner.c_str();
-    if (inner.empty() || inner[0] != '$') {
+    const char* inner = texts_.Copy(text + 1, innerLength);
+    operand->text = inner;
+    if (inner[0] != '$') {
       operand->kind = OPERAND_NAMEREF;
     } else if (IsLower(inner[1])) {
       operand->kind = OPERAND_REGREF;
       operand->intValue = inner[1] - 'a';
     } else {
       operand->kind = OPERAND_LOCALREF;
-      operand->intValue = LocalNumber(inner.c_str() + 1);
+      operand->intValue = LocalNumber(inner + 1);
     }
   } else if (first == '$') {
     if (IsLower(text[1])) {
@@ -288,48 +262,41 @@ void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
     }
   } else if (first == '"') {
     operand->kind = OPERAND_STRING;
-    operand->text = text + 1;
+    operand->text = texts_.Copy(text + 1, std::strlen(text + 1));
   } else {
     operand->kind = OPERAND_NAME;
     operand->intValue = -1;
-    operand->text = text;
+    operand->text = texts_.Copy(text, std::strlen(text));
   }
   if ((operand->kind == OPERAND_REGISTER || operand->kind == OPERAND_REGREF) &&
       operand->intValue >= asmMachine::RegisterCount)
     ScriptError("no such register", text);
 }
 
-// Owned by the caller until appended, so that an operand refused on the way goes with it.
-std::unique_ptr<asmInstruction> asmInterpreter::MakeInstruction(int opcode, int operandCount) {
-  std::unique_ptr<asmInstruction> instruction(new asmInstruction());
-  if (operandCount >= 1) {
-    instruction->operand1 = new asmOperand();
-    ParseOperand(operand1Text_.c_str(), instruction->operand1);
-  }
-  if (operandCount >= 2) {
-    instruction->operand2 = new asmOperand();
-    ParseOperand(operand2Text_.c_str(), instruction->operand2);
-  }
-  instruction->operation = runOperations_[opcode];
-  return instruction;
+void asmInterpreter::MakeInstruction(int opcode, int operandCount, asmInstruction& instruction) {
+  instruction.opcode = opcode;
+  if (operandCount >= 1) ParseOperand(operand1Text_.c_str(), &instruction.operand1);
+  if (operandCount >= 2) ParseOperand(operand2Text_.c_str(), &instruction.operand2);
 }
 
 void asmInterpreter::CompileInstruction(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
-  compiledMethod->AddInstruction(MakeInstruction(opcode, kOpcodes[opcode].operands).release());
+  asmInstruction instruction;
+  MakeInstruction(opcode, kOpcodes[opcode].operands, instruction);
+  compiledMethod->AddInstruction(instruction);
 }
 
 void asmInterpreter::CompileJump(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
-  std::unique_ptr<asmInstruction> made = MakeInstruction(opcode, 1);
-  if (made->operand1->text.GetText() == nullptr)
+  asmInstruction jump;
+  MakeInstruction(opcode, 1, jump);
+  if (jump.operand1.text == nullptr)
     FatalMessage("\nwrong label format");  // this message ends without a line end
-  made->operand1->kind = OPERAND_LABEL;
-  asmInstruction* jump = made.release();
+  jump.operand1.kind = OPERAND_LABEL;
+  pendingJumps.emplace_back(compiledMethod, compiledMethod->GetCount());
   compiledMethod->AddInstruction(jump);
-  pendingJumps.push_back(jump);
 }
 
 void asmInterpreter::CompileDeclaration(int opcode) {
@@ -371,13 +338,14 @@ void asmInterpreter::CompileEnd(int) {
 }
 
 void asmInterpreter::CompileNew(int opcode) {
-  std::unique_ptr<asmInstruction> instruction = MakeInstruction(opcode, 2);
+  asmInstruction instruction;
+  MakeInstruction(opcode, 2, instruction);
   if (compiledMethod != nullptr) {
-    compiledMethod->AddInstruction(instruction.release());
+    compiledMethod->AddInstruction(instruction);
     return;
   }
   // Outside any method the object is made at once.
-  OpNew(instruction.get(), 0);
+  RunNew(&instruction);
 }
 
 void asmInterpreter::CompileParent(int) {
@@ -408,21 +376,61 @@ void asmInterpreter::CompileMethod(int) {
   if (currentClass == nullptr) CompileFatal("method without class");
   if (operand1Text_.empty()) ScriptError("method without name", lineText_);
   compiledMethod = currentClass->NewMethod(operand1Text_.c_str());
+  compiledBodies_.push_back(compiledMethod);
 }
 
 void asmInterpreter::ResolveLabels() {
-  for (asmInstruction* jump : pendingJumps) {
-    asmOperand* target = jump->operand1;
-    NameTrie<int>* label = labels->Find(target->text.GetText());
+  for (const std::pair<asmMethod*, int>& pending : pendingJumps) {
+    asmOperand& target = pending.first->GetInstruction(pending.second)->operand1;
+    NameTrie<int>* label = labels->Find(target.text);
     if (label == nullptr || label->value < 0)
-      CompileFatal(std::string("no such label ") + target->text.GetText());
-    target->intValue = label->value;
-    target->text.Clear();
+      CompileFatal(std::string("no such label ") + target.text);
+    target.intValue = label->value;
+    target.text = nullptr;
   }
   pendingJumps.clear();
+  JoinInstructionPairs();
 }
 
-asmInstruction::~asmInstruction() {
-  delete operand1;
-  delete operand2;
+namespace {
+
+bool IsJump(int opcode) { return opcode >= OP_JMP && opcode <= OP_JAE; }
+
+}  // namespace
+
+void asmInterpreter::JoinInstructionPairs() {
+  std::vector<bool> landing;
+  for (asmMethod* body : compiledBodies_) {
+    int count = body->GetCount();
+    asmInstruction* code = body->Code();
+    landing.assign(static_cast<size_t>(count) + 1, false);
+    for (int i = 0; i < count; i++) {
+      if (!IsJump(code[i].opcode) || code[i].operand1.kind != OPERAND_LABEL) continue;
+      int target = code[i].operand1.intValue;
+      if (target >= 0 && target < count) landing[target] = true;
+    }
+    for (int i = 0; i + 1 < count; i++) {
+      if (landing[i + 1]) continue;
+      int opcode = code[i].opcode;
+      int next = code[i + 1].opcode;
+      if ((opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL) && next == OP_POP)
+        code[i].fusion = FUSED_POP;
+      else if (opcode == OP_CMP && IsJump(next) && code[i + 1].operand1.kind == OPERAND_LABEL)
+        code[i].fusion = FUSED_JUMP;
+    }
+    for (int i = 0; i < count; i++) {
+      asmInstruction& in = code[i];
+      bool locals = in.operand1.kind == OPERAND_LOCAL &&
+                    (in.operand2.kind == OPERAND_LOCAL || in.operand2.kind == OPERAND_INT);
+      if (!locals) continue;
+      if (in.opcode == OP_CMP) {
+        in.opcode = OP_CMP_LOCALS;
+      } else if (in.fusion == FUSED_POP && code[i + 1].operand1.kind == OPERAND_LOCAL) {
+        if (in.opcode == OP_ADD) in.opcode = OP_ADD_LOCALS;
+        if (in.opcode == OP_SUB) in.opcode = OP_SUB_LOCALS;
+        if (in.opcode == OP_MUL) in.opcode = OP_MUL_LOCALS;
+      }
+    }
+  }
+  compiledBodies_.clear();
 }

@@ -1,62 +1,141 @@
-// Run-time operations of the instruction set. Each takes its instruction and the program
-// counter and returns the next counter (-1 ends the method). Operands were decoded by the
-// compiler; named operands are looked up at every execution (no allocation, no copy).
+// The interpreter's hot loop: runs a method body's contiguous instructions with one switch.
+// Named operands remember what they were found to be (asmNameCache), so a loop looks each
+// name up once; int arithmetic, copies and comparisons on int values run without virtual
+// calls; every other case goes through the value operations, which give the behaviour of
+// every type. Nothing here allocates.
 #include <cstdio>
 #include <string>
 
+#include "foundation/WrapMath.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
+#include "script/asmMethod.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+
+// The hot paths are forced inline into the loop, the rare ones stay out of it. Builds
+// without optimisation inline nothing: there every inlined helper would keep its own
+// stack space in the loop's frame, and deep script recursion needs that frame small.
+#ifdef __OPTIMIZE__
+#define RUV_HOT inline __attribute__((always_inline))
+#else
+#define RUV_HOT inline
+#endif
+#define RUV_COLD __attribute__((noinline))
 
 namespace {
 
 // The slot of local N of the running frame; slots outside the locals array (below the
 // first slot or past the last) are the fatal "locals stack overflow".
-inline asmVarReg* LocalSlot(int number) {
-  long long slot = static_cast<long long>(asmMachine::LocalsBase) + number;
-  if (slot < 0 || slot >= asmMachine::LocalsSize) ScriptError("locals stack overflow");
+RUV_HOT asmVarReg* LocalSlot(int number) {
+  unsigned long long slot =
+      static_cast<unsigned long long>(static_cast<long long>(asmMachine::LocalsBase) + number);
+  if (slot >= static_cast<unsigned long long>(asmMachine::LocalsSize)) ScriptError("locals stack overflow");
   return &asmMachine::Locals[slot];
 }
 
-inline bool IsLiteral(const asmOperand* operand) { return operand->kind <= OPERAND_STRING; }
+// The same with the locals base at hand (the loop keeps it in a register: it changes only
+// around calls, which put it back).
+RUV_HOT asmVarReg* LocalSlotAt(int base, int number) {
+  unsigned long long slot = static_cast<unsigned long long>(static_cast<long long>(base) + number);
+  if (slot >= static_cast<unsigned long long>(asmMachine::LocalsSize)) ScriptError("locals stack overflow");
+  return &asmMachine::Locals[slot];
+}
+
+RUV_HOT asmVarReg* RegisterSlot(int number) { return &asmMachine::Registers[number]; }
+
+RUV_HOT bool IsLiteral(const asmOperand* operand) { return operand->kind <= OPERAND_STRING; }
 
 // A name for messages: a number has no name, which shows as the empty text.
 inline const char* Shown(const char* name) { return name != nullptr ? name : ""; }
 
+// The int behind a value when it holds one (an int, or a slot whose int is active), else
+// null. Every other value takes the path of the value operations.
+RUV_HOT int* IntCell(asmVar* value) {
+  int type = value->TypeCode();
+  if (type == VAR_INT) return &static_cast<asmVarInt*>(value)->Value();
+  if (type == VAR_REG) {
+    asmVarInt* active = static_cast<asmVarReg*>(value)->ActiveInt();
+    if (active != nullptr) return &active->Value();
+  }
+  return nullptr;
+}
+
+RUV_HOT int* ActiveIntOf(asmVarReg* slot) {
+  asmVarInt* active = slot->ActiveInt();
+  return active != nullptr ? &active->Value() : nullptr;
+}
+
+inline int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// --- Names ---
+
+// The object found under the operand's own text, remembered for the active object and the
+// running game until a name table, builder or class changes.
+RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
+  asmClassObj* found = asmInterpreter::Current->GetVar(operand->text);
+  asmNameCache& cache = operand->cache;
+  cache.generation = asmMachine::Generation;
+  cache.key = asmMachine::ActiveObject;
+  cache.game = asmMachine::RunningGame;
+  cache.found = found;
+  return found;
+}
+
+RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
+  const asmNameCache& cache = operand->cache;
+  if (cache.generation == asmMachine::Generation && cache.key == asmMachine::ActiveObject &&
+      cache.game == asmMachine::RunningGame)
+    return static_cast<asmClassObj*>(cache.found);
+  return FindNamedSlow(operand);
+}
+
+// The value found under the operand's own text; another object is refused.
+RUV_COLD void NotAValue(const asmOperand* operand) { ScriptError("object is not a value:", operand->text); }
+
+RUV_HOT asmVar* NamedValue(asmOperand* operand) {
+  asmVar* value = FindNamed(operand)->AsValue();
+  if (value == nullptr) NotAValue(operand);
+  return value;
+}
+
 // Name of an operand: the text value behind an indirect operand, else the operand's own
 // text (null for numbers, $N and $x).
-const char* NameOf(const asmOperand* operand) {
+const char* NameOf(asmOperand* operand) {
   switch (operand->kind) {
-    case OPERAND_NAMEREF: {
-      const char* inner = operand->text.GetText();
-      return RequireValue(asmInterpreter::Current->GetVar(inner), inner)->GetString();
-    }
+    case OPERAND_NAMEREF:
+      return NamedValue(operand)->GetString();
     case OPERAND_REGREF:
-      return asmMachine::Registers[operand->intValue].GetString();
+      return RegisterSlot(operand->intValue)->GetString();
     case OPERAND_LOCALREF:
       return LocalSlot(operand->intValue)->GetString();
     default:
-      return operand->text.GetText();
+      return operand->text;
   }
 }
 
+// Whether the operand's own text is its name (not an indirect one).
+inline bool NamesItself(const asmOperand* operand) {
+  return operand->kind == OPERAND_NAME || operand->kind == OPERAND_STRING;
+}
+
 // Object of an operand: the named object, the local or the register; null for literals.
-asmClassObj* ObjectOf(const asmOperand* operand) {
+asmClassObj* ObjectOf(asmOperand* operand) {
   switch (operand->kind) {
+    case OPERAND_NAME:
+      return FindNamed(operand);
     case OPERAND_NAMEREF:
     case OPERAND_REGREF:
     case OPERAND_LOCALREF:
-    case OPERAND_NAME:
       return asmInterpreter::Current->GetVar(NameOf(operand));
     case OPERAND_LOCAL:
       return LocalSlot(operand->intValue);
     case OPERAND_REGISTER:
-      return &asmMachine::Registers[operand->intValue];
+      return RegisterSlot(operand->intValue);
     default:
       return nullptr;
   }
@@ -65,15 +144,13 @@ asmClassObj* ObjectOf(const asmOperand* operand) {
 // Target of an operand, as a value: the local, the register or the named object. A literal
 // number has no name: "no such var:" with the empty name; an object that is not a value is
 // refused.
-asmVar* TargetOf(const asmOperand* operand) {
+RUV_COLD asmVar* TargetOfIndirect(asmOperand* operand) {
   switch (operand->kind) {
-    case OPERAND_LOCAL:
-      return LocalSlot(operand->intValue);
-    case OPERAND_REGISTER:
-      return &asmMachine::Registers[operand->intValue];
     case OPERAND_INT:
     case OPERAND_REAL:
       ScriptError("no such var:", "");
+    case OPERAND_STRING:
+      return NamedValue(operand);
     default: {
       const char* name = NameOf(operand);
       return RequireValue(asmInterpreter::Current->GetVar(name), name);
@@ -81,52 +158,122 @@ asmVar* TargetOf(const asmOperand* operand) {
   }
 }
 
-// The value of an operand that has an object (rule 2), as a value.
-inline asmVar* ValueOf(const asmOperand* operand) {
-  if (operand->kind == OPERAND_LOCAL) return LocalSlot(operand->intValue);
-  if (operand->kind == OPERAND_REGISTER) return &asmMachine::Registers[operand->intValue];
-  const char* name = NameOf(operand);
-  return RequireValue(asmInterpreter::Current->GetVar(name), name);
+RUV_HOT asmVar* TargetOf(asmOperand* operand) {
+  switch (operand->kind) {
+    case OPERAND_LOCAL:
+      return LocalSlot(operand->intValue);
+    case OPERAND_NAME:
+      return NamedValue(operand);
+    case OPERAND_REGISTER:
+      return RegisterSlot(operand->intValue);
+    default:
+      return TargetOfIndirect(operand);
+  }
+}
+
+// The value of an operand that has an object, as a value (the same as its target).
+RUV_HOT asmVar* ValueOf(asmOperand* operand) { return TargetOf(operand); }
+
+// The int of a local, register or named operand whose value holds an int, else null (also
+// for every other kind, which the callers' general paths then resolve). Errors are those of
+// resolving the operand as a target.
+RUV_HOT int* IntCellOf(asmOperand* operand, int base) {
+  switch (operand->kind) {
+    case OPERAND_LOCAL:
+      return ActiveIntOf(LocalSlotAt(base, operand->intValue));
+    case OPERAND_NAME:
+      return IntCell(NamedValue(operand));
+    case OPERAND_REGISTER:
+      return ActiveIntOf(RegisterSlot(operand->intValue));
+    default:
+      return nullptr;
+  }
+}
+
+// A string literal as the value operations take it (copied into a scratch text, which no
+// operation holds on to).
+const xqString& LiteralText(const asmOperand* literal) {
+  static xqString area;
+  area.Set(literal->text != nullptr ? literal->text : "");
+  return area;
 }
 
 // Copy into a register or stack slot: the slot takes type and value.
-inline void CopyInto(asmVarReg* slot, const asmOperand* source) {
+RUV_HOT void CopyInto(asmVarReg* slot, asmOperand* source) {
   switch (source->kind) {
-    case OPERAND_INT: slot->setas(source->intValue); break;
-    case OPERAND_REAL: slot->setas(source->realValue); break;
-    case OPERAND_STRING: slot->setas(source->text); break;
-    default: slot->setas(TargetOf(source)); break;
+    case OPERAND_INT:
+      slot->setas(source->intValue);
+      break;
+    case OPERAND_REAL:
+      slot->setas(source->realValue);
+      break;
+    case OPERAND_STRING:
+      slot->setas(Shown(source->text));
+      break;
+    default: {
+      asmVar* value = TargetOf(source);
+      if (int* cell = IntCell(value))
+        slot->setas(*cell);
+      else
+        slot->setas(value);
+      break;
+    }
   }
 }
 
 // Assignment to a local or named value: converted to the target's own type.
-inline void AssignTo(asmVar* target, const asmOperand* source) {
+RUV_HOT void AssignTo(asmVar* target, asmOperand* source) {
   switch (source->kind) {
-    case OPERAND_INT: target->SetInt(source->intValue); break;
-    case OPERAND_REAL: target->SetReal(source->realValue); break;
-    case OPERAND_STRING: target->SetString(source->text); break;
-    default: target->Set(TargetOf(source)); break;
+    case OPERAND_INT:
+      if (int* cell = IntCell(target))
+        *cell = source->intValue;
+      else
+        target->SetInt(source->intValue);
+      break;
+    case OPERAND_REAL:
+      target->SetReal(source->realValue);
+      break;
+    case OPERAND_STRING:
+      target->SetString(Shown(source->text));
+      break;
+    default: {
+      asmVar* value = TargetOf(source);
+      int* to = IntCell(target);
+      int* from = to != nullptr ? IntCell(value) : nullptr;
+      if (from != nullptr)
+        *to = *from;
+      else
+        target->Set(value);
+      break;
+    }
   }
 }
 
 // The int of an operand for "and" and "or".
-int IntOf(const asmOperand* operand) {
+int IntOf(asmOperand* operand) {
   switch (operand->kind) {
     case OPERAND_INT: return operand->intValue;
-    case OPERAND_NAME: return ValueOf(operand)->GetInt();
+    case OPERAND_NAME: return NamedValue(operand)->GetInt();
     case OPERAND_LOCAL: return LocalSlot(operand->intValue)->GetInt();
-    case OPERAND_REGISTER: return asmMachine::Registers[operand->intValue].GetInt();
+    case OPERAND_REGISTER: return RegisterSlot(operand->intValue)->GetInt();
     default: FatalMessage("\nwrong argument to instruction: not %s\n", "int");
   }
 }
 
 // Moves the top of a stack into an operand: assignment to a local or named value, copy
 // into a register.
-inline void StoreTop(asmVarReg* top, const asmOperand* operand) {
-  if (operand->kind == OPERAND_REGISTER)
-    asmMachine::Registers[operand->intValue].setas(top);
+RUV_HOT void StoreTop(asmVarReg* top, asmOperand* operand) {
+  if (operand->kind == OPERAND_REGISTER) {
+    RegisterSlot(operand->intValue)->setas(top);
+    return;
+  }
+  asmVar* target = TargetOf(operand);
+  asmVarInt* topInt = top->ActiveInt();
+  int* to = topInt != nullptr ? IntCell(target) : nullptr;
+  if (to != nullptr)
+    *to = topInt->Value();
   else
-    TargetOf(operand)->Set(top);
+    target->Set(top);
 }
 
 inline asmVarReg* NewMainTop() {
@@ -139,10 +286,12 @@ inline asmVarReg* NewSpecialTop() {
   return &asmMachine::SpecialStack[++asmMachine::SpecialIndex];
 }
 
+// --- Arithmetic ---
+
 enum ArithmeticOp { ARITH_ADD, ARITH_SUB, ARITH_MUL, ARITH_DIV };
 
 // receiver op literal
-void ApplyLiteral(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) {
+RUV_COLD void ApplyLiteral(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) {
   switch (literal->kind) {
     case OPERAND_INT: {
       int a = literal->intValue;
@@ -165,7 +314,7 @@ void ApplyLiteral(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) 
       break;
     }
     case OPERAND_STRING: {
-      const xqString& s = literal->text;
+      const xqString& s = LiteralText(literal);
       switch (op) {
         case ARITH_ADD: receiver->Add(s); break;
         case ARITH_SUB: receiver->Sub(s); break;
@@ -180,7 +329,7 @@ void ApplyLiteral(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) 
 }
 
 // literal op receiver (the reversed forms)
-void ApplyLiteralReversed(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) {
+RUV_COLD void ApplyLiteralReversed(asmVar* receiver, ArithmeticOp op, const asmOperand* literal) {
   switch (literal->kind) {
     case OPERAND_INT: {
       int a = literal->intValue;
@@ -203,7 +352,7 @@ void ApplyLiteralReversed(asmVar* receiver, ArithmeticOp op, const asmOperand* l
       break;
     }
     default: {
-      const xqString& s = literal->text;
+      const xqString& s = LiteralText(literal);
       switch (op) {
         case ARITH_ADD: receiver->AddR(s); break;
         case ARITH_SUB: receiver->SubR(s); break;
@@ -215,34 +364,191 @@ void ApplyLiteralReversed(asmVar* receiver, ArithmeticOp op, const asmOperand* l
   }
 }
 
-// "add", "sub", "mul", "div" with operands a and b.
-void Arithmetic(const asmInstruction* in, ArithmeticOp op) {
-  const asmOperand* a = in->operand1;
-  const asmOperand* b = in->operand2;
-  if (b->kind == OPERAND_LABEL) ScriptError("unknown format");
-  bool bHasObject = !IsLiteral(b);
-  if (IsLiteral(a)) {
-    if (bHasObject) {
-      ApplyLiteralReversed(ValueOf(b), op, a);
-    } else {
-      asmVarReg* ax = &asmMachine::Registers[REG_AX];
-      CopyInto(ax, a);
-      ApplyLiteral(ax, op, b);
-    }
-    return;
+// The int result of an int receiver with an int argument (add, sub, mul).
+template <ArithmeticOp op>
+RUV_HOT int IntResult(int receiver, int argument) {
+  switch (op) {
+    case ARITH_SUB: return WrapSub(receiver, argument);
+    case ARITH_MUL: return WrapMul(argument, receiver);
+    default: return WrapAdd(receiver, argument);
   }
-  asmVar* receiver = TargetOf(a);
-  if (!bHasObject) {
-    ApplyLiteral(receiver, op, b);
-    return;
+}
+
+// Stores an int result of "add", "sub" or "mul": pushed, or, when the instruction carries
+// the next "pop" (FUSED_POP), put where that "pop" would put it, the stack then being as
+// after the two instructions. Returns the number of instructions run.
+RUV_COLD void StoreIntResultSlow(asmVar* target, int result) {
+  asmVarReg* top = &asmMachine::Stack[asmMachine::StackIndex + 1];
+  top->setas(result);
+  target->Set(top);
+}
+
+RUV_HOT int StoreIntResult(asmInstruction* in, int result, int base) {
+  if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) ScriptError("stack overflow");
+  if (in->fusion != FUSED_POP) {
+    asmMachine::Stack[++asmMachine::StackIndex].setas(result);
+    return 1;
   }
-  asmVar* other = ValueOf(b);
+  asmOperand* target = &in[1].operand1;
+  if (target->kind == OPERAND_REGISTER) {
+    RegisterSlot(target->intValue)->setas(result);
+    return 2;
+  }
+  if (int* cell = IntCellOf(target, base)) {
+    *cell = result;
+    return 2;
+  }
+  StoreIntResultSlow(TargetOf(target), result);
+  return 2;
+}
+
+// After an operation that pushed its result: the carried "pop", when there is one.
+RUV_HOT int FinishPushed(asmInstruction* in) {
+  if (in->fusion != FUSED_POP) return 1;
+  if (asmMachine::StackIndex < 0) StackError("InterpPop");
+  StoreTop(&asmMachine::Stack[asmMachine::StackIndex], &in[1].operand1);
+  asmMachine::StackIndex--;
+  return 2;
+}
+
+// Receiver op other, both values, through the value operations.
+RUV_COLD void ApplyValues(asmVar* receiver, ArithmeticOp op, asmVar* other) {
   switch (op) {
     case ARITH_ADD: receiver->Add(other); break;
     case ARITH_SUB: receiver->Sub(other); break;
     case ARITH_MUL: receiver->Mul(other); break;
     case ARITH_DIV: receiver->Div(other); break;
   }
+}
+
+// A literal first operand: the reversed operation of b's value, or, with two literals, ax
+// receives a and computes with b.
+RUV_COLD void ArithmeticOnLiteral(asmInstruction* in, ArithmeticOp op) {
+  asmOperand* a = &in->operand1;
+  asmOperand* b = &in->operand2;
+  if (!IsLiteral(b)) {
+    ApplyLiteralReversed(ValueOf(b), op, a);
+  } else {
+    asmVarReg* ax = RegisterSlot(REG_AX);
+    CopyInto(ax, a);
+    ApplyLiteral(ax, op, b);
+  }
+}
+
+// "add", "sub", "mul", "div" with operands a and b; the result pushed (a quotient into
+// ax). Returns the number of instructions run (2 with a carried "pop").
+template <ArithmeticOp op>
+RUV_COLD int ArithmeticSlow(asmInstruction* in) {
+  asmOperand* a = &in->operand1;
+  asmOperand* b = &in->operand2;
+  if (b->kind == OPERAND_LABEL) ScriptError("unknown format");
+  if (IsLiteral(a)) {
+    ArithmeticOnLiteral(in, op);
+    return FinishPushed(in);
+  }
+  asmVar* receiver = TargetOf(a);
+  if (IsLiteral(b)) {
+    int* cell = op != ARITH_DIV && b->kind == OPERAND_INT ? IntCell(receiver) : nullptr;
+    if (cell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), asmMachine::LocalsBase);
+    ApplyLiteral(receiver, op, b);
+    return FinishPushed(in);
+  }
+  asmVar* other = ValueOf(b);
+  int* cell = op != ARITH_DIV ? IntCell(receiver) : nullptr;
+  int* otherCell = cell != nullptr ? IntCell(other) : nullptr;
+  if (otherCell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, *otherCell), asmMachine::LocalsBase);
+  ApplyValues(receiver, op, other);
+  return FinishPushed(in);
+}
+
+// Ints on both sides (a local, register or name holding an int, b also an int literal):
+// computed here; everything else by the value operations. Resolving an operand has no side
+// effect, so the general path may resolve again what this one gave up on.
+template <ArithmeticOp op>
+RUV_HOT int Arithmetic(asmInstruction* in, int base) {
+  asmOperand* b = &in->operand2;
+  if (op != ARITH_DIV && b->kind != OPERAND_LABEL) {
+    if (int* cell = IntCellOf(&in->operand1, base)) {
+      if (b->kind == OPERAND_INT) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), base);
+      if (int* otherCell = IntCellOf(b, base))
+        return StoreIntResult(in, IntResult<op>(*cell, *otherCell), base);
+    }
+  }
+  return ArithmeticSlow<op>(in);
+}
+
+// An "add", "sub" or "mul" of locals (or a local and an int literal) carrying a "pop" into
+// a local, all holding ints: computed here. Anything else, an error included, takes the
+// general path, which checks in the same order.
+template <ArithmeticOp op>
+RUV_HOT int ArithmeticOfLocals(asmInstruction* in, int base) {
+  int* cell = ActiveIntOf(LocalSlotAt(base, in->operand1.intValue));
+  if (cell != nullptr) {
+    int argument;
+    if (in->operand2.kind == OPERAND_INT) {
+      argument = in->operand2.intValue;
+    } else {
+      int* otherCell = ActiveIntOf(LocalSlotAt(base, in->operand2.intValue));
+      if (otherCell == nullptr) return Arithmetic<op>(in, base);
+      argument = *otherCell;
+    }
+    if (asmMachine::StackIndex + 1 < asmMachine::StackSize) {
+      int* target = ActiveIntOf(LocalSlotAt(base, in[1].operand1.intValue));
+      if (target != nullptr) {
+        *target = IntResult<op>(*cell, argument);
+        return 2;
+      }
+    }
+  }
+  return Arithmetic<op>(in, base);
+}
+
+// Whether a jump is taken, by the sign of the compare flag: bit 0 when it is below 0,
+// bit 1 when it is 0, bit 2 when it is above 0.
+const unsigned char kTakenWhen[OP_ALL_FORMS] = {
+    0, 0, 0, 0,
+    7,  // jmp
+    2,  // je
+    5,  // jne
+    1,  // jl
+    3,  // jle
+    4,  // ja
+    6,  // jae
+};
+
+RUV_HOT bool JumpTaken(int opcode, int flag) {
+  int sign = (flag >= 0) + (flag > 0);
+  return (kTakenWhen[opcode] >> sign) & 1;
+}
+
+// "cmp": the compare flag of a's target against b.
+RUV_COLD int CompareSlow(asmInstruction* in) {
+  asmVar* target = TargetOf(&in->operand1);
+  asmOperand* b = &in->operand2;
+  switch (b->kind) {
+    case OPERAND_INT:
+      return target->Cmp(b->intValue);
+    case OPERAND_REAL:
+      return target->Cmp(b->realValue);
+    case OPERAND_STRING:
+      return target->Cmp(Shown(b->text));
+    default: {
+      asmVar* other = ValueOf(b);
+      int* cell = IntCell(target);
+      int* otherCell = cell != nullptr ? IntCell(other) : nullptr;
+      if (otherCell != nullptr) return CompareInts(*cell, *otherCell);
+      return target->Cmp(other);
+    }
+  }
+}
+
+RUV_HOT int Compare(asmInstruction* in, int base) {
+  if (int* cell = IntCellOf(&in->operand1, base)) {
+    asmOperand* b = &in->operand2;
+    if (b->kind == OPERAND_INT) return CompareInts(*cell, b->intValue);
+    if (int* otherCell = IntCellOf(b, base)) return CompareInts(*cell, *otherCell);
+  }
+  return CompareSlow(in);
 }
 
 // Pushes int 1 when the comparison result satisfies the test, else 0.
@@ -256,7 +562,7 @@ inline int PopAndCompare() {
 }
 
 // The name given to "new" and "delete" must start with a letter or '_'.
-const char* CheckedObjectName(const asmOperand* operand) {
+const char* CheckedObjectName(asmOperand* operand) {
   const char* name = NameOf(operand);
   char first = name != nullptr ? name[0] : 0;
   bool valid = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
@@ -264,81 +570,243 @@ const char* CheckedObjectName(const asmOperand* operand) {
   return name;
 }
 
+// Calls the method named by the operand on object. A name written in the source lives as
+// long as the compiled code, so the call may keep it and remember its lookup there.
+inline void CallNamed(asmClassObj* object, asmOperand* method) {
+  const char* name = NameOf(method);
+  if (name == nullptr) {
+    object->CallMethod("");
+    return;
+  }
+  if (NamesItself(method)) asmMachine::AnnounceCallSite(name, &method->cache);
+  object->CallMethod(name);
+}
+
+// Declares local $N: the frame grows to N, the slot's sub-value of that type becomes current.
+inline asmVarReg* DeclareLocal(const asmInstruction* in) {
+  int number = in->operand1.intValue;
+  asmVarReg* slot = LocalSlot(number);
+  if (number > asmMachine::FrameSize) asmMachine::FrameSize = number;
+  return slot;
+}
+
 }  // namespace
 
-int asmInterpreter::OpAnd(asmInstruction* in, int pc) {
-  PushArg(IntOf(in->operand1) & IntOf(in->operand2));
-  return pc + 1;
-}
+// The dispatch jumps straight from each instruction's code to the next one's (a label per
+// opcode); `in` walks the body, and a jump outside it ends the body like "ret".
+void asmInterpreter::Execute(asmMethod& body) {
+  asmInstruction* const code = body.Code();
+  const int count = body.GetCount();
+  asmInstruction* const end = code + count;
+  asmInstruction* in = code;
+  int base = asmMachine::LocalsBase;
 
-int asmInterpreter::OpOr(asmInstruction* in, int pc) {
-  PushArg(IntOf(in->operand1) | IntOf(in->operand2));
-  return pc + 1;
-}
+  static void* const kLabels[OP_ALL_FORMS] = {
+      &&op_and,      &&op_or,        &&op_mov,     &&op_cmp,      &&op_jump,     &&op_jump,
+      &&op_jump,     &&op_jump,      &&op_jump,    &&op_jump,     &&op_jump,     &&op_add,
+      &&op_mul,      &&op_div,       &&op_sub,     &&op_none,     &&op_none,     &&op_none,
+      &&op_none,     &&op_new,       &&op_push,    &&op_pop,      &&op_ret,      &&op_call,
+      &&op_cthis,    &&op_clparent,  &&op_none,    &&op_none,     &&op_localint, &&op_localstring,
+      &&op_localreal, &&op_psax,     &&op_popax,   &&op_spush,    &&op_spop,     &&op_neg,
+      &&op_cmpje,    &&op_cmpjne,    &&op_cmpjae,  &&op_cmpjle,   &&op_cmpja,    &&op_cmpjl,
+      &&op_spushs,   &&op_cmp0,      &&op_delete,  &&op_localdef, &&op_cmpst,
+      &&op_add_locals, &&op_sub_locals, &&op_mul_locals, &&op_cmp_locals};
 
-int asmInterpreter::OpMov(asmInstruction* in, int pc) {
-  if (in->operand1->kind == OPERAND_REGISTER)
-    CopyInto(&asmMachine::Registers[in->operand1->intValue], in->operand2);
+#define RUV_NEXT(n)                  \
+  do {                               \
+    in += (n);                       \
+    if (in >= end) return;           \
+    goto* kLabels[in->opcode];       \
+  } while (0)
+// A taken jump from the jump instruction at `from`; a backward one may close an endless
+// loop, so it looks for a pending quit (one load and a branch while none is pending).
+#define RUV_JUMP(from)                                                                    \
+  do {                                                                                    \
+    int index = (from)->operand1.intValue;                                                \
+    if (index <= (from) - code) asmMachine::CheckPendingQuit();                           \
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count)) return;            \
+    in = code + index;                                                                    \
+    goto* kLabels[in->opcode];                                                            \
+  } while (0)
+
+  if (in >= end) return;
+  goto* kLabels[in->opcode];
+
+op_and:
+  PushArg(IntOf(&in->operand1) & IntOf(&in->operand2));
+  RUV_NEXT(1);
+op_or:
+  PushArg(IntOf(&in->operand1) | IntOf(&in->operand2));
+  RUV_NEXT(1);
+op_mov:
+  if (in->operand1.kind == OPERAND_REGISTER)
+    CopyInto(RegisterSlot(in->operand1.intValue), &in->operand2);
   else
-    AssignTo(TargetOf(in->operand1), in->operand2);
-  return pc + 1;
-}
-
-int asmInterpreter::OpCmp(asmInstruction* in, int pc) {
-  asmVar* target = TargetOf(in->operand1);
-  const asmOperand* b = in->operand2;
-  switch (b->kind) {
-    case OPERAND_INT: asmMachine::CompareFlag = target->Cmp(b->intValue); break;
-    case OPERAND_REAL: asmMachine::CompareFlag = target->Cmp(b->realValue); break;
-    case OPERAND_STRING: asmMachine::CompareFlag = target->Cmp(b->text.GetText() ? b->text.GetText() : ""); break;
-    default: asmMachine::CompareFlag = target->Cmp(ValueOf(b)); break;
+    AssignTo(TargetOf(&in->operand1), &in->operand2);
+  RUV_NEXT(1);
+op_cmp:
+  asmMachine::CompareFlag = Compare(in, base);
+  if (in->fusion == FUSED_JUMP) {
+    const asmInstruction* jump = in + 1;
+    if (JumpTaken(jump->opcode, asmMachine::CompareFlag)) RUV_JUMP(jump);
+    RUV_NEXT(2);
   }
-  return pc + 1;
+  RUV_NEXT(1);
+op_cmp_locals: {
+  int* cell = ActiveIntOf(LocalSlotAt(base, in->operand1.intValue));
+  if (cell == nullptr) goto op_cmp;
+  int argument;
+  if (in->operand2.kind == OPERAND_INT) {
+    argument = in->operand2.intValue;
+  } else {
+    int* otherCell = ActiveIntOf(LocalSlotAt(base, in->operand2.intValue));
+    if (otherCell == nullptr) goto op_cmp;
+    argument = *otherCell;
+  }
+  int flag = CompareInts(*cell, argument);
+  asmMachine::CompareFlag = flag;
+  if (in->fusion == FUSED_JUMP) {
+    const asmInstruction* jump = in + 1;
+    if (JumpTaken(jump->opcode, flag)) RUV_JUMP(jump);
+    RUV_NEXT(2);
+  }
+  RUV_NEXT(1);
+}
+op_add_locals:
+  RUV_NEXT(ArithmeticOfLocals<ARITH_ADD>(in, base));
+op_sub_locals:
+  RUV_NEXT(ArithmeticOfLocals<ARITH_SUB>(in, base));
+op_mul_locals:
+  RUV_NEXT(ArithmeticOfLocals<ARITH_MUL>(in, base));
+op_jump:
+  if (JumpTaken(in->opcode, asmMachine::CompareFlag)) RUV_JUMP(in);
+  RUV_NEXT(1);
+op_add:
+  RUV_NEXT(Arithmetic<ARITH_ADD>(in, base));
+op_sub:
+  RUV_NEXT(Arithmetic<ARITH_SUB>(in, base));
+op_mul:
+  RUV_NEXT(Arithmetic<ARITH_MUL>(in, base));
+op_div:
+  RUV_NEXT(Arithmetic<ARITH_DIV>(in, base));
+op_new:
+  RunNew(in);
+  base = asmMachine::LocalsBase;
+  RUV_NEXT(1);
+op_push:
+  if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) ScriptError("stack overflow");
+  // The source is read before the slot is claimed, so a failing lookup leaves the stack
+  // alone.
+  CopyInto(&asmMachine::Stack[asmMachine::StackIndex + 1], &in->operand1);
+  asmMachine::StackIndex++;
+  RUV_NEXT(1);
+op_pop:
+  if (asmMachine::StackIndex < 0) StackError("InterpPop");
+  StoreTop(&asmMachine::Stack[asmMachine::StackIndex], &in->operand1);
+  asmMachine::StackIndex--;
+  RUV_NEXT(1);
+op_ret:
+  return;
+op_call: {
+  asmClassObj* object = ObjectOf(&in->operand1);
+  if (object != nullptr) CallNamed(object, &in->operand2);
+  base = asmMachine::LocalsBase;
+  RUV_NEXT(1);
+}
+op_cthis: {
+  asmClassObj* active = asmMachine::ActiveObject;
+  if (active == nullptr) ScriptError("callthis: active object is null");
+  CallNamed(active, &in->operand1);
+  base = asmMachine::LocalsBase;
+  RUV_NEXT(1);
+}
+op_clparent:
+  RunClparent(in);
+  base = asmMachine::LocalsBase;
+  RUV_NEXT(1);
+op_localint:
+  DeclareLocal(in)->UseInt();
+  RUV_NEXT(1);
+op_localstring:
+  DeclareLocal(in)->UseString();
+  RUV_NEXT(1);
+op_localreal:
+  DeclareLocal(in)->UseReal();
+  RUV_NEXT(1);
+op_localdef:
+  DeclareLocal(in)->Clear();
+  RUV_NEXT(1);
+op_psax:
+  NewMainTop()->setas(RegisterSlot(REG_AX));
+  RUV_NEXT(1);
+op_popax:
+  PopArg(REG_AX);
+  RUV_NEXT(1);
+op_spush:
+  if (asmMachine::SpecialIndex + 1 >= asmMachine::StackSize) ScriptError("special stack overflow");
+  CopyInto(&asmMachine::SpecialStack[asmMachine::SpecialIndex + 1], &in->operand1);
+  asmMachine::SpecialIndex++;
+  RUV_NEXT(1);
+op_spop:
+  if (asmMachine::SpecialIndex < 0) ScriptError("special stack pointer < 0");
+  StoreTop(&asmMachine::SpecialStack[asmMachine::SpecialIndex], &in->operand1);
+  asmMachine::SpecialIndex--;
+  RUV_NEXT(1);
+op_neg:
+  PushTruth(PopArg(REG_AX)->Cmp(0) == 0);
+  RUV_NEXT(1);
+op_cmpje:
+  PushTruth(PopAndCompare() == 0);
+  RUV_NEXT(1);
+op_cmpjne:
+  PushTruth(PopAndCompare() != 0);
+  RUV_NEXT(1);
+op_cmpjae:
+  PushTruth(PopAndCompare() >= 0);
+  RUV_NEXT(1);
+op_cmpjle:
+  PushTruth(PopAndCompare() <= 0);
+  RUV_NEXT(1);
+op_cmpja:
+  PushTruth(PopAndCompare() > 0);
+  RUV_NEXT(1);
+op_cmpjl:
+  PushTruth(PopAndCompare() < 0);
+  RUV_NEXT(1);
+op_spushs: {
+  asmVarReg* top = NewSpecialTop();
+  top->setas(PopArg(REG_AX));
+  RUV_NEXT(1);
+}
+op_cmp0:
+  asmMachine::CompareFlag = PopArg(REG_AX)->Cmp(0);
+  RUV_NEXT(1);
+op_cmpst: {
+  if (asmMachine::SpecialIndex < 0) ScriptError("cmpst: idsstack<0");
+  asmVarReg* ax = PopArg(REG_AX);
+  asmMachine::CompareFlag = asmMachine::SpecialStack[asmMachine::SpecialIndex].Cmp(ax);
+  RUV_NEXT(1);
+}
+op_delete:
+  RunDelete(in);
+  base = asmMachine::LocalsBase;
+  RUV_NEXT(1);
+op_none:  // declarations act while compiling and are never compiled into a body
+  RUV_NEXT(1);
+#undef RUV_NEXT
+#undef RUV_JUMP
 }
 
-// Every taken jump goes through here: a backward one may close an endless loop, so it looks
-// for a pending quit (one load and a branch while none is pending).
-inline int JumpTo(const asmInstruction* in, int pc) {
-  const int target = in->operand1->intValue;
-  if (target <= pc) asmMachine::CheckPendingQuit();
-  return target;
-}
-
-int asmInterpreter::OpJmp(asmInstruction* in, int pc) { return JumpTo(in, pc); }
-int asmInterpreter::OpJe(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag == 0 ? JumpTo(in, pc) : pc + 1;
-}
-int asmInterpreter::OpJne(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag != 0 ? JumpTo(in, pc) : pc + 1;
-}
-int asmInterpreter::OpJl(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag < 0 ? JumpTo(in, pc) : pc + 1;
-}
-int asmInterpreter::OpJle(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag <= 0 ? JumpTo(in, pc) : pc + 1;
-}
-int asmInterpreter::OpJa(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag > 0 ? JumpTo(in, pc) : pc + 1;
-}
-int asmInterpreter::OpJae(asmInstruction* in, int pc) {
-  return asmMachine::CompareFlag >= 0 ? JumpTo(in, pc) : pc + 1;
-}
-
-int asmInterpreter::OpAdd(asmInstruction* in, int pc) { Arithmetic(in, ARITH_ADD); return pc + 1; }
-int asmInterpreter::OpMul(asmInstruction* in, int pc) { Arithmetic(in, ARITH_MUL); return pc + 1; }
-int asmInterpreter::OpDiv(asmInstruction* in, int pc) { Arithmetic(in, ARITH_DIV); return pc + 1; }
-int asmInterpreter::OpSub(asmInstruction* in, int pc) { Arithmetic(in, ARITH_SUB); return pc + 1; }
-
-int asmInterpreter::OpNew(asmInstruction* in, int pc) {
-  const char* typeName = NameOf(in->operand1);
+void asmInterpreter::RunNew(asmInstruction* in) {
+  const char* typeName = NameOf(&in->operand1);
   NameTrie<asmClass>* type = types->Find(typeName);
   if (type == nullptr || type->value == -1)
     ScriptError("declaration of non existing type", Shown(typeName));
-  const char* objectName = CheckedObjectName(in->operand2);
+  const char* objectName = CheckedObjectName(&in->operand2);
   int kind = type->value;
   if (kind == 0) {
     NewScriptObject(typeName, objectName);
-    return pc + 1;
+    return;
   }
   asmBuiltinHooks* hooks = kind >= 4 ? FindTypeHooks(kind) : nullptr;
   if (hooks == nullptr || hooks->factory == nullptr)
@@ -351,145 +819,38 @@ int asmInterpreter::OpNew(asmInstruction* in, int pc) {
   made->SetBuilder(owner);
   entry->payload = made;
   entry->owns = true;
-  return pc + 1;
+  asmMachine::NamesChanged();
 }
 
-int asmInterpreter::OpPush(asmInstruction* in, int pc) {
-  if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) ScriptError("stack overflow");
-  // The source is read before the slot is claimed, so a failing lookup leaves the stack alone.
-  asmVarReg* top = &asmMachine::Stack[asmMachine::StackIndex + 1];
-  CopyInto(top, in->operand1);
-  asmMachine::StackIndex++;
-  return pc + 1;
-}
-
-int asmInterpreter::OpPop(asmInstruction* in, int pc) {
-  if (asmMachine::StackIndex < 0) StackError("InterpPop");
-  StoreTop(&asmMachine::Stack[asmMachine::StackIndex], in->operand1);
-  asmMachine::StackIndex--;
-  return pc + 1;
-}
-
-int asmInterpreter::OpRet(asmInstruction*, int) { return -1; }
-
-int asmInterpreter::OpCall(asmInstruction* in, int pc) {
-  asmClassObj* object = ObjectOf(in->operand1);
-  if (object != nullptr) {
-    const char* method = NameOf(in->operand2);
-    object->CallMethod(method != nullptr ? method : "");
-  }
-  return pc + 1;
-}
-
-int asmInterpreter::OpCthis(asmInstruction* in, int pc) {
-  asmClassObj* active = asmMachine::ActiveObject;
-  if (active == nullptr) ScriptError("callthis: active object is null");
-  const char* method = NameOf(in->operand1);
-  active->CallMethod(method != nullptr ? method : "");
-  return pc + 1;
-}
-
-int asmInterpreter::OpClparent(asmInstruction* in, int pc) {
-  NameTrie<asmClass>* type = types->Find(NameOf(in->operand1));
-  if (type == nullptr || type->payload == nullptr) return pc + 1;
+void asmInterpreter::RunClparent(asmInstruction* in) {
+  NameTrie<asmClass>* type = types->Find(NameOf(&in->operand1));
+  if (type == nullptr || type->payload == nullptr) return;
   asmClassObj* active = asmMachine::ActiveObject;
   if (active == nullptr) ScriptError("callthis: active object is null");
   asmClass* own = active->GetClass();
-  const char* method = NameOf(in->operand2);
+  const char* method = NameOf(&in->operand2);
   active->ReplaceClass(type->payload);
   active->CallMethod(method != nullptr ? method : "");
   active->ReplaceClass(own);
-  return pc + 1;
 }
 
-namespace {
-
-// Declares local $N: the frame grows to N, the slot's sub-value of that type becomes current.
-inline asmVarReg* DeclareLocal(const asmInstruction* in) {
-  int number = in->operand1->intValue;
-  asmVarReg* slot = LocalSlot(number);
-  if (number > asmMachine::FrameSize) asmMachine::FrameSize = number;
-  return slot;
-}
-
-}  // namespace
-
-int asmInterpreter::OpLocalInt(asmInstruction* in, int pc) { DeclareLocal(in)->UseInt(); return pc + 1; }
-int asmInterpreter::OpLocalString(asmInstruction* in, int pc) { DeclareLocal(in)->UseString(); return pc + 1; }
-int asmInterpreter::OpLocalReal(asmInstruction* in, int pc) { DeclareLocal(in)->UseReal(); return pc + 1; }
-int asmInterpreter::OpLocalDef(asmInstruction* in, int pc) { DeclareLocal(in)->Clear(); return pc + 1; }
-
-int asmInterpreter::OpPsax(asmInstruction*, int pc) {
-  NewMainTop()->setas(&asmMachine::Registers[REG_AX]);
-  return pc + 1;
-}
-
-int asmInterpreter::OpPopax(asmInstruction*, int pc) {
-  PopArg(REG_AX);
-  return pc + 1;
-}
-
-int asmInterpreter::OpSpush(asmInstruction* in, int pc) {
-  if (asmMachine::SpecialIndex + 1 >= asmMachine::StackSize) ScriptError("special stack overflow");
-  CopyInto(&asmMachine::SpecialStack[asmMachine::SpecialIndex + 1], in->operand1);
-  asmMachine::SpecialIndex++;
-  return pc + 1;
-}
-
-int asmInterpreter::OpSpop(asmInstruction* in, int pc) {
-  if (asmMachine::SpecialIndex < 0) ScriptError("special stack pointer < 0");
-  StoreTop(&asmMachine::SpecialStack[asmMachine::SpecialIndex], in->operand1);
-  asmMachine::SpecialIndex--;
-  return pc + 1;
-}
-
-int asmInterpreter::OpNeg(asmInstruction*, int pc) {
-  PushTruth(PopArg(REG_AX)->Cmp(0) == 0);
-  return pc + 1;
-}
-
-int asmInterpreter::OpCmpje(asmInstruction*, int pc) { PushTruth(PopAndCompare() == 0); return pc + 1; }
-int asmInterpreter::OpCmpjne(asmInstruction*, int pc) { PushTruth(PopAndCompare() != 0); return pc + 1; }
-int asmInterpreter::OpCmpjae(asmInstruction*, int pc) { PushTruth(PopAndCompare() >= 0); return pc + 1; }
-int asmInterpreter::OpCmpjle(asmInstruction*, int pc) { PushTruth(PopAndCompare() <= 0); return pc + 1; }
-int asmInterpreter::OpCmpja(asmInstruction*, int pc) { PushTruth(PopAndCompare() > 0); return pc + 1; }
-int asmInterpreter::OpCmpjl(asmInstruction*, int pc) { PushTruth(PopAndCompare() < 0); return pc + 1; }
-
-int asmInterpreter::OpSpushs(asmInstruction*, int pc) {
-  asmVarReg* top = NewSpecialTop();
-  top->setas(PopArg(REG_AX));
-  return pc + 1;
-}
-
-int asmInterpreter::OpCmp0(asmInstruction*, int pc) {
-  asmMachine::CompareFlag = PopArg(REG_AX)->Cmp(0);
-  return pc + 1;
-}
-
-int asmInterpreter::OpCmpst(asmInstruction*, int pc) {
-  if (asmMachine::SpecialIndex < 0) ScriptError("cmpst: idsstack<0");
-  asmVarReg* ax = PopArg(REG_AX);
-  asmMachine::CompareFlag = asmMachine::SpecialStack[asmMachine::SpecialIndex].Cmp(ax);
-  return pc + 1;
-}
-
-int asmInterpreter::OpDelete(asmInstruction* in, int pc) {
+void asmInterpreter::RunDelete(asmInstruction* in) {
   asmClassObj* owner = asmMachine::ActiveObject;
   NameTrie<asmClassObj>* table = owner != nullptr ? owner->GetVars() : globalObjects;
-  const char* name = CheckedObjectName(in->operand1);
+  const char* name = CheckedObjectName(&in->operand1);
   NameTrie<asmClassObj>* entry = table->Find(name);
   if (entry == nullptr || entry->payload == nullptr)
     ScriptError("there is no object to delete: ", name);
+  asmMachine::NamesChanged();
   if (!entry->owns) {
     // A reference: only the entry is dropped; the object lives on with its owner.
     asmClassObj::DropReference(entry);
     entry->payload = nullptr;
     entry->owns = true;
-    return pc + 1;
+    return;
   }
   asmClassObj* doomed = entry->payload;
   if (IsOnCallChain(doomed)) ScriptError("can't delete running object:", name);
   entry->payload = nullptr;
   delete doomed;
-  return pc + 1;
 }

@@ -21,14 +21,28 @@ asmClassObj* asmMachine::ActiveObject = nullptr;
 asmClassObj* asmMachine::RunningGame = nullptr;
 asmClassObj* asmMachine::GlobalObject = nullptr;
 asmClass* asmMachine::GlobalClass = nullptr;
+uint64_t asmMachine::Generation = 1;
+const char* asmMachine::callSiteName = nullptr;
+asmNameCache* asmMachine::callSiteCache = nullptr;
 
 namespace {
 
-// The call name and one method name per nesting level of running script bodies. Each level
-// keeps its buffer, so entering a method copies the name without allocating once warm.
-xqString callName("");
-std::vector<xqString>& MethodNames() {
-  static std::vector<xqString> names;
+// A name shown by errors: a pointer to a text that lives long enough, or an own copy (kept
+// buffer, so copying allocates nothing once warm).
+struct ShownName {
+  const char* text = "";
+  xqString copy;
+  void Keep(const char* name) { text = name != nullptr ? name : "null"; }
+  void Copy(const char* name) {
+    copy.Set(name != nullptr ? name : "null");
+    text = copy.GetText();
+  }
+};
+
+// The call name and one method name per nesting level of running script bodies.
+ShownName callName;
+std::vector<ShownName>& MethodNames() {
+  static std::vector<ShownName> names(asmMachine::MaxCallDepth);
   return names;
 }
 int methodDepth = 0;
@@ -37,15 +51,18 @@ int callCount = 0;
 
 }  // namespace
 
-void asmMachine::SetCallName(const char* name) { callName.Set(name != nullptr ? name : "null"); }
+void asmMachine::SetCallName(const char* name) { callName.Copy(name); }
+void asmMachine::SetStableCallName(const char* name) { callName.Keep(name); }
 
-const char* asmMachine::GetCallName() { return callName.GetText() != nullptr ? callName.GetText() : ""; }
+const char* asmMachine::GetCallName() { return callName.text; }
 
-void asmMachine::EnterMethod(const char* name) {
+void asmMachine::EnterMethod(const char* name, bool stable) {
   if (methodDepth >= MaxCallDepth) ScriptError("stack overflow");
-  std::vector<xqString>& names = MethodNames();
-  if (static_cast<int>(names.size()) <= methodDepth) names.resize(methodDepth + 1);
-  names[methodDepth].Set(name != nullptr ? name : "null");
+  ShownName& shown = MethodNames()[methodDepth];
+  if (stable)
+    shown.Keep(name);
+  else
+    shown.Copy(name);
   methodDepth++;
 }
 
@@ -55,8 +72,7 @@ void asmMachine::LeaveMethod() {
 
 const char* asmMachine::CurrentMethodName() {
   if (methodDepth == 0) return "";
-  const char* text = MethodNames()[methodDepth - 1].GetText();
-  return text != nullptr ? text : "";
+  return MethodNames()[methodDepth - 1].text;
 }
 
 void asmMachine::ResetIndexes() {
@@ -69,6 +85,11 @@ void asmMachine::ResetIndexes() {
   RunningGame = nullptr;
   methodDepth = 0;
   callCount = 0;
+  // The names shown may have lived in the compiled code of the run that ends.
+  callName.Keep("");
+  callSiteName = nullptr;
+  callSiteCache = nullptr;
+  NamesChanged();
 }
 
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION

@@ -5,6 +5,8 @@
 #ifndef RUV_SCRIPT_ASMMACHINE_H
 #define RUV_SCRIPT_ASMMACHINE_H
 
+#include <cstdint>
+
 #include "foundation/xqString.h"
 #include "platform/QuitSignal.h"
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -14,6 +16,7 @@
 
 class asmClass;
 class asmClassObj;
+struct asmNameCache;
 
 enum { REG_AX = 0, REG_BX = 1, REG_CX = 2, REG_DX = 3 };
 
@@ -37,18 +40,42 @@ struct asmMachine {
   static int TraceLevel;                     // "setdebugstate": 0 none, 1 to 4
 
   static asmClassObj* ActiveObject;  // the object whose method runs
-  static asmClassObj* RunningGame;   // the game being run, null between games and while loading
+  // The game being run, null between games and while loading. Whoever changes it, or the
+  // global object or class, calls NamesChanged.
+  static asmClassObj* RunningGame;
   static asmClassObj* GlobalObject;  // the object "global"
   static asmClass* GlobalClass;      // the class "global"
 
-  // The name last passed to a call by name (an owned copy).
+  // Counts the changes that can alter what a name or a method name stands for: an object
+  // entered in or taken out of a variable table, an object deleted, a builder, class or
+  // bound method changed, a method table changed, another game, a new script start.
+  // Remembered lookups (asmNameCache) hold only while it stays the same.
+  static uint64_t Generation;
+  static void NamesChanged() { Generation++; }
+
+  // The name last passed to a call by name. SetCallName keeps a copy; SetStableCallName
+  // keeps the pointer, for names that live as long as the compiled code.
   static void SetCallName(const char* name);
+  static void SetStableCallName(const char* name);
   static const char* GetCallName();
-  // The name under which the innermost running script body was called (owned copies, one
-  // per nesting level); empty before any.
-  static void EnterMethod(const char* name);
+  // The name under which the innermost running script body was called, one per nesting
+  // level; empty before any. stable as for the call name.
+  static void EnterMethod(const char* name, bool stable = false);
   static void LeaveMethod();
   static const char* CurrentMethodName();
+
+  // A call instruction announces its method name and the cache it remembers the lookup in
+  // just before the call by name; the call by name on whichever object takes it (once).
+  static void AnnounceCallSite(const char* name, asmNameCache* cache) {
+    callSiteName = name;
+    callSiteCache = cache;
+  }
+  static asmNameCache* TakeCallSite(const char* name) {
+    asmNameCache* cache = callSiteName == name ? callSiteCache : nullptr;
+    callSiteName = nullptr;
+    callSiteCache = nullptr;
+    return cache;
+  }
 
   // The objects whose found methods are running, outermost first (a call by name pushes
   // the called object around running the method). "delete" refuses to delete them.
@@ -77,6 +104,10 @@ struct asmMachine {
   // Start values of every script start: both stacks empty, locals base -1, frame size 0,
   // no active object, no running game, no method running, an empty call chain.
   static void ResetIndexes();
+
+ private:
+  static const char* callSiteName;
+  static asmNameCache* callSiteCache;
 };
 
 #endif

@@ -1,12 +1,13 @@
-// A script method body: the compiled instructions in order. Run executes them from the
-// first: each instruction returns the index of the next one, -1 ("ret") or any index past
-// the end ends the body.
+// A script method body: the compiled instructions in order, contiguous. Run executes them
+// from the first: each instruction gives the index of the next one; -1 ("ret") or any
+// index past the end ends the body.
 #ifndef RUV_SCRIPT_ASMMETHOD_H
 #define RUV_SCRIPT_ASMMETHOD_H
 
-#include "foundation/xqString.h"
+#include <vector>
 
-class asmInstruction;
+#include "foundation/xqString.h"
+#include "script/asmInstruction.h"
 
 class asmMethod {
  public:
@@ -15,19 +16,19 @@ class asmMethod {
   asmMethod& operator=(const asmMethod&) = delete;
   ~asmMethod();
 
-  // Appends an instruction (owned from now on); the array grows by 32 slots.
-  void AddInstruction(asmInstruction* instruction);
+  // Appends a copy of instruction; the body grows geometrically, so appending stays cheap
+  // however long the method.
+  void AddInstruction(const asmInstruction& instruction);
   void Run();
 
-  int GetCount() const { return count; }
-  asmInstruction* GetInstruction(int index) const { return instructions[index]; }
+  int GetCount() const { return static_cast<int>(code.size()); }
+  asmInstruction* GetInstruction(int index) { return &code[index]; }
+  asmInstruction* Code() { return code.data(); }
   const char* GetName() const { return name.GetText(); }
 
  private:
-  int capacity = 0;
-  int count = 0;
   xqString name;
-  asmInstruction** instructions = nullptr;  // owned, with the instructions
+  std::vector<asmInstruction> code;
 };
 
 #endif

@@ -67,6 +67,9 @@ class asmVar : public asmClassObj {
 
   int IsInt() { return GetType() == VAR_INT; }
   int IsString() { return GetType() == VAR_STRING; }
+  // The type code of this object itself (VAR_REG for a slot, whatever it holds); no
+  // virtual call.
+  int TypeCode() const { return type; }
 
  protected:
   [[noreturn]] static void ForbiddenInstruction(const char* operation);
@@ -75,7 +78,7 @@ class asmVar : public asmClassObj {
   xqString text;  // the string value, or the printed number of the last GetString
 };
 
-class asmVarInt : public asmVar {
+class asmVarInt final : public asmVar {
  public:
   explicit asmVarInt(asmClass* cls = nullptr, const char* name = nullptr);
 
@@ -125,11 +128,14 @@ class asmVarInt : public asmVar {
   static void DeleteClassDescriptor();
   static asmClass* ClassDescriptor;
 
+  // The value itself, for the interpreter's int arithmetic without virtual calls.
+  int& Value() { return value; }
+
  private:
   int value;
 };
 
-class asmVarReal : public asmVar {
+class asmVarReal final : public asmVar {
  public:
   explicit asmVarReal(asmClass* cls = nullptr, const char* name = nullptr);
 
@@ -179,11 +185,13 @@ class asmVarReal : public asmVar {
   static void DeleteClassDescriptor();
   static asmClass* ClassDescriptor;
 
+  float& Value() { return value; }
+
  private:
   float value;
 };
 
-class asmVarString : public asmVar {
+class asmVarString final : public asmVar {
  public:
   explicit asmVarString(asmClass* cls = nullptr, const char* name = nullptr);
 

@@ -41,19 +41,19 @@ const char* asmVarReg::GetString() { return Require("\ncan't get var from regist
 float asmVarReg::GetReal() { return Require("\ncan't get var from register!")->GetReal(); }
 
 void asmVarReg::SetInt(int a) {
-  if (active == nullptr) active = &intValue;
+  if (active == nullptr) UseInt();
   active->SetInt(a);
 }
 void asmVarReg::SetReal(float x) {
-  if (active == nullptr) active = &realValue;
+  if (active == nullptr) UseReal();
   active->SetReal(x);
 }
 void asmVarReg::SetString(const xqString& s) {
-  if (active == nullptr) active = &stringValue;
+  if (active == nullptr) UseString();
   active->SetString(s);
 }
 void asmVarReg::SetString(const char* s) {
-  if (active == nullptr) active = &stringValue;
+  if (active == nullptr) UseString();
   active->SetString(s);
 }
 
@@ -101,20 +101,12 @@ void asmVarReg::SetClasses(asmClass* intClass, asmClass* realClass, asmClass* st
   stringValue.SetClass(stringClass);
 }
 
-void asmVarReg::setas(int a) {
-  active = &intValue;
-  intValue.SetInt(a);
-}
-void asmVarReg::setas(float x) {
-  active = &realValue;
-  realValue.SetReal(x);
-}
 void asmVarReg::setas(const char* s) {
-  active = &stringValue;
+  UseString();
   stringValue.SetString(s);
 }
 void asmVarReg::setas(const xqString& s) {
-  active = &stringValue;
+  UseString();
   stringValue.SetString(s);
 }
 

@@ -8,7 +8,7 @@
 
 #include "script/asmVar.h"
 
-class asmVarReg : public asmVar {
+class asmVarReg final : public asmVar {
  public:
   explicit asmVarReg(asmClass* cls = nullptr, const char* name = nullptr);
   ~asmVarReg() override;
@@ -64,15 +64,36 @@ class asmVarReg : public asmVar {
   // Gives the three values their class descriptors ("int", "real", "string").
   virtual void SetClasses(asmClass* intClass, asmClass* realClass, asmClass* stringClass);
 
-  void UseInt() { active = &intValue; }
-  void UseReal() { active = &realValue; }
-  void UseString() { active = &stringValue; }
-  void Clear() { active = nullptr; }
+  void UseInt() {
+    active = &intValue;
+    activeType = VAR_INT;
+  }
+  void UseReal() {
+    active = &realValue;
+    activeType = VAR_REAL;
+  }
+  void UseString() {
+    active = &stringValue;
+    activeType = VAR_STRING;
+  }
+  void Clear() {
+    active = nullptr;
+    activeType = VAR_NONE;
+  }
   // The active value, null when the slot has no type.
   asmVar* Active() const { return active; }
 
-  void setas(int a);
-  void setas(float x);
+  // The int value when it is the active one, else null (the interpreter's int arithmetic).
+  asmVarInt* ActiveInt() { return activeType == VAR_INT ? &intValue : nullptr; }
+
+  void setas(int a) {
+    UseInt();
+    intValue.Value() = a;
+  }
+  void setas(float x) {
+    UseReal();
+    realValue.Value() = x;
+  }
   void setas(const char* s);
   void setas(const xqString& s);
   // Copies type and value of another value.
@@ -82,6 +103,7 @@ class asmVarReg : public asmVar {
   asmVar* Require(const char* message);
 
   asmVar* active = nullptr;
+  signed char activeType = VAR_NONE;  // the type code of the active value
   asmVarInt intValue;
   asmVarReal realValue;
   asmVarString stringValue;

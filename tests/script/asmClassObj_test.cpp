@@ -12,27 +12,22 @@
 
 namespace {
 
-asmOperand* Operand(int kind, int number, const char* text) {
-  asmOperand* operand = new asmOperand();
-  operand->kind = kind;
-  operand->intValue = number;
-  operand->text.Set(text);
-  return operand;
-}
-
 // "push number"
-asmInstruction* Push(int number) {
-  asmInstruction* in = new asmInstruction();
-  in->operation = &asmInterpreter::OpPush;
-  in->operand1 = Operand(OPERAND_INT, number, nullptr);
+asmInstruction Push(int number) {
+  asmInstruction in;
+  in.opcode = OP_PUSH;
+  in.operand1.kind = OPERAND_INT;
+  in.operand1.intValue = number;
   return in;
 }
 
-// "cthis name": calls name on the active object.
-asmInstruction* CallThis(const char* name) {
-  asmInstruction* in = new asmInstruction();
-  in->operation = &asmInterpreter::OpCthis;
-  in->operand1 = Operand(OPERAND_NAME, -1, name);
+// "cthis name": calls name (a text that outlives the body) on the active object.
+asmInstruction CallThis(const char* name) {
+  asmInstruction in;
+  in.opcode = OP_CTHIS;
+  in.operand1.kind = OPERAND_NAME;
+  in.operand1.intValue = -1;
+  in.operand1.text = name;
   return in;
 }
 

@@ -83,9 +83,9 @@ TEST(ScriptTokenizer, OperandKinds) {
     EXPECT_EQ(operand.intValue, c.intValue) << c.text;
     EXPECT_EQ(operand.realValue, c.realValue) << c.text;
     if (c.operandText == nullptr)
-      EXPECT_EQ(operand.text.GetText(), nullptr) << c.text;
+      EXPECT_EQ(operand.text, nullptr) << c.text;
     else
-      EXPECT_STREQ(operand.text.GetText(), c.operandText) << c.text;
+      EXPECT_STREQ(operand.text, c.operandText) << c.text;
   }
 }
 

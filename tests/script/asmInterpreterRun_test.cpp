@@ -201,6 +201,94 @@ TEST(ScriptRun, DeleteRefusesObjectsWhoseMethodRuns) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// A name, once found, is remembered by its instruction; whatever changes in between, every
+// use gives what a fresh lookup would.
+TEST(ScriptRun, RememberedNamesFollowEveryChange) {
+  const Case cases[] = {
+      // Deleted and made again with another type; then gone.
+      {Lines({"method show", "call x, print", "end method", "new int, x", "mov x, 1", "cthis show",
+              "delete x", "new string, x", "mov x, \"s\"", "cthis show", "delete x", "cthis show"}),
+       "\nint x: 1\n\nstring x: s\n\nno such var: x\n", 1},
+      // One body, other active objects: the builder's variable, then the object's own, then
+      // the builder's again.
+      {Lines({"class k", "method show", "call x, print", "end method", "method make", "new int, x",
+              "mov x, 42", "end method", "method drop", "delete x", "end method", "end class",
+              "new int, x", "mov x, 1", "new k, o", "call o, show", "call o, make", "call o, show",
+              "call o, drop", "call o, show"}),
+       "\nint x: 1\n\nint x: 42\n\nint x: 1\n", 0},
+      {Lines({"class k", "method init", "new int, n", "end method", "method bump", "pop $a",
+              "add n, $a", "pop n", "call n, print", "end method", "end class", "new k, p",
+              "new k, q", "push 5", "call p, bump", "push 2", "call q, bump", "push 1",
+              "call p, bump"}),
+       "\nint n: 5\n\nint n: 2\n\nint n: 6\n", 0},
+      // Indirect names follow the text and the objects.
+      {Lines({"new string, which", "new int, p1", "new int, p2", "mov p1, 1", "mov p2, 2",
+              "mov which, \"p1\"", "method show", "call [which], print", "end method", "cthis show",
+              "mov which, \"p2\"", "cthis show", "delete p2", "new real, p2", "mov p2, 2.5",
+              "cthis show"}),
+       "\nint p1: 1\n\nint p2: 2\n\nreal p2: 2.5\n", 0},
+      // Method names: a binding made, replaced, and an object of another class under the name.
+      {Lines({"new string, t", "class a", "method m", "mov t, \"a m\"", "call t, print",
+              "end method", "end class", "class b", "method m", "mov t, \"b m\"", "call t, print",
+              "end method", "end class", "method first", "mov t, \"first\"", "call t, print",
+              "end method", "method second", "mov t, \"second\"", "call t, print", "end method",
+              "method run", "call o, m", "call o, bound", "end method", "new a, o", "cthis run",
+              "push \"bound\"", "push \"first\"", "call o, addmethod", "cthis run",
+              "push \"bound\"", "push \"second\"", "call o, addmethod", "cthis run", "delete o",
+              "new b, o", "cthis run"}),
+       "\nstring t: a m\n\nstring t: a m\n\nstring t: first\n\nstring t: a m\n"
+       "\nstring t: second\n\nstring t: b m\n",
+       0},
+      // "clparent" swaps the class for one call only.
+      {Lines({"new string, t", "class base", "method who", "mov t, \"base\"", "call t, print",
+              "end method", "end class", "class kid", "parent base", "method who", "mov t, \"kid\"",
+              "call t, print", "end method", "method both", "cthis who", "clparent base, who",
+              "cthis who", "end method", "end class", "new kid, k", "call k, both"}),
+       "\nstring t: kid\n\nstring t: base\n\nstring t: kid\n", 0},
+      // Recursion: every level finds the same variable.
+      {Lines({"new int, depth", "method down", "add depth, 1", "pop depth", "cmp depth, 3",
+              "jae done", "cthis down", "done:", "call depth, print", "end method", "cthis down"}),
+       "\nint depth: 3\n\nint depth: 3\n\nint depth: 3\n", 0},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+// "add"/"sub"/"mul" followed by "pop", and "cmp" followed by a jump, run as one step; what
+// they leave is what the two instructions leave.
+TEST(ScriptRun, InstructionPairsBehaveAsTheTwo) {
+  std::string thousandPushes;
+  for (int i = 0; i < 1000; i++) thousandPushes += "push 1\n";
+  const Case cases[] = {
+      // A jump landing on the "pop" pops what is on the stack.
+      {Lines({"new int, v", "push 10", "jmp there", "add v, 1", "there:", "pop v", "call v, print"}),
+       "\nint v: 10\n", 0},
+      // The result goes into every kind of target as "pop" puts it there.
+      {Lines({"new int, i", "new real, r", "new string, s", "new def, d", "mov i, 2147483647",
+              "add i, 1", "pop i", "call i, print", "mov i, 7", "add i, 5", "pop r", "call r, print",
+              "mul i, 3", "pop s", "call s, print", "sub i, 9", "pop d", "call d, print",
+              "add i, i", "pop $c", "mov s, $c", "call s, print", "add \"x\", i", "pop s",
+              "call s, print", "add i, \"x\"", "pop s", "call s, print"}),
+       "\nint i: -2147483648\n\nreal r: 12\n\nstring s: 21\n\nint d: -2\n\nstring s: 14\n"
+       "\nstring s: x7\n\nstring s: 7\n",
+       0},
+      // The result is pushed before "pop" stores it: a full stack overflows.
+      {"new int, v\n" + thousandPushes + "add v, 1\npop v\n", "\nstack overflow\n", 1},
+      // Locals of other types than int.
+      {Lines({"method m", "localreal $1", "localint $2", "mov $1, 1.5", "mov $2, 2", "add $1, $2",
+              "pop $1", "call $1, print", "localstring $3", "mov $3, \"ab\"", "add $3, $2", "pop $3",
+              "call $3, print", "cmp $3, 5", "ja big", "push 0", "big:", "sub $2, $1", "pop $2",
+              "call $2, print", "localdef $4", "add $4, 1", "end method", "cthis m"}),
+       "\nreal _local0: 3.5\n\nstring _local2: ab2\n\nint _local1: -1\n"
+       "\ncan't set var to register!",
+       1},
+      // "cmp" then a jump: the flag stays for later jumps.
+      {Lines({"new int, v", "mov v, 3", "cmp v, 5", "je no", "jl yes", "no:", "mov v, 0", "yes:",
+              "jne also", "mov v, 0", "also:", "call v, print"}),
+       "\nint v: 3\n", 0},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST(ScriptRun, RandomProgramsEndWithAMessageNeverACrash) {
   // Well-formed lines of every instruction with operands of every kind, in random order:
   // each run ends cleanly or with a fatal script error, never with a signal.

@@ -6,18 +6,17 @@
 
 namespace {
 
-asmInstruction* Push(int number) {
-  asmInstruction* in = new asmInstruction();
-  in->operation = &asmInterpreter::OpPush;
-  in->operand1 = new asmOperand();
-  in->operand1->kind = OPERAND_INT;
-  in->operand1->intValue = number;
+asmInstruction Push(int number) {
+  asmInstruction in;
+  in.opcode = OP_PUSH;
+  in.operand1.kind = OPERAND_INT;
+  in.operand1.intValue = number;
   return in;
 }
 
-asmInstruction* Ret() {
-  asmInstruction* in = new asmInstruction();
-  in->operation = &asmInterpreter::OpRet;
+asmInstruction Ret() {
+  asmInstruction in;
+  in.opcode = OP_RET;
   return in;
 }
 
@@ -29,7 +28,7 @@ class MethodBody : public ScriptMachineTest {
 TEST_F(MethodBody, RunsInOrderUntilRetOrTheEnd) {
   asmMethod body("m");
   for (int i = 0; i < 33; i++) body.AddInstruction(Push(i));
-  EXPECT_EQ(body.GetCount(), 33) << "grows past its first 32 slots";
+  EXPECT_EQ(body.GetCount(), 33);
   body.Run();
   EXPECT_EQ(Depth(), 33);
   EXPECT_EQ(Top().GetInt(), 32);
