@@ -8,22 +8,31 @@
 //
 // Clear (and the destructor) deletes an owned payload with plain delete (the virtual
 // destructor for polymorphic payloads); payloads entered with owns = false are left alone.
+//
+// Tables with many names (the variables of a script object) are made of many nodes, so a
+// node is kept small (24 bytes) and taken from a pool of equal blocks instead of one heap
+// allocation each. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/BlockPool.h"
 #include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
 
 template <class T>
 class NameTrie {
 public:
-    NameTrie() = default;
+    NameTrie() : owns(true), miss(false) {}
     ~NameTrie() { Clear(); }
     NameTrie(const NameTrie&) = delete;
     NameTrie& operator=(const NameTrie&) = delete;
+
+    static void* operator new(size_t size) { return NodePool().Take(size); }
+    static void operator delete(void* node, size_t size) { NodePool().Give(node, size); }
 
     // The entry node of name, created with its missing inner nodes when absent; null for a
     // null or empty name. The caller sets value, payload and owns.
@@ -109,7 +118,9 @@ public:
             if (node->count == 0 || node->miss) {
                 NameTrie* child = new NameTrie();
                 child->key = c;
-                ArrayInsert(node->children, child, node->count, index);
+                int count = node->count;
+                ArrayInsert(node->children, child, count, index);
+                node->count = static_cast<uint16_t>(count);
                 node = child;
             } else {
                 node = node->children[index];
@@ -138,15 +149,22 @@ public:
         });
     }
 
-    signed char key = 0;
     NameTrie** children = nullptr;  // owned, count slots, sorted by key; null when none
-    int count = 0;
-    int value = -1;
-    bool owns = true;               // whether Clear destroys the payload
     T* payload = nullptr;
-    bool miss = false;              // result of the last ChildIndex on this node
+    int value = -1;
+    uint16_t count = 0;             // at most one child per byte value
+    signed char key = 0;
+    bool owns : 1;                  // whether Clear destroys the payload
+    bool miss : 1;                  // result of the last ChildIndex on this node
 
 private:
+    // The nodes of every table of this kind come from one pool.
+    static BlockPool& NodePool()
+    {
+        static BlockPool* pool = new BlockPool(sizeof(NameTrie));
+        return *pool;
+    }
+
     void TakeChildren(std::vector<NameTrie*>& into)
     {
         for (int i = 0; i < count; i++)

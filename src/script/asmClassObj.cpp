@@ -11,6 +11,7 @@
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
+#include "script/asmVar.h"
 
 int asmClassObj::idCounter = 0;
 NameTrie<int>* asmClassObj::txobjevents = nullptr;
@@ -77,22 +78,53 @@ NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
 }  // namespace
 
 asmClassObj::asmClassObj(asmClass* descriptor)
-    : cls(descriptor),
-      addedMethods(nullptr),
-      builder(nullptr),
-      eventFlags(nullptr),
-      id(idCounter++),
-      vars(new NameTrie<asmClassObj>()),
-      referenceLinks(0) {}
+    : cls(descriptor), builder(nullptr), vars(nullptr), extras(nullptr), id(idCounter++), eventBits(0) {}
 
 asmClassObj::~asmClassObj() {
   // Names found in this object's tables, or naming it, are looked up again.
   asmMachine::NamesChanged();
-  if (referenceLinks > 0) ForgetReferences();
+  if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
   delete vars;
-  delete addedMethods;
-  delete[] eventFlags;
+  if (extras != nullptr) delete extras->addedMethods;
+  delete extras;
 }
+
+void asmClassObj::Name::Set(const char* text) {
+  Free();
+  if (text == nullptr) {
+    small[kState] = kAbsent;
+    return;
+  }
+  size_t length = std::strlen(text);
+  if (length < static_cast<size_t>(kState)) {
+    std::memcpy(small, text, length + 1);
+    small[kState] = kInPlace;
+    return;
+  }
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length + 1);
+  big = copy;
+  small[kState] = kOnHeap;
+}
+
+void asmClassObj::Name::Free() {
+  if (small[kState] == kOnHeap) delete[] big;
+  small[kState] = kAbsent;
+}
+
+asmClassObj::Extras& asmClassObj::GetExtras() {
+  if (extras == nullptr) extras = new Extras();
+  return *extras;
+}
+
+xqString& asmClassObj::ScratchText() { return GetExtras().scratch; }
+
+NameTrie<asmClassObj>* asmClassObj::GetVars() const {
+  if (vars == nullptr) vars = new NameTrie<asmClassObj>();
+  return vars;
+}
+
+asmVar* asmClassObj::AsValue() const { return asmVar::Of(const_cast<asmClassObj*>(this)); }
 
 void asmClassObj::ReplaceClass(asmClass* descriptor) {
   cls = descriptor;
@@ -106,15 +138,14 @@ void asmClassObj::SetBuilder(asmClassObj* obj) {
 
 void asmClassObj::ReleaseScriptState() {
   asmMachine::NamesChanged();
-  if (referenceLinks > 0) ForgetReferences();
-  if (vars->count > 0) {
-    delete vars;
-    vars = new NameTrie<asmClassObj>();
+  if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
+  delete vars;
+  vars = nullptr;
+  if (extras != nullptr) {
+    delete extras->addedMethods;
+    extras->addedMethods = nullptr;
   }
-  delete addedMethods;
-  addedMethods = nullptr;
-  delete[] eventFlags;
-  eventFlags = nullptr;
+  eventBits = 0;
 }
 
 void asmClassObj::SetName(const char* newName) { name.Set(newName); }
@@ -122,16 +153,16 @@ void asmClassObj::SetName(const char* newName) { name.Set(newName); }
 void asmClassObj::CallBuiltIn(int) {}
 
 int asmClassObj::HasEvent(int event) const {
-  if (eventFlags == nullptr || event < 0 || event >= EVENT_COUNT) return 0;
-  return eventFlags[event];
+  if (event < 0 || event >= EVENT_COUNT) return 0;
+  return (eventBits >> event) & 1;
 }
 
-void asmClassObj::PushName() const { PushArg(name); }
+void asmClassObj::PushName() const { PushArg(name.Get()); }
 
 NameTrie<asmMethod>* asmClassObj::FindMethod(const char* methodName) const {
   NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
   if (entry != nullptr) return entry;
-  if (addedMethods != nullptr) return KeepScriptMethod(addedMethods->FindMethod(methodName));
+  if (asmClass* added = GetAddedMethods()) return KeepScriptMethod(added->FindMethod(methodName));
   return nullptr;
 }
 
@@ -156,7 +187,7 @@ NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& commo
       return nullptr;
     }
   }
-  if (addedMethods != nullptr) entry = KeepScriptMethod(addedMethods->FindMethod(methodName));
+  if (asmClass* added = GetAddedMethods()) entry = KeepScriptMethod(added->FindMethod(methodName));
   // "init" is an object's own start code: an object without one is passed over, and never
   // runs its builder's, the game's or the global top-level code.
   if (entry != nullptr || std::strcmp(methodName, "init") == 0) return entry;
@@ -308,17 +339,16 @@ void asmClassObj::RunCommonMethod(int number) {
       break;
     }
     case COMMON_PRINTVARS:
-      if (vars == nullptr)
-        std::printf("object %s has no vars\n", NameOrNull(GetName()));
-      else
-        vars->Dump();
+      // Every object has a variable table, an empty one until its first variable.
+      if (vars != nullptr) vars->Dump();
       break;
     case COMMON_PRINTMETHODS:
       if (cls != nullptr) cls->GetMethods()->Dump();
-      if (addedMethods != nullptr) addedMethods->GetMethods()->Dump();
+      if (asmClass* added = GetAddedMethods()) added->GetMethods()->Dump();
       break;
     case COMMON_HASVAR: {
-      const NameTrie<asmClassObj>* entry = vars->Find(PopArgString(), 0);
+      const char* varName = PopArgString();
+      const NameTrie<asmClassObj>* entry = vars != nullptr ? vars->Find(varName, 0) : nullptr;
       PushArg(entry != nullptr && entry->payload != nullptr ? 1 : 0);
       break;
     }
@@ -333,7 +363,8 @@ void asmClassObj::RunCommonMethod(int number) {
       break;
     case COMMON_HASADDEDMET: {
       const char* methodName = PopArgString();
-      PushArg(addedMethods != nullptr && IsScriptMethod(addedMethods->FindMethod(methodName)) ? 1 : 0);
+      asmClass* added = GetAddedMethods();
+      PushArg(added != nullptr && IsScriptMethod(added->FindMethod(methodName)) ? 1 : 0);
       break;
     }
     default:
@@ -348,10 +379,11 @@ void asmClassObj::AddMethod(const char* newName, const char* methodName) {
   asmInterpreter* interpreter = asmInterpreter::Current;
   NameTrie<asmMethod>* found = interpreter != nullptr ? interpreter->FindMethod(methodName) : nullptr;
   if (!IsScriptMethod(found)) return;
-  if (addedMethods == nullptr) addedMethods = new asmClass();
+  asmClass*& added = GetExtras().addedMethods;
+  if (added == nullptr) added = new asmClass();
   // NewMethod makes the entry (replacing an earlier binding); the entry then shares the body.
-  delete addedMethods->NewMethod(newName);
-  NameTrie<asmMethod>* entry = addedMethods->LastCreated();
+  delete added->NewMethod(newName);
+  NameTrie<asmMethod>* entry = added->LastCreated();
   entry->payload = found->payload;
   entry->value = METHOD_SCRIPT;
   entry->owns = false;
@@ -360,15 +392,14 @@ void asmClassObj::AddMethod(const char* newName, const char* methodName) {
   if (txobjevents == nullptr) return;
   const NameTrie<int>* event = txobjevents->Find(newName, 0);
   if (event == nullptr || event->value < 0 || event->value >= EVENT_COUNT) return;
-  if (eventFlags == nullptr) eventFlags = new int[EVENT_COUNT]();
-  eventFlags[event->value] = 1;
+  eventBits = static_cast<unsigned short>(eventBits | (1u << event->value));
 }
 
 void asmClassObj::AddToGameVars(const char* entryName) {
   // Without a running game there is no game variable table to enter the object in.
   asmClassObj* game = asmMachine::RunningGame;
   if (game == nullptr || entryName == nullptr || entryName[0] == 0) return;
-  NameTrie<asmClassObj>* entry = game->vars->Find(entryName, 0);
+  NameTrie<asmClassObj>* entry = game->vars != nullptr ? game->vars->Find(entryName, 0) : nullptr;
   if (entry != nullptr && entry->payload != nullptr) FatalMessage("there's already declared object %s\n", entryName);
   AddReferenceIn(game, entryName);
 }
@@ -387,14 +418,14 @@ char* asmClassObj::GetFullName() const {
 
 void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
   if (holder == nullptr) return;
-  NameTrie<asmClassObj>* entry = holder->vars->Add(entryName);
+  NameTrie<asmClassObj>* entry = holder->GetVars()->Add(entryName);
   if (entry == nullptr || entry->payload != nullptr) return;
   entry->payload = this;
   entry->owns = false;
   asmMachine::NamesChanged();
   References().push_back({entry, holder, this});
-  holder->referenceLinks++;
-  referenceLinks++;
+  holder->GetExtras().referenceLinks++;
+  GetExtras().referenceLinks++;
 }
 
 void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
@@ -403,8 +434,8 @@ void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
   std::vector<Reference>& references = References();
   for (size_t i = 0; i < references.size(); i++) {
     if (references[i].entry != entry) continue;
-    references[i].holder->referenceLinks--;
-    references[i].target->referenceLinks--;
+    references[i].holder->extras->referenceLinks--;
+    references[i].target->extras->referenceLinks--;
     references.erase(references.begin() + i);
     return;
   }
@@ -423,8 +454,8 @@ void asmClassObj::ForgetReferences() {
       link.entry->payload = nullptr;
       link.entry->owns = true;
     }
-    link.holder->referenceLinks--;
-    link.target->referenceLinks--;
+    link.holder->extras->referenceLinks--;
+    link.target->extras->referenceLinks--;
     references.erase(references.begin() + i);
   }
 }

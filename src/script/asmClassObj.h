@@ -43,25 +43,29 @@ class asmClassObj {
   virtual void CallBuiltIn(int index);
   virtual ~asmClassObj();
 
-  const char* GetName() const { return name.GetText(); }
-  NameTrie<asmClassObj>* GetVars() const { return vars; }
+  const char* GetName() const { return name.Get(); }
+  // This object's variables; an object that never had one gets its (empty) table now.
+  NameTrie<asmClassObj>* GetVars() const;
+  // The same, or null while the object has no variable table (lookups that must not make one).
+  NameTrie<asmClassObj>* VarsOrNull() const { return vars; }
   asmClass* GetClass() const { return cls; }
   // Replaces the class descriptor (the "clparent" instruction swaps it for one call).
   void ReplaceClass(asmClass* descriptor);
   asmClassObj* GetBuilder() const { return builder; }
   void SetBuilder(asmClassObj* obj);
   int GetId() const { return id; }
-  asmClass* GetAddedMethods() const { return addedMethods; }
+  asmClass* GetAddedMethods() const { return extras != nullptr ? extras->addedMethods : nullptr; }
 
   // The value behind this object, or null for an object that is not a value (an image, a
-  // timer, a plain script object). No cast, no virtual call.
-  asmVar* AsValue() const { return valueSelf; }
+  // timer, a plain script object). No virtual call.
+  asmVar* AsValue() const;
+  bool IsValue() const { return isValue; }
 
   // Nonzero when a script method was bound to the event number with "addmethod".
   int HasEvent(int event) const;
   void PushName() const;
 
-  // Lookups of Part "call by name"; each returns the method-table entry or null.
+  // The lookups of the call by name; each returns the method-table entry or null.
   NameTrie<asmMethod>* FindMethod(const char* methodName) const;
   NameTrie<asmMethod>* FindBuilderMethod(const char* methodName) const;
   NameTrie<asmMethod>* FindGameMethod(const char* methodName) const;
@@ -88,6 +92,10 @@ class asmClassObj {
   // (the values of the stack, local and register slots).
   void ReleaseScriptState();
 
+  // A text area of this object's own for results that must stay valid until its next use
+  // (the printed number of a value's GetString).
+  xqString& ScratchText();
+
   // Event and common-method tables, built at every script start and deleted at its end.
   static void InitTables();
   static void FreeTables();
@@ -96,11 +104,38 @@ class asmClassObj {
   // The process-wide id counter (never reset).
   static int NextId() { return idCounter; }
 
- protected:
-  // Set by asmVar's constructor: lets AsValue answer without a cast.
-  asmVar* valueSelf = nullptr;
-
  private:
+  // An object's name in 16 bytes: short names (up to 14 characters) in place, longer ones
+  // on the heap; absent until assigned.
+  class Name {
+   public:
+    Name() { small[kState] = kAbsent; }
+    ~Name() { Free(); }
+    Name(const Name&) = delete;
+    Name& operator=(const Name&) = delete;
+    const char* Get() const {
+      return small[kState] == kInPlace ? small : small[kState] == kOnHeap ? big : nullptr;
+    }
+    void Set(const char* text);
+
+   private:
+    void Free();
+    static const int kState = 15;
+    enum : char { kInPlace = 0, kOnHeap = 1, kAbsent = 2 };
+    union {
+      char small[16];
+      char* big;
+    };
+  };
+
+  // What few objects need: bound methods, reference links, a scratch text.
+  struct Extras {
+    asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
+    int referenceLinks = 0;            // reference links naming this object or held in vars
+    xqString scratch;
+  };
+  Extras& GetExtras();
+
   void RunCommonMethod(int number);
   void RunScriptBody(asmMethod* body, const char* methodName, bool stableName);
   // What a call by name finds: a method-table entry, or the number of a common method
@@ -108,18 +143,21 @@ class asmClassObj {
   NameTrie<asmMethod>* ResolveCall(const char* methodName, int& common) const;
   void ForgetReferences();
 
-  asmClass* cls;                  // not owned
-  asmClass* addedMethods;         // owned; null until the first "addmethod"
-  asmClassObj* builder;           // not owned
-  xqString name;
-  int* eventFlags;                // owned array of EVENT_COUNT; null until the first binding
+  asmClass* cls;                          // not owned
+  asmClassObj* builder;                   // not owned
+  mutable NameTrie<asmClassObj>* vars;    // owned; null until the first variable
+  Extras* extras;                         // owned; null until needed
+  Name name;
   int id;
-  NameTrie<asmClassObj>* vars;    // owned
-  int referenceLinks;             // reference links naming this object or held in vars
+  unsigned short eventBits;               // bit n: a method is bound to event n
 
   static int idCounter;
   static NameTrie<int>* txobjevents;
   static NameTrie<int>* txobjmets;
+
+ protected:
+  // Set by asmVar's constructor: lets AsValue answer without a virtual call.
+  bool isValue = false;
 };
 
 #endif

@@ -211,25 +211,30 @@ asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* 
   return object;
 }
 
+namespace {
+
+// The object that table holds under name, or null (also for no table).
+asmClassObj* FindIn(const NameTrie<asmClassObj>* table, const char* name) {
+  if (table == nullptr) return nullptr;
+  const NameTrie<asmClassObj>* entry = table->Find(name);
+  return entry != nullptr ? entry->payload : nullptr;
+}
+
+}  // namespace
+
 asmClassObj* asmInterpreter::FindVar(const char* name) const {
   if (name == nullptr) return nullptr;
-  NameTrie<asmClassObj>* entry;
+  asmClassObj* found;
   if (asmClassObj* active = asmMachine::ActiveObject) {
-    if ((entry = active->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
-      return entry->payload;
+    if ((found = FindIn(active->VarsOrNull(), name)) != nullptr) return found;
     if (asmClassObj* builder = active->GetBuilder())
-      if ((entry = builder->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
-        return entry->payload;
+      if ((found = FindIn(builder->VarsOrNull(), name)) != nullptr) return found;
   }
-  if (globalObjects != nullptr && (entry = globalObjects->Find(name)) != nullptr &&
-      entry->payload != nullptr)
-    return entry->payload;
+  if ((found = FindIn(globalObjects, name)) != nullptr) return found;
   if (asmClassObj* global = asmMachine::GlobalObject)
-    if ((entry = global->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
-      return entry->payload;
+    if ((found = FindIn(global->VarsOrNull(), name)) != nullptr) return found;
   if (asmClassObj* game = asmMachine::RunningGame)
-    if ((entry = game->GetVars()->Find(name)) != nullptr && entry->payload != nullptr)
-      return entry->payload;
+    if ((found = FindIn(game->VarsOrNull(), name)) != nullptr) return found;
   return nullptr;
 }
 

@@ -98,7 +98,7 @@ RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
 RUV_COLD void NotAValue(const asmOperand* operand) { ScriptError("object is not a value:", operand->text); }
 
 RUV_HOT asmVar* NamedValue(asmOperand* operand) {
-  asmVar* value = FindNamed(operand)->AsValue();
+  asmVar* value = asmVar::Of(FindNamed(operand));
   if (value == nullptr) NotAValue(operand);
   return value;
 }
@@ -836,9 +836,9 @@ void asmInterpreter::RunClparent(asmInstruction* in) {
 
 void asmInterpreter::RunDelete(asmInstruction* in) {
   asmClassObj* owner = asmMachine::ActiveObject;
-  NameTrie<asmClassObj>* table = owner != nullptr ? owner->GetVars() : globalObjects;
+  NameTrie<asmClassObj>* table = owner != nullptr ? owner->VarsOrNull() : globalObjects;
   const char* name = CheckedObjectName(&in->operand1);
-  NameTrie<asmClassObj>* entry = table->Find(name);
+  NameTrie<asmClassObj>* entry = table != nullptr ? table->Find(name) : nullptr;
   if (entry == nullptr || entry->payload == nullptr)
     ScriptError("there is no object to delete: ", name);
   asmMachine::NamesChanged();

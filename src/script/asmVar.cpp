@@ -70,8 +70,8 @@ const char* PrintReal(float x) {
 
 // --- asmVar: every operation forbidden unless a value class implements it ---
 
-asmVar::asmVar(asmClass* cls, const char* name) : asmClassObj(cls), type(VAR_NONE), text("null") {
-  valueSelf = this;
+asmVar::asmVar(asmClass* cls, const char* name) : asmClassObj(cls), type(VAR_NONE) {
+  isValue = true;
   SetName(name);
 }
 
@@ -133,8 +133,9 @@ asmVarInt::asmVarInt(asmClass* cls, const char* name) : asmVar(cls, name), value
 void asmVarInt::Set(asmVar* other) { value = other->GetInt(); }
 int asmVarInt::GetInt() { return value; }
 const char* asmVarInt::GetString() {
-  text.Set(PrintInt(value));
-  return text.GetText();
+  xqString& printed = ScratchText();
+  printed.Set(PrintInt(value));
+  return printed.GetText();
 }
 float asmVarInt::GetReal() { return static_cast<float>(value); }
 void asmVarInt::SetInt(int a) { value = a; }
@@ -195,8 +196,9 @@ asmVarReal::asmVarReal(asmClass* cls, const char* name) : asmVar(cls, name), val
 void asmVarReal::Set(asmVar* other) { value = other->GetReal(); }
 int asmVarReal::GetInt() { return TruncToInt(value); }
 const char* asmVarReal::GetString() {
-  text.Set(PrintReal(value));
-  return text.GetText();
+  xqString& printed = ScratchText();
+  printed.Set(PrintReal(value));
+  return printed.GetText();
 }
 float asmVarReal::GetReal() { return value; }
 void asmVarReal::SetInt(int a) { value = static_cast<float>(a); }
@@ -246,7 +248,9 @@ void asmVarReal::DivR(float x) {
 
 // --- asmVarString ---
 
-asmVarString::asmVarString(asmClass* cls, const char* name) : asmVar(cls, name) { type = VAR_STRING; }
+asmVarString::asmVarString(asmClass* cls, const char* name) : asmVar(cls, name), text("null") {
+  type = VAR_STRING;
+}
 
 void asmVarString::Set(asmVar* other) {
   if (other == this) return;

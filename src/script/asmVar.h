@@ -65,6 +65,9 @@ class asmVar : public asmClassObj {
   virtual void DivR(int a);
   virtual void DivR(float x);
 
+  // The value behind obj, or null for an object that is not a value (inline AsValue).
+  static asmVar* Of(asmClassObj* obj) { return obj->IsValue() ? static_cast<asmVar*>(obj) : nullptr; }
+
   int IsInt() { return GetType() == VAR_INT; }
   int IsString() { return GetType() == VAR_STRING; }
   // The type code of this object itself (VAR_REG for a slot, whatever it holds); no
@@ -74,8 +77,7 @@ class asmVar : public asmClassObj {
  protected:
   [[noreturn]] static void ForbiddenInstruction(const char* operation);
 
-  int type;
-  xqString text;  // the string value, or the printed number of the last GetString
+  signed char type;  // VAR_INT .. VAR_REG; VAR_NONE until a value class sets it
 };
 
 class asmVarInt final : public asmVar {
@@ -222,6 +224,9 @@ class asmVarString final : public asmVar {
   static void CreateClassDescriptor();
   static void DeleteClassDescriptor();
   static asmClass* ClassDescriptor;
+
+ private:
+  xqString text;  // "null" until assigned
 };
 
 #endif

@@ -217,6 +217,33 @@ TEST_F(ObjectModel, CommonMethods) {
   EXPECT_EQ(printed.out, "n\nsetpos\n");
 }
 
+// Names of every length, kept in the object or beside it; an object without variables
+// answers like one with an empty table.
+TEST_F(ObjectModel, NamesAndEmptyVariableTables) {
+  asmClassObj obj(nullptr);
+  EXPECT_EQ(obj.GetName(), nullptr) << "absent until assigned";
+  EXPECT_EQ(Call(obj, "getname"), "");
+  const std::string names[] = {"", "a", std::string(14, 'b'), std::string(15, 'c'),
+                               std::string(300, 'd'), "x"};
+  for (const std::string& name : names) {
+    obj.SetName(name.c_str());
+    ASSERT_NE(obj.GetName(), nullptr) << name;
+    EXPECT_EQ(obj.GetName(), name);
+    EXPECT_EQ(Call(obj, "getname"), name);
+  }
+  obj.SetName(nullptr);
+  EXPECT_EQ(obj.GetName(), nullptr);
+
+  EXPECT_EQ(obj.VarsOrNull(), nullptr) << "no table until the first variable";
+  PushArg("n");
+  EXPECT_EQ(Call(obj, "hasvar", 1), "0");
+  ruvtest::ChildResult printed = ruvtest::RunInChild([&] { obj.CallMethod("printvars"); });
+  EXPECT_EQ(printed.out, "");
+  EXPECT_EQ(printed.exitCode, 0);
+  EXPECT_NE(obj.GetVars(), nullptr);
+  EXPECT_EQ(obj.GetVars()->Find("n"), nullptr);
+}
+
 TEST_F(ObjectModel, AddMethodBindsAScriptMethodAndSetsEventFlags) {
   asmClass moduleClass;
   Method(moduleClass, "pressed", 8, "getname");
