@@ -7,6 +7,7 @@
 #include "foundation/xqString.h"
 #include "script/asmClassObj.h"
 
+class Animacja;
 class Dzwieki;
 class Image;
 class Obraz;
@@ -90,6 +91,29 @@ public:
   // n > 0: n sounds made by NewSound from base + i + ".wav" for i = 1..n; else the message
   // "new empty sound set!!" and nothing made.
   void NewSoundSet(Dzwieki**& set, const char* base, int n);
+
+  // Animation sets: arrays of animations whose element 0 keeps the count (Animacja::GetNofClones);
+  // element i has clone index i and is named base + i, where the base is the name of element 0
+  // without its last character. A set made from "path/hero.zrv" starts with "hero_0".
+  void NewAnimSet(Animacja**& set, const char* path);
+  // NewAnimSet, then AddAnimClones with n - 1.
+  void NewAnimSet(Animacja**& set, const char* path, int n);
+  // A one-element set holding a copy of the source's element 0 (named as it).
+  void CopyAnimSet(Animacja**& set, Animacja** source);
+  // NewAnimSet with z for element 0, then one clone per action (per frame of action 0); element
+  // i below that number shows frame 0 of action i (frame i of action 0) with z 0.
+  void NewAnimSetByActions(Animacja**& set, const char* path, int z);
+  void NewAnimSetByFrames(Animacja**& set, const char* path, int z);
+  // n copies of element 0 added at the end (nothing for n <= 0 or no set).
+  void AddAnimClones(Animacja**& set, int n);
+  // Every element unregistered and deleted, the array freed, null.
+  static void FreeAnimSet(Animacja**& set);
+  // Only element 0 stays.
+  static void TrimAnimSet(Animacja**& set);
+  // Element i (1 <= i < count) removed; the later ones move down and are renamed.
+  static void RemoveAnimClone(Animacja**& set, int index);
+  // The element among indexes 1 to count - 1.
+  static void RemoveAnimClone(Animacja**& set, Animacja* element);
 
   // Any drawable: leaves the scene list, deleted, pointer := null.
   template <class T>

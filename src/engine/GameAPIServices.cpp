@@ -11,6 +11,7 @@
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "scene/Animacja.h"
 #include "scene/xqMenu.h"
 #include "scene/xqObrazContainer.h"
 #include "scene/xqTekst.h"
@@ -23,6 +24,33 @@ template <class T>
 void Register(T* drawable, GameAPI* program) {
   drawable->SetUserData(program);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(drawable);
+}
+
+// The name of element 0 of a set loaded from path: the file name between the last '/' and
+// ".zrv", then "_0".
+std::string FirstElementName(const char* path) {
+  std::string name = path != nullptr ? path : "";
+  const size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const size_t extension = name.find(".zrv");
+  if (extension != std::string::npos) name.erase(extension);
+  return name + "_0";
+}
+
+// The base of a set's element names: element 0's name without its last character.
+std::string SetBase(Animacja** set) {
+  const char* first = set[0]->GetFrameName();
+  std::string base = first != nullptr ? first : "";
+  if (!base.empty()) base.pop_back();
+  return base;
+}
+
+void NameElement(Animacja* element, const std::string& base, int index) {
+  element->SetFrameName((base + std::to_string(index)).c_str());
+}
+
+void Unregister(Obraz* drawable) {
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(drawable);
 }
 
 }  // namespace
@@ -110,6 +138,123 @@ void GameAPI::NewSoundSet(Dzwieki**& set, const char* base, int n) {
   set = new Dzwieki*[n];
   const std::string prefix = base != nullptr ? base : "";
   for (int i = 1; i <= n; i++) NewSound(set[i - 1], (prefix + std::to_string(i) + ".wav").c_str());
+}
+
+// ---- animation sets ----
+
+void GameAPI::NewAnimSet(Animacja**& set, const char* path) {
+  Animacja* first = new Animacja(path);
+  first->SetCloneIndex(0);
+  first->SetNofClones(1);
+  first->SetFrameName(FirstElementName(path).c_str());
+  Register(first, this);
+  set = new Animacja*[1];
+  set[0] = first;
+}
+
+void GameAPI::NewAnimSet(Animacja**& set, const char* path, int n) {
+  NewAnimSet(set, path);
+  AddAnimClones(set, n - 1);
+}
+
+void GameAPI::CopyAnimSet(Animacja**& set, Animacja** source) {
+  if (source == nullptr) return;
+  Animacja* first = new Animacja(source[0]);
+  first->SetCloneIndex(0);
+  first->SetNofClones(1);
+  first->SetFrameName(source[0]->GetFrameName());
+  Register(first, this);
+  set = new Animacja*[1];
+  set[0] = first;
+}
+
+void GameAPI::NewAnimSetByActions(Animacja**& set, const char* path, int z) {
+  NewAnimSet(set, path);
+  set[0]->SetZ(z);
+  const int count = set[0]->GetNofActions();
+  AddAnimClones(set, count);
+  for (int i = 0; i < count; i++) {
+    set[i]->SetActionFrame(i, 0);
+    set[i]->SetZ(0);
+  }
+}
+
+void GameAPI::NewAnimSetByFrames(Animacja**& set, const char* path, int z) {
+  NewAnimSet(set, path);
+  set[0]->SetZ(z);
+  const int count = set[0]->GetNofFramesOfAction(0);
+  AddAnimClones(set, count);
+  for (int i = 0; i < count; i++) {
+    set[i]->SetActionFrame(0, i);
+    set[i]->SetZ(0);
+  }
+}
+
+void GameAPI::AddAnimClones(Animacja**& set, int n) {
+  if (set == nullptr || n <= 0) return;
+  const int before = set[0]->GetNofClones();
+  const std::string base = SetBase(set);
+  set[0]->MakeClones(set, n);  // copies of element 0, indexed and registered
+  for (int i = before; i < before + n; i++) {
+    set[i]->SetUserData(this);
+    NameElement(set[i], base, i);
+  }
+}
+
+void GameAPI::FreeAnimSet(Animacja**& set) {
+  if (set == nullptr) return;
+  const int count = set[0]->GetNofClones();
+  // Element 0 keeps the count: the others go first.
+  for (int i = count - 1; i >= 0; i--) {
+    Unregister(set[i]);
+    delete set[i];
+  }
+  delete[] set;
+  set = nullptr;
+}
+
+void GameAPI::TrimAnimSet(Animacja**& set) {
+  if (set == nullptr) return;
+  const int count = set[0]->GetNofClones();
+  for (int i = 1; i < count; i++) {
+    Unregister(set[i]);
+    delete set[i];
+  }
+  Animacja* first = set[0];
+  delete[] set;
+  set = new Animacja*[1];
+  set[0] = first;
+  first->SetNofClones(1);
+}
+
+void GameAPI::RemoveAnimClone(Animacja**& set, int index) {
+  if (set == nullptr) return;
+  const int count = set[0]->GetNofClones();
+  if (index < 1 || index >= count) return;
+  Unregister(set[index]);
+  delete set[index];
+  Animacja** shrunk = new Animacja*[count - 1];
+  for (int i = 0, j = 0; i < count; i++)
+    if (i != index) shrunk[j++] = set[i];
+  delete[] set;
+  set = shrunk;
+  const std::string base = SetBase(set);
+  for (int i = index; i < count - 1; i++) {
+    set[i]->SetCloneIndex(set[i]->GetCloneIndex() - 1);
+    NameElement(set[i], base, set[i]->GetCloneIndex());
+  }
+  set[0]->SetNofClones(count - 1);
+}
+
+void GameAPI::RemoveAnimClone(Animacja**& set, Animacja* element) {
+  if (set == nullptr || element == nullptr) return;
+  const int count = set[0]->GetNofClones();
+  for (int i = 1; i < count; i++) {
+    if (set[i] == element) {
+      RemoveAnimClone(set, i);
+      return;
+    }
+  }
 }
 
 // ---- release helpers ----

@@ -109,6 +109,8 @@ class Animacja : public Obraz {
   virtual void ChangeAction(int action);
 
   int GetNofClones() const { return cloneCount; }
+  // The count of the set this animation heads (the program services trim and shrink sets).
+  void SetNofClones(int count) { cloneCount = count; }
   // Grows set (cloneCount entries) by n copies of this animation, each with its index as clone
   // index, registered with the scene list; the caller owns them.
   void MakeClones(Animacja**& set, int n);
