@@ -46,6 +46,13 @@ bench: bench-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 	@echo "== the script language against Lua 5.4"; $(BUILD)/bench/lua_compare $(BUILD)/ruv
 
+# The README's pictures: the demo's window tests save what they show under Xvfb into docs/.
+screenshots: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUV_SANITIZE=ON -DRUV_BENCH=OFF
+	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test -j $(JOBS)
+	mkdir -p docs
+	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R DemoWindow --output-on-failure
+
 # Every fuzz target (clang's libFuzzer with ASan and UBSan) for FUZZ_SECONDS each, one after
 # the other; new inputs go to build-fuzz/corpus/<target>, findings to
 # build-fuzz/findings/<target>/, each reported with the command that reproduces it.

@@ -45,9 +45,11 @@
 ;
 ; What this demo shows: two games, "title" and "room"; pictures loaded from PNG
 ; files and pictures made by the script; a button with normal, over and pressed
-; pictures; a timer moving a ball; sounds; an animated character walking with
-; its events and frame sounds; the drawn mouse cursor. Escape quits
-; (so does closing the window); Enter or Space on the title starts the room.
+; pictures; a text on a background; a menu with submenus read from a file and
+; items added from a list; a timer moving a ball; sounds; an animated character
+; walking with its events and frame sounds; the drawn mouse cursor. Escape
+; quits (so does closing the window); Enter or Space on the title starts the
+; room, and so does the menu's "Go to the room".
 ;
 ; The pictures, sounds and the character's animation are made by
 ; scripts/make_media.py (python3).
@@ -315,6 +317,41 @@ method init
     push "gotoroom"
     call start, addmethod
 
+    ; A text: "set" gives it its words, drawn in the default font of
+    ; configs/ruv_config. "setbkg" lays it on a background of its own (x, y,
+    ; width, height, then red, green, blue, alpha); the words are centred on it.
+    new text, hint
+    push "Click START, or open the menu at the bottom left"
+    call hint, set
+    push 200
+    push 512
+    push 400
+    push 28
+    push 0
+    push 0
+    push 0
+    push 150
+    call hint, setbkg
+    push 4
+    call hint, setz
+
+    ; A menu: "load" builds it from a description, scripts/menu.db (the size
+    ; and colour of its items, where it stands, its tree of items). Only the
+    ; top level shows at first; the game's "mouselclick" below opens and
+    ; answers it.
+    new menu, options
+    push "scripts/menu.db"
+    call options, load
+    push 6
+    call options, setz
+    ; An item list gives an item its submenu at run time: the words of
+    ; scripts/volumes.vec (a count, the side the submenu opens on, the
+    ; direction its items follow, one label per item) become the items "1",
+    ; "2" and "3" of the item "volume".
+    push "volume"
+    push "scripts/volumes.vec"
+    call options, addback
+
     ; The ball bounces between the subtitle and the button. These variables
     ; belong to the game; "makeball" (a global method) reads them.
     new int, minx
@@ -338,6 +375,71 @@ method init
     call tour, addmethod
     call tour, play
 title_init_done:
+    ret
+end method
+
+; A left press that no button took. "isin" asks the menu whether the point
+; hits one of its shown items (the last two arguments: only visible items,
+; only opaque pixels); that item is then "getcheckedname" (its name) and
+; "getcheckedtxt" (its label). "show" with a name opens the submenus on the
+; way to that item; "hide" with 0 closes every submenu.
+method mouselclick
+    localint $1
+    localint $2
+    localstring $3
+    call mouse, getpos
+    pop $2                         ; y
+    pop $1                         ; x
+    push $1
+    push $2
+    push 1
+    push 1
+    call options, isin
+    cmp0
+    jne mouselclick_item
+    push 0
+    call options, hide             ; a press beside the menu closes it
+    ret
+mouselclick_item:
+    call options, getcheckedname
+    pop $3
+    cmp $3, "room"
+    jne mouselclick_notroom
+    cthis pressstart
+    cthis gotoroom
+    ret
+mouselclick_notroom:
+    cmp $3, "quit"
+    jne mouselclick_notquit
+    call gameapi, exit
+    ret
+mouselclick_notquit:
+    ; The items of the list: "1" Loud, "2" Quiet, "3" Silent.
+    cmp $3, "1"
+    jne mouselclick_not1
+    push 100
+    jmp mouselclick_volume
+mouselclick_not1:
+    cmp $3, "2"
+    jne mouselclick_not2
+    push 30
+    jmp mouselclick_volume
+mouselclick_not2:
+    cmp $3, "3"
+    jne mouselclick_submenu
+    push 0
+mouselclick_volume:
+    call gameapi, setsndvol        ; the volume pushed above, in percent
+    call options, getcheckedtxt    ; the label, pushed ...
+    call hint, set                 ; ... and popped as the hint's new words
+    call click, play
+    push 0
+    call options, hide
+    ret
+mouselclick_submenu:
+    ; "main" or "volume": open its submenu.
+    push $3
+    call options, show
     ret
 end method
 

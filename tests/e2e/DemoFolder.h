@@ -1,6 +1,6 @@
 // The demo game, copied into a temporary game folder for the tests that play it: its
-// configuration and everything under demo/scripts/ (the source, pictures and sounds). The
-// font and the cursor arrow are the ones every GameFolder brings.
+// configuration, the program chooser's menu and everything under demo/scripts/ (the source,
+// pictures and sounds). The font and the cursor arrow are the ones every GameFolder brings.
 #pragma once
 
 #include <cstdlib>
@@ -32,6 +32,9 @@ inline bool CopyDemo(const GameFolder& game, std::string& why)
   if (!error)
     fs::copy_file(demo / "configs" / "ruv_config", fs::path(game.Path()) / "configs" / "ruv_config",
                   fs::copy_options::overwrite_existing, error);
+  if (!error)
+    fs::copy(demo / "configs" / "progs", fs::path(game.Path()) / "configs" / "progs",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
   if (error)
     why = "cannot copy the demo from " + demo.string() + ": " + error.message();
   return !error;

@@ -222,10 +222,55 @@ class DemoWindow : public ::testing::Test {
     return mismatches;
   }
 
+  // Takes screenshots until the sample no longer shows its colour; false when it still does
+  // after the time given.
+  bool WaitWhileShown(const Sample& s, int seconds)
+  {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    do {
+      X("import -window root -depth 8 ppm:" + shot_);
+      Screenshot screen;
+      if (screen.Load(shot_) && !Near(screen.At(window_x_ + s.x, window_y_ + s.y), s.colour, 6))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    } while (Clock::now() < end);
+    return false;
+  }
+
   // Moves the pointer to a point of the window.
   void Point(int x, int y)
   {
     X("xdotool mousemove " + std::to_string(window_x_ + x) + " " + std::to_string(window_y_ + y));
+  }
+
+  // A left click at a point of the window. The engine takes a press at the pointer position
+  // it polled in an earlier frame, so the pointer rests there a moment first.
+  void ClickAt(int x, int y)
+  {
+    Point(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    X("xdotool click 1");
+  }
+
+  // With RUV_SCREENSHOT_DIR set, the screen as it is now is saved there as a PNG file of that
+  // name (the pictures of the README are taken this way: make screenshots).
+  void SaveScreenshot(const std::string& name)
+  {
+    const char* folder = std::getenv("RUV_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+      return;
+    X("import -window root png:" + std::string(folder) + "/" + name);
+  }
+
+  // Makes the game start with the program chooser.
+  void StartWithTheChooser()
+  {
+    std::string config = game_.ReadFile("configs/ruv_config");
+    const std::string from = "<activegame>asmgame</activegame>";
+    const size_t at = config.find(from);
+    ASSERT_NE(at, std::string::npos) << config;
+    config.replace(at, from.size(), "<activegame>gamechooser</activegame>");
+    game_.SetConfig(config);
   }
 
   // The exit status once the game ended within the time given; -1 when it still runs.
@@ -262,6 +307,8 @@ const Rgb kFloor{128, 84, 48};
 const Rgb kCrate{150, 100, 50};
 const Rgb kBackNormal{60, 110, 200};
 const Rgb kWhite{255, 255, 255};
+const Rgb kMenuItem{40, 60, 140};  // demo/scripts/menu.db and demo/configs/progs/menu.db
+const Rgb kBlack{0, 0, 0};
 
 TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 {
@@ -304,6 +351,85 @@ TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
   X("xdotool key Escape");
   EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log");
   EXPECT_EQ(game_.ReadFile("stdout.log"), "\nstring msg: title\n\nstring msg: room\n");
+}
+
+TEST_F(DemoWindow, TheMenuOpensItsSubmenusSetsTheVolumeAndLeadsToTheRoom)
+{
+  StartGame();
+  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+
+  // The top level only: "Menu" at (20, 556), 130 x 32, with a black border.
+  Point(700, 20);
+  std::string wrong = WaitFor({{"the item Menu", 26, 560, kMenuItem}, {"its border", 20, 556, kBlack}}, 10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  ASSERT_TRUE(WaitWhileShown({"no submenu yet", 26, 528, kMenuItem}, 1));
+
+  // "Menu" opens its submenu upwards: "Quit", "Sound", "Go to the room".
+  ClickAt(60, 570);
+  wrong = WaitFor({{"Quit", 26, 528, kMenuItem}, {"Sound", 26, 496, kMenuItem}, {"Go to the room", 26, 464, kMenuItem}},
+                  10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+
+  // "Sound" opens the items of the list file to its right: Loud, Quiet, Silent.
+  ClickAt(60, 508);
+  wrong = WaitFor({{"Loud", 156, 496, kMenuItem}, {"Quiet", 156, 464, kMenuItem}, {"Silent", 156, 432, kMenuItem}}, 10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  Point(230, 300);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  SaveScreenshot("demo-menu.png");
+
+  // Choosing one closes the menu down to its top level.
+  ClickAt(215, 476);
+  EXPECT_TRUE(WaitWhileShown({"Quiet", 156, 464, kMenuItem}, 10)) << "the submenu stayed open";
+  EXPECT_TRUE(WaitWhileShown({"Quit", 26, 528, kMenuItem}, 10)) << "the submenu stayed open";
+  ASSERT_EQ(WaitFor({{"Menu still there", 26, 560, kMenuItem}}, 10), "");
+
+  // "Go to the room" starts the room.
+  ClickAt(60, 570);
+  WaitFor({{"Go to the room", 26, 464, kMenuItem}}, 10);
+  ClickAt(60, 476);
+  wrong = WaitFor({{"the wall", 30, 375, kWall}, {"the floor", 400, 590, kFloor}}, 10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  X("xdotool key Escape");
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log");
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "\nstring msg: title\n\nstring msg: room\n");
+}
+
+TEST_F(DemoWindow, TheProgramChooserStartsTheDemoOrQuits)
+{
+  // Four items of 240 x 44 below each other from (280, 180): "Play the demo" (asmgame),
+  // "Animation editor" (zorv), "Walk-path editor" (ptbuilder), "Quit" (exit).
+  StartWithTheChooser();
+  StartGame();
+  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  std::string wrong = WaitFor({{"Play the demo", 290, 186, kMenuItem},
+                               {"Animation editor", 290, 230, kMenuItem},
+                               {"Walk-path editor", 290, 274, kMenuItem},
+                               {"Quit", 290, 318, kMenuItem},
+                               {"the black screen", 20, 20, kBlack}},
+                              10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  SaveScreenshot("chooser.png");
+
+  // A press beside the menu does nothing; a press on "Play the demo" runs the script games.
+  ClickAt(100, 500);
+  ClickAt(400, 200);
+  wrong = WaitFor({{"the title's sky", 5, 5, kTitleTop}, {"the bar made by the script", 400, 252, kBar}}, 10);
+  ASSERT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  X("xdotool key Escape");
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log");
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "\nstring msg: title\n");
+}
+
+TEST_F(DemoWindow, TheProgramChoosersQuitEndsTheProcess)
+{
+  StartWithTheChooser();
+  StartGame();
+  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  ASSERT_EQ(WaitFor({{"Quit", 290, 318, kMenuItem}}, 10), "");
+  ClickAt(400, 334);
+  EXPECT_EQ(WaitForExit(10), 0);
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "");
 }
 
 }  // namespace
