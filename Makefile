@@ -13,7 +13,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps bench-deps build run test bench fuzz clean
+.PHONY: deps fuzz-deps bench-deps build run test bench fuzz screenshots clean
 
 deps:
 	@missing=""; for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
