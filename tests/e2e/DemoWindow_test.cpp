@@ -115,16 +115,20 @@ class DemoWindow : public ::testing::Test {
     StartServer();
   }
 
-  void TearDown() override
+  void TearDown() override { StopProcesses(); }
+
+  // Only the two processes this test started, by their ids.
+  void StopProcesses()
   {
-    // Only the two processes this test started, by their ids.
     if (game_pid_ > 0) {
       kill(game_pid_, SIGKILL);
       waitpid(game_pid_, nullptr, 0);
+      game_pid_ = -1;
     }
     if (server_pid_ > 0) {
       kill(server_pid_, SIGTERM);
       waitpid(server_pid_, nullptr, 0);
+      server_pid_ = -1;
     }
   }
 
@@ -197,6 +201,33 @@ class DemoWindow : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return false;
+  }
+
+  // Starts the game and waits for its window. X servers started at the same moment may fail
+  // their first client ("Couldn't open X11 display"); then the server and the game are started
+  // once more.
+  bool StartGameInItsWindow()
+  {
+    for (int attempt = 0; attempt < 2; attempt++) {
+      StartGame();
+      if (FindWindow(30))
+        return true;
+      if (game_.ReadFile("stdout.log").find("Couldn't open X11 display") == std::string::npos)
+        return false;
+      StopProcesses();
+      StartServer();
+    }
+    return false;
+  }
+
+  // What the test knows when the window did not appear.
+  std::string NoWindow()
+  {
+    return "no window titled 'ruv demo game' on display " + display_ + " (server " +
+           (kill(server_pid_, 0) == 0 ? "running" : "gone") + ", socket " +
+           (access(("/tmp/.X11-unix/X" + display_.substr(1)).c_str(), F_OK) == 0 ? "there" : "missing") +
+           ")\nits output:\n" + game_.ReadFile("stdout.log") + game_.ReadFile("stderr.log") +
+           "\nwindows: " + X("xdotool search --name ''");
   }
 
   // Takes screenshots until every sample shows its colour; the mismatches of the last one.
@@ -312,10 +343,7 @@ const Rgb kBlack{0, 0, 0};
 
 TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 {
-  StartGame();
-  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'; the game's exit status: " << WaitForExit(0)
-                               << "\nits output:\n" << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log")
-                               << "\nwindows: " << X("xdotool search --name ''");
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
 
   // The title: the loaded picture (sky, letters), the bar the script made, the button, and
   // the drawn arrow at the pointer (white inside, hot spot at its top-left pixel). The
@@ -355,8 +383,7 @@ TEST_F(DemoWindow, TitleButtonLeadsToTheRoomAndEscapeQuits)
 
 TEST_F(DemoWindow, TheMenuOpensItsSubmenusSetsTheVolumeAndLeadsToTheRoom)
 {
-  StartGame();
-  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
 
   // The top level only: "Menu" at (20, 556), 130 x 32, with a black border.
   Point(700, 20);
@@ -400,8 +427,7 @@ TEST_F(DemoWindow, TheProgramChooserStartsTheDemoOrQuits)
   // Four items of 240 x 44 below each other from (280, 180): "Play the demo" (asmgame),
   // "Animation editor" (zorv), "Walk-path editor" (ptbuilder), "Quit" (exit).
   StartWithTheChooser();
-  StartGame();
-  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
   std::string wrong = WaitFor({{"Play the demo", 290, 186, kMenuItem},
                                {"Animation editor", 290, 230, kMenuItem},
                                {"Walk-path editor", 290, 274, kMenuItem},
@@ -424,8 +450,7 @@ TEST_F(DemoWindow, TheProgramChooserStartsTheDemoOrQuits)
 TEST_F(DemoWindow, TheProgramChoosersQuitEndsTheProcess)
 {
   StartWithTheChooser();
-  StartGame();
-  ASSERT_TRUE(FindWindow(30)) << "no window titled 'ruv demo game'";
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
   ASSERT_EQ(WaitFor({{"Quit", 290, 318, kMenuItem}}, 10), "");
   ClickAt(400, 334);
   EXPECT_EQ(WaitForExit(10), 0);
