@@ -1,6 +1,7 @@
 // The path finder as a scene object: its life, its graph builders, files and queries.
 #include "scene/xqPathFinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "foundation/WrapMath.h"
+#include "scene/Animacja.h"
+#include "scene/xqFilter.h"
 
 namespace {
 
@@ -31,18 +34,33 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
       speed(0.0f),
       linked(nullptr),
       walking(nullptr),
+      attached(nullptr),
       currentIndex(-1),
       endIndex(-1),
-      current(nullptr),
-      next(nullptr),
+      currentVertex(-1),
+      nextVertex(-1),
+      segmentX(0.0f),
+      segmentY(0.0f),
+      segmentZ(0.0f),
+      travelledX(0.0f),
+      travelledY(0.0f),
+      travelledZ(0.0f),
+      unappliedX(0.0f),
+      unappliedY(0.0f),
+      velocityX(0.0f),
+      velocityY(0.0f),
+      velocityZ(0.0f),
+      segmentLength(0.0f),
       zSize(static_cast<float>(ScreenHeight() / 2)),
       moveType(0),
       offsetX(0),
       offsetY(0),
       walkBase("go"),
       standBase("stand"),
+      pending{},
       letTurn(0),
-      scalePower(1.0f) {
+      scalePower(1.0f),
+      alive(std::make_shared<bool>(true)) {
   ReplaceClass(descriptor);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(this);
   SetName(name);
@@ -54,7 +72,10 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
 }
 
 xqPathFinder::~xqPathFinder() {
+  *alive = false;
   Clear();
+  DetachWalker();
+  UnlinkFilter();
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
 }
 
@@ -93,8 +114,8 @@ void xqPathFinder::Clear() {
   stepY = ScreenHeight();
   currentIndex = -1;
   endIndex = -1;
-  current = nullptr;
-  next = nullptr;
+  currentVertex = -1;
+  nextVertex = -1;
   graph.Clear();
 }
 
@@ -110,37 +131,72 @@ void xqPathFinder::Build(Animacja* animation, const char* file, int newStepX, in
     LoadPtf(file);
     return;
   }
+  if (EndsWith(file, "zrv")) {
+    // The regions: the first frames of the description's actions, over an area that holds the
+    // screen and every one of those frames.
+    Animacja regions(file);
+    int left = 0, top = 0, right = ScreenWidth(), bottom = ScreenHeight();
+    for (int k = 0; k < regions.GetNofActions(); k++) {
+      regions.SetActionFrame(k, 0);
+      left = std::min(left, regions.GetScreenX());
+      top = std::min(top, regions.GetScreenY());
+      right = std::max(right, regions.GetEndX());
+      bottom = std::max(bottom, regions.GetEndY());
+    }
+    StoreBuild(animation, newStepX, newStepY, newSpeed, newTag);
+    BuildGrid(nullptr, &regions, WrapSub(right, left), WrapSub(bottom, top));
+    return;
+  }
   Obraz picture(file);
   Image* image = picture.GetImage();
   if (image == nullptr || image->img == nullptr) return;
+  StoreBuild(animation, newStepX, newStepY, newSpeed, newTag);
+  BuildGrid(&picture, nullptr, picture.GetWidth(), picture.GetHeight());
+}
+
+void xqPathFinder::StoreBuild(Animacja* animation, int newStepX, int newStepY, float newSpeed, int newTag) {
   tag = newTag;
   speed = newSpeed;
   linked = animation;
   stepX = newStepX;
   stepY = newStepY;
-  BuildGrid(&picture, nullptr, picture.GetWidth(), picture.GetHeight());
 }
 
 void xqPathFinder::BuildGrid(Obraz* picture, Animacja* regions, int width, int height) {
-  (void)regions;
   long long cols = static_cast<long long>(width) / stepX + 1;
   long long rowCount = static_cast<long long>(height) / stepY + 1;
   // A grid larger than any walk-graph file may hold gives no graph, as invalid steps do.
   if (width < 0 || height < 0 || cols * rowCount > kMaxWalkGraphSlots) return;
   columns = static_cast<int>(cols);
   rows = static_cast<int>(rowCount);
+  const size_t cells = static_cast<size_t>(columns) * rows;
 
-  // cell[i * rows + j]: index + 1 of the point at column i, row j, or 0.
-  std::vector<int> cell(static_cast<size_t>(columns) * rows, 0);
-  for (int i = 0; i < columns; i++) {
-    for (int j = 0; j < rows; j++) {
-      int x = i * stepX, y = j * stepY;
-      if (!picture->IsIn(x, y, 1, 1)) continue;
-      xqpathVertex* vertex = new xqpathVertex();
-      vertex->Set(x, y, 0.0f);
-      graph.AddVertex(vertex);
-      cell[static_cast<size_t>(i) * rows + j] = vertex->GetIndex() + 1;
+  // The region of every grid point (-1: not walkable): with a picture, 0 where it is opaque;
+  // with regions, the first action whose first frame covers the point (each action's frame is
+  // shown once and tested at the points no earlier action covered).
+  std::vector<int> region(cells, -1);
+  if (picture != nullptr) {
+    for (size_t c = 0; c < cells; c++)
+      if (picture->IsIn(static_cast<int>(c / rows) * stepX, static_cast<int>(c % rows) * stepY, 1, 1)) region[c] = 0;
+  } else if (regions != nullptr) {
+    for (int k = 0; k < regions->GetNofActions(); k++) {
+      regions->SetActionFrame(k, 0);
+      for (size_t c = 0; c < cells; c++)
+        if (region[c] < 0 && regions->IsIn(static_cast<int>(c / rows) * stepX, static_cast<int>(c % rows) * stepY, 1, 1))
+          region[c] = k;
     }
+  }
+
+  // cell[i * rows + j]: index + 1 of the point at column i, row j, or 0. Points are added
+  // column by column, so their indexes run that way.
+  std::vector<int> cell(cells, 0);
+  for (size_t c = 0; c < cells; c++) {
+    if (region[c] < 0) continue;
+    xqpathVertex* vertex = new xqpathVertex();
+    vertex->Set(static_cast<int>(c / rows) * stepX, static_cast<int>(c % rows) * stepY, 0.0f);
+    vertex->SetRegion(region[c]);
+    graph.AddVertex(vertex);
+    cell[c] = vertex->GetIndex() + 1;
   }
 
   const float straightX = static_cast<float>(stepX), straightY = static_cast<float>(stepY);
@@ -200,8 +256,8 @@ float xqPathFinder::DistanceToNearest(int x, int y) {
 }
 
 void xqPathFinder::RemoveVertex(int index) {
-  if (current != nullptr && current->GetIndex() == index) current = nullptr;
-  if (next != nullptr && next->GetIndex() == index) next = nullptr;
+  if (currentVertex == index) currentVertex = -1;
+  if (nextVertex == index) nextVertex = -1;
   graph.RemoveVertex(index);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scene/xqFilter.h"
+#include "scene/xqPathFinder.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmClassObj.h"
@@ -84,7 +85,8 @@ asmBuiltinHooks typeHooks[] = {
      asmClassMenu::DeleteClassDescriptor, asmClassMenu::Create},
     {"timer", 10, &asmClassTimer::ClassDescriptor, asmClassTimer::CreateClassDescriptor,
      asmClassTimer::DeleteClassDescriptor, asmClassTimer::Create},
-    {"path", 16, nullptr, nullptr, nullptr, nullptr},
+    {"path", 16, &xqPathFinder::ClassDescriptor, xqPathFinder::CreateClassDescriptor,
+     xqPathFinder::DeleteClassDescriptor, xqPathFinder::Create},
     {"button", 17, &asmClassButton::ClassDescriptor, asmClassButton::CreateClassDescriptor,
      asmClassButton::DeleteClassDescriptor, asmClassButton::Create},
     {"filter", 19, &xqFilter::ClassDescriptor, xqFilter::CreateClassDescriptor, xqFilter::DeleteClassDescriptor,

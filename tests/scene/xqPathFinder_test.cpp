@@ -124,6 +124,32 @@ TEST_F(PathFinderTest, TransparentPixelsAreNotWalkable) {
             Shape(finder));
 }
 
+TEST_F(PathFinderTest, DescriptionBuildTakesTheRegionOfTheFirstActionCoveringAPoint) {
+  // Two 40 x 20 frames, action "a" at (0, 0) and action "b" at (20, 0): the points at x 20
+  // and 30 lie in both and belong to "a" (region 0); those at x 40 and 50 to "b" (region 1).
+  Image frames[2];
+  for (Image& frame : frames) ruvtest::MakePicture(&frame, 0, 0, 40, 20, RGBA{9, 9, 9, 255});
+  Image* bank[2] = {&frames[0], &frames[1]};
+  GraphAPI::SaveRuvImages(bank, Path("regions.ruv").c_str(), 2);
+  for (Image& frame : frames) GraphAPI::FreeImage(&frame);
+  std::ofstream(Path("regions.zrv")) << "<delay> 1\n<files> 0 regions.ruv\n<action> a\n\t<f> 0 f0 0 0\n"
+                                        "<action> b\n\t<f> 1 f1 20 0\n</action>\n";
+  xqPathFinder finder(nullptr, "p");
+  finder.Build(nullptr, Path("regions.zrv").c_str(), 10, 10, 1.0f, 0);
+  EXPECT_EQ(33, finder.GetColumns());  // the area holds the whole screen
+  EXPECT_EQ(25, finder.GetRows());
+  ASSERT_EQ(12, finder.GetGraph().GetCount());
+  std::string regions;
+  for (int i = 0; i < 12; i++) {
+    const xqpathVertex* v = finder.GetPathVertex(i);
+    regions += std::to_string(v->GetX()) + "," + std::to_string(v->GetY()) + ":" + std::to_string(v->GetRegion()) + " ";
+  }
+  EXPECT_EQ("0,0:0 0,10:0 10,0:0 10,10:0 20,0:0 20,10:0 30,0:0 30,10:0 40,0:1 40,10:1 50,0:1 50,10:1 ", regions);
+  std::vector<int> joined;  // across the two regions too
+  for (int e = 0; e < finder.GetPathVertex(6)->GetEdgeCount(); e++) joined.push_back(finder.GetPathVertex(6)->GetEdge(e).to);
+  EXPECT_EQ((std::vector<int>{4, 8, 5, 7, 9}), joined);
+}
+
 TEST_F(PathFinderTest, BuildArgumentsOutsideTheScreenGiveAnEmptyGraph) {
   std::string floor = Solid("big.ruv", 320, 240);
   struct Case {
