@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -205,11 +206,16 @@ public:
         }
         return *this;
     }
+    // The copies join with one reallocation, so appending a long vector stays linear.
     xqVector& operator+=(const xqVector& other)
     {
         int n = other.count;  // fixed first: other may be this vector
+        if (n <= 0)
+            return *this;
+        std::unique_ptr<T*[]> copies(new T*[n]);
         for (int i = 0; i < n; i++)
-            add(*other.cells[i]);
+            copies[i] = new T(*other.cells[i]);
+        adopt(copies.get(), n);
         return *this;
     }
 
