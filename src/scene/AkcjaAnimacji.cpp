@@ -1,11 +1,11 @@
 // Animation actions: frames with their sound names, and the action's own stepping.
 #include "scene/AkcjaAnimacji.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/SceneManager.h"
-#include "foundation/PointerArray.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 
@@ -18,9 +18,7 @@ void DupString(SoundName* holder, const char* text) {
   holder->text = copy;
 }
 
-AkcjaAnimacji::AkcjaAnimacji()
-    : currentFrame(0), frameCount(0), playing(false), frames(nullptr), hide(0), loop(0),
-      soundNames(nullptr) {
+AkcjaAnimacji::AkcjaAnimacji() : currentFrame(0), playing(false), hide(0), loop(0) {
   sender = this;
 }
 
@@ -36,7 +34,7 @@ void AkcjaAnimacji::Tick() {
   if (tickCount != 0) return;
   Obraz* before = GetCurrentFrame();
   currentFrame++;
-  if (currentFrame >= frameCount) Stop(true);
+  if (currentFrame >= GetFrameCount()) Stop(true);
   Obraz* after = GetCurrentFrame();
   SDL_Surface* beforeSurface = before != nullptr ? before->GetImage()->img : nullptr;
   SDL_Surface* afterSurface = after != nullptr ? after->GetImage()->img : nullptr;
@@ -44,17 +42,16 @@ void AkcjaAnimacji::Tick() {
 }
 
 void AkcjaAnimacji::AppendFrame(Obraz* frame) {
-  int soundCount = frameCount;
-  ArrayAdd(frames, frame, frameCount);
-  ArrayAdd(soundNames, new SoundName(), soundCount);
+  frames.emplace_back(frame);
+  soundNames.push_back(std::make_unique<SoundName>());
 }
 
 void AkcjaAnimacji::CopyFrom(AkcjaAnimacji* other) {
   if (other == nullptr || other == this) return;
   Clear();
-  for (int i = 0; i < other->frameCount; i++) {
-    AddFrameFromObraz(other->frames[i]);
-    DupString(soundNames[frameCount - 1], other->soundNames[i]->text);
+  for (size_t i = 0; i < other->frames.size(); i++) {
+    AddFrameFromObraz(other->frames[i].get());
+    DupString(soundNames.back().get(), other->soundNames[i]->text);
   }
 }
 
@@ -78,7 +75,7 @@ void AkcjaAnimacji::AddFrameFromImage(Image* picture) {
 
 void AkcjaAnimacji::AddFrame(Image* picture, int index, const char* name, int x, int y) {
   AddFrameFromImage(picture);
-  Obraz* frame = frames[frameCount - 1];
+  Obraz* frame = frames.back().get();
   frame->SetFrameName(name);
   frame->SetPosNoLod(0, 0);
   frame->SetLod(x, y);
@@ -86,15 +83,15 @@ void AkcjaAnimacji::AddFrame(Image* picture, int index, const char* name, int x,
 }
 
 Obraz* AkcjaAnimacji::GetFrame(int index) {
-  if (index < 0 || index >= frameCount) return nullptr;
-  return frames[index];
+  if (index < 0 || index >= GetFrameCount()) return nullptr;
+  return frames[static_cast<size_t>(index)].get();
 }
 
 Obraz* AkcjaAnimacji::GetCurrentFrame() { return GetFrame(currentFrame); }
 
 Obraz* AkcjaAnimacji::GetNextFrame() {
-  if (currentFrame < 0 || currentFrame >= frameCount - 1) return nullptr;
-  return frames[currentFrame + 1];
+  if (currentFrame < 0 || currentFrame >= GetFrameCount() - 1) return nullptr;
+  return frames[static_cast<size_t>(currentFrame) + 1].get();
 }
 
 void AkcjaAnimacji::SetFrameNr(int index) { currentFrame = index; }
@@ -106,7 +103,7 @@ void AkcjaAnimacji::Play() {
 
 void AkcjaAnimacji::Stop(bool) {
   playing = false;
-  currentFrame = frameCount > 0 ? frameCount - 1 : 0;
+  currentFrame = GetFrameCount() > 0 ? GetFrameCount() - 1 : 0;
 }
 
 void AkcjaAnimacji::Finish() { Stop(true); }
@@ -114,29 +111,24 @@ void AkcjaAnimacji::Finish() { Stop(true); }
 const char* AkcjaAnimacji::GetCurrentFrameName() { return GetNameOfFrame(currentFrame); }
 
 void AkcjaAnimacji::InsertFrame(Obraz* source, int position) {
-  if (source == nullptr || position < 0 || position > frameCount) return;
+  if (source == nullptr || position < 0 || position > GetFrameCount()) return;
   AddFrameFromObraz(source);
-  int target = position + 1;
-  if (target >= frameCount) return;  // already last
-  // Only the frame pointers move; the sound names keep their positions.
-  Obraz* added = frames[frameCount - 1];
-  for (int i = frameCount - 1; i > target; i--) frames[i] = frames[i - 1];
-  frames[target] = added;
+  const size_t target = static_cast<size_t>(position) + 1;
+  if (target >= frames.size()) return;  // already last
+  // Only the frames move; the sound names keep their positions.
+  std::rotate(frames.begin() + static_cast<long>(target), frames.end() - 1, frames.end());
 }
 
 void AkcjaAnimacji::RemoveFrame(int index) {
-  if (index < 0 || index >= frameCount) return;
-  delete frames[index];
-  delete soundNames[index];
-  int soundCount = frameCount;
-  ArrayRemoveAt(frames, frameCount, index);
-  ArrayRemoveAt(soundNames, soundCount, index);
-  if (currentFrame >= frameCount) currentFrame = frameCount > 0 ? frameCount - 1 : 0;
+  if (index < 0 || index >= GetFrameCount()) return;
+  frames.erase(frames.begin() + index);
+  soundNames.erase(soundNames.begin() + index);
+  if (currentFrame >= GetFrameCount()) currentFrame = GetFrameCount() > 0 ? GetFrameCount() - 1 : 0;
 }
 
 void AkcjaAnimacji::SwapFrames(int i, int j) {
-  if (i < 0 || j < 0 || i >= frameCount || j >= frameCount) return;
-  ArraySwap(frames[i], frames[j]);
+  if (i < 0 || j < 0 || i >= GetFrameCount() || j >= GetFrameCount()) return;
+  std::swap(frames[static_cast<size_t>(i)], frames[static_cast<size_t>(j)]);
 }
 
 const char* AkcjaAnimacji::GetNameOfFrame(int index) {
@@ -146,21 +138,21 @@ const char* AkcjaAnimacji::GetNameOfFrame(int index) {
 
 int AkcjaAnimacji::FindFrame(const char* name) {
   if (name == nullptr) return -1;
-  for (int i = 0; i < frameCount; i++) {
+  for (size_t i = 0; i < frames.size(); i++) {
     const char* own = frames[i]->GetFrameName();
-    if (own != nullptr && std::strcmp(own, name) == 0) return i;
+    if (own != nullptr && std::strcmp(own, name) == 0) return static_cast<int>(i);
   }
   return -1;
 }
 
 void AkcjaAnimacji::SetFrameSound(int index, const char* name) {
-  if (index < 0 || index >= frameCount) return;
-  DupString(soundNames[index], name);
+  if (index < 0 || index >= GetFrameCount()) return;
+  DupString(soundNames[static_cast<size_t>(index)].get(), name);
 }
 
 const char* AkcjaAnimacji::GetFrameSound(int index) {
-  if (index < 0 || index >= frameCount) return nullptr;
-  return soundNames[index]->text;
+  if (index < 0 || index >= GetFrameCount()) return nullptr;
+  return soundNames[static_cast<size_t>(index)]->text;
 }
 
 void AkcjaAnimacji::PlayFrameSound() {
@@ -173,13 +165,6 @@ void AkcjaAnimacji::PlayFrameSound() {
 }
 
 void AkcjaAnimacji::Clear() {
-  for (int i = 0; i < frameCount; i++) {
-    delete frames[i];
-    delete soundNames[i];
-  }
-  delete[] frames;
-  delete[] soundNames;
-  frames = nullptr;
-  soundNames = nullptr;
-  frameCount = 0;
+  frames.clear();
+  soundNames.clear();
 }

@@ -12,6 +12,9 @@
 // name, -1) and is stepped without a crash.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/Obraz.h"
 
 // One frame's sound name: a heap copy of a C text, null when the frame has no sound.
@@ -90,7 +93,7 @@ class AkcjaAnimacji : public Obraz {
   void Clear();
 
   int GetFrameNr() const { return currentFrame; }
-  int GetFrameCount() const { return frameCount; }
+  int GetFrameCount() const { return static_cast<int>(frames.size()); }
   // The frame at index; null outside 0..count-1.
   Obraz* GetFrame(int index);
   bool IsPlaying() const { return playing; }
@@ -104,11 +107,11 @@ class AkcjaAnimacji : public Obraz {
   void AppendFrame(Obraz* frame);
 
   int currentFrame;
-  int frameCount;  // number of frames and of sound-name holders
   bool playing;
-  // Parallel pointer arrays of frameCount entries, both owned.
-  Obraz** frames;
+  // The frames and, parallel to them, one sound-name holder per frame; both owned. (Lists that
+  // grow geometrically: a description of many frames is read in linear time.)
+  std::vector<std::unique_ptr<Obraz>> frames;
   int hide;
   int loop;
-  SoundName** soundNames;
+  std::vector<std::unique_ptr<SoundName>> soundNames;
 };

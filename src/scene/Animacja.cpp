@@ -1,13 +1,13 @@
 // Animations: playing actions, ticking and drawing frames, events, copies and editing.
 #include "scene/Animacja.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
-#include "foundation/PointerArray.h"
 #include "foundation/WrapMath.h"
 #include "scene/FrameSoundTable.h"
 #include "scene/WalkLink.h"
@@ -22,8 +22,7 @@ bool SameName(const char* a, const char* b) { return a != nullptr && b != nullpt
 // ---- construction ----
 
 Animacja::Animacja()
-    : pathFinder(nullptr), actions(nullptr), images(nullptr), imageCopies(nullptr), fileNames(nullptr),
-      fileNameCount(0), imageCount(0), actionCount(0) {
+    : pathFinder(nullptr) {
   Init();
 }
 
@@ -56,21 +55,17 @@ void Animacja::Init() {
 }
 
 void Animacja::FreeImages() {
-  if (imageCopies != nullptr) {
-    for (int i = 0; i < imageCount; i++) delete imageCopies[i];
-    delete[] imageCopies;
-    imageCopies = nullptr;
-  }
-  ArrayResize(images, imageCount, -imageCount);
+  imageCopies.clear();
+  images.clear();
 }
 
 void Animacja::ReleaseOwned() {
   soundTable.reset();
   soundBankName.Clear();
   // Frames hold their own references on the pictures: the order does not matter.
-  ArrayResize(actions, actionCount, -actionCount);
+  actions.clear();
   FreeImages();
-  ArrayResize(fileNames, fileNameCount, -fileNameCount);
+  fileNames.clear();
   SetSmooth(0);
 }
 
@@ -85,45 +80,38 @@ void Animacja::Clear() {
 // ---- overrides of the drawable ----
 
 void Animacja::SetTransparency(int alpha) {
-  for (int i = 0; i < actionCount; i++) actions[i]->SetTransparency(alpha);
+  for (int i = 0; i < ActionTotal(); i++) actions[i]->SetTransparency(alpha);
 }
 
 void Animacja::SetPosNoLod(int x, int y) {
-  for (int i = 0; i < actionCount; i++) actions[i]->SetPosNoLod(x, y);
+  for (int i = 0; i < ActionTotal(); i++) actions[i]->SetPosNoLod(x, y);
 }
 
 void Animacja::SetRLE() {
-  for (int i = 0; i < imageCount; i++) GraphAPI::SetRLE(images[i]);
+  for (std::unique_ptr<Image>& image : images) GraphAPI::SetRLE(image.get());
 }
 
 void Animacja::SetDelay(int newDelay) {
   Obraz::SetDelay(newDelay);
-  for (int i = 0; i < actionCount; i++) actions[i]->SetDelay(newDelay);
+  for (int i = 0; i < ActionTotal(); i++) actions[i]->SetDelay(newDelay);
 }
 
 Image* Animacja::ImageOfSurface(SDL_Surface* surface) const {
   if (surface == nullptr) return nullptr;
-  for (int i = 0; i < imageCount; i++)
-    if (images[i]->img == surface) return images[i];
+  for (const std::unique_ptr<Image>& image : images)
+    if (image->img == surface) return image.get();
   return nullptr;
 }
 
 void Animacja::SetDrawMode(int mode, int) {
   drawMode = mode;
-  if (imageCopies != nullptr) {
-    for (int i = 0; i < imageCount; i++) delete imageCopies[i];
-    delete[] imageCopies;
-    imageCopies = nullptr;
-  }
+  imageCopies.clear();
   if (mode != 1) return;
-  if (imageCount > 0) {
-    imageCopies = new Image*[imageCount];
-    for (int i = 0; i < imageCount; i++) {
-      imageCopies[i] = new Image();
-      GraphAPI::CloneImageAlpha(images[i], imageCopies[i]);
-    }
+  for (const std::unique_ptr<Image>& image : images) {
+    imageCopies.push_back(std::make_unique<Image>());
+    GraphAPI::CloneImageAlpha(image.get(), imageCopies.back().get());
   }
-  for (int a = 0; a < actionCount; a++) {
+  for (int a = 0; a < ActionTotal(); a++) {
     for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
       Obraz* frame = actions[a]->GetFrame(f);
       frame->SetDrawMode(1, 0);
@@ -133,10 +121,10 @@ void Animacja::SetDrawMode(int mode, int) {
       Image* scratch = new Image();
       Image* shared = ImageOfSurface(frame->GetImage()->img);
       int index = -1;
-      for (int i = 0; shared != nullptr && i < imageCount; i++)
-        if (images[i] == shared) index = i;
+      for (int i = 0; shared != nullptr && i < GetImageCount(); i++)
+        if (images[i].get() == shared) index = i;
       if (index >= 0 && imageCopies[index]->img != nullptr)
-        GraphAPI::CopyImage(imageCopies[index], scratch);
+        GraphAPI::CopyImage(imageCopies[index].get(), scratch);
       else
         GraphAPI::CloneImageAlpha(frame->GetImage(), scratch);
       frame->SetBackup(scratch);
@@ -173,14 +161,14 @@ int Animacja::GetLodY() {
   return frame != nullptr ? frame->GetLodY() : 0;
 }
 
-int Animacja::HasBitmask() { return imageCount > 0 && images[0]->bitmask != nullptr; }
+int Animacja::HasBitmask() { return GetImageCount() > 0 && images[0]->bitmask != nullptr; }
 
 void Animacja::BuildBitmask(int margin) {
   hitMargin = margin;
-  for (int i = 0; i < imageCount; i++) images[i]->BuildBitmask(margin);
+  for (std::unique_ptr<Image>& image : images) image->BuildBitmask(margin);
   // Each frame shares the mask of the image it shows, found by its surface (never through the
   // picture's parent record, which may belong to an animation that is gone).
-  for (int a = 0; a < actionCount; a++) {
+  for (int a = 0; a < ActionTotal(); a++) {
     for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
       Obraz* frame = actions[a]->GetFrame(f);
       Image* shared = ImageOfSurface(frame->GetImage()->img);
@@ -201,18 +189,18 @@ void Animacja::OnSetFrame() {}
 // ---- queries ----
 
 AkcjaAnimacji* Animacja::GetActionAt(int index) const {
-  if (index < 0 || index >= actionCount) return nullptr;
-  return actions[index];
+  if (index < 0 || index >= ActionTotal()) return nullptr;
+  return actions[index].get();
 }
 
 Image* Animacja::GetImageAt(int index) const {
-  if (index < 0 || index >= imageCount) return nullptr;
-  return images[index];
+  if (index < 0 || index >= GetImageCount()) return nullptr;
+  return images[index].get();
 }
 
 const char* Animacja::GetFileName(int index) const {
-  if (index < 0 || index >= fileNameCount) return nullptr;
-  return fileNames[index]->GetText();
+  if (index < 0 || index >= GetFileNameCount()) return nullptr;
+  return fileNames[index].GetText();
 }
 
 AkcjaAnimacji* Animacja::GetCurrentAction() { return GetActionAt(currentAction); }
@@ -235,9 +223,9 @@ const char* Animacja::GetNameOfAction(int index) {
 }
 
 int Animacja::GetActionNrByName(const char* name) {
-  for (int i = 0; i < actionCount; i++)
+  for (int i = 0; i < ActionTotal(); i++)
     if (SameName(actions[i]->GetFrameName(), name)) return i;
-  return actionCount;
+  return ActionTotal();
 }
 
 int Animacja::IsPlaying() { return playing ? currentAction + 1 : 0; }
@@ -287,12 +275,12 @@ int Animacja::GetNofFramesOfAction(int action) {
 
 int Animacja::GetNofFramesByName(const char* name) { return GetNofFramesOfAction(GetActionNrByName(name)); }
 
-int Animacja::GetNofActions() { return actionCount; }
+int Animacja::GetNofActions() { return ActionTotal(); }
 
 // ---- playing and frames ----
 
 void Animacja::Play(int action) {
-  if (action < 0 || action >= actionCount) action = currentAction;
+  if (action < 0 || action >= ActionTotal()) action = currentAction;
   Show();
   SetActionFrame(action, 0);
   playing = 1;
@@ -302,7 +290,7 @@ void Animacja::Play(int action) {
 
 void Animacja::PlayByName(const char* name) {
   int action = GetActionNrByName(name);
-  if (action < actionCount) Play(action);
+  if (action < ActionTotal()) Play(action);
 }
 
 void Animacja::PlaySmooth(int action) {
@@ -312,7 +300,7 @@ void Animacja::PlaySmooth(int action) {
 
 void Animacja::PlaySmoothByName(const char* name) {
   int action = GetActionNrByName(name);
-  if (action < actionCount) PlaySmooth(action);
+  if (action < ActionTotal()) PlaySmooth(action);
 }
 
 void Animacja::Stop(bool fire) {
@@ -323,7 +311,7 @@ void Animacja::Stop(bool fire) {
 }
 
 void Animacja::ShowFrame(int action, int frame) {
-  AkcjaAnimacji* target = actions[action];
+  AkcjaAnimacji* target = actions[action].get();
   int oldX = GetScreenX();
   int oldY = GetScreenY();
   SDL_Surface* oldSurface = GetImage()->img;
@@ -341,7 +329,7 @@ void Animacja::ShowFrame(int action, int frame) {
 // The frame change proper happens only when the action or the frame differs from the current
 // ones; the sound cue (with the numbers as given) and the frame-setting event come every time.
 void Animacja::SetActionFrame(int action, int frame) {
-  if (action < 0 || action >= actionCount) return;
+  if (action < 0 || action >= ActionTotal()) return;
   if (action != currentAction || frame != actions[action]->GetFrameNr()) ShowFrame(action, frame);
   if (soundTable != nullptr) soundTable->PlayCue(action, frame);
   OnSetFrame();
@@ -351,7 +339,7 @@ void Animacja::SetFrame(int frame) { SetActionFrame(currentAction, frame); }
 
 void Animacja::SetActionFrameByName(const char* name, int frame) {
   int action = GetActionNrByName(name);
-  if (action < actionCount) SetActionFrame(action, frame);
+  if (action < ActionTotal()) SetActionFrame(action, frame);
 }
 
 void Animacja::ChangeAction(int action) {
@@ -362,7 +350,7 @@ void Animacja::ChangeAction(int action) {
 void Animacja::ChangeActionByName(const char* name) {
   if (SameName(GetActionName(), name)) return;
   int action = GetActionNrByName(name);
-  if (action < actionCount) ChangeAction(action);
+  if (action < ActionTotal()) ChangeAction(action);
 }
 
 Obraz* Animacja::FadeTarget() {
@@ -456,7 +444,7 @@ void Animacja::CopyFrom(Animacja* other) {
   SetZ(other->GetZ());
   SetDelay(other->GetDelay());
   currentAction = other->currentAction;
-  for (int i = 0; i < other->actionCount; i++) AddActionCopy(other->actions[i]);
+  for (int i = 0; i < other->ActionTotal(); i++) AddActionCopy(other->actions[i].get());
   userData = other->userData;
   if (!other->IsVisible()) Hide();
   Move(other->area.x, other->area.y);
@@ -483,24 +471,22 @@ void Animacja::MakeClones(Animacja**& set, int n) {
 
 int Animacja::AddImage(Image* image) {
   if (image == nullptr || image->img == nullptr) return -1;
-  for (int i = 0; i < imageCount; i++)
+  for (int i = 0; i < GetImageCount(); i++)
     if (images[i]->img == image->img) return i;
-  int copies = imageCount;
-  ArrayAdd(images, image, imageCount);
-  if (imageCopies != nullptr) {
+  images.emplace_back(image);
+  if (!imageCopies.empty()) {
     // Draw mode 1 keeps one scratch copy per image.
-    Image* copy = new Image();
-    GraphAPI::CloneImageAlpha(image, copy);
-    ArrayAdd(imageCopies, copy, copies);
+    imageCopies.push_back(std::make_unique<Image>());
+    GraphAPI::CloneImageAlpha(image, imageCopies.back().get());
   }
-  return imageCount - 1;
+  return GetImageCount() - 1;
 }
 
 AkcjaAnimacji* Animacja::AddEmptyAction() {
   AkcjaAnimacji* action = new AkcjaAnimacji();
   action->SetZ(z);
   action->SetDelay(delay);
-  ArrayAdd(actions, action, actionCount);
+  actions.emplace_back(action);
   return action;
 }
 
@@ -521,30 +507,28 @@ AkcjaAnimacji* Animacja::AddActionCopy(AkcjaAnimacji* source) {
   action->SetFrameName(source->GetFrameName());
   action->SetLoop(source->GetLoop());
   action->SetHide(source->GetHide());
-  ArrayAdd(actions, action, actionCount);
+  actions.emplace_back(action);
   return action;
 }
 
 void Animacja::InsertActionCopy(AkcjaAnimacji* source, int position) {
-  if (source == nullptr || position < 0 || position > actionCount) return;
-  AkcjaAnimacji* added = AddActionCopy(source);
-  int target = position + 1;
-  if (target >= actionCount) return;
-  for (int i = actionCount - 1; i > target; i--) actions[i] = actions[i - 1];
-  actions[target] = added;
+  if (source == nullptr || position < 0 || position > ActionTotal()) return;
+  AddActionCopy(source);
+  const int target = position + 1;
+  if (target >= ActionTotal()) return;
+  std::rotate(actions.begin() + target, actions.end() - 1, actions.end());
 }
 
 void Animacja::RemoveAction(int index) {
-  if (index < 0 || index >= actionCount) return;
-  delete actions[index];
-  ArrayRemoveAt(actions, actionCount, index);
-  if (currentAction >= actionCount) currentAction = actionCount > 0 ? actionCount - 1 : 0;
+  if (index < 0 || index >= ActionTotal()) return;
+  actions.erase(actions.begin() + index);
+  if (currentAction >= ActionTotal()) currentAction = ActionTotal() > 0 ? ActionTotal() - 1 : 0;
   Refresh();
 }
 
 void Animacja::SwapActions(int i, int j) {
-  if (i < 0 || j < 0 || i >= actionCount || j >= actionCount) return;
-  ArraySwap(actions[i], actions[j]);
+  if (i < 0 || j < 0 || i >= ActionTotal() || j >= ActionTotal()) return;
+  std::swap(actions[i], actions[j]);
 }
 
 void Animacja::AddFrameToAction(Obraz* frame, int action) {
@@ -563,25 +547,18 @@ void Animacja::InsertFrameInAction(Obraz* frame, int action, int position) {
 
 void Animacja::AppendAnimation(Animacja* other) {
   if (other == nullptr || other == this) return;
-  const int firstAppended = actionCount;
-  for (int i = 0; i < other->actionCount; i++) AddActionCopy(other->actions[i]);
-  const int moved = other->imageCount;
+  const int firstAppended = ActionTotal();
+  for (int i = 0; i < other->ActionTotal(); i++) AddActionCopy(other->actions[i].get());
+  const int moved = other->GetImageCount();
   std::vector<int> newIndex(static_cast<size_t>(moved), -1);
   for (int i = 0; i < moved; i++) {
-    Image* image = other->images[i];
+    Image* image = other->images[i].release();
     int index = AddImage(image);
-    if (index < 0 || images[index] != image) delete image;  // its frames share the listed one
+    if (index < 0 || images[index].get() != image) delete image;  // its frames share the listed one
     newIndex[static_cast<size_t>(i)] = index;
   }
-  if (other->imageCopies != nullptr) {
-    for (int i = 0; i < moved; i++) delete other->imageCopies[i];
-    delete[] other->imageCopies;
-    other->imageCopies = nullptr;
-  }
-  delete[] other->images;
-  other->images = nullptr;
-  other->imageCount = 0;
-  for (int a = firstAppended; a < actionCount; a++) {
+  other->FreeImages();
+  for (int a = firstAppended; a < ActionTotal(); a++) {
     for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
       Obraz* frame = actions[a]->GetFrame(f);
       int index = frame->GetSourceIndex();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/Obraz.h"
 #include "foundation/xqString.h"
@@ -151,10 +152,10 @@ class Animacja : public Obraz {
   // Frees everything owned, then the initial state.
   void Clear();
 
-  int GetImageCount() const { return imageCount; }
+  int GetImageCount() const { return static_cast<int>(images.size()); }
   Image* GetImageAt(int index) const;  // null outside 0..count-1
   AkcjaAnimacji* GetActionAt(int index) const;  // null outside 0..count-1
-  int GetFileNameCount() const { return fileNameCount; }
+  int GetFileNameCount() const { return static_cast<int>(fileNames.size()); }
   const char* GetFileName(int index) const;  // null outside 0..count-1
   // The "<bank>" name of the description; null when none.
   const char* GetSoundBankName() const { return soundBankName.GetText(); }
@@ -163,6 +164,7 @@ class Animacja : public Obraz {
 
  protected:
   void Init();
+  int ActionTotal() const { return static_cast<int>(actions.size()); }
   // The frame change without its sound cue and frame-setting event (the cross-fade's
   // temporary switch while drawing).
   void ShowFrame(int action, int frame);
@@ -170,18 +172,16 @@ class Animacja : public Obraz {
   WalkLink* pathFinder;                           // linked path finder; not owned
   std::shared_ptr<FrameSoundTable> soundTable;    // shared with copies; null when none
   xqString soundBankName;                         // "<bank>" of the description; unset when none
-  // Pointer arrays with counts, all owned: the actions, the shared images (frames point at
-  // them), one scratch copy per image in draw mode 1 (imageCount entries, or null), the
-  // image file names or the one bank name of the description.
-  AkcjaAnimacji** actions;
-  Image** images;
-  Image** imageCopies;
-  xqString** fileNames;
-  int fileNameCount;
+  // Lists, all owned: the actions, the shared images (frames point at them), one scratch copy
+  // per image in draw mode 1 (else empty), the image file names or the one bank name of the
+  // description. (Lists that grow geometrically: a description of many actions and images is
+  // read in linear time.)
+  std::vector<std::unique_ptr<AkcjaAnimacji>> actions;
+  std::vector<std::unique_ptr<Image>> images;
+  std::vector<std::unique_ptr<Image>> imageCopies;
+  std::vector<xqString> fileNames;
   int playing;
-  int imageCount;
   int cloneCount;
-  int actionCount;
   int currentAction;
   SygnalCallback endFrameCallback;
   int fadePending;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/GraphAPI.h"
-#include "foundation/PointerArray.h"
 #include "foundation/TextHelpers.h"
 #include "scene/Animacja.h"
 #include "scene/AnimationDescription.h"
@@ -49,12 +49,12 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
     for (const std::string& name : description.files) {
       Image* image = new Image();
       GraphAPI::LoadImage(image, name.c_str());
-      ArrayAdd(images, image, imageCount);
-      ArrayAdd(fileNames, new xqString(name.c_str()), fileNameCount);
+      images.emplace_back(image);
+      fileNames.emplace_back(name.c_str());
     }
   } else if (description.fileCount == 0) {
     const std::string& word = description.files[0];
-    ArrayAdd(fileNames, new xqString(word.c_str()), fileNameCount);
+    fileNames.emplace_back(word.c_str());
     const std::string bank = word.find('/') == std::string::npos ? folder + word : word;
     if (!word.empty() && FileExists(bank.c_str())) {
       Image** read = nullptr;
@@ -66,7 +66,7 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
           fy = Fraction(sy * static_cast<float>(read[i]->h));
           GraphAPI::Zoom(read[i], sx, sy);
         }
-        ArrayAdd(images, read[i], imageCount);
+        images.emplace_back(read[i]);
       }
       delete[] read;
     }
@@ -85,10 +85,10 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
         y = ScaleOffset(fy, sy, y);
       }
       // An index the image list does not have shows the animation's own empty picture.
-      if (frame.image < 0 || frame.image >= imageCount)
+      if (frame.image < 0 || frame.image >= GetImageCount())
         action->AddFrame(&area, -1, frame.name.c_str(), x, y);
       else
-        action->AddFrame(images[frame.image], frame.image, frame.name.c_str(), x, y);
+        action->AddFrame(images[frame.image].get(), frame.image, frame.name.c_str(), x, y);
       if (frame.hasSound) action->SetFrameSound(action->GetFrameCount() - 1, frame.sound.c_str());
     }
     action->SetZ(z);
@@ -100,15 +100,15 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
 }
 
 void Animacja::SaveAnimation(const char* path) {
-  if (actionCount == 0 || path == nullptr) return;
+  if (ActionTotal() == 0 || path == nullptr) return;
   AnimationDescription description;
   description.delay = delay;
   description.hasBank = soundBankName.GetText() != nullptr;
   if (description.hasBank) description.bank = soundBankName.GetText();
-  description.fileCount = imageCount;
-  for (int i = 0; i < fileNameCount; i++) description.files.push_back(GetFileName(i) ? GetFileName(i) : "");
-  for (int a = 0; a < actionCount; a++) {
-    AkcjaAnimacji* action = actions[a];
+  description.fileCount = GetImageCount();
+  for (int i = 0; i < GetFileNameCount(); i++) description.files.push_back(GetFileName(i) ? GetFileName(i) : "");
+  for (int a = 0; a < ActionTotal(); a++) {
+    AkcjaAnimacji* action = actions[a].get();
     description.actions.emplace_back();
     AnimationDescription::Action& entry = description.actions.back();
     const char* name = action->GetFrameName();
@@ -134,15 +134,15 @@ void Animacja::SaveAnimation(const char* path) {
 }
 
 void Animacja::LoadFromImageBank(const char* name) {
-  if (actionCount > 0 || imageCount > 0) Clear();
+  if (ActionTotal() > 0 || GetImageCount() > 0) Clear();
   const std::string bank = std::string(name != nullptr ? name : "") + ".ruv";
   Obraz::SetDelay(1);
   Image** read = nullptr;
   int count = FileExists(bank.c_str()) ? GraphAPI::LoadRuv(read, bank.c_str()) : 0;
-  for (int i = 0; i < count; i++) ArrayAdd(images, read[i], imageCount);
+  for (int i = 0; i < count; i++) images.emplace_back(read[i]);
   delete[] read;
-  ArrayAdd(fileNames, new xqString(bank.c_str()), fileNameCount);
-  for (int i = 0; i < imageCount; i++) {
+  fileNames.emplace_back(bank.c_str());
+  for (int i = 0; i < GetImageCount(); i++) {
     const std::string actionName = std::to_string(i);
     AkcjaAnimacji* action = AddAction(actionName.c_str());
     action->SetDelay(delay);
@@ -150,7 +150,7 @@ void Animacja::LoadFromImageBank(const char* name) {
     int offsetX = images[i]->x, offsetY = images[i]->y;
     images[i]->x = 0;
     images[i]->y = 0;
-    action->AddFrame(images[i], i, actionName.c_str(), offsetX, offsetY);
+    action->AddFrame(images[i].get(), i, actionName.c_str(), offsetX, offsetY);
     action->SetZ(z);
   }
   cloneCount = 1;
@@ -158,21 +158,23 @@ void Animacja::LoadFromImageBank(const char* name) {
 }
 
 void Animacja::SaveImages(const char* path) {
-  if (imageCount == 0 || path == nullptr) return;
+  if (GetImageCount() == 0 || path == nullptr) return;
+  std::vector<Image*> all;
+  for (const std::unique_ptr<Image>& image : images) all.push_back(image.get());
   if (Holds(path, ".ruv"))
-    GraphAPI::SaveRuvImages(images, path, imageCount);
+    GraphAPI::SaveRuvImages(all.data(), path, GetImageCount());
   else if (Holds(path, ".w16"))
-    GraphAPI::SaveW16Images(images, path, imageCount);
+    GraphAPI::SaveW16Images(all.data(), path, GetImageCount());
 }
 
 void Animacja::LoadImages(const char* name) {
   const std::string base = name != nullptr ? name : "";
-  for (int i = 0; i < imageCount; i++) {
+  for (int i = 0; i < GetImageCount(); i++) {
     Image fresh;
     GraphAPI::LoadImage(&fresh, (base + std::to_string(i) + ".png").c_str());
     SDL_Surface* old = images[i]->img;
     // Every frame showing the old picture shows the new one, placed as before.
-    for (int a = 0; old != nullptr && a < actionCount; a++) {
+    for (int a = 0; old != nullptr && a < ActionTotal(); a++) {
       for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
         Obraz* frame = actions[a]->GetFrame(f);
         Image* picture = frame->GetImage();
@@ -185,8 +187,8 @@ void Animacja::LoadImages(const char* name) {
       }
     }
     const int x = images[i]->x, y = images[i]->y;
-    GraphAPI::FreeImage(images[i]);
-    GraphAPI::CopyImage(&fresh, images[i]);
+    GraphAPI::FreeImage(images[i].get());
+    GraphAPI::CopyImage(&fresh, images[i].get());
     images[i]->imgtype = fresh.img != nullptr ? FIRST : NONFIRST;
     images[i]->parent = nullptr;
     images[i]->x = x;
@@ -199,7 +201,7 @@ void Animacja::Save(const char* path) {
   if (path == nullptr) return;
   xqString dir, file;
   SplitPath(dir, file, path);
-  if (fileNameCount > 0 && GetFileName(0) != nullptr) {
+  if (GetFileNameCount() > 0 && GetFileName(0) != nullptr) {
     const std::string bank = std::string(dir.GetText() != nullptr ? dir.GetText() : "") + GetFileName(0);
     SaveImages(bank.c_str());
   }

@@ -15,16 +15,22 @@ struct TagAt {
   int value;
 };
 
-// Every occurrence of pattern in the text, in order.
+// Every occurrence of pattern in the text (which holds no stop byte), in order, found in one
+// pass over the text.
 std::vector<TagAt> FindAll(const char* text, const char* pattern) {
   std::vector<TagAt> found;
   const int patternLength = static_cast<int>(std::strlen(pattern));
-  int from = 0;
-  for (;;) {
-    int start = FindText(text, pattern, from);
-    if (start < 0 || text[start] == 0) break;
-    found.push_back({start, SkipPast(text, pattern, start)});
-    from = start + patternLength;
+  for (int start = 0; text[start] != 0;) {
+    int matched = 0;
+    while (matched < patternLength && text[start + matched] == pattern[matched]) matched++;
+    if (matched < patternLength) {
+      start++;
+      continue;
+    }
+    int value = start + patternLength;
+    while (IsBlankChar(text[value])) value++;
+    found.push_back({start, value});
+    start += patternLength;
   }
   return found;
 }
@@ -81,6 +87,20 @@ void ParseText(const char* text, AnimationDescription& out) {
   // next action's value minus 5 (or the end of the text minus 5).
   std::vector<TagAt> actionTags = FindAll(text, "<action>");
   std::vector<TagAt> frameTags = FindAll(text, "<f>");
+  std::vector<TagAt> loopTags = FindAll(text, "<loop>");
+  std::vector<TagAt> hideTags = FindAll(text, "<hide>");
+  std::vector<TagAt> soundTags = FindAll(text, "<snd>");
+
+  // The values of these tags are read from a copy of the text in which every tag ends the text
+  // before it: a name never runs on into the next tag, so that names written without white
+  // space before the next tag (a damaged text) take no more than the text between the tags,
+  // and reading stays linear in the length of the text.
+  std::string values(text, static_cast<size_t>(end));
+  for (const std::vector<TagAt>* tags : {&actionTags, &frameTags, &loopTags, &hideTags, &soundTags})
+    for (const TagAt& tag : *tags) values[static_cast<size_t>(tag.start)] = 0;
+  for (const char* other : {"<delay>", "<bank>", "<files>", "</action>"})
+    for (const TagAt& tag : FindAll(text, other)) values[static_cast<size_t>(tag.start)] = 0;
+  text = values.c_str();
   if (actionTags.empty()) {
     out.actions.emplace_back();  // a text without actions makes one nameless, frameless action
   }
@@ -105,11 +125,11 @@ void ParseText(const char* text, AnimationDescription& out) {
     return found != firstOfName.end() ? &out.actions[found->second] : nullptr;
   };
   std::string word;
-  for (const TagAt& tag : FindAll(text, "<loop>"))
+  for (const TagAt& tag : loopTags)
     if (ScanWordValue(text, tag.value, word) >= 0 && named(word) != nullptr) named(word)->loop = true;
-  for (const TagAt& tag : FindAll(text, "<hide>"))
+  for (const TagAt& tag : hideTags)
     if (ScanWordValue(text, tag.value, word) >= 0 && named(word) != nullptr) named(word)->hide = true;
-  for (const TagAt& tag : FindAll(text, "<snd>")) {
+  for (const TagAt& tag : soundTags) {
     int frame = 0;
     std::string sound;
     int pos = ScanWordValue(text, tag.value, word);

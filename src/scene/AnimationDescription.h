@@ -15,7 +15,8 @@
 // first occurrence, "<loop>", "<hide>" and "<snd>" wherever they stand; actions come in the
 // order of their "<action>" tags, and each owns the "<f>" entries up to the next one. Numbers
 // and words after "<delay>", "<bank>" and "<files>" are separated by tab, line feed and space
-// only (a carriage return stays in a word); the values of the other tags by any white space.
+// only (a carriage return stays in a word); the values of the other tags by any white space,
+// and they end where the next tag begins.
 //
 // The reader is bounded: any length of text, words and names, any number of actions and
 // frames; counts that are negative or larger than the text can hold are not trusted; a damaged

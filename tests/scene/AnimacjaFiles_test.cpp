@@ -189,6 +189,19 @@ TEST_F(AnimationFileTest, DescriptionsThatCannotBeReadLeaveTheAnimationEmpty) {
   EXPECT_EQ(animation.GetImageCount(), 0);
 }
 
+TEST_F(AnimationFileTest, DescriptionsOfManyActionsAndFramesLoadWhole) {
+  // 20000 actions, then one action of 20000 frames: each takes its place without the whole
+  // list being copied again.
+  std::string text = "<delay> 1 <files> 0 none.ruv\n";
+  for (int i = 0; i < 20000; i++) text += "<action> a" + std::to_string(i) + " <f> -1 f 0 0\n";
+  text += "<action> long\n";
+  for (int i = 0; i < 20000; i++) text += "<f> -1 f" + std::to_string(i) + " 1 1\n";
+  Write("large.zrv", text + "</action>\n");
+  Animacja animation(Path("large.zrv").c_str());
+  EXPECT_EQ(animation.GetNofActions(), 20001);
+  EXPECT_EQ(animation.GetNofFramesByName("long"), 20000);
+}
+
 TEST_F(AnimationFileTest, TheSoundBankOfADescriptionIsReadFromItsFolder) {
   WriteBank("snd/a.ruv", {{0, 0, 2, 2}});
   Write("snd/steps.db", "<bank>\n<wav>\n<s> 0 none.wav </s>\n</wav>\n<anima>\n<c> 0 0 c 0 </c>\n</anima>\n</bank>\n");

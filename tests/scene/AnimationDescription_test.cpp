@@ -119,6 +119,8 @@ TEST(AnimationDescription, LexicalRules) {
       {"", "<none>|--|/"},
       // Names are single words; any white space separates the values of these tags.
       {"<action>\r\nrun\r\n\t<f>\t0\tr0\t5\t6\r\n<snd> run 0 stomp\r\n", "run|--|0:r0:5:6:stomp /"},
+      // A name ends where the next tag begins.
+      {"<action>walk<f>0 a 1 2<snd>walk 0 s\n", "walk|--|0:a:1:2:s /"},
       // Missing values keep their defaults.
       {"<action> a <f> 3 n <f> x          ", "a|--|3:n:0:0 -1::0:0 /"},
       // A "<f>" whose value starts within the last five characters of the text is not counted.
@@ -158,6 +160,13 @@ TEST(AnimationDescription, DamagedTextsGiveWhatCouldBeRead) {
   std::string many;
   for (int i = 0; i < 5000; i++) many += "<action> a" + std::to_string(i) + " <f> 0 f 0 0\n";
   EXPECT_EQ(Parse(many).actions.size(), 5000u);
+  // Names glued to the tags after them: each stays within its own tag's text (a name running
+  // on to the end would make this text of 3 MB hold terabytes of names).
+  std::string glued;
+  for (int i = 0; i < 100000; i++) glued += "<action>x<f>1y<snd>x";
+  AnimationDescription gluedRead = Parse(glued);
+  ASSERT_EQ(gluedRead.actions.size(), 100000u);
+  EXPECT_EQ(Summary(gluedRead).substr(0, 12), "x|--|1:y:0:0");
 
   // Stop bytes go with the byte after them: "<action>" then "f> 1 x 2 3 " is left.
   const char bytes[] = "<action>\0a\xff<f> 1 x 2 3 <<";
