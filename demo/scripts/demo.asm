@@ -47,12 +47,13 @@
 ; files and pictures made by the script; a button with normal, over and pressed
 ; pictures; a text on a background; a menu with submenus read from a file and
 ; items added from a list; a timer moving a ball; sounds; an animated character
-; walking with its events and frame sounds; the drawn mouse cursor. Escape
-; quits (so does closing the window); Enter or Space on the title starts the
-; room, and so does the menu's "Go to the room".
+; walking with its events and frame sounds, and walking along the shortest way
+; to a clicked point; the drawn mouse cursor. Escape quits (so does closing the
+; window); Enter or Space on the title starts the room, and so does the menu's
+; "Go to the room".
 ;
-; The pictures, sounds and the character's animation are made by
-; scripts/make_media.py (python3).
+; The pictures, sounds, the character's animation and the room's walk graph are
+; made by scripts/make_media.py (python3).
 ; =============================================================================
 
 
@@ -467,7 +468,8 @@ end game
 
 
 ; -----------------------------------------------------------------------------
-; The room game: click the floor to plant a flag; BACK returns to the title.
+; The room game: click the floor to plant a flag, and the character walks
+; there; BACK returns to the title.
 ; -----------------------------------------------------------------------------
 game room
 
@@ -568,6 +570,16 @@ room_init_cross:
     mov maxy, 330
     cthis makeball
 
+    ; A chest on the floor: the character walks around it.
+    new img, chest
+    push "scripts/pics/chest.png"
+    call chest, load
+    push 130
+    push 450
+    call chest, setpos
+    push 4
+    call chest, setz
+
     ; A character walking to and fro across the floor: an animation (type
     ; "anima"). "load" reads an animation description (scripts/anims/hero.zrv,
     ; a text file made by make_media.py): its frame delay (3: a new frame
@@ -597,9 +609,45 @@ room_init_cross:
     push "walkr"                   ; an action by name (or by number: push 0)
     call hero, play
 
-    ; The self-running tour ends the demo after a moment.
+    ; Walking to a point: a "path" holds a walk graph, points of the floor
+    ; joined to their neighbours, and walks an animation along the shortest
+    ; way between two of them. "build" reads the graph here from a walk-graph
+    ; file (scripts/floor.ptf, made by make_media.py: the floor around the
+    ; chest); from a picture of the walkable area it would put a point every
+    ; grid step (the two steps, x and y) where the picture is not transparent.
+    ; Then the speed, in pixels per frame of the animation, and a tag.
+    new path, floor
+    push "scripts/floor.ptf"
+    push 15
+    push 15
+    push 5.0
+    push 0
+    call floor, build
+    ; The walker must have the actions "go" and "stand" followed by a
+    ; direction: "uu" up, "ru" right-up, "rr", "rd", "dd", "ld", "ll", "lu".
+    ; Turning takes a frame per eighth of a circle; each new frame of the
+    ; animation moves it on.
+    push "hero"
+    call floor, linkanima
+    ; The points lie deeper toward the wall: through a zoom filter the walker
+    ; is drawn smaller there. "scalean" sets the zoom where it stands now.
+    call floor, linkfilter
+    call floor, scalean
+    ; A path calls "onvisit" at every point reached and "onfinish" at the end.
+    push "onfinish"
+    push "heroarrived"
+    call floor, addmethod
+    ; What the character is doing: 0 walks to and fro, 1 walks to the flag,
+    ; 2 waves or stands at the flag.
+    new int, heromode
+
+    ; The self-running tour sends the character toward the back of the room
+    ; and ends the demo after a moment.
     cmp autoplay, 0
     je room_init_done
+    push 520
+    push 470
+    cthis walkto
     new timer, tour
     push 1500
     call tour, setdelay
@@ -626,7 +674,53 @@ method mouselclick
     call flag, setpos
     call flag, show
     call click, play
+    push $1
+    push $2
+    cthis walkto                   ; arguments travel on the stack to methods too
 mouselclick_done:
+    ret
+end method
+
+; Sends the character along the path to the point x, y (pushed in that order).
+method walkto
+    localint $1
+    localint $2
+    pop $2                         ; y
+    pop $1                         ; x
+    push 0
+    call hero, setsmooth           ; a wave may have turned smooth play on
+    cmp heromode, 2
+    je walkto_stand
+    cmp heromode, 1
+    je walkto_go
+    ; Walking to and fro: stand first, facing the way it walked.
+    push "walkl"
+    call hero, isplaying
+    cmp0
+    je walkto_right
+    push "standll"
+    call hero, play
+    jmp walkto_go
+walkto_right:
+    push "standrr"
+    call hero, play
+    jmp walkto_go
+walkto_stand:
+    call floor, stand              ; the standing action of the last walk
+walkto_go:
+    mov heromode, 1
+    push $1
+    push $2
+    call floor, goto               ; pushes 0, or -1 when no way leads there
+    popax
+    ret
+end method
+
+; Bound to the path's "onfinish": the character reached the flag and waves.
+method heroarrived
+    mov heromode, 2
+    push "wave"
+    call hero, playsmooth
     ret
 end method
 
@@ -681,10 +775,19 @@ herostep_done:
 end method
 
 ; Bound to the hero's "onfinish": the wave is over; walk back the other way,
-; without cross-fades.
+; without cross-fades. At the flag it stands instead; and at the end of a walk
+; along the path (the animation is stopped, and finishes, before the path
+; calls its own "onfinish") there is nothing to do.
 method herowaved
     push 0
     call hero, setsmooth
+    cmp heromode, 1
+    je herowaved_done
+    cmp heromode, 2
+    jne herowaved_fro
+    call floor, stand
+    ret
+herowaved_fro:
     call hero, getposx
     popax
     cmp $a, 400
@@ -695,6 +798,7 @@ method herowaved
 herowaved_right:
     push "walkr"
     call hero, play
+herowaved_done:
     ret
 end method
 

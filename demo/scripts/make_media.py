@@ -15,7 +15,12 @@
                                   image bank (16-bit colour plane and alpha plane, run-length coded)
     scripts/anims/hero.zrv        the character's animation description: the actions "walkr",
                                   "walkl" (four frames each, looping, a step sound on two of them)
-                                  and "wave" (three frames), written as the engine writes them
+                                  and "wave" (three frames), and for walking along a path "go"
+                                  and "stand" in the eight directions ("gorr", "standll", ...),
+                                  written as the engine writes them
+    scripts/pics/chest.png        a chest standing on the room's floor (90 x 50)
+    scripts/floor.ptf             the room's walk graph: points on the floor around the chest,
+                                  smaller (deeper) toward the wall, as the engine writes the file
 
 Run from anywhere:  python3 demo/scripts/make_media.py
 The output is committed; the tests of the demo read some of the colours named below.
@@ -193,11 +198,27 @@ def ball_picture():
     return pic
 
 
+# The chest on the room's floor: its top-left corner and size. Its front stands on y = 500.
+CHEST_X, CHEST_Y, CHEST_W, CHEST_H = 130, 450, 90, 50
+
+
 def flag_picture():
     pic = Picture(24, 40)
     pic.rect(2, 0, 3, 40, (60, 40, 30))       # the pole; its foot (3, 39) stands on the click
     pic.rect(5, 2, 18, 13, (40, 170, 70))
     pic.rect(5, 2, 18, 2, (30, 120, 50))
+    return pic
+
+
+def chest_picture():
+    pic = Picture(CHEST_W, CHEST_H)
+    pic.rect(0, 14, 90, 36, (140, 90, 40))     # the body
+    pic.rect(0, 0, 90, 16, (160, 104, 48))     # the lid
+    pic.rect(0, 14, 90, 3, (90, 56, 24))
+    for x in (8, 76):                          # iron bands
+        pic.rect(x, 0, 6, 50, (70, 70, 80))
+    pic.rect(40, 18, 10, 12, (230, 190, 60))   # the lock
+    pic.rect(44, 22, 2, 5, (40, 30, 20))
     return pic
 
 
@@ -333,14 +354,27 @@ def w16_bank(pictures):
     return out
 
 
+# The walking actions "go" and "stand" followed by a direction, as the path finder names them.
+# The character is drawn from the side only: it walks right for "rr", "ru", "rd", "uu" and "dd"
+# and left for "ll", "lu", "ld"; standing shows the first picture of that walk.
+DIRECTIONS = ["uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"]
+
+
+def walk_images(direction):
+    return [4, 5, 6, 7] if direction in ("ll", "lu", "ld") else [0, 1, 2, 3]
+
+
 def hero_description():
     """The animation description, byte for byte as the engine's writer lays it out. The
     character's position is the point between its feet: every frame is offset by (-24, -62)."""
     lines = ["<delay>\t3", "<files>\t0", "\t<< >>\thero.w16"]
     actions = [("walkr", [0, 1, 2, 3], True), ("walkl", [4, 5, 6, 7], True), ("wave", [8, 9, 10], False)]
-    for name, _, loop in actions:
+    actions += [("go" + d, walk_images(d), False) for d in DIRECTIONS]
+    actions += [("stand" + d, walk_images(d)[:1], False) for d in DIRECTIONS]
+    for name, images, loop in actions:
         if loop:
             lines.append("<loop>\t%s" % name)
+        if len(images) == 4:
             for frame in (1, 3):
                 lines.append("<snd>\t%s\t%d\tstep" % (name, frame))
     for name, images, _ in actions:
@@ -348,6 +382,34 @@ def hero_description():
         for frame, image in enumerate(images):
             lines.append("\t<f>\t%d\t%s%d\t-24\t-62" % (image, name, frame))
     lines.append("</action>")
+    return "".join(line + "\n" for line in lines)
+
+
+# ---- the room's walk graph ----
+
+def floor_graph():
+    """The walk-graph file of the room: a point every 15 pixels of the floor in front of the
+    wall, except where the character would stand in the chest, each joined to its eight
+    neighbours; the depth runs from -0.3 at the back to 0 at the front, so the character is
+    drawn smaller toward the wall. Laid out as the engine writes the file."""
+    points = {}
+    for x in range(45, 601, 15):
+        for y in range(450, 556, 15):
+            if CHEST_X - 30 <= x <= CHEST_X + CHEST_W + 30 and y <= CHEST_Y + CHEST_H + 15:
+                continue
+            points[(x, y)] = len(points)
+    lines = ["<>", "\t<graph> %d" % len(points), "\t</graph>", "\t<vertex> "]
+    for (x, y), i in points.items():
+        z = -0.3 * (555 - y) / 105.0
+        lines += ["\t\t<v> %d %d %d %.6f 0" % (i, x, y, z), "\t\t</v>"]
+    lines += ["\t</vertex>", "\t<edge> "]
+    for (x, y), i in points.items():
+        for dy in (-15, 0, 15):
+            for dx in (-15, 0, 15):
+                j = points.get((x + dx, y + dy))
+                if (dx or dy) and j is not None:
+                    lines += ["\t\t<e> %d %d" % (i, j), "\t\t</e>"]
+    lines += ["\t</edge>", "</>"]
     return "".join(line + "\n" for line in lines)
 
 
@@ -390,6 +452,7 @@ def main():
         "ball.png": ball_picture(),
         "flag.png": flag_picture(),
         "hand.png": hand_picture(),
+        "chest.png": chest_picture(),
     }
     for state, pic in button_pictures("START", 200, 60, 4).items():
         files["start_%s.png" % state] = pic
@@ -410,6 +473,8 @@ def main():
         out.write(w16_bank(hero_pictures()))
     with open(os.path.join(anims, "hero.zrv"), "w", newline="\n") as out:
         out.write(hero_description())
+    with open(os.path.join(HERE, "floor.ptf"), "w", newline="\n") as out:
+        out.write(floor_graph())
 
 
 if __name__ == "__main__":

@@ -224,7 +224,7 @@ TEST_F(AnimationFileTest, TheDemoCharacterIsWrittenBackByteForByte) {
   const std::string folder = std::string(source) + "/demo/scripts/anims/";
   Animacja hero((folder + "hero.zrv").c_str());
   ASSERT_EQ(hero.GetImageCount(), 11);
-  EXPECT_EQ(hero.GetNofActions(), 3);
+  EXPECT_EQ(hero.GetNofActions(), 19);  // walkr, walkl, wave; "go" and "stand" in eight directions
   std::filesystem::create_directories(Path("demo"));
   hero.Save(Path("demo/hero.zrv").c_str());
   EXPECT_EQ(Read(Path("demo/hero.zrv")), Read(folder + "hero.zrv"));
