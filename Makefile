@@ -13,7 +13,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps bench-deps build run test bench fuzz screenshots clean
+.PHONY: deps fuzz-deps bench-deps build run test bench memcheck fuzz screenshots clean
 
 deps:
 	@missing=""; for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -52,6 +52,16 @@ screenshots: deps
 	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test -j $(JOBS)
 	mkdir -p docs
 	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R DemoWindow --output-on-failure
+
+# The demo's self-running tour (every kind of scene object) under valgrind's memcheck, on the
+# optimised build: any memory error or definite leak fails.
+MEMCHECK_DEBS := valgrind
+memcheck: build
+	@dpkg -s $(MEMCHECK_DEBS) >/dev/null 2>&1 || { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(MEMCHECK_DEBS); }
+	rm -rf $(BUILD)/memcheck-demo && cp -r demo $(BUILD)/memcheck-demo && touch $(BUILD)/memcheck-demo/autoplay
+	cd $(BUILD)/memcheck-demo && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+	  --track-origins=yes ../ruv
 
 # Every fuzz target (clang's libFuzzer with ASan and UBSan) for FUZZ_SECONDS each, one after
 # the other; new inputs go to build-fuzz/corpus/<target>, findings to
