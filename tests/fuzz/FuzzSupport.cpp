@@ -139,7 +139,7 @@ void RemoveSandbox() {
 void StartEngine() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) std::abort();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) std::abort();
   GraphAPI::Init(320, 200, 32, 0, 0);
   GraphAPI::DefaultFontCloser = [] { DefaultFont.Close(); };
   const char* font = std::getenv("RUV_FONT");

@@ -1,7 +1,8 @@
 // Fuzz target: a script source, compiled and run as the engine runs "scripts/game": the
 // global code and every "init", then the games it plays. Each run has a budget of checks
-// (backward jumps and calls), and a game runs one frame of the real frame loop: a mouse
-// press and release, a key press and release, then a quit. File methods work inside the
+// (backward jumps and calls), and a game runs a few frames of the real frame loop: a mouse
+// press and release and a key press and release in the first, a quit after the last (or,
+// should the script stop the frame counter, after two seconds). File methods work inside the
 // sandbox; the shell, the desktop and folder changes are stubbed out for this target.
 #include <SDL/SDL.h>
 
@@ -11,14 +12,17 @@
 #include "FuzzSupport.h"
 #include "engine/GameAPI.h"
 #include "engine/MusicPlayer.h"
+#include "engine/SceneManager.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
+#include "scene/xqTimery.h"
 #include "scriptlib/asmGameObj.h"
 
 namespace {
 
 const long long kChecksPerRun = 20000;
 const int kGamesPerRun = 4;
+const int kFramesPerGame = 6;
 int gamesLeft = 0;
 
 void PushEvent(Uint8 type, SDLKey key = SDLK_a) {
@@ -45,8 +49,21 @@ void DropEvents() {
   }
 }
 
-// One frame of each game: the events above are queued before the frame loop starts.
-void RunOneFrame(asmClassObj* game, xqString& nextGameName) {
+int framesSeen = 0;
+
+int CountFrame(void*, void*) {
+  if (++framesSeen == kFramesPerGame) PushEvent(SDL_QUIT);
+  return 0;
+}
+
+Uint32 QuitLater(Uint32, void*) {
+  PushEvent(SDL_QUIT);
+  return 0;
+}
+
+// A few frames of each game: the events above are queued before the frame loop starts, and a
+// frame-mode timer of the scene counts the frames.
+void RunFewFrames(asmClassObj* game, xqString& nextGameName) {
   if (--gamesLeft < 0) return;  // nextGameName stays "exit"
   GameAPI::FrameDelay = 0;
   DropEvents();
@@ -54,16 +71,32 @@ void RunOneFrame(asmClassObj* game, xqString& nextGameName) {
   PushEvent(SDL_MOUSEBUTTONUP);
   PushEvent(SDL_KEYDOWN);
   PushEvent(SDL_KEYUP);
-  PushEvent(SDL_QUIT);
+  struct FrameCounter {
+    xqTimery timer;
+    SDL_TimerID fallback = nullptr;
+    FrameCounter() {
+      framesSeen = 0;
+      timer.SetTick(1);
+      timer.SetCycles(kFramesPerGame + 1);
+      timer.SetTickCallback(&CountFrame);
+      timer.Play();
+      SceneManager::Current->AddTimer(&timer);
+      fallback = SDL_AddTimer(2000, &QuitLater, nullptr);
+    }
+    ~FrameCounter() {
+      SDL_RemoveTimer(fallback);
+      SceneManager::Current->RemoveTimer(&timer);
+      DropEvents();
+    }
+  } counter;
   asmGameObj::RunGame(game, nextGameName);
-  DropEvents();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::Start(argc, argv);
-  asmInterpreter::GameRunner = &RunOneFrame;
+  asmInterpreter::GameRunner = &RunFewFrames;
   return 0;
 }
 
