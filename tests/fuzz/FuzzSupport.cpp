@@ -10,6 +10,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,12 +48,14 @@ bool IsFolder(const std::string& path) {
 // given (libFuzzer's default is that folder), and the folders it may write are collected.
 // Runs that only start other processes (-jobs, -fork, -merge, ...) are left as they are and
 // not confined: their children confine themselves.
-bool RewriteArguments(int* argc, char*** argv, std::vector<std::string>& writable) {
+bool RewriteArguments(int* argc, char*** argv, const char* seedFolder, const char* dictionary,
+                      std::vector<std::string>& writable) {
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) == nullptr) return false;
   static std::vector<std::string> texts;
   static std::vector<char*> pointers;
-  bool confine = true, hasArtifactPrefix = false;
+  bool confine = true, hasArtifactPrefix = false, hasDictionary = false;
+  int folders = 0, files = 0;
   for (int i = 0; i < *argc; ++i) {
     std::string arg = (*argv)[i];
     for (const char* orchestrator : {"-jobs=", "-workers=", "-fork=", "-merge=", "-minimize_crash=",
@@ -60,7 +63,12 @@ bool RewriteArguments(int* argc, char*** argv, std::vector<std::string>& writabl
       if (arg.rfind(orchestrator, 0) == 0 && arg != std::string(orchestrator) + "0") confine = false;
     if (i > 0 && !arg.empty() && arg[0] != '-') {
       arg = Absolute(arg, cwd);
-      if (IsFolder(arg)) writable.push_back(arg);
+      if (IsFolder(arg)) {
+        writable.push_back(arg);
+        ++folders;
+      } else {
+        ++files;
+      }
     }
     for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
       const size_t length = std::strlen(flag);
@@ -68,9 +76,15 @@ bool RewriteArguments(int* argc, char*** argv, std::vector<std::string>& writabl
       arg = flag + Absolute(arg.substr(length), cwd);
       if (std::strcmp(flag, "-dict=") != 0) writable.push_back(FolderOf(arg.substr(length)));
       if (std::strcmp(flag, "-artifact_prefix=") == 0) hasArtifactPrefix = true;
+      if (std::strcmp(flag, "-dict=") == 0) hasDictionary = true;
     }
     texts.push_back(arg);
   }
+  if (!hasDictionary && *dictionary != '\0') texts.push_back(std::string("-dict=") + dictionary);
+  // Read only: libFuzzer writes new inputs into the first folder, never into later ones.
+  if (folders > 0 && files == 0 && IsFolder(seedFolder) &&
+      std::find(texts.begin(), texts.end(), seedFolder) == texts.end())
+    texts.push_back(seedFolder);
   if (!hasArtifactPrefix) {
     texts.push_back(std::string("-artifact_prefix=") + cwd + "/");
     writable.push_back(cwd);
@@ -150,9 +164,9 @@ void StartEngine() {
 
 }  // namespace
 
-void Start(int* argc, char*** argv) {
+void StartWith(int* argc, char*** argv, const char* seedFolder, const char* dictionary) {
   std::vector<std::string> writable;
-  const bool confine = RewriteArguments(argc, argv, writable);
+  const bool confine = RewriteArguments(argc, argv, seedFolder, dictionary, writable);
   char pattern[] = "/tmp/ruv-fuzz-XXXXXX";
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
     std::perror("fuzz: sandbox");

@@ -18,7 +18,17 @@
 namespace fuzz {
 
 // From LLVMFuzzerInitialize (argc and argv as libFuzzer passes them; they may be rewritten).
-void Start(int* argc, char*** argv);
+// A fuzzing run given corpus folders also reads the target's seed folder, and one given no
+// dictionary uses the target's; both are named by the build (nothing in the seed runners).
+void StartWith(int* argc, char*** argv, const char* seedFolder, const char* dictionary);
+
+#ifndef RUV_FUZZ_SEEDS
+#define RUV_FUZZ_SEEDS ""
+#endif
+#ifndef RUV_FUZZ_DICT
+#define RUV_FUZZ_DICT ""
+#endif
+inline void Start(int* argc, char*** argv) { StartWith(argc, argv, RUV_FUZZ_SEEDS, RUV_FUZZ_DICT); }
 
 // Writes the bytes into the file `name` of the sandbox (folders on the way are made);
 // returns name.
