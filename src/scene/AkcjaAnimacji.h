@@ -103,7 +103,7 @@ class AkcjaAnimacji : public Obraz {
   void SetHide(int flag) { hide = flag; }
 
  private:
-  // Both arrays grow by one: a new frame (owned from now on) and an empty sound name.
+  // Both lists grow by one: a new frame (owned from now on) and an empty sound name.
   void AppendFrame(Obraz* frame);
 
   int currentFrame;
