@@ -18,6 +18,7 @@
 #include "platform/QuitSignal.h"
 #include "scene/xqFont.h"
 #include "script/asmInterpreter.h"
+#include "tools/zorv2Game.h"
 
 xqString ActiveProgram;
 
@@ -88,6 +89,13 @@ void RunGameChooser() {
   delete chooser;
 }
 
+// The animation editor: made, run and deleted.
+void RunAnimationEditor() {
+  zorv2Game* editor = new zorv2Game();
+  editor->Run();
+  delete editor;
+}
+
 // The programs the loop runs by name. Each runner creates its program, runs it and deletes
 // it. A program that is not part of this build yet has no runner: its name runs nothing and
 // the loop ends, as for an unknown name.
@@ -100,7 +108,7 @@ struct ProgramEntry {
 };
 const ProgramEntry kPrograms[] = {
     {"asmgame", &RunScriptGames},
-    {"zorv", nullptr},
+    {"zorv", &RunAnimationEditor},
     {"ptbuilder", nullptr},
     {"gamechooser", &RunGameChooser},
 };

@@ -193,6 +193,10 @@ AkcjaAnimacji* Animacja::GetActionAt(int index) const {
   return actions[index].get();
 }
 
+void Animacja::AddFileName(const char* name) {
+  fileNames.emplace_back(name != nullptr ? name : "");
+}
+
 Image* Animacja::GetImageAt(int index) const {
   if (index < 0 || index >= GetImageCount()) return nullptr;
   return images[index].get();

@@ -121,6 +121,8 @@ class Animacja : public Obraz {
   // record given is then not taken); else the record is appended and owned. -1 for null or an
   // image without surface (not taken).
   int AddImage(Image* image);
+  // Appends a name to the image file names: the bank a built animation's description names.
+  void AddFileName(const char* name);
   AkcjaAnimacji* AddEmptyAction();
   AkcjaAnimacji* AddAction(const char* name);
   AkcjaAnimacji* AddActionCopy(AkcjaAnimacji* source);

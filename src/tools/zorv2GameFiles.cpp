@@ -1,0 +1,515 @@
+// The animation editor's files: the file panel's path, loading pictures, layered pictures and
+// descriptions into the lists, building an animation from the lists, saving it as a
+// description with its image bank, the PNG exports, the screenshot, the preview, actions made
+// from marked pictures, and what the editor writes and releases at exit.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+#include "foundation/PointerArray.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/ValueFiles.h"
+#include "scene/Animacja.h"
+#include "scene/MotionPoint.h"
+#include "scene/xqTekst.h"
+#include "tools/LayeredImage.h"
+#include "tools/PngWriter.h"
+#include "tools/ToolKeys.h"
+#include "tools/zorv2Game.h"
+
+namespace {
+
+// The last three characters of a path; none for a path shorter than three characters.
+const char* Extension(const xqString& path) { return path.GetLength() < 3 ? "" : path.Tail(3); }
+
+bool IsExtension(const xqString& path, const char* extension) {
+  return std::strcmp(Extension(path), extension) == 0;
+}
+
+// A name as a description can hold it: a single word. Every white-space character becomes '_'
+// (descriptions read names as words), and an empty name becomes "_".
+void WordName(const char* name, xqString& out) {
+  out.Set(name != nullptr ? name : "");
+  for (char* c = out.GetText(); c != nullptr && *c != '\0'; ++c)
+    if (std::isspace(static_cast<unsigned char>(*c))) *c = '_';
+  if (out.GetLength() == 0) out.Set("_");
+}
+
+// A sound name as a description can hold it: white space becomes '_'; no name stays none.
+void WordSound(const char* name, xqString& out) {
+  out.Set(name != nullptr ? name : "");
+  for (char* c = out.GetText(); c != nullptr && *c != '\0'; ++c)
+    if (std::isspace(static_cast<unsigned char>(*c))) *c = '_';
+}
+
+const char* TextOf(xqTekst* text) {
+  const char* value = text != nullptr ? text->GetText() : nullptr;
+  return value != nullptr ? value : "";
+}
+
+// The picture of an images-list entry, made from a record: its position becomes its offset.
+zorvObraz* ListPicture(Image* image) {
+  zorvObraz* picture = new zorvObraz(image);
+  picture->SetZ(100);
+  picture->PosToLod();
+  return picture;
+}
+
+void DeleteEntries(xqObrazContainer* container) {
+  if (container == nullptr) return;
+  container->DeleteAll();
+  delete container;
+}
+
+}  // namespace
+
+// ---- the file panel's path ----
+
+void zorv2Game::BuildFilePath(xqString& out) {
+  xqString file(TextOf(fileField));
+  out.Set(TextOf(pathField));
+  out.Trim();
+  file.Trim();
+  out.Append(file);
+}
+
+// ---- loading ----
+
+void zorv2Game::LoadFile() {
+  xqString path;
+  BuildFilePath(path);
+  if (!FileExists(path.GetText())) return;
+  if (IsExtension(path, "xcf"))
+    LoadLayeredFile(path.GetText());
+  else if (IsExtension(path, "zrv"))
+    LoadAnimationFile(path.GetText());
+  else if (IsExtension(path, "bmp") || IsExtension(path, "png") || IsExtension(path, "jpg"))
+    LoadImageFile(path.GetText());
+}
+
+// A new images-list group named by the file, its head selected, its entries not deletable.
+ActionManager* zorv2Game::AddFileGroup(const char* path) {
+  imagesList->GetRoot()->UnselectAll();
+  imagesList->GetRoot()->MarkLast();
+  xqString directory, file;
+  SplitPath(directory, file, path);
+  ActionManager* group = imagesList->AddNamedGroup(file.GetText() != nullptr ? file.GetText() : "");
+  if (group == nullptr) return nullptr;
+  group->UnselectAll();
+  group->SelectHead();
+  group->SetDeletable(0);
+  return group;
+}
+
+void zorv2Game::LoadImageFile(const char* path) {
+  ActionManager* group = AddFileGroup(path);
+  if (group == nullptr) return;
+  Obraz* loaded = new Obraz();
+  loaded->Load(path, 1);
+  group->AddEntry(ListPicture(loaded->GetImage()), group->GetText(), 1);
+  group->Collapse();
+  ArrayAdd(pictureSources, loaded, pictureSourceCount);
+}
+
+void zorv2Game::LoadLayeredFile(const char* path) {
+  ActionManager* group = AddFileGroup(path);
+  if (group == nullptr) return;
+  LayeredImage* layered = new LayeredImage(path);
+  for (int i = 0; i < layered->GetCount(); i++) {
+    xqString name(layered->GetLayerName(i) != nullptr ? layered->GetLayerName(i) : "");
+    name.ReplaceChar(' ', '_');
+    group->AddEntry(ListPicture(layered->GetLayerImage(i)), name.GetText(), 1);
+  }
+  group->Collapse();
+  ArrayAdd(layeredSources, layered, layeredSourceCount);
+  ActivateImagesWindow();
+}
+
+void zorv2Game::LoadAnimationFile(const char* path) {
+  for (SpreadList* list : {imagesList, animationList}) {
+    list->ClearSelection();
+    list->GetRoot()->MarkLast();
+  }
+  Animacja* animation = new Animacja(path);
+  frameDelay = animation->GetDelay();
+  valueField->SetTextUInt(static_cast<unsigned>(frameDelay));
+
+  ActionManager* group = AddFileGroup(path);
+  for (int i = 0; group != nullptr && i < animation->GetImageCount(); i++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%d", i);
+    group->AddEntry(ListPicture(animation->GetImageAt(i)), name, 1);
+    group->MarkLast();
+  }
+  if (group != nullptr) group->Collapse();
+  ArrayAdd(animationSources, animation, animationSourceCount);
+  imagesList->ClearSelection();
+
+  int r, g, b;
+  animationList->GetGroupColor(r, g, b);
+  for (int a = 0; a < animation->GetNofActions(); a++) {
+    animationList->ClearSelection();
+    animationList->GetRoot()->MarkLast();
+    animation->SetActionFrame(a, 0);
+    AkcjaAnimacji* source = animation->GetCurrentAction();
+    ActionManager* action = new ActionManager();
+    action->SetLoop(source != nullptr ? source->GetLoop() : 0);
+    action->SetHide(source != nullptr ? source->GetHide() : 0);
+    const char* actionName = animation->GetActionName();
+    if (animationList->AddGroup(action, actionName != nullptr ? actionName : "", 1) == nullptr) {
+      delete action;
+      continue;
+    }
+    action->SetColors(r, g, b);
+    for (int f = 0; f < animation->GetNofFrames(); f++) {
+      action->UnmarkAll();
+      action->MarkLast();
+      animation->SetActionFrame(a, f);
+      zorvObraz* picture = new zorvObraz(animation->GetScreenImage());
+      const char* sound = source != nullptr ? source->GetFrameSound(f) : nullptr;
+      if (sound != nullptr) picture->SoundField()->SetText(sound);
+      SDL_Surface* surface = picture->GetImage()->img;
+      for (int i = 0; surface != nullptr && i < animation->GetImageCount(); i++) {
+        Image* image = animation->GetImageAt(i);
+        if (image == nullptr || image->img != surface) continue;
+        int screenX = picture->GetScreenX();
+        int screenY = picture->GetScreenY();
+        picture->SetPosAsLod(image->x, image->y);
+        picture->SetPos(screenX - image->x, screenY - image->y);
+        break;
+      }
+      picture->SetZ(100);
+      FrameManager* entry = action->CreateFrameEntry(picture, animation->GetCurrentFrameName(), 1);
+      if (!action->InsertEntry(entry)) delete entry;
+    }
+    action->Collapse();
+    animationList->ClearSelection();
+  }
+  ActivateImagesWindow();
+}
+
+// ---- building ----
+
+void zorv2Game::FreePictureArrays() {
+  delete[] usedPictures;
+  usedPictures = nullptr;
+  usedPictureCount = 0;
+  delete[] picturePool;
+  picturePool = nullptr;
+  picturePoolCount = 0;
+}
+
+void zorv2Game::ReleaseBuiltAnimation() {
+  if (builtAnimation != nullptr) {
+    if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(builtAnimation);
+    delete builtAnimation;
+    builtAnimation = nullptr;
+  }
+  FreePictureArrays();
+}
+
+// The screen pictures of every images-list entry, in list order.
+void zorv2Game::CollectPool() {
+  for (int g = 0; g < imagesList->GetGroupCount(); g++) {
+    ActionManager* group = imagesList->GroupAt(g);
+    for (int i = 0; group != nullptr && i < group->GetCount(); i++) {
+      zorvObraz* picture = group->EntryAt(i)->GetItem();
+      if (picture != nullptr) ArrayAdd(picturePool, picture->GetScreenImage(), picturePoolCount);
+    }
+  }
+}
+
+// The index of the used picture showing the same surface; a new one (the pool's record of that
+// surface when there is one, else the picture itself) when none does.
+int zorv2Game::UsedPictureIndex(Image* picture) {
+  for (int i = 0; i < usedPictureCount; i++)
+    if (usedPictures[i]->img == picture->img) return i;
+  Image* kept = picture;
+  for (int i = 0; i < picturePoolCount; i++) {
+    if (picturePool[i]->img == picture->img) {
+      kept = picturePool[i];
+      break;
+    }
+  }
+  ArrayAdd(usedPictures, kept, usedPictureCount);
+  return usedPictureCount - 1;
+}
+
+int zorv2Game::BuildAnimation(const char* path, int w16) {
+  ReleaseBuiltAnimation();
+  if (animationList->GetGroupCount() == 0 || imagesList->GetGroupCount() == 0) return 0;
+  builtAnimation = new Animacja();
+  builtAnimation->Show();
+  xqString directory, file;
+  SplitPath(directory, file, path);
+  file.OverwriteEnd(w16 ? "w16" : "ruv");
+  builtAnimation->AddFileName(file.GetText());
+  CollectPool();
+  xqString name, sound;
+  for (int g = 0; g < animationList->GetGroupCount(); g++) {
+    ActionManager* group = animationList->GroupAt(g);
+    if (group == nullptr) continue;
+    WordName(group->GetText(), name);
+    AkcjaAnimacji* action = builtAnimation->AddAction(name.GetText());
+    action->SetLoop(group->GetLoop());
+    action->SetHide(group->GetHide());
+    for (int i = 0; i < group->GetCount(); i++) {
+      SpreadList::Entry* entry = group->EntryAt(i);
+      zorvObraz* picture = entry->GetItem();
+      WordName(entry->GetText(), name);
+      Image* shown = picture != nullptr ? picture->GetImage() : nullptr;
+      if (shown == nullptr || shown->img == nullptr) {
+        action->AddFrame(nullptr, -1, name.GetText(), 0, 0);
+      } else {
+        int index = UsedPictureIndex(shown);
+        action->AddFrame(shown, index, name.GetText(), picture->GetScreenX(), picture->GetScreenY());
+      }
+      WordSound(picture != nullptr ? picture->GetSoundName() : nullptr, sound);
+      action->SetFrameSound(action->GetFrameCount() - 1, sound.GetText());
+    }
+  }
+  builtAnimation->SetDelay(frameDelay >= 1 ? frameDelay : 1);
+  bankName = directory;
+  bankName.Append(file);
+  return 1;
+}
+
+// ---- saving ----
+
+void zorv2Game::SaveFile() {
+  if (animationList->GetGroupCount() == 0) return;
+  xqString path;
+  BuildFilePath(path);
+  if (path.GetLength() == 0) return;
+  if (IsExtension(path, "bmp")) {
+    SaveScreenshot(path.GetText());
+    return;
+  }
+  DrawShift shift(*this);
+  if (IsExtension(path, "zrv") || IsExtension(path, "z32"))
+    SaveDescription(path.GetText());
+  else if (IsExtension(path, "avi"))
+    ExportFrames(path.GetText());
+  else if (IsExtension(path, "png"))
+    ExportImages(path.GetText());
+}
+
+void zorv2Game::SaveDescription(const char* path) {
+  xqString description(path);
+  int w16 = 1;
+  if (description.Contains(".z32")) {
+    description.OverwriteEnd("zrv");
+    w16 = 0;
+  }
+  if (!BuildAnimation(description.GetText(), w16)) return;
+  if (w16)
+    GraphAPI::SaveW16Images(usedPictures, bankName.GetText(), usedPictureCount);
+  else
+    GraphAPI::SaveRuvImages(usedPictures, bankName.GetText(), usedPictureCount);
+  builtAnimation->SaveAnimation(description.GetText());
+}
+
+// The exports compose on a canvas of the background's size at the draw origin and write one
+// PNG file per picture (ExportImages) or per frame (ExportFrames): the bank name without its
+// extension, a number, ".png".
+void zorv2Game::ExportComposed(const char* path, int perFrame) {
+  if (!BuildAnimation(path, 0)) return;
+  xqString base(bankName);
+  base.CutEnd(base.Tail(4));
+  xqCanvas* canvas = new xqCanvas(0, 0, background->GetWidth(), background->GetHeight());
+  char number[16];
+  xqString name;
+  if (!perFrame) {
+    for (int i = 0; i < usedPictureCount; i++) {
+      Obraz* picture = new Obraz(usedPictures[i]);
+      picture->CopyClip(canvas);
+      canvas->Clear();
+      canvas->Blit(picture);
+      std::snprintf(number, sizeof number, "%d.png", i);
+      name = base;
+      name.Append(number);
+      SavePng(canvas->GetImage()->img, name.GetText());
+      delete picture;
+    }
+  } else {
+    // The background where it lies in the draw window.
+    Image backdrop(*background->GetScreenImage());
+    backdrop.x -= drawFrame->GetScreenX();
+    backdrop.y -= drawFrame->GetScreenY();
+    int n = 0;
+    for (int a = 0; a < builtAnimation->GetNofActions(); a++) {
+      for (int f = 0; f < builtAnimation->GetNofFramesOfAction(a); f++) {
+        builtAnimation->SetActionFrame(a, f);
+        if (builtAnimation->GetImage()->img == nullptr) continue;
+        GraphAPI::BlitAlpha(canvas->GetScreenImage(), &backdrop, 255);
+        canvas->Blit(builtAnimation);
+        std::snprintf(number, sizeof number, "%d.png", n++);
+        name = base;
+        name.Append(number);
+        SavePng(canvas->GetImage()->img, name.GetText());
+      }
+    }
+  }
+  delete canvas;
+}
+
+void zorv2Game::ExportImages(const char* path) { ExportComposed(path, 0); }
+
+void zorv2Game::ExportFrames(const char* path) { ExportComposed(path, 1); }
+
+void zorv2Game::SaveScreenshot(const char* path) {
+  if (!listsSlid) ToggleListsPanel();
+  filePanel.Hide();
+  SceneManager::RequestRedraw();
+  SceneManager::Current->Redraw();
+  GraphAPI::Flip();
+  SaveScreen(path);
+}
+
+// ---- preview ----
+
+void zorv2Game::Play() {
+  if (!listsSlid) ToggleListsPanel();
+  ShowSelection(animationList);
+  if (!BuildAnimation("zorv_factory/tmp.zrv", 0)) return;
+  // Emptied through ShowSelection, so that the pictures go back to draw coordinates.
+  ShowSelection(nullptr);
+  builtAnimation->SetZ(777);
+  builtAnimation->SetOnFinish(&zorv2Game::OnPlayFinished);
+  builtAnimation->SetUserData(this);
+  SceneManager::Current->AddImage(builtAnimation);
+  SetState(kPlaying);
+  SpreadList::RootEntry* line = animationList->SelectedRootEntry();
+  if (!animationList->HasSelection() || animationList->IsRootHeadSelected() || line == nullptr ||
+      line->GetItem() == nullptr) {
+    builtAnimation->Play(0);
+  } else {
+    xqString name;
+    WordName(line->GetItem()->GetText(), name);
+    builtAnimation->PlayByName(name.GetText());
+  }
+  SceneManager::RequestRedraw();
+}
+
+// ---- actions from pictures ----
+
+void zorv2Game::BuildActionFromImages() {
+  if (!imagesList->HasMarkedEntry()) return;
+  if (!animationList->HasSelection()) animationList->GetRoot()->MarkLast();
+  xqObrazContainer* copies = imagesList->CopyMarkedEntries();
+  xqString name("new");
+  if (ToolKeyHeld(SDLK_LSHIFT)) {
+    name.Set("");
+    name.AppendInt(nextActionNumber++);
+  } else if (ToolKeyHeld(SDLK_LCTRL) && copies != nullptr && !copies->IsEmpty()) {
+    name.Set(static_cast<SpreadList::Entry*>(copies->First())->GetText());
+  }
+  ActionManager* action = new ActionManager();
+  if (animationList->AddGroup(action, name.GetText(), 1) == nullptr) {
+    delete action;
+    DeleteEntries(copies);
+    return;
+  }
+  int r, g, b;
+  animationList->GetGroupColor(r, g, b);
+  action->SetColors(r, g, b);
+  action->SelectHead();
+  action->AddEntries(copies);
+  animationList->SetCurrentGroup(action);
+  DeleteEntries(copies);
+}
+
+void zorv2Game::CopyImagesToAnimation() {
+  if (!imagesList->HasMarkedEntry()) return;
+  if (ToolKeyHeld(SDLK_RSHIFT)) {
+    AddEmptyAction();
+  } else if (animationList->HasMarkedEntry() || animationList->HasMarkedGroup()) {
+    xqObrazContainer* copies = imagesList->CopyMarkedEntries();
+    animationList->PasteAfter(copies);
+    DeleteEntries(copies);
+  } else {
+    BuildActionFromImages();
+  }
+}
+
+void zorv2Game::AddEmptyAction() {
+  ActionManager* action = new ActionManager();
+  if (animationList->AddGroup(action, "empty", 1) == nullptr) {
+    delete action;
+    return;
+  }
+  int r, g, b;
+  animationList->GetGroupColor(r, g, b);
+  action->SetColors(r, g, b);
+  action->SelectHead();
+  action->AddEntry(new zorvObraz(), "empty", 1);
+  action->Expand();
+  animationList->ClearSelection();
+}
+
+// ---- exit ----
+
+void zorv2Game::ClearSources() {
+  for (int i = 0; i < layeredSourceCount; i++) delete layeredSources[i];
+  delete[] layeredSources;
+  layeredSources = nullptr;
+  layeredSourceCount = 0;
+  for (int i = 0; i < animationSourceCount; i++) delete animationSources[i];
+  delete[] animationSources;
+  animationSources = nullptr;
+  animationSourceCount = 0;
+  for (int i = 0; i < pictureSourceCount; i++) delete pictureSources[i];
+  delete[] pictureSources;
+  pictureSources = nullptr;
+  pictureSourceCount = 0;
+}
+
+void zorv2Game::OnExit() {
+  DeleteTrail();
+  if (pathField != nullptr && fileField != nullptr) {
+    WriteTextFile(TextOf(pathField), "zorv_factory/txtpath");
+    WriteTextFile(TextOf(fileField), "zorv_factory/txtfile");
+  }
+  ClearActiveText();
+  framesDisplay.RemoveFromScene();
+  framesDisplay.RemoveAll();
+  chosenPicture = nullptr;
+  marksGroup.RemoveFromScene();
+  marksGroup.DeleteAll();
+  highlight = nullptr;
+  delete[] copyRing;
+  copyRing = nullptr;
+  copyRingCount = 0;
+  copyRingNext = 0;
+  ReleaseBuiltAnimation();
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(&listsPanel);
+  listsPanel.DeleteAll();
+  imagesList = nullptr;
+  animationList = nullptr;
+  ClearSources();
+  FreeObject(pathLabel);
+  FreeObject(fileLabel);
+  FreeObject(pathField);
+  FreeObject(fileField);
+  FreeObject(valueField);
+  FreeObject(valueLabel);
+  FreeObject(stateLine);
+  FreeObject(mousePositionLine);
+  FreeObject(activeWindowLine);
+  filePanel.RemoveAll();
+  valueDialog.RemoveAll();
+  if (SceneManager::Current != nullptr) {
+    SceneManager::Current->RemoveImage(&filePanel);
+    SceneManager::Current->RemoveImage(&valueDialog);
+  }
+  // The draw window's own drawables go as well.
+  FreeObject(background);
+  FreeObject(backgroundCompanion);
+  FreeObject(drawFrame);
+  FreeObject(floorMarker);
+  zorvObraz::DestroyWatcher = nullptr;
+  zorvObraz::DestroyWatcherContext = nullptr;
+}

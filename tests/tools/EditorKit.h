@@ -1,0 +1,134 @@
+// The animation editor run as a user runs it: a 800 x 600 headless screen, the editor in the
+// real frame loop (no frame delay), a frame script of keys, typing and mouse steps, in a fresh
+// folder that is the working directory (with zorv_factory/ in it) and is removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/GameAPI.h"
+#include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
+#include "scene/xqFont.h"
+#include "scene/xqTekst.h"
+#include "support/DrawingKit.h"
+#include "support/FrameScript.h"
+#include "tools/PngWriter.h"
+#include "tools/zorv2Game.h"
+
+namespace ruvtest {
+
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    StartVideo(800, 600);
+    char pattern[] = "/tmp/ruv-zorv-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    char* here = getcwd(nullptr, 0);
+    previous = here != nullptr ? here : ".";
+    std::free(here);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    std::filesystem::create_directory("zorv_factory");
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    GameAPI::FrameDelay = 0;
+    SDL_WarpMouse(0, 0);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_SPACE, SDLK_m, SDLK_LALT}) SDL_GetKeyState(nullptr)[k] = 0;
+    SceneManager::MouseX = SceneManager::MouseY = 0;
+    const char* font = std::getenv("RUV_FONT");
+    if (font != nullptr) {
+      DefaultFont.Open(font, 12);
+      DefaultFont.MakeGlyphs(250, 250, 250);
+    }
+    editor = std::make_unique<zorv2Game>();
+    script = std::make_unique<FrameScript>();
+  }
+  void TearDown() override {
+    script.reset();
+    editor.reset();
+    SceneManager::Current = nullptr;
+    scene.reset();
+    DefaultFont.Close();
+    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previous;
+    std::filesystem::remove_all(folder);
+  }
+
+  // Runs the editor until the script's steps are done; the editor has then ended (OnExit).
+  void Run() {
+    editor->Run();
+    ASSERT_TRUE(script->Finished());
+  }
+
+  // ---- steps ----
+  // Ctrl+L (or the key given), then the path and the file typed into the two fields, each
+  // ended with Enter.
+  // Each field is emptied first (Delete), as the fields keep their text from before.
+  FrameScript& OpenFile(const std::string& path, const std::string& file, SDLKey command = SDLK_l) {
+    script->Key(command, {SDLK_LCTRL});
+    script->Key(SDLK_DELETE);
+    if (!path.empty()) script->Type(path);
+    script->Key(SDLK_RETURN);
+    script->Key(SDLK_DELETE);
+    if (!file.empty()) script->Type(file);
+    return script->Key(SDLK_RETURN);
+  }
+  FrameScript& SaveFile(const std::string& file) { return OpenFile("", file, SDLK_s); }
+  // In the images window on the root head: the next group's picture gets the cursor.
+  FrameScript& EnterNextGroup() {
+    script->Key(SDLK_DOWN);
+    script->Key(SDLK_RIGHT);
+    return script->Key(SDLK_DOWN);
+  }
+  // Ctrl+D or Ctrl+M with a value typed over the field's text.
+  FrameScript& SetValue(SDLKey command, const std::string& value, std::initializer_list<SDLKey> enterHeld = {}) {
+    script->Key(command, {SDLK_LCTRL});
+    script->Key(SDLK_DELETE);
+    script->Type(value);
+    return script->Key(SDLK_RETURN, enterHeld);
+  }
+
+  // ---- files ----
+  // A PNG picture of w x h in one colour, written below the folder.
+  static void WritePicture(const std::string& path, int w, int h, RGBA colour) {
+    Image picture;
+    MakePicture(&picture, 0, 0, w, h, colour);
+    std::filesystem::path where(path);
+    if (where.has_parent_path()) std::filesystem::create_directories(where.parent_path());
+    SavePng(picture.img, path.c_str());
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  static void Write(const std::string& path, const std::string& content) {
+    std::filesystem::path where(path);
+    if (where.has_parent_path()) std::filesystem::create_directories(where.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  static std::string TextOf(xqTekst* text) {
+    return text != nullptr && text->GetText() != nullptr ? text->GetText() : "";
+  }
+
+  std::string folder;
+  std::string previous;
+  std::unique_ptr<SceneManager> scene;
+  std::unique_ptr<zorv2Game> editor;
+  std::unique_ptr<FrameScript> script;
+};
+
+}  // namespace ruvtest

@@ -1,0 +1,309 @@
+// The animation editor's files, driven through its keys in the real frame loop: the file
+// panel's path, loading pictures, layered pictures and descriptions, descriptions and banks
+// written byte for byte, the PNG exports, the preview and the remembered path and file.
+#include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EditorKit.h"
+#include "engine/GraphAPI.h"
+#include "scene/Animacja.h"
+
+namespace {
+
+using ruvtest::RGBA;
+
+class EditorFiles : public ruvtest::EditorTest {
+protected:
+  // The bank the editor must write for these pictures, made by the bank writer itself.
+  static std::string ExpectedBank(std::initializer_list<const char*> pictures, bool w16) {
+    std::vector<Image*> images;
+    for (const char* path : pictures) {
+      Image* image = new Image();
+      GraphAPI::LoadImage(image, path);
+      images.push_back(image);
+    }
+    const char* reference = w16 ? "reference.w16" : "reference.ruv";
+    if (w16)
+      GraphAPI::SaveW16Images(images.data(), reference, static_cast<int>(images.size()));
+    else
+      GraphAPI::SaveRuvImages(images.data(), reference, static_cast<int>(images.size()));
+    for (Image* image : images) delete image;
+    std::string bytes = Read(reference);
+    std::filesystem::remove(reference);
+    return bytes;
+  }
+  std::string GroupNames(SpreadList* list) {
+    std::string names;
+    for (int i = 0; i < list->GetGroupCount(); i++) names += std::string(i ? "," : "") + TextOf(list->GroupAt(i));
+    return names;
+  }
+};
+
+TEST_F(EditorFiles, TheTwoTrimmedFieldsNameTheFileAndItsExtensionDecides) {
+  WritePicture("data/hero.png", 4, 3, RGBA{200, 30, 30, 255});
+  WritePicture("data/hero.PNG", 4, 3, RGBA{200, 30, 30, 255});
+  Write("data/scene.xcf", "layers");
+  OpenFile("data/ ", " hero.png");
+  script->Then([this] {
+    EXPECT_EQ(GroupNames(editor->GetImagesList()), "hero.png");
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_FALSE(editor->GetFilePanel().IsVisible());
+  });
+  OpenFile("data/", "hero.PNG");  // the extension test is case-sensitive
+  OpenFile("data/", "missing.png");
+  Write("ab", "x");
+  OpenFile("", "ab");  // shorter than three characters: no extension
+  OpenFile("data/", "scene.xcf");  // layered: a group named by the file, no layers read
+  script->Then([this] {
+    EXPECT_EQ(GroupNames(editor->GetImagesList()), "hero.png,scene.xcf");
+    EXPECT_EQ(editor->GetImagesList()->GroupAt(0)->GetCount(), 1);
+    EXPECT_EQ(editor->GetImagesList()->GroupAt(1)->GetCount(), 0);
+  });
+  // Esc closes the panel without loading.
+  script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_DELETE).Type("data/hero.png").Key(SDLK_ESCAPE);
+  script->Then([this] {
+    EXPECT_EQ(editor->GetImagesList()->GetGroupCount(), 2);
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_EQ(TextOf(editor->GetStateLine()), "state: initial");
+  });
+  Run();
+  // The fields are remembered at exit, as they stand.
+  EXPECT_EQ(Read("zorv_factory/txtpath"), "data/hero.png");
+  EXPECT_EQ(Read("zorv_factory/txtfile"), "scene.xcf");
+}
+
+TEST_F(EditorFiles, ALoadedPictureSavedAsAnActionGivesTheDescriptionAndItsBank) {
+  WritePicture("hero.png", 5, 3, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);  // an action "new" of the marked picture
+  script->Then([this] {
+    ASSERT_EQ(editor->GetAnimationList()->GetGroupCount(), 1);
+    EXPECT_EQ(TextOf(editor->GetAnimationList()->GroupAt(0)), "new");
+    EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->GetCount(), 1);
+  });
+  SaveFile("walk.zrv");
+  Run();
+  EXPECT_EQ(Read("walk.zrv"),
+            "<delay>\t1\n<files>\t0\n\t<< >>\twalk.w16\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  EXPECT_EQ(Read("walk.w16"), ExpectedBank({"hero.png"}, true));
+  EXPECT_EQ(Read("zorv_factory/txtpath"), "");
+  EXPECT_EQ(Read("zorv_factory/txtfile"), "walk.zrv");
+}
+
+TEST_F(EditorFiles, TheBankFollowsTheTypedExtension) {
+  WritePicture("hero.png", 2, 2, RGBA{10, 200, 30, 255});
+  std::filesystem::create_directory("a");
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  SaveFile("a/b.z32");
+  SaveFile("a/c.zrv");
+  SaveFile("a/d.ZRV");  // no such extension: nothing
+  SaveFile("missing/e.zrv");
+  Run();
+  EXPECT_EQ(Read("a/b.zrv"), "<delay>\t1\n<files>\t0\n\t<< >>\tb.ruv\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  EXPECT_EQ(Read("a/b.ruv"), ExpectedBank({"hero.png"}, false));
+  EXPECT_FALSE(Exists("a/b.z32"));
+  EXPECT_EQ(Read("a/c.w16"), ExpectedBank({"hero.png"}, true));
+  EXPECT_TRUE(Exists("a/c.zrv"));
+  EXPECT_FALSE(Exists("a/d.ZRV"));
+  EXPECT_FALSE(Exists("a/d.w16"));
+}
+
+TEST_F(EditorFiles, FramesOfOnePictureShareOneBankPictureAndTheDelayIsClamped) {
+  WritePicture("hero.png", 3, 3, RGBA{200, 30, 30, 255});
+  WritePicture("tree.png", 2, 4, RGBA{20, 130, 30, 128});
+  OpenFile("", "hero.png");
+  OpenFile("", "tree.png");  // the cursor stays on hero.png's line
+  script->Key(SDLK_RIGHT).Key(SDLK_DOWN);  // hero.png's picture
+  script->Key(SDLK_RETURN);
+  script->Key(SDLK_SPACE);  // its copy after the marked frame
+  script->Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN);  // tree.png's picture
+  script->Key(SDLK_SPACE);
+  SetValue(SDLK_d, "500");
+  script->Then([this] { EXPECT_EQ(editor->GetFrameDelay(), 100); });
+  SetValue(SDLK_d, "0");
+  script->Then([this] { EXPECT_EQ(editor->GetFrameDelay(), 1); });
+  SetValue(SDLK_d, "7");
+  SaveFile("two.zrv");
+  Run();
+  EXPECT_EQ(Read("two.zrv"),
+            "<delay>\t7\n<files>\t0\n\t<< >>\ttwo.w16\n<action>\tnew\n"
+            "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n\t<f>\t1\ttree.png\t0\t0\n</action>\n");
+  EXPECT_EQ(Read("two.w16"), ExpectedBank({"hero.png", "tree.png"}, true));
+}
+
+// A description with loop, hide and sound names, two actions and bank pictures at their own
+// places, written in the writer's order: loaded and saved again it comes out the same.
+TEST_F(EditorFiles, ADescriptionLoadedAndSavedComesOutByteForByte) {
+  Image first, second;
+  ruvtest::MakePicture(&first, 5, -7, 6, 4, RGBA{250, 10, 10, 255});
+  ruvtest::SetPixelOf(first.img, 1, 1, RGBA{0, 0, 0, 0});
+  ruvtest::MakePicture(&second, 0, 0, 3, 5, RGBA{10, 10, 250, 200});
+  Image* pictures[] = {&first, &second};
+  std::filesystem::create_directory("anim");
+  GraphAPI::SaveW16Images(pictures, "anim/walk.w16", 2);
+  const std::string body =
+      "<loop>\twalk\n<snd>\twalk\t1\tstep\n<hide>\twave\n<action>\twalk\n\t<f>\t0\tw0\t-12\t-40\n"
+      "\t<f>\t1\tw1\t3\t4\n<action>\twave\n\t<f>\t1\tv0\t0\t0\n\t<f>\t0\tv1\t7\t8\n</action>\n";
+  Write("anim/walk.zrv", "<delay>\t4\n<files>\t0\n\t<< >>\twalk.w16\n" + body);
+  OpenFile("anim/", "walk.zrv");
+  script->Then([this] {
+    EXPECT_EQ(editor->GetFrameDelay(), 4);
+    EXPECT_EQ(TextOf(editor->GetValueField()), "4");
+    SpreadList* images = editor->GetImagesList();
+    ASSERT_EQ(images->GetGroupCount(), 1);
+    EXPECT_EQ(TextOf(images->GroupAt(0)), "walk.zrv");
+    EXPECT_EQ(images->GroupAt(0)->GetCount(), 2);
+    EXPECT_EQ(TextOf(images->GroupAt(0)->EntryAt(1)), "1");
+    SpreadList* actions = editor->GetAnimationList();
+    ASSERT_EQ(actions->GetGroupCount(), 2);
+    EXPECT_EQ(actions->GroupAt(0)->GetLoop(), 1);
+    EXPECT_EQ(actions->GroupAt(1)->GetHide(), 1);
+    EXPECT_EQ(TextOf(actions->GroupAt(1)->EntryAt(1)), "v1");
+    EXPECT_STREQ(actions->GroupAt(0)->EntryAt(1)->GetItem()->GetSoundName(), "step");
+    EXPECT_FALSE(actions->GroupAt(0)->IsExpanded());
+    EXPECT_EQ(editor->GetActiveWindow(), zorv2Game::kImagesWindow);
+  });
+  SaveFile("anim/copy.zrv");
+  Run();
+  EXPECT_EQ(Read("anim/copy.zrv"), "<delay>\t4\n<files>\t0\n\t<< >>\tcopy.w16\n" + body);
+  EXPECT_EQ(Read("anim/copy.w16"), Read("anim/walk.w16"));
+}
+
+TEST_F(EditorFiles, ActionsWithoutFramesLoadAndSaveWithoutPictures) {
+  Image picture;
+  ruvtest::MakePicture(&picture, 0, 0, 2, 2, RGBA{250, 10, 10, 255});
+  Image* pictures[] = {&picture};
+  GraphAPI::SaveW16Images(pictures, "x.w16", 1);
+  Write("two.zrv", "<delay>\t2\n<files>\t0\n\t<< >>\tx.w16\n<action>\tempty\n<action>\tfull\n\t<f>\t0\tf0\t1\t1\n</action>\n");
+  Write("none.zrv", "<delay>\t2\n<files>\t0\n\t<< >>\tx.w16\n");
+  OpenFile("", "two.zrv");
+  OpenFile("", "none.zrv");
+  script->Then([this] {
+    SpreadList* actions = editor->GetAnimationList();
+    ASSERT_EQ(actions->GetGroupCount(), 3);
+    EXPECT_EQ(TextOf(actions->GroupAt(0)), "empty");
+    EXPECT_EQ(actions->GroupAt(0)->GetCount(), 0);
+    EXPECT_EQ(actions->GroupAt(1)->GetCount(), 1);
+    EXPECT_EQ(actions->GroupAt(2)->GetCount(), 0);
+  });
+  SaveFile("out.zrv");
+  Run();
+  // The action that had no name is written with one, so that the file reads back.
+  EXPECT_EQ(Read("out.zrv"),
+            "<delay>\t2\n<files>\t0\n\t<< >>\tout.w16\n<action>\tempty\n<action>\tfull\n\t<f>\t0\tf0\t1\t1\n"
+            "<action>\t_\n</action>\n");
+  Animacja reread("out.zrv");
+  EXPECT_EQ(reread.GetNofActions(), 3);
+  EXPECT_EQ(reread.GetNofFramesOfAction(2), 0);
+}
+
+TEST_F(EditorFiles, NamesTypedWithBlanksAreSavedWithUnderscores) {
+  WritePicture("hero.png", 2, 2, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  script->Key(SDLK_TAB);  // the animation window, the cursor on the new frame
+  script->Key(SDLK_UP);   // on the action
+  script->Key(SDLK_SPACE).Type(" a").Key(SDLK_RETURN);
+  script->Then([this] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_EQ(TextOf(editor->GetAnimationList()->GroupAt(0)), "new a");
+  });
+  script->Key(SDLK_DOWN);  // on the frame
+  script->Key(SDLK_SPACE).Type(" x").Key(SDLK_RETURN);
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT});
+  script->Then([this] { EXPECT_EQ(editor->GetState(), zorv2Game::kSoundName); });
+  script->Type("foot step").Key(SDLK_RETURN);
+  script->Then([this] { EXPECT_EQ(editor->GetState(), zorv2Game::kInitial); });
+  SaveFile("blank.zrv");
+  Run();
+  EXPECT_EQ(Read("blank.zrv"),
+            "<delay>\t1\n<files>\t0\n\t<< >>\tblank.w16\n<snd>\tnew_a\t0\tfoot_step\n<action>\tnew_a\n"
+            "\t<f>\t0\thero.png_x\t0\t0\n</action>\n");
+  Animacja reread("blank.zrv");
+  EXPECT_STREQ(reread.GetNameOfAction(0), "new_a");
+  EXPECT_STREQ(reread.GetActionAt(0)->GetFrameSound(0), "foot_step");
+}
+
+TEST_F(EditorFiles, ExportsNameOnePictureEachAndFramesWithoutPictureGetNoNumber) {
+  WritePicture("hero.png", 3, 2, RGBA{200, 30, 30, 255});
+  WritePicture("tree.png", 2, 2, RGBA{20, 130, 30, 255});
+  std::filesystem::create_directory("out");
+  OpenFile("", "hero.png");
+  OpenFile("", "tree.png");
+  script->Key(SDLK_RIGHT).Key(SDLK_DOWN);
+  script->Key(SDLK_RETURN).Key(SDLK_SPACE).Key(SDLK_SPACE);  // three frames of hero.png
+  script->Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN);
+  script->Key(SDLK_RETURN).Key(SDLK_SPACE);  // a second action: two frames of tree.png
+  script->Key(SDLK_SPACE, {SDLK_RSHIFT});    // an action "empty" with a frame without picture
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 3); });
+  SaveFile("out/walk.avi");
+  SaveFile("out/pics.png");
+  Run();
+  for (int i = 0; i < 5; i++) EXPECT_TRUE(Exists("out/walk" + std::to_string(i) + ".png")) << i;
+  EXPECT_FALSE(Exists("out/walk5.png"));
+  EXPECT_TRUE(Exists("out/pics0.png"));
+  EXPECT_TRUE(Exists("out/pics1.png"));
+  EXPECT_FALSE(Exists("out/pics2.png"));
+  SDL_Surface* exported = IMG_Load("out/pics1.png");
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(ruvtest::PixelOf(exported, 0, 0), (RGBA{20, 130, 30, 255}));
+  EXPECT_EQ(ruvtest::PixelOf(exported, 2, 0).a, 0);
+  SDL_FreeSurface(exported);
+  exported = IMG_Load("out/walk3.png");
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(ruvtest::PixelOf(exported, 1, 1), (RGBA{20, 130, 30, 255}));
+  EXPECT_EQ(ruvtest::PixelOf(exported, 5, 5), (RGBA{52, 54, 62, 255}));  // the background
+  SDL_FreeSurface(exported);
+}
+
+TEST_F(EditorFiles, ThePreviewPlaysTheFirstActionWithNothingSelectedAndAnyKeyStopsIt) {
+  Image picture;
+  ruvtest::MakePicture(&picture, 0, 0, 2, 2, RGBA{250, 10, 10, 255});
+  Image* pictures[] = {&picture};
+  GraphAPI::SaveW16Images(pictures, "x.w16", 1);
+  Write("x.zrv", "<delay>\t50\n<files>\t0\n\t<< >>\tx.w16\n<action>\tone\n\t<f>\t0\ta\t0\t0\n\t<f>\t0\tb\t0\t0\n"
+                 "<action>\ttwo\n\t<f>\t0\tc\t0\t0\n</action>\n");
+  OpenFile("", "x.zrv");
+  script->Key(SDLK_p, {SDLK_LCTRL});
+  script->Then([this] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kPlaying);
+    EXPECT_EQ(TextOf(editor->GetStateLine()), "state: playing animation");
+    ASSERT_NE(editor->GetBuiltAnimation(), nullptr);
+    EXPECT_EQ(editor->GetBuiltAnimation()->IsPlaying(), 1);
+    EXPECT_TRUE(scene->HasImage(editor->GetBuiltAnimation()));
+    EXPECT_EQ(editor->GetListsSlid(), 1);
+    EXPECT_TRUE(editor->GetFramesDisplay().IsEmpty());
+    EXPECT_FALSE(Exists("zorv_factory/tmp.ruv"));
+  });
+  script->Key(SDLK_a);
+  script->Then([this] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_EQ(editor->GetBuiltAnimation()->IsPlaying(), 0);
+  });
+  // Ctrl+H hides it and brings the lists back.
+  script->Key(SDLK_h, {SDLK_LCTRL});
+  script->Then([this] {
+    EXPECT_FALSE(editor->GetBuiltAnimation()->IsVisible());
+    EXPECT_EQ(editor->GetListsSlid(), 0);
+  });
+  Run();
+}
+
+TEST_F(EditorFiles, NothingIsSavedWithoutActionsAndNothingRememberedWithoutTheFolder) {
+  WritePicture("hero.png", 2, 2, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  SaveFile("walk.zrv");
+  script->Then([] { std::filesystem::remove_all("zorv_factory"); });
+  Run();
+  EXPECT_FALSE(Exists("walk.zrv"));
+  EXPECT_FALSE(Exists("walk.w16"));
+  EXPECT_FALSE(Exists("zorv_factory"));
+}
+
+}  // namespace
