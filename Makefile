@@ -46,12 +46,12 @@ bench: bench-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 	@echo "== the script language against Lua 5.4"; $(BUILD)/bench/lua_compare $(BUILD)/ruv
 
-# The README's pictures: the demo's window tests save what they show under Xvfb into docs/.
+# The README's pictures: the window tests save what they show under Xvfb into docs/.
 screenshots: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUV_SANITIZE=ON -DRUV_BENCH=OFF
-	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test -j $(JOBS)
+	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test e2e_ZorvWindow_test -j $(JOBS)
 	mkdir -p docs
-	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R DemoWindow --output-on-failure
+	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R 'DemoWindow|ZorvWindow' --output-on-failure
 
 # The demo's self-running tour (every kind of scene object) under valgrind's memcheck, on the
 # optimised build: any memory error or definite leak fails.
