@@ -132,6 +132,8 @@ public:
       SyncGroupHeads();
       return 1;
     }
+    // A closed root shows no group, so none takes a click.
+    if (!root->IsExpanded()) return 0;
     xqObrazContainer& lines = root->GetEntries();
     for (int i = 0, n = lines.Count(); i < n; i++) {
       RootEntry* line = static_cast<RootEntry*>(lines.At(i));

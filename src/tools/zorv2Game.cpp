@@ -410,8 +410,9 @@ void zorv2Game::PlaceAlongLine() {
   }
 }
 
-// The trail grows by a point at the mouse; the frames after the first are spread along it,
-// evenly by length, the last frame at the newest point.
+// The trail grows by a point at the mouse. Walking it from the newest point toward the oldest,
+// a frame is placed every trail length / frame count, the last frame first; the frames the
+// walk does not reach go to the oldest point; the first frame stays where it is.
 void zorv2Game::PlaceAlongTrail() {
   DrawShift shift(*this);
   MotionPoint* point = new MotionPoint(SceneManager::GetMouseX(), SceneManager::GetMouseY());

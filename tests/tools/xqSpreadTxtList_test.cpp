@@ -229,6 +229,13 @@ TEST_F(ListTest, ClicksOnAGroupLineOrAnEntryPlaceTheCursor) {
   EXPECT_EQ(Cursor(), "a:a1");
   SceneManager::MouseY = 400;  // inside the window, on nothing
   EXPECT_EQ(list->OnClick(), 0);
+  // A closed root hides its groups from clicks.
+  list->GetRoot()->Collapse();
+  SceneManager::MouseY = 18 * 3 + 5;
+  EXPECT_EQ(list->OnClick(), 0);
+  SceneManager::MouseY = 5;  // the root's own line
+  EXPECT_EQ(list->OnClick(), 1);
+  EXPECT_EQ(Cursor(), "root");
 }
 
 TEST_F(ListTest, SelectionPicturesFollowTheCursor) {
