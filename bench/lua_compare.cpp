@@ -284,12 +284,18 @@ struct Pair {
 };
 
 // One round of a pair: the two sides in alternating order, each beside its empty program.
-void RunRound(const Side& script, const Side& lua, int round, Pair& into) {
-  auto measure = [](const Side& side, double& seconds, double& kb) {
-    Usage empty = RunChild(side.empty, side.emptyFolder);
-    Usage full = RunChild(side.run, side.folder);
-    seconds = full.seconds - empty.seconds;
-    kb = static_cast<double>(full.maxKb - empty.maxKb);
+// Short programs run `repeat` times (each beside its empty program), summed, so that a
+// round's times stand clear of the noise of starting a process.
+void RunRound(const Side& script, const Side& lua, int round, int repeat, Pair& into) {
+  auto measure = [repeat](const Side& side, double& seconds, double& kb) {
+    seconds = 0;
+    kb = 0;
+    for (int i = 0; i < repeat; i++) {
+      Usage empty = RunChild(side.empty, side.emptyFolder);
+      Usage full = RunChild(side.run, side.folder);
+      seconds += full.seconds - empty.seconds;
+      kb = std::max(kb, static_cast<double>(full.maxKb - empty.maxKb));
+    }
   };
   double s = 0, l = 0, sKb = 0, lKb = 0;
   if (round % 2 == 0) {
@@ -340,18 +346,19 @@ int main(int argc, char** argv) {
     Side script, lua;
     double goal;      // highest ratio wanted
     bool memory;      // compares bytes per object instead of time
+    int repeat;       // runs of each side per round
   };
   std::vector<Case> cases = {
       {"named-int loop, 10M rounds (Lua globals)", scriptSide("named", kNamedLoop),
-       luaSide("named", kNamedLoopLua), 1.0, false},
+       luaSide("named", kNamedLoopLua), 1.0, false, 1},
       {"locals loop, 10M rounds (Lua locals)", scriptSide("locals", kLocalsLoop),
-       luaSide("locals", kLocalsLoopLua), 2.0, false},
+       luaSide("locals", kLocalsLoopLua), 2.0, false, 1},
       {"1M push + call obj, bump (Lua obj:bump(i))", scriptSide("call", kCallLoop),
-       luaSide("call", kCallLoopLua), 1.5, false},
+       luaSide("call", kCallLoopLua), 1.5, false, 3},
       {"compile 20,000 lines (luac5.4 -p)", scriptSide("compile", CompileSource(20000)),
-       luacSide("compile", CompileSourceLua(20000)), 0.5, false},
+       luacSide("compile", CompileSourceLua(20000)), 0.5, false, 10},
       {"100,000 new int (Lua table entries)", scriptSide("objects", kObjectsScript),
-       luaSide("objects", kObjectsLua), 0, true},
+       luaSide("objects", kObjectsLua), 0, true, 1},
   };
 
   std::printf("script (ruv) against Lua 5.4: %d rounds, medians, each side minus its empty program\n",
@@ -360,15 +367,15 @@ int main(int argc, char** argv) {
   for (Case& c : cases) {
     if (!chosen(c.work)) continue;
     Pair pair;
-    for (int round = 0; round < rounds; round++) RunRound(c.script, c.lua, round, pair);
+    for (int round = 0; round < rounds; round++) RunRound(c.script, c.lua, round, c.repeat, pair);
     if (c.memory) {
       double scriptBytes = Median(pair.scriptKb) * 1024 / kObjects;
       double luaBytes = Median(pair.luaKb) * 1024 / kObjects;
       std::printf("%-46s %10.0f B %10.0f B %8.2f %8s\n", c.work, scriptBytes, luaBytes,
                   luaBytes > 0 ? scriptBytes / luaBytes : 0.0, "<=150 B");
     } else {
-      std::printf("%-46s %9.2f ms %9.2f ms %8.2f %8.2f\n", c.work, Median(pair.script) * 1000,
-                  Median(pair.lua) * 1000, Median(pair.ratio), c.goal);
+      std::printf("%-46s %9.2f ms %9.2f ms %8.2f %8.2f\n", c.work, Median(pair.script) * 1000 / c.repeat,
+                  Median(pair.lua) * 1000 / c.repeat, Median(pair.ratio), c.goal);
     }
     std::fflush(stdout);
   }

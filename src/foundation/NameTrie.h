@@ -118,9 +118,7 @@ public:
             if (node->count == 0 || node->miss) {
                 NameTrie* child = new NameTrie();
                 child->key = c;
-                int count = node->count;
-                ArrayInsert(node->children, child, count, index);
-                node->count = static_cast<uint16_t>(count);
+                node->InsertChild(child, index);
                 node = child;
             } else {
                 node = node->children[index];
@@ -149,7 +147,7 @@ public:
         });
     }
 
-    NameTrie** children = nullptr;  // owned, count slots, sorted by key; null when none
+    NameTrie** children = nullptr;  // owned, count used slots sorted by key; null when none
     T* payload = nullptr;
     int value = -1;
     uint16_t count = 0;             // at most one child per byte value
@@ -158,6 +156,27 @@ public:
     bool miss : 1;                  // result of the last ChildIndex on this node
 
 private:
+    // Puts child at index. The child array has room for the next power of two of children,
+    // so it is reallocated only when count reaches one.
+    void InsertChild(NameTrie* child, int index)
+    {
+        int n = count;
+        if ((n & (n - 1)) == 0) {  // 0 or a power of two: full
+            NameTrie** grown = new NameTrie*[n == 0 ? 1 : 2 * n];
+            for (int i = 0; i < index; i++)
+                grown[i] = children[i];
+            for (int i = index; i < n; i++)
+                grown[i + 1] = children[i];
+            delete[] children;
+            children = grown;
+        } else {
+            for (int i = n; i > index; i--)
+                children[i] = children[i - 1];
+        }
+        children[index] = child;
+        count = static_cast<uint16_t>(n + 1);
+    }
+
     // The nodes of every table of this kind come from one pool.
     static BlockPool& NodePool()
     {

@@ -201,8 +201,11 @@ void asmClassObj::CallMethod(const char* methodName) {
   asmMachine::CheckPendingQuit();
   // A call instruction whose method name lives with the compiled code remembers there what
   // the name was found to be for this object.
-  asmNameCache* site = asmMachine::TakeCallSite(methodName);
-  bool stableName = site != nullptr;
+  asmNameCache** siteCache = asmMachine::TakeCallSite(methodName);
+  bool stableName = siteCache != nullptr;
+  if (stableName && *siteCache == &asmNothingRemembered && asmInterpreter::Current != nullptr)
+    *siteCache = asmInterpreter::Current->NewNameCache();
+  asmNameCache* site = stableName && *siteCache != &asmNothingRemembered ? *siteCache : nullptr;
   if (methodName == nullptr) methodName = "";
   if (stableName)
     asmMachine::SetStableCallName(methodName);

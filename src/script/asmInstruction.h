@@ -51,6 +51,11 @@ struct asmNameCache {
   int number = 0;                    // the common method's number, when it is one
 };
 
+// What every operand points at until it first remembers something: it never holds (its
+// generation is 0) and is never written; the interpreter then gives the operand a cache of
+// its own (asmInterpreter::NewNameCache), so only operands that name something have one.
+extern asmNameCache asmNothingRemembered;
+
 // One operand, part of its instruction.
 struct asmOperand {
   int kind = OPERAND_NAME;
@@ -59,7 +64,8 @@ struct asmOperand {
   // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
   // as long as the interpreter's compiled code.
   const char* text = nullptr;
-  asmNameCache cache;      // for names, and for the method name of a call
+  // For names, and for the method name of a call; owned by the interpreter.
+  asmNameCache* cache = &asmNothingRemembered;
 };
 
 // How an instruction runs together with the next one (set once the labels are known, only

@@ -67,8 +67,10 @@ void asmInterpreter::Clear() {
   initQueue.clear();
   for (asmMethod* body : replacedBodies_) delete body;
   replacedBodies_.clear();
-  // Every compiled body is gone: their texts go too.
+  // Every compiled body is gone: their texts and caches go too.
   texts_.Clear();
+  nameCaches_.clear();
+  nameCachesLeft_ = 0;
   asmMachine::NamesChanged();
   currentClass = nullptr;
   compiledMethod = nullptr;

@@ -96,10 +96,13 @@ class asmInterpreter {
   // is to be compiled, 0 otherwise.
   int ParseLine(const char* line, size_t length);
   // The tokens ParseLine found.
-  const std::string& InstructionName() const { return instructionName_; }
-  const std::string& Operand1Text() const { return operand1Text_; }
-  const std::string& Operand2Text() const { return operand2Text_; }
+  std::string InstructionName() const { return std::string(name_.text, name_.length); }
+  std::string Operand1Text() const { return std::string(operand1_.text, operand1_.length); }
+  std::string Operand2Text() const { return std::string(operand2_.text, operand2_.length); }
   void CompileLine(const char* name);
+  // The opcode of an instruction name, -1 for none (as the opcode table answers).
+  static int OpcodeOf(const char* name);
+  static int OpcodeOf(const char* name, size_t length);
   void ParseOperand(const char* text, asmOperand* operand);
   void EnterGlobalScope();
   void ResolveLabels();
@@ -107,6 +110,8 @@ class asmInterpreter {
   void CompileSource(const char* text, size_t length);
 
   // --- Running (asmInterpreterRun.cpp) ---
+  // A new cache for an operand (lives until Clear).
+  asmNameCache* NewNameCache();
   // Runs a method body from its first instruction until "ret" or its end.
   void Execute(asmMethod& body);
   // "new", "clparent" and "delete" (also run by the compiler for "new" outside methods).
@@ -150,20 +155,36 @@ class asmInterpreter {
   CompileHandler compileHandlers_[kOpcodeCount] = {};
   // The texts of compiled operands (names, literals, labels): they live until Clear.
   TextArena texts_;
+  // The caches of operands that named something, made when first needed; they live until
+  // Clear.
+  std::vector<std::unique_ptr<asmNameCache[]>> nameCaches_;
+  size_t nameCachesLeft_ = 0;
   // Every body compiled from the source, in the order made (for the joining of instruction
   // pairs once the labels are known).
   std::vector<asmMethod*> compiledBodies_;
   // Tokens of the line being compiled.
-  std::string instructionName_;
-  std::string operand1Text_;
-  std::string operand2Text_;
+  // A token: a stretch of the line, or of the text built for a string literal.
+  struct Token {
+    const char* text = "";
+    size_t length = 0;
+  };
+  Token name_, operand1_, operand2_;
+  std::string literal1_, literal2_;  // string literals with their escapes resolved
+  void ParseOperand(Token token, asmOperand* operand);
+  // Compiles the tokens ParseLine found.
+  void CompileTokens();
   // Bodies a "parent" replaced while they were still being compiled or had jumps pending:
   // kept (owned) until Clear so that no compiled instruction points into freed memory.
   std::vector<asmMethod*> replacedBodies_;
   // Game objects that "end module" made of a game's class while compiling: no table and no
   // game loop owns them, so the interpreter deletes them in Clear.
   std::vector<asmClassObj*> compiledGames_;
-  const char* lineText_ = "";   // the line being compiled, for error messages
+  // The line being compiled (in the source text, not terminated), for error messages.
+  const char* lineStart_ = "";
+  size_t lineLength_ = 0;
+  std::string LineText() const;
+  // A compile error naming the line: message, a blank, the line.
+  [[noreturn]] void LineError(const char* message) const;
 
   void CompileInstruction(int opcode);
   void CompileJump(int opcode);
@@ -176,7 +197,7 @@ class asmInterpreter {
   // Lets each "add"/"sub"/"mul" carry a following "pop", and each "cmp" a following
   // conditional jump, where no jump lands between them.
   void JoinInstructionPairs();
-  void DeclareLabel(const std::string& name);
+  void DeclareLabel(Token name);
 
   // Calls "init" on an object that has its own (class or bound methods); others are passed over.
   void CallOwnInit(asmClassObj* object);

@@ -48,13 +48,25 @@ const OpcodeInfo kOpcodes[asmInterpreter::kOpcodeCount] = {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
+// The number a text reads as (as TextToInt reads it); plain short numbers are read here,
+// anything else by TextToInt.
+int NumberOf(const char* text, size_t length) {
+  size_t i = length > 0 && text[0] == '-' ? 1 : 0;
+  size_t digits = 0;
+  int value = 0;
+  while (i + digits < length && digits < 9 && text[i + digits] >= '0' && text[i + digits] <= '9') {
+    value = value * 10 + (text[i + digits] - '0');
+    digits++;
+  }
+  if (digits > 0 && (i + digits == length || text[i + digits] < '0' || text[i + digits] > '9'))
+    return i == 1 ? -value : value;
+  std::string copy(text, length);
+  return TextToInt(copy.c_str());
+}
+
 // Reads the decimal number of a local after '$' (at most kMaxNumberDigits characters).
-int LocalNumber(const char* digits) {
-  char buffer[kMaxNumberDigits + 1];
-  size_t n = strnlen(digits, kMaxNumberDigits);
-  std::memcpy(buffer, digits, n);
-  buffer[n] = 0;
-  return TextToInt(buffer);
+int LocalNumber(const char* digits, size_t length) {
+  return NumberOf(digits, length < kMaxNumberDigits ? length : kMaxNumberDigits);
 }
 
 }  // namespace
@@ -98,141 +110,265 @@ void asmInterpreter::EnterGlobalScope() {
   currentClassName = "global";
 }
 
-// The tokenizer's states.
-enum LineState { ST_START, ST_NAME, ST_GAP, ST_STRING, ST_ESCAPE, ST_OPERAND, ST_AFTER };
+namespace {
 
-int asmInterpreter::ParseLine(const char* line, size_t length) {
-  instructionName_.clear();
-  operand1Text_.clear();
-  operand2Text_.clear();
-  lineText_ = line;
-  std::string* operand = &operand1Text_;
-  LineState state = ST_START;
-  // A byte 0 ends the text like the end of the buffer.
-  for (size_t i = 0; i < length && line[i] != 0; i++) {
-    char c = line[i];
-    bool blank = c == ' ' || c == '\t';
-    bool lineEnd = c == '\n';
-    switch (state) {
-      case ST_START:
-        if (blank) break;
-        if (lineEnd || c == ';') return 0;
-        if (c == '"') ScriptError("read literal instead of instruction", line);
-        if (!IsLower(c)) ScriptError("wrong instruction name", line);
-        instructionName_.push_back(c);
-        state = ST_NAME;
-        break;
-      case ST_NAME:
-        if (blank) {
-          state = ST_GAP;
-        } else if (lineEnd) {
-          return 1;
-        } else if (c == ':') {
-          DeclareLabel(instructionName_);
-          return 0;
-        } else {
-          if (instructionName_.size() >= kMaxNameLength)
-            ScriptError("instruction name too long", line);
-          instructionName_.push_back(c);
-        }
-        break;
-      case ST_GAP:
-        if (blank) break;
-        if (lineEnd || c == ';') return 1;
-        if (c == '"') {
-          operand->push_back(c);
-          state = ST_STRING;
-        } else if (IsLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                   c == '$' || c == '[' || c == '-') {
-          operand->push_back(c);
-          state = ST_OPERAND;
-        } else {
-          ScriptError("wrong instruction name", line);
-        }
-        break;
-      case ST_STRING:
-        if (c == '\\') {
-          state = ST_ESCAPE;
-        } else if (lineEnd) {
-          ScriptError("opened literal", line);
-        } else if (c == '"') {
-          state = ST_AFTER;
-        } else {
-          operand->push_back(c);
-        }
-        break;
-      case ST_ESCAPE:
-        operand->push_back(c == 'n' ? '\n' : c);
-        state = ST_STRING;
-        break;
-      case ST_OPERAND:
-        if (blank) {
-          state = ST_AFTER;
-        } else if (lineEnd || c == ';') {
-          return 1;
-        } else if (c == ',') {
-          operand = &operand2Text_;
-          operand->clear();  // a third operand replaces the second
-          state = ST_GAP;
-        } else {
-          operand->push_back(c);
-        }
-        break;
-      case ST_AFTER:
-        if (blank) break;
-        if (lineEnd || c == ';') return 1;
-        if (c != ',') ScriptError("wrong separator", line);
-        operand = &operand2Text_;
-        operand->clear();
-        state = ST_GAP;
-        break;
-    }
-    if (operand2Text_.size() > kMaxOperand2Length) ScriptError("operand too long", line);
+// Character classes of the tokenizer. Blanks are space and tab; a line end is a line feed;
+// a byte 0 ends the text like the end of the buffer.
+enum : unsigned short {
+  CH_BLANK = 1, CH_LINE_END = 2, CH_COLON = 4, CH_SEMICOLON = 8, CH_COMMA = 16, CH_QUOTE = 32,
+  CH_BACKSLASH = 64, CH_END = 128, CH_OPERAND_START = 256, CH_LOWER = 512
+};
+
+struct CharClasses {
+  unsigned short of[256] = {};
+  CharClasses() {
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = CH_BLANK;
+    of[static_cast<unsigned char>('\n')] = CH_LINE_END;
+    of[static_cast<unsigned char>(':')] = CH_COLON;
+    of[static_cast<unsigned char>(';')] = CH_SEMICOLON;
+    of[static_cast<unsigned char>(',')] = CH_COMMA;
+    of[static_cast<unsigned char>('"')] = CH_QUOTE;
+    of[static_cast<unsigned char>('\\')] = CH_BACKSLASH;
+    of[0] = CH_END;
+    for (int c = 'a'; c <= 'z'; c++) of[c] = CH_OPERAND_START | CH_LOWER;
+    for (int c = 'A'; c <= 'Z'; c++) of[c] = CH_OPERAND_START;
+    for (int c = '0'; c <= '9'; c++) of[c] = CH_OPERAND_START;
+    for (char c : {'_', '$', '[', '-'}) of[static_cast<unsigned char>(c)] = CH_OPERAND_START;
   }
-  return 0;  // text ended without a line end: nothing is compiled
+};
+const CharClasses kClasses;
+
+inline unsigned short ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+// The first position from i on whose character is of one of the classes (or length).
+inline size_t SkipUntil(const char* line, size_t i, size_t length, unsigned short classes) {
+  while (i < length && (ClassOf(line[i]) & classes) == 0) i++;
+  return i;
 }
 
-void asmInterpreter::DeclareLabel(const std::string& name) {
+inline size_t SkipBlanks(const char* line, size_t i, size_t length) {
+  while (i < length && ClassOf(line[i]) == CH_BLANK) i++;
+  return i;
+}
+
+const unsigned short kNameStops = CH_BLANK | CH_LINE_END | CH_COLON | CH_END;
+const unsigned short kOperandStops = CH_BLANK | CH_LINE_END | CH_SEMICOLON | CH_COMMA | CH_END;
+const unsigned short kStringStops = CH_BACKSLASH | CH_LINE_END | CH_QUOTE | CH_END;
+
+}  // namespace
+
+std::string asmInterpreter::LineText() const { return std::string(lineStart_, lineLength_); }
+
+void asmInterpreter::LineError(const char* message) const {
+  std::string line = LineText();
+  ScriptError(message, line.c_str());
+}
+
+// The line is read in runs (a name, an operand, the text of a literal) rather than byte by
+// byte; what it accepts and refuses, and in which order, is that of a state machine over
+// the states start, name, gap, string, escape, operand and after.
+int asmInterpreter::ParseLine(const char* line, size_t length) {
+  name_ = operand1_ = operand2_ = Token();
+  lineStart_ = line;
+  lineLength_ = length;
+
+  // start
+  size_t i = SkipBlanks(line, 0, length);
+  if (i >= length) return 0;
+  unsigned short cls = ClassOf(line[i]);
+  if (cls & (CH_END | CH_LINE_END | CH_SEMICOLON)) return 0;  // empty line or comment
+  if (cls & CH_QUOTE) LineError("read literal instead of instruction");
+  if (!(cls & CH_LOWER)) LineError("wrong instruction name");
+
+  // name
+  size_t nameEnd = SkipUntil(line, i + 1, length, kNameStops);
+  name_ = Token{line + i, nameEnd - i};
+  if (name_.length > kMaxNameLength) LineError("instruction name too long");
+  i = nameEnd;
+  if (i >= length) return 0;
+  cls = ClassOf(line[i]);
+  if (cls & CH_END) return 0;
+  if (cls & CH_LINE_END) return 1;
+  if (cls & CH_COLON) {
+    DeclareLabel(name_);
+    return 0;
+  }
+  i++;  // the blank after the name
+
+  Token* operand = &operand1_;
+  std::string* literal = &literal1_;
+  for (;;) {
+    // gap
+    i = SkipBlanks(line, i, length);
+    if (i >= length) return 0;
+    cls = ClassOf(line[i]);
+    if (cls & CH_END) return 0;
+    if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
+    if (cls & CH_QUOTE) {
+      // string: the opening quote is kept; escapes give the next character (n: a line feed)
+      literal->assign(1, '"');
+      *operand = Token{literal->data(), literal->size()};
+      i++;
+      for (;;) {
+        size_t runEnd = SkipUntil(line, i, length, kStringStops);
+        literal->append(line + i, runEnd - i);
+        *operand = Token{literal->data(), literal->size()};
+        if (operand2_.length > kMaxOperand2Length) LineError("operand too long");
+        i = runEnd;
+        if (i >= length) return 0;
+        cls = ClassOf(line[i]);
+        if (cls & CH_END) return 0;
+        if (cls & CH_LINE_END) LineError("opened literal");
+        if (cls & CH_QUOTE) {
+          i++;
+          break;
+        }
+        // backslash: the next character, whatever it is
+        i++;
+        if (i >= length || line[i] == 0) return 0;
+        literal->push_back(line[i] == 'n' ? '\n' : line[i]);
+        *operand = Token{literal->data(), literal->size()};
+        if (operand2_.length > kMaxOperand2Length) LineError("operand too long");
+        i++;
+      }
+    } else if (cls & CH_OPERAND_START) {
+      size_t runEnd = SkipUntil(line, i + 1, length, kOperandStops);
+      *operand = Token{line + i, runEnd - i};
+      if (operand2_.length > kMaxOperand2Length) LineError("operand too long");
+      i = runEnd;
+      if (i >= length) return 0;
+      cls = ClassOf(line[i]);
+      if (cls & CH_END) return 0;
+      if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
+      if (cls & CH_COMMA) {
+        operand = &operand2_;  // a third operand replaces the second
+        literal = &literal2_;
+        *operand = Token();
+        i++;
+        continue;
+      }
+      i++;  // a blank
+    } else {
+      LineError("wrong instruction name");
+    }
+    // after
+    i = SkipBlanks(line, i, length);
+    if (i >= length) return 0;
+    cls = ClassOf(line[i]);
+    if (cls & CH_END) return 0;
+    if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
+    if (!(cls & CH_COMMA)) LineError("wrong separator");
+    operand = &operand2_;
+    literal = &literal2_;
+    *operand = Token();
+    i++;
+  }
+}
+
+void asmInterpreter::DeclareLabel(Token name) {
+  std::string label(name.text, name.length);
   if (compiledMethod == nullptr)
-    CompileFatal("declared label " + name + " not within method!");
-  RegisterName(labels, name.c_str(), compiledMethod->GetCount());
+    CompileFatal("declared label " + label + " not within method!");
+  RegisterName(labels, label.c_str(), compiledMethod->GetCount());
+}
+
+namespace {
+
+// The opcodes by name in a small open hash table (the opcode trie answers the same, slower).
+struct OpcodeSlot {
+  const char* name = nullptr;
+  size_t length = 0;
+  int opcode = -1;
+};
+const size_t kOpcodeSlots = 256;
+
+// Spreads the instruction names well enough over the slots; names that meet are probed.
+inline size_t HashName(const char* name, size_t length) {
+  if (length == 0) return 0;
+  return length * 31 + static_cast<unsigned char>(name[0]) * 7 +
+         static_cast<unsigned char>(name[length - 1]) * 3 + static_cast<unsigned char>(name[length / 2]);
+}
+
+const OpcodeSlot* OpcodeSlots() {
+  static OpcodeSlot slots[kOpcodeSlots];
+  static bool built = false;
+  if (!built) {
+    for (int opcode = 0; opcode < asmInterpreter::kOpcodeCount; opcode++) {
+      const char* name = kOpcodes[opcode].name;
+      size_t length = std::strlen(name);
+      size_t at = HashName(name, length) % kOpcodeSlots;
+      while (slots[at].name != nullptr) at = (at + 1) % kOpcodeSlots;
+      slots[at] = {name, length, opcode};
+    }
+    built = true;
+  }
+  return slots;
+}
+
+}  // namespace
+
+int asmInterpreter::OpcodeOf(const char* name) { return OpcodeOf(name, std::strlen(name)); }
+
+int asmInterpreter::OpcodeOf(const char* name, size_t length) {
+  const OpcodeSlot* slots = OpcodeSlots();
+  for (size_t at = HashName(name, length) % kOpcodeSlots; slots[at].name != nullptr; at = (at + 1) % kOpcodeSlots)
+    if (slots[at].length == length && std::memcmp(slots[at].name, name, length) == 0) return slots[at].opcode;
+  return -1;
 }
 
 void asmInterpreter::CompileLine(const char* name) {
-  NameTrie<int>* entry = opcodes->Find(name);
-  if (entry == nullptr || entry->value < 0) ScriptError("wrong instruction", name);
-  int opcode = entry->value;
+  int opcode = OpcodeOf(name);
+  if (opcode < 0) ScriptError("wrong instruction", name);
+  CompileHandler handler = compileHandlers_[opcode];
+  (this->*handler)(opcode);
+}
+
+void asmInterpreter::CompileTokens() {
+  int opcode = OpcodeOf(name_.text, name_.length);
+  if (opcode < 0) ScriptError("wrong instruction", InstructionName().c_str());
   CompileHandler handler = compileHandlers_[opcode];
   (this->*handler)(opcode);
 }
 
 void asmInterpreter::CompileSource(const char* text, size_t length) {
-  std::string line;
+  std::string copy;
   size_t start = 0;
   while (start < length) {
     const char* lineEnd = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     size_t end = lineEnd ? static_cast<size_t>(lineEnd - text) + 1 : length;
-    line.assign(text + start, end - start);
+    const char* line = text + start;
+    size_t lineLength = end - start;
     // A carriage return directly before the line feed is dropped (text-mode reading).
-    if (line.size() >= 2 && line[line.size() - 1] == '\n' && line[line.size() - 2] == '\r')
-      line.erase(line.size() - 2, 1);
-    if (ParseLine(line.c_str(), line.size())) CompileLine(instructionName_.c_str());
+    if (lineLength >= 2 && line[lineLength - 1] == '\n' && line[lineLength - 2] == '\r') {
+      copy.assign(line, lineLength - 2);
+      copy.push_back('\n');
+      line = copy.data();
+      lineLength = copy.size();
+    }
+    if (ParseLine(line, lineLength)) CompileTokens();
     start = end;
   }
-  lineText_ = "";
+  lineStart_ = "";
+  lineLength_ = 0;
 }
 
 void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
+  ParseOperand(Token{text, std::strlen(text)}, operand);
+}
+
+void asmInterpreter::ParseOperand(Token token, asmOperand* operand) {
+  const char* text = token.text;
+  size_t length = token.length;
   operand->intValue = 0;
   operand->realValue = 0.0f;
   operand->text = nullptr;
-  operand->cache = asmNameCache();
-  char first = text[0];
+  operand->cache = &asmNothingRemembered;
+  char first = length > 0 ? text[0] : 0;
   if (first == '[') {
-    const char* close = std::strchr(text + 1, ']');
-    if (close == nullptr) ScriptError("missing ] in operand", text);
+    const char* close = static_cast<const char*>(std::memchr(text + 1, ']', length - 1));
+    if (close == nullptr) ScriptError("missing ] in operand", std::string(text, length).c_str());
     size_t innerLength = static_cast<size_t>(close - (text + 1));
-    if (innerLength > kMaxBracketLength) ScriptError("operand too long", text);
+    if (innerLength > kMaxBracketLength) ScriptError("operand too long", std::string(text, length).c_str());
     const char* inner = texts_.Copy(text + 1, innerLength);
     operand->text = inner;
     if (inner[0] != '$') {
@@ -242,49 +378,47 @@ void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
       operand->intValue = inner[1] - 'a';
     } else {
       operand->kind = OPERAND_LOCALREF;
-      operand->intValue = LocalNumber(inner + 1);
+      operand->intValue = LocalNumber(inner + 1, innerLength - 1);
     }
   } else if (first == '$') {
-    if (IsLower(text[1])) {
+    if (length > 1 && IsLower(text[1])) {
       operand->kind = OPERAND_REGISTER;
       operand->intValue = text[1] - 'a';
     } else {
       operand->kind = OPERAND_LOCAL;
-      operand->intValue = LocalNumber(text + 1);
+      operand->intValue = LocalNumber(text + 1, length - 1);
     }
   } else if ((first >= '0' && first <= '9') || first == '-') {
-    if (std::strchr(text, '.') != nullptr) {
+    if (std::memchr(text, '.', length) != nullptr) {
       operand->kind = OPERAND_REAL;
-      operand->realValue = TextToFloat(text);
+      operand->realValue = TextToFloat(std::string(text, length).c_str());
     } else {
       operand->kind = OPERAND_INT;
-      operand->intValue = TextToInt(text);
+      operand->intValue = NumberOf(text, length);
     }
   } else if (first == '"') {
     operand->kind = OPERAND_STRING;
-    operand->text = texts_.Copy(text + 1, std::strlen(text + 1));
+    operand->text = texts_.Copy(text + 1, length - 1);
   } else {
     operand->kind = OPERAND_NAME;
     operand->intValue = -1;
-    operand->text = texts_.Copy(text, std::strlen(text));
+    operand->text = texts_.Copy(text, length);
   }
   if ((operand->kind == OPERAND_REGISTER || operand->kind == OPERAND_REGREF) &&
       operand->intValue >= asmMachine::RegisterCount)
-    ScriptError("no such register", text);
+    ScriptError("no such register", std::string(text, length).c_str());
 }
 
 void asmInterpreter::MakeInstruction(int opcode, int operandCount, asmInstruction& instruction) {
   instruction.opcode = opcode;
-  if (operandCount >= 1) ParseOperand(operand1Text_.c_str(), &instruction.operand1);
-  if (operandCount >= 2) ParseOperand(operand2Text_.c_str(), &instruction.operand2);
+  if (operandCount >= 1) ParseOperand(operand1_, &instruction.operand1);
+  if (operandCount >= 2) ParseOperand(operand2_, &instruction.operand2);
 }
 
 void asmInterpreter::CompileInstruction(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
-  asmInstruction instruction;
-  MakeInstruction(opcode, kOpcodes[opcode].operands, instruction);
-  compiledMethod->AddInstruction(instruction);
+  MakeInstruction(opcode, kOpcodes[opcode].operands, compiledMethod->AppendInstruction());
 }
 
 void asmInterpreter::CompileJump(int opcode) {
@@ -301,9 +435,10 @@ void asmInterpreter::CompileJump(int opcode) {
 
 void asmInterpreter::CompileDeclaration(int opcode) {
   static const char* const kWords[] = {"class ", "module ", "game "};
-  const char* name = operand1Text_.c_str();
+  std::string declaredName = Operand1Text();
+  const char* name = declaredName.c_str();
   NameTrie<asmClass>* entry = types->Add(name);
-  if (entry == nullptr) ScriptError("declaration without name", lineText_);
+  if (entry == nullptr) LineError("declaration without name");
   if (entry->payload != nullptr)
     CompileFatal(std::string(kWords[opcode - OP_CLASS]) + name + " already declared!");
   asmClass* declared = new asmClass();
@@ -316,7 +451,8 @@ void asmInterpreter::CompileDeclaration(int opcode) {
 }
 
 void asmInterpreter::CompileEnd(int) {
-  NameTrie<int>* entry = blockKeywords->Find(operand1Text_.c_str());
+  std::string word = Operand1Text();
+  NameTrie<int>* entry = blockKeywords->Find(word.c_str());
   int keyword = entry != nullptr ? entry->value : -1;
   switch (keyword) {
     case 0:  // class
@@ -333,7 +469,7 @@ void asmInterpreter::CompileEnd(int) {
       compiledMethod = currentClass == asmMachine::GlobalClass ? globalInitMethod : nullptr;
       break;
     default:
-      CompileFatal("unknown end " + operand1Text_ + " " + std::to_string(keyword));
+      CompileFatal("unknown end " + word + " " + std::to_string(keyword));
   }
 }
 
@@ -350,7 +486,8 @@ void asmInterpreter::CompileNew(int opcode) {
 
 void asmInterpreter::CompileParent(int) {
   if (currentClass == nullptr) CompileFatal("can't add methods from base class: no child class");
-  const char* name = operand1Text_.c_str();
+  std::string parentName = Operand1Text();
+  const char* name = parentName.c_str();
   NameTrie<asmClass>* entry = types->Find(name);
   if (entry == nullptr || entry->payload == nullptr) ScriptError("no such base class", name);
   NameTrie<asmMethod>* source = entry->payload->GetMethods();
@@ -374,8 +511,8 @@ void asmInterpreter::CompileParent(int) {
 
 void asmInterpreter::CompileMethod(int) {
   if (currentClass == nullptr) CompileFatal("method without class");
-  if (operand1Text_.empty()) ScriptError("method without name", lineText_);
-  compiledMethod = currentClass->NewMethod(operand1Text_.c_str());
+  if (operand1_.length == 0) LineError("method without name");
+  compiledMethod = currentClass->NewMethod(Operand1Text().c_str());
   compiledBodies_.push_back(compiledMethod);
 }
 

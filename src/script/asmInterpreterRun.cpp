@@ -27,6 +27,8 @@
 #endif
 #define RUV_COLD __attribute__((noinline))
 
+asmNameCache asmNothingRemembered;
+
 namespace {
 
 // The slot of local N of the running frame; slots outside the locals array (below the
@@ -78,7 +80,8 @@ inline int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 // running game until a name table, builder or class changes.
 RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   asmClassObj* found = asmInterpreter::Current->GetVar(operand->text);
-  asmNameCache& cache = operand->cache;
+  if (operand->cache == &asmNothingRemembered) operand->cache = asmInterpreter::Current->NewNameCache();
+  asmNameCache& cache = *operand->cache;
   cache.generation = asmMachine::Generation;
   cache.key = asmMachine::ActiveObject;
   cache.game = asmMachine::RunningGame;
@@ -87,7 +90,7 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
 }
 
 RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
-  const asmNameCache& cache = operand->cache;
+  const asmNameCache& cache = *operand->cache;
   if (cache.generation == asmMachine::Generation && cache.key == asmMachine::ActiveObject &&
       cache.game == asmMachine::RunningGame)
     return static_cast<asmClassObj*>(cache.found);
@@ -623,9 +626,10 @@ void asmInterpreter::Execute(asmMethod& body) {
 #define RUV_JUMP(from)                                                                    \
   do {                                                                                    \
     int index = (from)->operand1.intValue;                                                \
-    if (index <= (from) - code) asmMachine::CheckPendingQuit();                           \
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(count)) return;            \
-    in = code + index;                                                                    \
+    asmInstruction* target = code + index;                                                \
+    if (target <= (from)) asmMachine::CheckPendingQuit();                                 \
+    in = target;                                                                          \
     goto* kLabels[in->opcode];                                                            \
   } while (0)
 
@@ -795,6 +799,15 @@ op_none:  // declarations act while compiling and are never compiled into a body
   RUV_NEXT(1);
 #undef RUV_NEXT
 #undef RUV_JUMP
+}
+
+asmNameCache* asmInterpreter::NewNameCache() {
+  const size_t kPerBlock = 256;
+  if (nameCachesLeft_ == 0) {
+    nameCaches_.emplace_back(new asmNameCache[kPerBlock]);
+    nameCachesLeft_ = kPerBlock;
+  }
+  return &nameCaches_.back()[kPerBlock - nameCachesLeft_--];
 }
 
 void asmInterpreter::RunNew(asmInstruction* in) {

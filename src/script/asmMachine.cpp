@@ -23,7 +23,7 @@ asmClassObj* asmMachine::GlobalObject = nullptr;
 asmClass* asmMachine::GlobalClass = nullptr;
 uint64_t asmMachine::Generation = 1;
 const char* asmMachine::callSiteName = nullptr;
-asmNameCache* asmMachine::callSiteCache = nullptr;
+asmNameCache** asmMachine::callSiteCache = nullptr;
 
 namespace {
 

@@ -66,12 +66,14 @@ struct asmMachine {
 
   // A call instruction announces its method name and the cache it remembers the lookup in
   // just before the call by name; the call by name on whichever object takes it (once).
-  static void AnnounceCallSite(const char* name, asmNameCache* cache) {
+  // What is announced is where the call instruction keeps its cache (asmNothingRemembered
+  // until it first remembers).
+  static void AnnounceCallSite(const char* name, asmNameCache** cache) {
     callSiteName = name;
     callSiteCache = cache;
   }
-  static asmNameCache* TakeCallSite(const char* name) {
-    asmNameCache* cache = callSiteName == name ? callSiteCache : nullptr;
+  static asmNameCache** TakeCallSite(const char* name) {
+    asmNameCache** cache = callSiteName == name ? callSiteCache : nullptr;
     callSiteName = nullptr;
     callSiteCache = nullptr;
     return cache;
@@ -107,7 +109,7 @@ struct asmMachine {
 
  private:
   static const char* callSiteName;
-  static asmNameCache* callSiteCache;
+  static asmNameCache** callSiteCache;
 };
 
 #endif

@@ -19,6 +19,8 @@ class asmMethod {
   // Appends a copy of instruction; the body grows geometrically, so appending stays cheap
   // however long the method.
   void AddInstruction(const asmInstruction& instruction);
+  // Appends an empty instruction (opcode "ret", no operands) and returns it to be filled.
+  asmInstruction& AppendInstruction();
   void Run();
 
   int GetCount() const { return static_cast<int>(code.size()); }
