@@ -18,13 +18,18 @@ inline void PushKey(Uint8 type, SDLKey key, Uint16 unicode = 0) {
   SDL_PushEvent(&event);
 }
 
-// A mouse button press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP).
+// A mouse button press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP) where the pointer
+// is now.
 inline void PushButton(Uint8 type, Uint8 button) {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
   SDL_Event event = {};
   event.type = type;
   event.button.type = type;
   event.button.button = button;
   event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
   SDL_PushEvent(&event);
 }
 

@@ -1,0 +1,68 @@
+// Keys held with a key event or a click: the keyboard state, the event's modifiers, and a
+// release still waiting in the queue (the key was let go after the event being handled).
+#include "tools/ToolKeys.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/SceneManager.h"
+#include "support/DrawingKit.h"
+#include "support/EventKit.h"
+
+namespace {
+
+class ToolKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(320, 240);
+    Drain();
+    SDL_GetKeyState(nullptr)[SDLK_LCTRL] = 0;
+    SDL_GetKeyState(nullptr)[SDLK_SPACE] = 0;
+  }
+  void TearDown() override {
+    Drain();
+    SceneManager::Event = SDL_Event{};
+  }
+  static void Drain() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+  }
+  // The event the frame loop is handling: taken off the queue, as SDL_PollEvent does.
+  static void Handle() { ASSERT_EQ(SDL_PollEvent(&SceneManager::Event), 1); }
+};
+
+TEST_F(ToolKeysTest, AClickCountsAKeyWhoseReleaseIsStillWaiting) {
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  ruvtest::PushKey(SDL_KEYUP, SDLK_SPACE);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_SPACE), 1);
+  EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 0);
+  Drain();
+
+  // A press still waiting comes after the click: not held at the click.
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  ruvtest::PushKey(SDL_KEYDOWN, SDLK_LCTRL);
+  ruvtest::PushKey(SDL_KEYUP, SDLK_LCTRL);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 0);
+  Drain();
+
+  // Held now: held, whatever waits.
+  SDL_GetKeyState(nullptr)[SDLK_LCTRL] = 1;
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 1);
+}
+
+TEST_F(ToolKeysTest, AKeyCountsTheModifiersItWasTypedWith) {
+  SDL_Event event = {};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_s;
+  event.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&event);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 1);
+  EXPECT_EQ(ToolKeyHeld(SDLK_LSHIFT), 0);
+}
+
+}  // namespace
