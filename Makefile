@@ -49,9 +49,9 @@ bench: bench-deps build
 # The README's pictures: the window tests save what they show under Xvfb into docs/.
 screenshots: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUV_SANITIZE=ON -DRUV_BENCH=OFF
-	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test e2e_ZorvWindow_test -j $(JOBS)
+	cmake --build $(TEST_BUILD) --target ruv e2e_DemoWindow_test e2e_ZorvWindow_test e2e_PathBuilderWindow_test -j $(JOBS)
 	mkdir -p docs
-	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R 'DemoWindow|ZorvWindow' --output-on-failure
+	cd $(TEST_BUILD) && RUV_SCREENSHOT_DIR=$(CURDIR)/docs ctest -R 'DemoWindow|ZorvWindow|PathBuilderWindow' --output-on-failure
 
 # The demo's self-running tour (every kind of scene object) under valgrind's memcheck, on the
 # optimised build: any memory error or definite leak fails.

@@ -18,6 +18,7 @@
 #include "platform/QuitSignal.h"
 #include "scene/xqFont.h"
 #include "script/asmInterpreter.h"
+#include "tools/pathbuilderGame.h"
 #include "tools/zorv2Game.h"
 
 xqString ActiveProgram;
@@ -96,12 +97,17 @@ void RunAnimationEditor() {
   delete editor;
 }
 
+// The walk-path editor works in window coordinates: the centring offsets are 0 while it runs.
+void RunPathBuilder() {
+  GraphAPI::OffsetX = 0;
+  GraphAPI::OffsetY = 0;
+  pathbuilderGame* editor = new pathbuilderGame();
+  editor->Run();
+  delete editor;
+}
+
 // The programs the loop runs by name. Each runner creates its program, runs it and deletes
-// it. A program that is not part of this build yet has no runner: its name runs nothing and
-// the loop ends, as for an unknown name.
-//   "zorv":        new zorv2Game, GameAPI::Run, delete.
-//   "ptbuilder":   GraphAPI::OffsetX = GraphAPI::OffsetY = 0, new pathbuilderGame,
-//                  GameAPI::Run, delete.
+// it; any other name runs nothing and the loop ends.
 struct ProgramEntry {
   const char* name;
   void (*run)();
@@ -109,7 +115,7 @@ struct ProgramEntry {
 const ProgramEntry kPrograms[] = {
     {"asmgame", &RunScriptGames},
     {"zorv", &RunAnimationEditor},
-    {"ptbuilder", nullptr},
+    {"ptbuilder", &RunPathBuilder},
     {"gamechooser", &RunGameChooser},
 };
 

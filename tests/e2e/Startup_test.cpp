@@ -24,7 +24,7 @@ TEST(StartupE2E, SdlThatCannotStartEndsWithMinusOne) {
 }
 
 TEST(StartupE2E, NamesWithNothingToRunEndNormally) {
-  for (const char* name : {"exit", "ptbuilder", "somethingelse", " asmgame"}) {
+  for (const char* name : {"exit", "somethingelse", " asmgame"}) {
     GameFolder game;
     game.SetConfig(Config(std::string(kWindow) + "\t<activegame>" + name + "</activegame>\n"));
     const RunResult run = game.Run();

@@ -410,7 +410,7 @@ TEST(ApplyWindowConfig, SetsTheCaptionWithSpaces) {
 // ---- The program loop ----
 
 TEST(RunProgram, NamesWithNothingToRunEndTheLoop) {
-  for (const char* name : {"ptbuilder", "no-such-program", "", "ASMGAME"}) {
+  for (const char* name : {"no-such-program", "", "ASMGAME"}) {
     ActiveProgram = name;
     RunProgramLoop();
     EXPECT_TRUE(ActiveProgram.Equals("exit")) << name;

@@ -1,0 +1,549 @@
+// The walk-path editor worked as a user works it: keys and clicks pushed into the real frame
+// loop one frame after another, in a game folder of its own (the menu description, the memory
+// files), and the walk-graph files it writes compared line for line.
+#include "tools/pathbuilderGame.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
+#include "scene/Animacja.h"
+#include "scene/xqFilter.h"
+#include "scene/xqFont.h"
+#include "scene/xqMenu.h"
+#include "scene/xqPathFinder.h"
+#include "scene/xqTekst.h"
+#include "support/DrawingKit.h"
+#include "support/FrameScript.h"
+#include "support/GameFolder.h"
+#include "tools/toolFileLoader.h"
+#include "tools/xqbuildedptf.h"
+
+namespace {
+
+std::string SourceFile(const std::string& relative) {
+  const char* dir = std::getenv("RUV_SOURCE_DIR");
+  std::ifstream in(std::string(dir != nullptr ? dir : ".") + "/" + relative, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// A walk-graph file as the editor writes it: the slot count, "v" lines, "e" lines.
+std::string GraphFile(int count, const std::vector<std::string>& v, const std::vector<std::string>& e) {
+  std::string text = "<>\n\t<graph> " + std::to_string(count) + "\n\t</graph>\n\t<vertex> \n";
+  for (const std::string& line : v) text += "\t\t<v> " + line + "\n\t\t</v>\n";
+  text += "\t</vertex>\n\t<edge> \n";
+  for (const std::string& line : e) text += "\t\t<e> " + line + "\n\t\t</e>\n";
+  return text + "\t</edge>\n</>\n";
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvtest::StartVideo(800, 600);
+    GraphAPI::OffsetX = GraphAPI::OffsetY = 0;
+    SDL_Event drop;
+    while (SDL_PollEvent(&drop)) {
+    }
+    SDL_WarpMouse(0, 0);
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_SPACE, SDLK_LALT}) keys[k] = 0;
+    game.WriteFile("configs/progs/ptbuilder.db", SourceFile("demo/configs/progs/ptbuilder.db"));
+    ASSERT_EQ(getcwd(home, sizeof home), home);
+    ASSERT_EQ(chdir(game.Path().c_str()), 0);
+    const char* font = std::getenv("RUV_FONT");
+    DefaultFont.Open(font != nullptr ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
+    DefaultFont.MakeGlyphs(250, 250, 250);
+    scene = std::make_unique<SceneManager>();
+    SceneManager::Current = scene.get();
+    GameAPI::FrameDelay = 0;
+    user = std::make_unique<ruvtest::FrameScript>();
+    editor = std::make_unique<pathbuilderGame>();
+  }
+  void TearDown() override {
+    editor.reset();
+    user.reset();
+    scene.reset();
+    SceneManager::Current = nullptr;
+    SceneManager::Event = SDL_Event{};
+    DefaultFont.Close();
+    GameAPI::FrameDelay = 33;
+    EXPECT_EQ(chdir(home), 0);
+  }
+
+  // Runs the editor until the user's steps are done; the next program's name.
+  std::string Run() { return editor->Run(); }
+
+  // Checks made inside the running editor, in the frame they are reached.
+  ruvtest::FrameScript& Expect(std::function<void(pathbuilderGame&)> check) {
+    pathbuilderGame* e = editor.get();
+    return user->Then([e, check] { check(*e); });
+  }
+  ruvtest::FrameScript& ExpectState(int state) {
+    return Expect([state](pathbuilderGame& e) {
+      EXPECT_EQ(e.GetState(), state);
+      EXPECT_STREQ(e.GetStateText()->GetText(), pathbuilderGame::StateNames[state]);
+    });
+  }
+  // Ctrl+S, the name typed over the remembered one, Enter.
+  ruvtest::FrameScript& SaveAs(const std::string& name) {
+    user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
+    return *user;
+  }
+  ruvtest::FrameScript& OpenFile(const std::string& name) {
+    user->Key(SDLK_o, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
+    return *user;
+  }
+
+  // Unconnected vertices, each made in "adding/removing" and its chain ended with a right click.
+  ruvtest::FrameScript& AddVertices(std::initializer_list<std::pair<int, int>> points) {
+    user->Key(SDLK_v);
+    for (const auto& p : points) user->Click(p.first, p.second).Click(p.first, p.second, SDL_BUTTON_RIGHT);
+    return *user;
+  }
+  static int X(pathbuilderGame& e, int i) { return e.GetVertex(i)->GetX(); }
+  static int Y(pathbuilderGame& e, int i) { return e.GetVertex(i)->GetY(); }
+  static std::vector<int> Selection(pathbuilderGame& e) {
+    std::vector<int> slots;
+    for (xqpathVertex* v : e.GetSelection()) slots.push_back(v->GetIndex());
+    return slots;
+  }
+
+  ruvtest::GameFolder game;
+  char home[4096];
+  std::unique_ptr<SceneManager> scene;
+  std::unique_ptr<ruvtest::FrameScript> user;
+  std::unique_ptr<pathbuilderGame> editor;
+};
+
+TEST_F(EditorTest, StartsInTheInitialStateWithEveryWidgetAndRemembersTheFields) {
+  game.WriteFile("configs/ptbuilder_graph", "rooms/hall.ptf");
+  Expect([](pathbuilderGame& e) {
+    ASSERT_NE(e.GetMenu(), nullptr);
+    EXPECT_TRUE(e.GetMenu()->IsVisible());
+    EXPECT_NE(e.GetMenu()->FindItem("closean"), nullptr);
+    EXPECT_TRUE(e.GetGraph()->IsVisible());
+    for (toolFileLoader* field : {e.GetBackgroundField(), e.GetGraphField(), e.GetAnimationField()})
+      EXPECT_FALSE(field->IsVisible());
+    EXPECT_STREQ(e.GetGraphField()->GetText(), "rooms/hall.ptf");
+    EXPECT_FALSE(e.GetIdInput()->IsVisible());
+    EXPECT_FALSE(e.GetSliderGroup().IsVisible());
+    // The slider stands at the right edge; bar 1 holds the byte range 0..255.
+    EXPECT_GT(e.GetBar(1)->GetEndX(), 760);
+    EXPECT_EQ(e.GetBar(0)->GetEndY() - e.GetBar(0)->GetPosY(), 255);
+  });
+  ExpectState(pathbuilderGame::kInitial);
+  user->MoveMouse(120, 340);
+  Expect([](pathbuilderGame& e) { EXPECT_STREQ(e.GetCoordinatesText()->GetText(), "120,340"); });
+
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(scene->GetImageCount(), 1);  // only the user is left on the scene
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "rooms/hall.ptf");
+  EXPECT_TRUE(game.HasFile("configs/ptbuilder_background"));
+  EXPECT_TRUE(game.HasFile("configs/ptbuilder_animation"));
+}
+
+// "v", clicks that make a chain of vertices and edges, Esc, right-click removal, Ctrl+S with a
+// typed name: the file written.
+TEST_F(EditorTest, ClicksChainVerticesAndRightClicksRemoveThem) {
+  user->Key(SDLK_v);
+  ExpectState(pathbuilderGame::kAddRemove);
+  user->Click(100, 100);
+  ExpectState(pathbuilderGame::kActiveAdd);
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetActiveIndex(), 0); });
+  user->Click(200, 100).Click(200, 200).Click(104, 205).Click(196, 96);  // the last picks vertex 1
+  user->MoveMouse(300, 300);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetGraph()->GetGraph().GetCount(), 4);
+    EXPECT_EQ(e.GetActiveIndex(), 1);
+    EXPECT_GT(e.GetActiveLine().Count(), 0);  // the rubber line to the mouse
+  });
+  user->Key(SDLK_ESCAPE, {}, 27);
+  ExpectState(pathbuilderGame::kAddRemove);
+  user->Click(150, 101, SDL_BUTTON_RIGHT);  // no vertex within 20 pixels: the line under it goes
+  user->Click(190, 210, SDL_BUTTON_RIGHT);  // vertex 2 and its two lines
+  SaveAs("hall.ptf");
+  ExpectState(pathbuilderGame::kInitial);
+  EXPECT_EQ(Run(), "exit");
+
+  EXPECT_EQ(game.ReadFile("hall.ptf"), GraphFile(4,
+                                                 {"0 100 100 0.000000 0", "1 200 100 0.000000 0",
+                                                  "3 104 205 0.000000 0"},
+                                                 {"1 3", "3 1"}));
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
+}
+
+TEST_F(EditorTest, RightClicksOnAnEmptyGraphRemoveNothing) {
+  user->Key(SDLK_v).Click(100, 100, SDL_BUTTON_RIGHT).Click(5, 5, SDL_BUTTON_RIGHT);
+  ExpectState(pathbuilderGame::kAddRemove);
+  SaveAs("empty.ptf");
+  EXPECT_EQ(Run(), "exit");
+  // An empty graph writes no count at all.
+  EXPECT_EQ(game.ReadFile("empty.ptf"), GraphFile(0, {}, {}));
+}
+
+// Selection in "zooming": a click replaces the selection, a Ctrl click adds to it, and a drag
+// moves every selected vertex.
+TEST_F(EditorTest, CtrlClicksAddToTheSelectionAndDragsMoveItWhole) {
+  AddVertices({{100, 100}, {200, 100}, {300, 100}});
+  user->Key(SDLK_z);
+  ExpectState(pathbuilderGame::kZooming);
+  user->Click(100, 100);
+  user->Click(203, 102, SDL_BUTTON_LEFT, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(Selection(e), (std::vector<int>{0, 1})); });
+  user->Drag({{300, 100}, {310, 110}});  // without Ctrl: only vertex 2
+  user->Drag({{100, 100}, {120, 105}, {140, 110}}, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(Selection(e), (std::vector<int>{2, 0}));
+    EXPECT_EQ(X(e, 0), 140);
+    EXPECT_EQ(Y(e, 0), 110);
+    EXPECT_EQ(X(e, 1), 200);
+    EXPECT_EQ(X(e, 2), 350);
+    EXPECT_EQ(Y(e, 2), 120);
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kZooming);
+  });
+  EXPECT_EQ(Run(), "exit");
+}
+
+// A range rectangle selects the vertices inside it whichever way it is dragged, lowest on the
+// screen first; released over no vertex, the editor returns to "zooming".
+TEST_F(EditorTest, RangeRectanglesSelectTheSameVerticesFromEitherSide) {
+  AddVertices({{100, 100}, {150, 300}, {200, 200}, {500, 500}});
+  user->Key(SDLK_z);
+  user->Drag({{50, 50}, {150, 200}, {250, 350}});
+  ExpectState(pathbuilderGame::kSetVertex);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(Selection(e), (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(e.GetSliderGroup().IsVisible());
+  });
+  user->Key(SDLK_z).Drag({{250, 350}, {100, 100}, {50, 50}});
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(Selection(e), (std::vector<int>{1, 2, 0})); });
+  user->Key(SDLK_z).Drag({{600, 50}, {700, 100}});
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kZooming);
+    EXPECT_TRUE(e.GetSelection().empty());
+    EXPECT_EQ(e.GetRectSide(0).Count(), 0);
+  });
+  EXPECT_EQ(Run(), "exit");
+}
+
+// The depth slider: knob 1 dragged to the top gives every selected vertex depth -1; knob 2
+// dragged to 254 with Shift spreads the depths from knob 1's over the selection. The arrow keys
+// move the picked knob.
+TEST_F(EditorTest, SliderSetsDepthsAndShiftSpreadsThem) {
+  AddVertices({{100, 400}, {110, 300}, {120, 200}, {130, 100}});
+  user->Key(SDLK_z).Key(SDLK_UP).Drag({{50, 50}, {200, 450}});
+  ExpectState(pathbuilderGame::kSetVertex);
+  user->Key(SDLK_UP);  // no knob picked yet: nothing
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetVertex(0)->GetZ(), 0.0f);
+    EXPECT_EQ(Selection(e), (std::vector<int>{0, 1, 2, 3}));
+  });
+  int knob1X = 0, knob2X = 0, top = 0;
+  Expect([&](pathbuilderGame& e) {
+    top = e.GetBar(0)->GetPosY();
+    knob1X = e.GetKnob(0)->GetScreenX() + e.GetKnob(0)->GetWidth() / 2;
+    knob2X = e.GetKnob(1)->GetScreenX() + e.GetKnob(1)->GetWidth() / 2;
+    EXPECT_EQ(e.GetKnob(0)->GetPosY(), top + 127);
+  });
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knob1X), static_cast<Uint16>(top + 127)); });
+  user->Press(SDL_BUTTON_LEFT);
+  ExpectState(pathbuilderGame::kSlider);
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knob1X), static_cast<Uint16>(top - 20)); });
+  user->Release(SDL_BUTTON_LEFT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kSetVertex);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(e.GetVertex(i)->GetZ(), -1.0f);
+    EXPECT_STREQ(e.GetSliderLabel(0)->GetText(), "0");
+  });
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knob2X), static_cast<Uint16>(top)); });
+  user->Press(SDL_BUTTON_LEFT, {SDLK_LSHIFT});
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knob2X), static_cast<Uint16>(top + 254)); });
+  user->Release(SDL_BUTTON_LEFT).ReleaseKeys();
+  Expect([](pathbuilderGame& e) {
+    EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "254");
+    const int bytes[4] = {0, 63, 127, 190};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(e.GetVertex(i)->GetZ(), xqbuildedptf::ByteToZ(bytes[i])) << i;
+  });
+  user->Key(SDLK_DOWN);  // knob 2 one down (kept on the bar), every vertex its depth
+  Expect([](pathbuilderGame& e) {
+    EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "255");
+    EXPECT_EQ(e.GetVertex(0)->GetZ(), 1.0f);
+  });
+  user->Key(SDLK_LEFT);
+  Expect([](pathbuilderGame& e) { EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "245"); });
+  SaveAs("depths.ptf");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("depths.ptf"),
+            GraphFile(4, {"0 100 400 0.929134 0", "1 110 300 0.929134 0", "2 120 200 0.929134 0",
+                          "3 130 100 0.929134 0"},
+                      {}));
+}
+
+// Region ids: "p" shows the labels; a click on a vertex opens the id input on it; Enter takes
+// the number typed, Esc leaves the id as it was.
+TEST_F(EditorTest, RegionIdsAreTypedIntoTheIdInput) {
+  AddVertices({{100, 100}, {300, 100}});
+  user->Key(SDLK_p);
+  ExpectState(pathbuilderGame::kSetIdPath);
+  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetGraph()->AreLabelsShown()); });
+  user->Click(102, 99);
+  ExpectState(pathbuilderGame::kWriteIdPath);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_TRUE(e.GetIdInput()->IsVisible());
+    EXPECT_TRUE(e.IsActiveText(e.GetIdInput()));
+    EXPECT_STREQ(e.GetIdInput()->GetText(), "0");
+    EXPECT_EQ(e.GetIdInput()->GetPosX(), 100);
+  });
+  user->Key(SDLK_BACKSPACE, {}, 8).Type("12x").Key(SDLK_RETURN, {}, 13);
+  ExpectState(pathbuilderGame::kSetIdPath);
+  user->Click(300, 100).Type("7").Key(SDLK_ESCAPE, {}, 27);
+  ExpectState(pathbuilderGame::kSetIdPath);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_FALSE(e.GetIdInput()->IsVisible());
+    EXPECT_STREQ(static_cast<pathfpoint*>(e.GetGraph()->GetVertexPoints().At(0))->GetLabel(), "12");
+  });
+  SaveAs("regions.ptf");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("regions.ptf"),
+            GraphFile(2, {"0 100 100 0.000000 12", "1 300 100 0.000000 0"}, {}));
+}
+
+// Space and a drag pan everything; the file is written and read with the background back at
+// (0, 0).
+TEST_F(EditorTest, PanningMovesEverythingAndFilesStayRelativeToTheBackground) {
+  game.WriteFile("two.ptf", GraphFile(3, {"0 10 20 0.000000 3", "2 40 50 -0.500000 0"}, {"0 2", "2 0"}));
+  user->Key(SDLK_v).Click(100, 100);
+  user->Drag({{400, 300}, {420, 310}, {450, 330}}, {SDLK_SPACE});
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kActiveAdd);  // back where the pan began
+    EXPECT_EQ(X(e, 0), 150);
+    EXPECT_EQ(Y(e, 0), 130);
+    EXPECT_EQ(e.GetBackground().GetPosX(), 50);
+  });
+  user->Click(250, 130);  // joined to vertex 0
+  SaveAs("panned.ptf");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+    EXPECT_EQ(X(e, 0), 100);
+  });
+  user->Key(SDLK_z).Click(100, 100);  // a selection, to be emptied by the load
+  user->Drag({{400, 300}, {430, 310}}, {SDLK_SPACE});
+  OpenFile("two.ptf");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+    EXPECT_EQ(X(e, 2), 40);
+    EXPECT_TRUE(e.GetSelection().empty());
+    EXPECT_EQ(e.GetActiveIndex(), -1);
+    EXPECT_EQ(e.GetGraph()->GetEdgeLines().Count(), 1);
+  });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("panned.ptf"),
+            GraphFile(2, {"0 100 100 0.000000 0", "1 200 100 0.000000 0"}, {"0 1", "1 0"}));
+}
+
+TEST_F(EditorTest, RemovingAVertexDropsItFromTheSelection) {
+  AddVertices({{100, 100}, {200, 100}});
+  user->Key(SDLK_z).Click(100, 100).Click(200, 100, SDL_BUTTON_LEFT, {SDLK_LCTRL});
+  user->Key(SDLK_v).Click(98, 101, SDL_BUTTON_RIGHT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetVertex(0), nullptr);
+    EXPECT_EQ(Selection(e), (std::vector<int>{1}));
+  });
+  user->Key(SDLK_v).Click(200, 100, SDL_BUTTON_RIGHT);
+  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetSelection().empty()); });
+  EXPECT_EQ(Run(), "exit");
+}
+
+// Ctrl+h shows or hides the menu exactly once in "zooming", "moving vertex", "set vertex" and
+// "suwaking".
+TEST_F(EditorTest, CtrlHTogglesTheMenuOnceInEveryState) {
+  AddVertices({{100, 100}});
+  int knobX = 0, knobY = 0;
+  auto toggled = [this](int state, bool visible) {
+    ExpectState(state);
+    user->Key(SDLK_h, {SDLK_LCTRL});
+    Expect([visible](pathbuilderGame& e) { EXPECT_EQ(e.GetMenu()->IsVisible(), visible ? 1 : 0); });
+  };
+  user->Key(SDLK_z);
+  toggled(pathbuilderGame::kZooming, false);
+  user->MoveMouse(100, 100).Press(SDL_BUTTON_LEFT);
+  toggled(pathbuilderGame::kMovingVertex, true);
+  user->Release(SDL_BUTTON_LEFT).Drag({{50, 50}, {150, 150}});
+  toggled(pathbuilderGame::kSetVertex, false);
+  Expect([&](pathbuilderGame& e) {
+    knobX = e.GetKnob(0)->GetScreenX() + 5;
+    knobY = e.GetKnob(0)->GetPosY();
+  });
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(knobY)); }).Press(SDL_BUTTON_LEFT);
+  toggled(pathbuilderGame::kSlider, true);
+  user->Release(SDL_BUTTON_LEFT);
+  EXPECT_EQ(Run(), "exit");
+}
+
+// The menu: "File" opens its submenu, "Save graph..." opens the graph field; Esc gives the old
+// text back and writes nothing; a click beside the menu closes it; "Exit" ends the editor.
+TEST_F(EditorTest, MenuItemsOpenFieldsAndExitEndsTheEditor) {
+  game.WriteFile("configs/ptbuilder_graph", "old.ptf");
+  user->Click(40, 10);
+  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetMenu()->IsSubmenuOpen("game")); });
+  user->Click(40, 55);  // the second item below "File"
+  ExpectState(pathbuilderGame::kSavePath);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_TRUE(e.GetGraphField()->IsVisible());
+    EXPECT_TRUE(e.IsActiveText(e.GetGraphField()->GetField()));
+    EXPECT_FALSE(e.GetMenu()->IsSubmenuOpen("game"));
+  });
+  user->Type("new.ptf").Key(SDLK_ESCAPE, {}, 27);
+  ExpectState(pathbuilderGame::kInitial);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_STREQ(e.GetGraphField()->GetText(), "old.ptf");
+    EXPECT_FALSE(e.GetGraphField()->IsVisible());
+  });
+  user->Click(140, 10);  // "Vertices"
+  ExpectState(pathbuilderGame::kAddRemove);
+  user->Key(SDLK_ESCAPE, {}, 27).Click(40, 10).Click(400, 400);
+  Expect([](pathbuilderGame& e) { EXPECT_FALSE(e.GetMenu()->IsSubmenuOpen("game")); });
+  user->Click(40, 10).Click(40, 10 + 22 * 5);  // "Exit"
+  user->Then([] { ADD_FAILURE() << "the editor went on after Exit"; });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_FALSE(game.HasFile("new.ptf"));
+  EXPECT_FALSE(game.HasFile("old.ptf"));
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "old.ptf");
+}
+
+// A background from a picture file, and from an animation description: its first frame, or no
+// picture when its action has no frames.
+TEST_F(EditorTest, BackgroundsLoadFromPicturesAndDescriptions) {
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xff0000, 0xff00, 0xff, 0);
+  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 10, 200, 30));
+  ASSERT_EQ(SDL_SaveBMP(picture, (game.Path() + "/room.bmp").c_str()), 0);
+  SDL_FreeSurface(picture);
+  game.WriteFile("room.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\troom.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
+  game.WriteFile("empty.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\tnothing.ruv\n<action>\tstand\n");
+  auto load = [this](const std::string& name) {
+    user->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
+  };
+  load("room.bmp");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetWidth(), 64);
+    EXPECT_EQ(e.GetBackground().GetZ(), -10);
+  });
+  user->Wait();
+  Expect([](pathbuilderGame&) {
+    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 5, 30), (ruvtest::RGBA{10, 200, 30, 255}));
+  });
+  load("empty.zrv");
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 0); });
+  load("room.zrv");
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 64); });
+  load("missing.png");
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 0); });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_background"), "missing.png");
+}
+
+// Previews: one animation per vertex there is, at its vertex, zoomed by its depth, drawn by its
+// y; moved with its vertex and with the pan; gone with its vertex. A vertex made later has
+// none. Ctrl+i hides and shows them, the menu's "Close preview" frees them.
+TEST_F(EditorTest, PreviewsStandOnTheVerticesTheyWereMadeFor) {
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 40, 32, 0xff0000, 0xff00, 0xff, 0);
+  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 30, 30));
+  ASSERT_EQ(SDL_SaveBMP(picture, (game.Path() + "/hero.bmp").c_str()), 0);
+  SDL_FreeSurface(picture);
+  game.WriteFile("hero.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\thero.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
+  AddVertices({{100, 200}, {200, 200}, {300, 400}});
+  user->Click(200, 200, SDL_BUTTON_RIGHT);  // slot 1 empty
+  user->Key(SDLK_k, {SDLK_LCTRL}).Type("hero.zrv").Key(SDLK_RETURN, {}, 13);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kInitial);
+    ASSERT_EQ(e.GetPreviewCount(), 2);
+    EXPECT_EQ(e.GetPreview(1), nullptr);
+    Animacja* preview = e.GetPreview(2);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPosX(), 300);
+    EXPECT_EQ(preview->GetPosY(), 400);
+    EXPECT_EQ(preview->GetZ(), 430);
+    EXPECT_TRUE(preview->IsVisible());
+    EXPECT_EQ(e.GetPreviewFilter(2)->GetZoomX(), 1.0);
+    EXPECT_EQ(e.GetPreviewFilter(2)->GetTarget(), preview);
+    EXPECT_EQ(e.GetPreviewGroup().Count(), 2);
+  });
+  user->Key(SDLK_v).Click(500, 100).Click(500, 100, SDL_BUTTON_RIGHT);  // slot 1 again: no preview
+  user->Key(SDLK_z).Drag({{500, 100}, {520, 120}}).Drag({{100, 200}, {110, 230}});
+  user->Click(300, 400, SDL_BUTTON_RIGHT);  // vertex 2 alone, its depth on the slider
+  int knobX = 0, top = 0;
+  Expect([&](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreview(1), nullptr);
+    EXPECT_EQ(e.GetPreview(0)->GetPosY(), 230);
+    EXPECT_EQ(e.GetPreview(0)->GetZ(), 260);
+    top = e.GetBar(0)->GetPosY();
+    knobX = e.GetKnob(0)->GetScreenX() + 5;
+  });
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top + 127)); })
+      .Press(SDL_BUTTON_LEFT);
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top)); })
+      .Release(SDL_BUTTON_LEFT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetVertex(2)->GetZ(), -1.0f);
+    EXPECT_DOUBLE_EQ(e.GetPreviewFilter(2)->GetZoomX(), 0.01f);  // depth -1: the smallest zoom
+  });
+  user->Key(SDLK_i, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) { EXPECT_FALSE(e.GetPreview(2)->IsVisible()); });
+  user->Key(SDLK_i, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetPreview(2)->IsVisible()); });
+  user->Drag({{600, 500}, {610, 510}}, {SDLK_SPACE});
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetPreview(2)->GetPosX(), 310); });
+  user->Key(SDLK_v).Click(110, 240, SDL_BUTTON_RIGHT);  // vertex 0 and its preview go
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreview(0), nullptr);
+    EXPECT_EQ(e.GetPreviewGroup().Count(), 1);
+  });
+  user->Key(SDLK_ESCAPE, {}, 27).Click(420, 10).Click(420, 55);  // Preview, Close preview
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreviewCount(), 0);
+    EXPECT_EQ(e.GetPreview(2), nullptr);
+    EXPECT_FALSE(e.GetMenu()->IsSubmenuOpen("anima"));
+  });
+  user->Key(SDLK_k, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // made again at exit: freed by it
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(scene->GetImageCount(), 1);
+}
+
+// Hovering about two close vertices marks each once; a long drag of the range rectangle keeps
+// only the rectangle of the moment, however many frames it takes.
+TEST_F(EditorTest, HoversAndLongDragsLeaveNoTrails) {
+  AddVertices({{200, 200}, {212, 200}});
+  user->Key(SDLK_v);
+  for (int i = 0; i < 20; i++) user->MoveMouse(i % 2 == 0 ? 199 - i % 3 : 213 + i % 3, 201);
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetMarkers().Count(), 2); });
+  user->MoveMouse(400, 400);
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetMarkers().Count(), 0); });
+  user->Key(SDLK_z).MoveMouse(10, 10).Press(SDL_BUTTON_LEFT);
+  for (int i = 1; i <= 200; i++) user->MoveMouse(10 + i * 780 / 200, 10 + i * 560 / 200);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kMovingRect);
+    EXPECT_EQ(e.GetRectSide(0).Count(), 780);
+    EXPECT_EQ(e.GetRectSide(1).Count(), 560);
+    EXPECT_EQ(e.GetMarkers().Count(), 2);
+  });
+  user->Release(SDL_BUTTON_LEFT);
+  ExpectState(pathbuilderGame::kSetVertex);
+  EXPECT_EQ(Run(), "exit");
+}
+
+}  // namespace
