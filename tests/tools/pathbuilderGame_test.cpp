@@ -546,4 +546,16 @@ TEST_F(EditorTest, HoversAndLongDragsLeaveNoTrails) {
   EXPECT_EQ(Run(), "exit");
 }
 
+// Without its menu description the editor has an empty menu; the keys do everything.
+TEST_F(EditorTest, WithoutItsMenuFileTheKeysStillWork) {
+  game.RemoveFile("configs/progs/ptbuilder.db");
+  user->Click(40, 10).Click(40, 55);
+  ExpectState(pathbuilderGame::kInitial);
+  user->Key(SDLK_v).Click(40, 10).Click(100, 10);
+  SaveAs("menuless.ptf");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("menuless.ptf"),
+            GraphFile(2, {"0 40 10 0.000000 0", "1 100 10 0.000000 0"}, {"0 1", "1 0"}));
+}
+
 }  // namespace
