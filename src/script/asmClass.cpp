@@ -1,5 +1,8 @@
 #include "script/asmClass.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "script/ScriptError.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
@@ -9,7 +12,73 @@ asmClass::asmClass() : methods(new NameTrie<asmMethod>()), name("") {}
 asmClass::~asmClass() { delete methods; }
 
 NameTrie<asmMethod>* asmClass::FindMethod(const char* methodName) const {
-  return methods->Find(methodName, 0);
+  NameTrie<asmMethod>* inner = nullptr;
+  for (const asmClass* at = this; at != nullptr; at = at->base) {
+    NameTrie<asmMethod>* entry = at->methods->Find(methodName, 0);
+    if (entry == nullptr) continue;
+    if (entry->value != METHOD_NONE) return entry;
+    if (inner == nullptr) inner = entry;
+  }
+  return inner;
+}
+
+void asmClass::ShareBase(asmClass* parent) {
+  base = parent;
+  asmMachine::NamesChanged();
+}
+
+namespace {
+
+// Names in key order: bytes compared as signed, a prefix before its extensions.
+struct SignedOrder {
+  bool operator()(const std::string& a, const std::string& b) const {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; i++) {
+      signed char x = static_cast<signed char>(a[i]), y = static_cast<signed char>(b[i]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> asmClass::MethodNames() const {
+  std::vector<std::string> names;
+  for (const asmClass* at = this; at != nullptr; at = at->base) {
+    xqString** list = nullptr;
+    int count = 0;
+    at->methods->CollectNames(list, count);
+    for (int i = 0; i < count; i++) names.push_back(list[i]->GetText());
+    ArrayResize(list, count, -count);
+  }
+  std::sort(names.begin(), names.end(), SignedOrder());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+void asmClass::DumpMethods() const {
+  if (base == nullptr) {
+    methods->Dump();
+    return;
+  }
+  // A table holding every name would print its leaves: the names no other extends.
+  std::vector<std::string> names = MethodNames();
+  for (size_t i = 0; i < names.size(); i++) {
+    bool extended = i + 1 < names.size() && names[i + 1].compare(0, names[i].size(), names[i]) == 0;
+    if (!extended) std::printf("%s\n", names[i].c_str());
+  }
+}
+
+void asmClass::CopyBaseIn() {
+  if (base == nullptr) return;
+  asmClass* shared = base;
+  base = nullptr;
+  for (const std::string& methodName : shared->MethodNames()) {
+    NameTrie<asmMethod>* own = methods->Find(methodName.c_str(), 0);
+    if (own != nullptr && own->value != METHOD_NONE) continue;  // declared here: newer
+    InheritEntry(methodName.c_str(), shared->FindMethod(methodName.c_str()));
+  }
 }
 
 asmMethod* asmClass::NewMethod(const char* methodName) {
@@ -28,7 +97,10 @@ asmMethod* asmClass::NewMethod(const char* methodName) {
 
 void asmClass::InheritMethod(const char* methodName, NameTrie<asmMethod>* sourceTable) {
   if (sourceTable == nullptr) return;
-  NameTrie<asmMethod>* source = sourceTable->Find(methodName, 0);
+  InheritEntry(methodName, sourceTable->Find(methodName, 0));
+}
+
+void asmClass::InheritEntry(const char* methodName, NameTrie<asmMethod>* source) {
   if (source == nullptr) return;
   NameTrie<asmMethod>* entry = methods->Add(methodName);
   if (entry == nullptr || entry == source) return;

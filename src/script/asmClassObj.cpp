@@ -346,7 +346,7 @@ void asmClassObj::RunCommonMethod(int number) {
       if (vars != nullptr) vars->Dump();
       break;
     case COMMON_PRINTMETHODS:
-      if (cls != nullptr) cls->GetMethods()->Dump();
+      if (cls != nullptr) cls->DumpMethods();
       if (asmClass* added = GetAddedMethods()) added->GetMethods()->Dump();
       break;
     case COMMON_HASVAR: {

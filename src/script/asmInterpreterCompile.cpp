@@ -490,23 +490,27 @@ void asmInterpreter::CompileParent(int) {
   const char* name = parentName.c_str();
   NameTrie<asmClass>* entry = types->Find(name);
   if (entry == nullptr || entry->payload == nullptr) ScriptError("no such base class", name);
-  NameTrie<asmMethod>* source = entry->payload->GetMethods();
-  xqString** names = nullptr;
-  int count = 0;
-  source->CollectNames(names, count);
-  for (int i = 0; i < count; i++) {
+  asmClass* parent = entry->payload;
+  // A class declared before this one can change no more (declarations are never reopened),
+  // except the global module, which every global scope extends: a class with nothing of
+  // its own yet shares such a parent's table, so a chain of classes compiles in linear time.
+  if (parent != currentClass && parent != asmMachine::GlobalClass && currentClass->GetBase() == nullptr &&
+      currentClass->GetMethods()->count == 0) {
+    currentClass->ShareBase(parent);
+    return;
+  }
+  currentClass->CopyBaseIn();
+  for (const std::string& methodName : parent->MethodNames()) {
+    NameTrie<asmMethod>* source = parent->FindMethod(methodName.c_str());
     // A body of this class that the inherited one replaces may be the method being
     // compiled or hold pending jumps: the interpreter keeps it until Clear.
-    NameTrie<asmMethod>* own = currentClass->GetMethods()->Find(names[i]->GetText());
-    if (own != nullptr && own->owns && own->payload != nullptr &&
-        own != source->Find(names[i]->GetText())) {
+    NameTrie<asmMethod>* own = currentClass->GetMethods()->Find(methodName.c_str());
+    if (own != nullptr && own->owns && own->payload != nullptr && own != source) {
       replacedBodies_.push_back(own->payload);
       own->owns = false;
     }
-    currentClass->InheritMethod(names[i]->GetText(), source);
-    delete names[i];
+    currentClass->InheritEntry(methodName.c_str(), source);
   }
-  delete[] names;
 }
 
 void asmInterpreter::CompileMethod(int) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "script/BuiltinSupport.h"
 #include "script/asmMethod.h"
 #include "support/ChildRun.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,40 @@ TEST(ScriptClass, InheritedEntriesShareBodiesAndGiveWayToOwnMethods) {
   EXPECT_NE(own, shared);
   EXPECT_TRUE(child.FindMethod("walk")->owns);
   EXPECT_EQ(parent.FindMethod("walk")->payload, shared) << "the parent's body is untouched";
+}
+
+// A class sharing its parent's table answers as one that copied the parent's entries under
+// its own; copying the shared entries in later changes nothing it answers.
+TEST(ScriptClass, ASharedBaseAnswersAsCopiedEntries) {
+  asmClass grand;
+  asmMethod* walk = grand.NewMethod("walk");
+  grand.NewMethod("walker");
+  asmClass parent;
+  parent.ShareBase(&grand);
+  asmMethod* run = parent.NewMethod("run");
+  RegisterMethod(parent.GetMethods(), "draw", 3);
+  asmClass child;
+  child.ShareBase(&parent);
+  asmMethod* ownRun = child.NewMethod("run");  // declared after "parent": replaces it
+  child.NewMethod("w");
+
+  auto check = [&](const char* when) {
+    EXPECT_EQ(child.FindMethod("walk")->payload, walk) << when;
+    EXPECT_EQ(child.FindMethod("run")->payload, ownRun) << when;
+    EXPECT_EQ(child.FindMethod("draw")->value, 3) << when;
+    EXPECT_EQ(child.FindMethod("wal")->value, METHOD_NONE) << when;  // a prefix only
+    EXPECT_EQ(child.FindMethod("walks"), nullptr) << when;
+    EXPECT_EQ(child.MethodNames(),
+              (std::vector<std::string>{"draw", "run", "w", "walk", "walker"})) << when;
+    ruvtest::ChildResult printed = ruvtest::RunInChild([&] { child.DumpMethods(); });
+    EXPECT_EQ(printed.out, "draw\nrun\nwalker\n") << when;  // leaves of one table holding all
+  };
+  check("shared");
+  EXPECT_EQ(parent.FindMethod("run")->payload, run);
+  child.CopyBaseIn();
+  EXPECT_EQ(child.GetBase(), nullptr);
+  EXPECT_FALSE(child.GetMethods()->Find("walk")->owns);
+  check("copied");
 }
 
 }  // namespace

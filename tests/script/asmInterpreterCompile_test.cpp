@@ -204,6 +204,45 @@ TEST(ScriptCompiler, ScopesDeclarationsAndInheritance) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// Inheritance as the source says it: classes chained through "parent", a second "parent",
+// "parent" after own methods, from the global module and from a built-in type.
+TEST(ScriptCompiler, InheritanceChains) {
+  std::string chain;
+  const int kClasses = 3000;
+  for (int i = 0; i < kClasses; i++) {
+    chain += "class c" + std::to_string(i) + "\n";
+    if (i > 0) chain += "parent c" + std::to_string(i - 1) + "\n";
+    if (i == 0 || i == 1500) chain += "method who\nmov t, \"c" + std::to_string(i) + "\"\ncall t, print\nend method\n";
+    chain += "method m" + std::to_string(i) + "\nret\nend method\nend class\n";
+  }
+  ScriptResult r = RunScript("new string, t\n" + chain +
+                             Lines({"new c2999, last", "call last, who", "new c1499, middle",
+                                    "call middle, who", "push \"m0\"", "call last, hasmet", "pop t",
+                                    "call t, print"}));
+  EXPECT_EQ(r.out, "\nstring t: c1500\n\nstring t: c0\n\nstring t: 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+
+  // The global module's methods as they are at "parent" (its "init", the top-level code,
+  // is replaced so that making an object does not run it again).
+  r = RunScript(Lines({
+      "new string, t", "class a", "method hi", "mov t, \"a hi\"", "call t, print", "end method",
+      "method only", "mov t, \"a only\"", "call t, print", "end method", "end class",
+      "class b", "method hi", "mov t, \"b hi\"", "call t, print", "end method", "end class",
+      "method g", "mov t, \"global g\"", "call t, print", "end method",
+      "class c", "parent a", "parent b", "end class",                          // the second wins
+      "class d", "method only", "ret", "end method", "parent a", "end class",  // parent after own
+      "class e", "parent global", "method init", "end method", "end class",
+      "method g2", "end method",                                               // not inherited
+      "class f", "parent int", "end class",                                    // built-in indexes
+      "new c, oc", "call oc, hi", "call oc, only", "new d, od", "call od, only", "new e, oe",
+      "call oe, printmethods", "new f, of", "push \"sqrt\"", "call of, hasmet", "pop t",
+      "call t, print",
+  }));
+  EXPECT_EQ(r.out, "\nstring t: b hi\n\nstring t: a only\n\nstring t: a only\ng\ninit\n"
+                   "\nstring t: 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(ScriptCompiler, ParentReplacingTheMethodBeingCompiledIsSafe) {
   ScriptResult r = RunScript(Lines({
       "class a",
