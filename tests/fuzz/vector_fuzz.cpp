@@ -1,6 +1,6 @@
 // Fuzz target: vector files over arbitrary bytes, read as ints, reals and texts; each vector
-// is then saved and the saved file read back, and a short one sorted both ways (the sort is
-// the script's quadratic selection sort, not a reader).
+// is then saved and the saved file read back and appended, and a short one sorted both ways
+// (the sort is the script's quadratic selection sort, not a reader).
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +19,7 @@ void LoadSortSave(const char* path) {
     values.sort(false);
   }
   values.reverse();
+  if (values.size() > 200000) return;  // a few bytes may claim a million values: read, enough
   values.save("saved");
   xqVector<T> again;
   again.load("saved");
