@@ -1,10 +1,14 @@
 // Lookup of script-named objects for the built-in methods, with the check of their kind.
 #include "scriptlib/ScriptLookup.h"
 
+#include <string>
+
 #include "engine/Obraz.h"
 #include "scene/Animacja.h"
 #include "scene/xqFont.h"
+#include "scene/xqPathFinder.h"
 #include "scene/xqTekst.h"
+#include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
@@ -42,3 +46,15 @@ xqFont* GetFontVar(const char* name) { return GetVarOfKind<xqFont>(name, "not a 
 asmClassVector* GetVectorVar(const char* name) { return GetVarOfKind<asmClassVector>(name, "not a vector:"); }
 
 Animacja* GetAnimationVar(const char* name) { return GetVarOfKind<Animacja>(name, "not an animation:"); }
+
+xqPathFinder* GetPathVar(const char* name) { return GetVarOfKind<xqPathFinder>(name, "not a path:"); }
+
+Obraz* PopArgImage() {
+  const std::string name = PopArgString();
+  return GetImageVar(name.c_str());
+}
+
+Animacja* PopArgAnimation() {
+  const std::string name = PopArgString();
+  return GetAnimationVar(name.c_str());
+}

@@ -1,13 +1,17 @@
 // Objects named by scripts, as the built-in methods of the script classes find them: through
 // the running interpreter's lookup (active object, its builder, global objects, the global
-// module, the running game), and checked to be of the kind the method works on.
+// module, the running game), and checked to be of the kind the method works on. Also the
+// popping of such names, and of int arguments in script order, from the script stack.
 #pragma once
+
+#include "script/BuiltinSupport.h"
 
 class Animacja;
 class asmClassObj;
 class asmClassVector;
 class Obraz;
 class xqFont;
+class xqPathFinder;
 class xqTekst;
 
 // The object under name, or null (also when no interpreter exists).
@@ -27,3 +31,16 @@ Animacja* GetAnimationVar(const char* name);
 xqTekst* GetTextVar(const char* name);
 // The font ("font" object) under name: "no such var:" when none, "not a font:" for another kind.
 xqFont* GetFontVar(const char* name);
+// The walk path ("path" object) under name: "no such var:" when none, "not a path:" for another kind.
+xqPathFinder* GetPathVar(const char* name);
+
+// Pop an object name from the script stack and return what GetImageVar and GetAnimationVar
+// give for it. The name is copied first: a slot's text lives only until the slot is written again.
+Obraz* PopArgImage();
+Animacja* PopArgAnimation();
+
+// Pops N ints into values, the last argument first, so that values keep script order.
+template <int N>
+void PopArgInts(int (&values)[N]) {
+  for (int i = N - 1; i >= 0; i--) values[i] = PopArgInt();
+}

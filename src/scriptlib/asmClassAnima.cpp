@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+#include "scriptlib/DrawableMethods.h"
 #include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassAnima::ClassDescriptor = nullptr;
@@ -42,6 +42,44 @@ bool IsName(asmVarReg* argument, std::string& name) {
 
 // Pops a file name or object name (copied: the slot's text lives until the slot is reused).
 std::string PopText() { return PopArgString(); }
+
+// The methods "anima" shares with the other script classes of drawables.
+DrawableMethod SharedMethod(int index) {
+  switch (index) {
+    case asmClassAnima::ANIMA_SETPOS: return DrawableMethod::kSetPos;
+    case asmClassAnima::ANIMA_MOVE: return DrawableMethod::kMove;
+    case asmClassAnima::ANIMA_LODX: return DrawableMethod::kLodX;
+    case asmClassAnima::ANIMA_LODY: return DrawableMethod::kLodY;
+    case asmClassAnima::ANIMA_GETPX: return DrawableMethod::kGetPx;
+    case asmClassAnima::ANIMA_GETPY: return DrawableMethod::kGetPy;
+    case asmClassAnima::ANIMA_GETCX: return DrawableMethod::kGetCx;
+    case asmClassAnima::ANIMA_GETCY: return DrawableMethod::kGetCy;
+    case asmClassAnima::ANIMA_GETEX: return DrawableMethod::kGetEx;
+    case asmClassAnima::ANIMA_GETEY: return DrawableMethod::kGetEy;
+    case asmClassAnima::ANIMA_GETW: return DrawableMethod::kGetW;
+    case asmClassAnima::ANIMA_GETH: return DrawableMethod::kGetH;
+    case asmClassAnima::ANIMA_SETZ: return DrawableMethod::kSetZ;
+    case asmClassAnima::ANIMA_GETZ: return DrawableMethod::kGetZ;
+    case asmClassAnima::ANIMA_SHOW: return DrawableMethod::kShow;
+    case asmClassAnima::ANIMA_HIDE: return DrawableMethod::kHide;
+    case asmClassAnima::ANIMA_ISVISIBLE: return DrawableMethod::kIsVisible;
+    case asmClassAnima::ANIMA_PAUSE: return DrawableMethod::kPause;
+    case asmClassAnima::ANIMA_RESUME: return DrawableMethod::kResume;
+    case asmClassAnima::ANIMA_CLIP: return DrawableMethod::kClip;
+    case asmClassAnima::ANIMA_WITHINCUT: return DrawableMethod::kWithinCut;
+    case asmClassAnima::ANIMA_ISIN: return DrawableMethod::kIsIn;
+    case asmClassAnima::ANIMA_EQUAL: return DrawableMethod::kEqual;
+    case asmClassAnima::ANIMA_BLIT: return DrawableMethod::kBlit;
+    case asmClassAnima::ANIMA_PAINT: return DrawableMethod::kPaint;
+    case asmClassAnima::ANIMA_GETRGBA: return DrawableMethod::kGetRGBA;
+    case asmClassAnima::ANIMA_GETRGB: return DrawableMethod::kGetRGB;
+    case asmClassAnima::ANIMA_PUTRGBA: return DrawableMethod::kPutRGBA;
+    case asmClassAnima::ANIMA_PUTRGB: return DrawableMethod::kPutRGB;
+    case asmClassAnima::ANIMA_RLE: return DrawableMethod::kRle;
+    case asmClassAnima::ANIMA_BITMASK: return DrawableMethod::kBitmask;
+    default: return DrawableMethod::kNone;
+  }
+}
 
 }  // namespace
 
@@ -96,6 +134,7 @@ void asmClassAnima::SubLoad(const char* path) {
 // ---- dispatch ----
 
 void asmClassAnima::CallBuiltIn(int index) {
+  if (CallDrawableMethod(*this, SharedMethod(index))) return;
   std::string name;
   switch (index) {
     // ---- actions and frames ----
@@ -180,8 +219,6 @@ void asmClassAnima::CallBuiltIn(int index) {
       break;
     }
     case ANIMA_STOP: Stop(PopArgInt() != 0); break;
-    case ANIMA_PAUSE: Pause(); break;
-    case ANIMA_RESUME: Resume(); break;
     case ANIMA_SETDELAY: SetDelay(PopArgInt()); break;
     case ANIMA_GETDELAY: PushArg(GetDelay()); break;
     case ANIMA_SETSMOOTH: SetSmooth(PopArgInt()); break;
@@ -199,118 +236,16 @@ void asmClassAnima::CallBuiltIn(int index) {
     case ANIMA_LOADBANK: LoadSoundBank(PopText().c_str()); break;
     case ANIMA_SAVEIMAGES: SaveImages(PopText().c_str()); break;
     case ANIMA_LOADIMAGES: LoadImages(PopText().c_str()); break;
-    case ANIMA_COPY: CopyFrom(GetAnimationVar(PopText().c_str())); break;
+    case ANIMA_COPY: CopyFrom(PopArgAnimation()); break;
     case ANIMA_SETDRAWMODE: SetDrawMode(PopArgInt(), 0); break;
-    case ANIMA_RLE: SetRLE(); break;
-    case ANIMA_BITMASK: BuildBitmask(PopArgInt()); break;
 
-    // ---- placing, geometry and pixels ----
-    case ANIMA_SETPOS: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      SetPos(x, y);
-      break;
-    }
-    case ANIMA_MOVE: {
-      int dy = PopArgInt();
-      int dx = PopArgInt();
-      Move(dx, dy);
-      break;
-    }
-    case ANIMA_LODX: PushArg(GetLodX()); break;
-    case ANIMA_LODY: PushArg(GetLodY()); break;
-    case ANIMA_GETPX: PushArg(GetScreenX()); break;
-    case ANIMA_GETPY: PushArg(GetScreenY()); break;
+    // ---- position (the point the frames' offsets start from) ----
     case ANIMA_GETPOSX: PushArg(GetPosX()); break;
     case ANIMA_GETPOSY: PushArg(GetPosY()); break;
     case ANIMA_GETPOS:
       PushArg(GetPosX());
       PushArg(GetPosY());
       break;
-    case ANIMA_GETCX: PushArg(GetCenterX()); break;
-    case ANIMA_GETCY: PushArg(GetCenterY()); break;
-    case ANIMA_GETEX: PushArg(GetEndX()); break;
-    case ANIMA_GETEY: PushArg(GetEndY()); break;
-    case ANIMA_GETW: PushArg(GetWidth()); break;
-    case ANIMA_GETH: PushArg(GetHeight()); break;
-    case ANIMA_SETZ: SetZ(PopArgInt()); break;
-    case ANIMA_GETZ: PushArg(GetZ()); break;
-    case ANIMA_HIDE: Hide(); break;
-    case ANIMA_SHOW: Show(); break;
-    case ANIMA_ISVISIBLE: PushArg(IsVisible()); break;
-    case ANIMA_CLIP: {
-      int y2 = PopArgInt();
-      int x2 = PopArgInt();
-      int y1 = PopArgInt();
-      int x1 = PopArgInt();
-      SetClip(x1, y1, x2, y2);
-      break;
-    }
-    case ANIMA_WITHINCUT: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PushArg(IsWithinCut(x, y));
-      break;
-    }
-    case ANIMA_ISIN: {
-      int checkTransparent = PopArgInt() != 0;
-      int checkVisible = PopArgInt() != 0;
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PushArg(IsIn(x, y, checkVisible, checkTransparent));
-      break;
-    }
-    case ANIMA_EQUAL: PushArg(Equal(GetImageVar(PopText().c_str()))); break;
-    case ANIMA_BLIT: Blit(GetImageVar(PopText().c_str())); break;
-    case ANIMA_PAINT: {
-      int mode = PopArgInt();
-      int a = PopArgInt();
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      Paint(r, g, b, a, mode);
-      break;
-    }
-    case ANIMA_GETRGBA: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      int r = 0, g = 0, b = 0, a = 0;
-      GetRGBA(x, y, r, g, b, a);
-      PushArg(r);
-      PushArg(g);
-      PushArg(b);
-      PushArg(a);
-      break;
-    }
-    case ANIMA_GETRGB: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      int r = 0, g = 0, b = 0;
-      GetRGB(x, y, r, g, b);
-      PushArg(r);
-      PushArg(g);
-      PushArg(b);
-      break;
-    }
-    case ANIMA_PUTRGBA: {
-      int a = PopArgInt();
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PutRGBA(x, y, r, g, b, a);
-      break;
-    }
-    case ANIMA_PUTRGB: {
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PutRGB(x, y, r, g, b);
-      break;
-    }
     default:
       std::printf("\nanimation unknown built in method %d", index);
       std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
+#include "scriptlib/DrawableMethods.h"
 
 asmClass* asmClassMenu::ClassDescriptor = nullptr;
 
@@ -44,6 +45,20 @@ Selector PopSelector() {
 
 void PushText(const char* text) { PushArg(text != nullptr ? text : ""); }
 
+// The methods "menu" shares with the other script classes of drawables ("getid" is "getz").
+DrawableMethod SharedMethod(int index) {
+  switch (index) {
+    case asmClassMenu::MENU_MOVE: return DrawableMethod::kMove;
+    case asmClassMenu::MENU_SETZ: return DrawableMethod::kSetZ;
+    case asmClassMenu::MENU_GETZ:
+    case asmClassMenu::MENU_GETID: return DrawableMethod::kGetZ;
+    case asmClassMenu::MENU_PAUSE: return DrawableMethod::kPause;
+    case asmClassMenu::MENU_RESUME: return DrawableMethod::kResume;
+    case asmClassMenu::MENU_ISIN: return DrawableMethod::kIsIn;
+    default: return DrawableMethod::kNone;
+  }
+}
+
 }  // namespace
 
 asmClassMenu::asmClassMenu(asmClass* descriptor, const char* name) : xqMenu(nullptr) {
@@ -63,6 +78,7 @@ void asmClassMenu::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescri
 asmClassObj* asmClassMenu::Create(asmClass* descriptor, const char* name) { return new asmClassMenu(descriptor, name); }
 
 void asmClassMenu::CallBuiltIn(int index) {
+  if (CallDrawableMethod(*this, SharedMethod(index))) return;
   switch (index) {
     case MENU_HIDE: {
       const Selector selector = PopSelector();
@@ -110,14 +126,6 @@ void asmClassMenu::CallBuiltIn(int index) {
     }
     case MENU_GETCHECKEDTXT: PushText(GetCheckedText()); break;
     case MENU_GETCHECKEDNAME: PushText(GetCheckedName()); break;
-    case MENU_ISIN: {
-      const int checkPixel = PopArgInt() != 0;
-      const int checkVisible = PopArgInt() != 0;
-      const int y = PopArgInt();
-      const int x = PopArgInt();
-      PushArg(IsIn(x, y, checkVisible, checkPixel));
-      break;
-    }
     case MENU_ADDBACK:
     case MENU_ADDFRONT: {
       const std::string list = TextOf(PopArg(REG_AX));
@@ -144,17 +152,6 @@ void asmClassMenu::CallBuiltIn(int index) {
       RewindItem(item.c_str(), size);
       break;
     }
-    case MENU_MOVE: {
-      const int dy = PopArgInt();
-      const int dx = PopArgInt();
-      Move(dx, dy);
-      break;
-    }
-    case MENU_SETZ: SetZ(PopArgInt()); break;
-    case MENU_GETZ:
-    case MENU_GETID: PushArg(GetZ()); break;
-    case MENU_PAUSE: Pause(); break;
-    case MENU_RESUME: Resume(); break;
     case MENU_LOAD: {
       const std::string path = PopArgString();
       LoadDescription(path.c_str());

@@ -12,6 +12,7 @@
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
+#include "scriptlib/DrawableMethods.h"
 #include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassObraz::ClassDescriptor = nullptr;
@@ -73,11 +74,40 @@ const MethodName kMethods[] = {
     {"loadnoscale", asmClassObraz::IMG_LOADNOSCALE},
 };
 
-// Pops an object name and returns the drawable it names (fatal when none or another kind).
-// The name is copied first: the slot's text lives only until the slot is written again.
-Obraz* PopImage() {
-  std::string name = PopArgString();
-  return GetImageVar(name.c_str());
+// The methods "img" shares with the other script classes of drawables.
+DrawableMethod SharedMethod(int index) {
+  switch (index) {
+    case asmClassObraz::IMG_SETPOS: return DrawableMethod::kSetPos;
+    case asmClassObraz::IMG_MOVE: return DrawableMethod::kMove;
+    case asmClassObraz::IMG_LODX: return DrawableMethod::kLodX;
+    case asmClassObraz::IMG_LODY: return DrawableMethod::kLodY;
+    case asmClassObraz::IMG_GETPX: return DrawableMethod::kGetPx;
+    case asmClassObraz::IMG_GETPY: return DrawableMethod::kGetPy;
+    case asmClassObraz::IMG_GETCX: return DrawableMethod::kGetCx;
+    case asmClassObraz::IMG_GETCY: return DrawableMethod::kGetCy;
+    case asmClassObraz::IMG_GETEX: return DrawableMethod::kGetEx;
+    case asmClassObraz::IMG_GETEY: return DrawableMethod::kGetEy;
+    case asmClassObraz::IMG_GETW: return DrawableMethod::kGetW;
+    case asmClassObraz::IMG_GETH: return DrawableMethod::kGetH;
+    case asmClassObraz::IMG_SETZ: return DrawableMethod::kSetZ;
+    case asmClassObraz::IMG_GETZ: return DrawableMethod::kGetZ;
+    case asmClassObraz::IMG_SHOW: return DrawableMethod::kShow;
+    case asmClassObraz::IMG_HIDE: return DrawableMethod::kHide;
+    case asmClassObraz::IMG_ISVISIBLE: return DrawableMethod::kIsVisible;
+    case asmClassObraz::IMG_CLIP: return DrawableMethod::kClip;
+    case asmClassObraz::IMG_WITHINCUT: return DrawableMethod::kWithinCut;
+    case asmClassObraz::IMG_ISIN: return DrawableMethod::kIsIn;
+    case asmClassObraz::IMG_EQUAL: return DrawableMethod::kEqual;
+    case asmClassObraz::IMG_BLIT: return DrawableMethod::kBlit;
+    case asmClassObraz::IMG_PAINT: return DrawableMethod::kPaint;
+    case asmClassObraz::IMG_GETRGBA: return DrawableMethod::kGetRGBA;
+    case asmClassObraz::IMG_GETRGB: return DrawableMethod::kGetRGB;
+    case asmClassObraz::IMG_PUTRGBA: return DrawableMethod::kPutRGBA;
+    case asmClassObraz::IMG_PUTRGB: return DrawableMethod::kPutRGB;
+    case asmClassObraz::IMG_RLE: return DrawableMethod::kRle;
+    case asmClassObraz::IMG_BITMASK: return DrawableMethod::kBitmask;
+    default: return DrawableMethod::kNone;
+  }
 }
 
 }  // namespace
@@ -103,67 +133,19 @@ asmClassObj* asmClassObraz::Create(asmClass* descriptor, const char* name) {
 }
 
 void asmClassObraz::CallBuiltIn(int index) {
+  if (CallDrawableMethod(*this, SharedMethod(index))) return;
   switch (index) {
-    // ---- placing and geometry ----
-    case IMG_SETPOS: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      SetPos(x, y);
-      break;
-    }
-    case IMG_MOVE: {
-      int dy = PopArgInt();
-      int dx = PopArgInt();
-      Move(dx, dy);
-      break;
-    }
+    // ---- placing ----
     case IMG_SETLODXY: {
       int y = PopArgInt();
       int x = PopArgInt();
       SetLodNoRefresh(x, y);
       break;
     }
-    case IMG_LODX: PushArg(GetLodX()); break;
-    case IMG_LODY: PushArg(GetLodY()); break;
-    case IMG_GETPX: PushArg(GetScreenX()); break;
-    case IMG_GETPY: PushArg(GetScreenY()); break;
     case IMG_GETPOS:
       PushArg(GetScreenX());
       PushArg(GetScreenY());
       break;
-    case IMG_GETCX: PushArg(GetCenterX()); break;
-    case IMG_GETCY: PushArg(GetCenterY()); break;
-    case IMG_GETEX: PushArg(GetEndX()); break;
-    case IMG_GETEY: PushArg(GetEndY()); break;
-    case IMG_GETW: PushArg(GetWidth()); break;
-    case IMG_GETH: PushArg(GetHeight()); break;
-    case IMG_SETZ: SetZ(PopArgInt()); break;
-    case IMG_GETZ: PushArg(GetZ()); break;
-    case IMG_SHOW: Show(); break;
-    case IMG_HIDE: Hide(); break;
-    case IMG_ISVISIBLE: PushArg(IsVisible()); break;
-    case IMG_CLIP: {
-      int y2 = PopArgInt();
-      int x2 = PopArgInt();
-      int y1 = PopArgInt();
-      int x1 = PopArgInt();
-      SetClip(x1, y1, x2, y2);
-      break;
-    }
-    case IMG_WITHINCUT: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PushArg(IsWithinCut(x, y));
-      break;
-    }
-    case IMG_ISIN: {
-      int checkTransparent = PopArgInt() != 0;
-      int checkVisible = PopArgInt() != 0;
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PushArg(IsIn(x, y, checkVisible, checkTransparent));
-      break;
-    }
 
     // ---- pictures, files and copies ----
     case IMG_CREATE: {
@@ -196,10 +178,9 @@ void asmClassObraz::CallBuiltIn(int index) {
     }
     case IMG_CREATEFROMBUFFER: CreateFromBuffer(); break;
     case IMG_FREE: Release(); break;
-    case IMG_COPY: Copy(PopImage()); break;
-    case IMG_CLONE: Clone(PopImage()); break;
-    case IMG_EQUAL: PushArg(Equal(PopImage())); break;
-    case IMG_CONVERT: ConvertLike(PopImage()); break;
+    case IMG_COPY: Copy(PopArgImage()); break;
+    case IMG_CLONE: Clone(PopArgImage()); break;
+    case IMG_CONVERT: ConvertLike(PopArgImage()); break;
     case IMG_SCALE: {
       float sy = PopArgReal();
       float sx = PopArgReal();
@@ -210,7 +191,7 @@ void asmClassObraz::CallBuiltIn(int index) {
       float zoomY = PopArgReal();
       float zoomX = PopArgReal();
       float angle = PopArgReal();
-      Obraz* source = PopImage();
+      Obraz* source = PopArgImage();
       RotoZoomFrom(source, angle, zoomX, zoomY);
       break;
     }
@@ -223,83 +204,30 @@ void asmClassObraz::CallBuiltIn(int index) {
       SetTransparency(alpha);
       break;
     }
-    case IMG_RLE: SetRLE(); break;
-    case IMG_BITMASK: BuildBitmask(PopArgInt()); break;
 
-    // ---- pixels and compositing ----
-    case IMG_GETRGBA: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      int r = 0, g = 0, b = 0, a = 0;
-      GetRGBA(x, y, r, g, b, a);
-      PushArg(r);
-      PushArg(g);
-      PushArg(b);
-      PushArg(a);
-      break;
-    }
-    case IMG_GETRGB: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      int r = 0, g = 0, b = 0;
-      GetRGB(x, y, r, g, b);
-      PushArg(r);
-      PushArg(g);
-      PushArg(b);
-      break;
-    }
-    case IMG_PUTRGBA: {
-      int a = PopArgInt();
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PutRGBA(x, y, r, g, b, a);
-      break;
-    }
-    case IMG_PUTRGB: {
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      int y = PopArgInt();
-      int x = PopArgInt();
-      PutRGB(x, y, r, g, b);
-      break;
-    }
-    case IMG_PAINT: {
-      int mode = PopArgInt();
-      int a = PopArgInt();
-      int b = PopArgInt();
-      int g = PopArgInt();
-      int r = PopArgInt();
-      Paint(r, g, b, a, mode);
-      SceneManager::RequestRedraw();
-      break;
-    }
-    case IMG_BLIT: Blit(PopImage()); break;
+    // ---- compositing ----
     case IMG_BLITMASK: {
-      Obraz* mask = PopImage();
-      Obraz* source = PopImage();
+      Obraz* mask = PopArgImage();
+      Obraz* source = PopArgImage();
       BlitMask(source, mask);
       break;
     }
     case IMG_ERASE: {
-      Obraz* other = PopImage();
+      Obraz* other = PopArgImage();
       GraphAPI::Erase(GetScreenImage(), other->GetFilteredScreenImage());
       break;
     }
     case IMG_PAINTFROMGREY: {
-      Obraz* paint = PopImage();
-      Obraz* grey = PopImage();
+      Obraz* paint = PopArgImage();
+      Obraz* grey = PopArgImage();
       GraphAPI::PaintFromGrey(GetScreenImage(), grey->GetFilteredScreenImage(),
                               paint->GetFilteredScreenImage());
       SceneManager::RequestRedraw();
       break;
     }
     case IMG_PAINTFROMSRC: {
-      Obraz* mask = PopImage();
-      Obraz* source = PopImage();
+      Obraz* mask = PopArgImage();
+      Obraz* source = PopArgImage();
       GraphAPI::PaintFromSrc(GetScreenImage(), source->GetFilteredScreenImage(),
                              mask->GetFilteredScreenImage());
       SceneManager::RequestRedraw();

@@ -8,6 +8,7 @@
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
+#include "scriptlib/DrawableMethods.h"
 #include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassText::ClassDescriptor = nullptr;
@@ -22,10 +23,30 @@ const char* const kMethodNames[asmClassText::TEXT_METHOD_COUNT] = {
     "createtxt", "get",     "setfont", "getw",       "geth",    "load",   "loadtxt", "buildbkg",
     "move",      "isvisible", "create", "getcolor",  "clip"};
 
-// Pops n ints into values, the last argument first, so values keep script order.
-template <int N>
-void PopInts(int (&values)[N]) {
-  for (int i = N - 1; i >= 0; i--) values[i] = PopArgInt();
+// The methods "text" shares with the other script classes of drawables.
+DrawableMethod SharedMethod(int index) {
+  switch (index) {
+    case asmClassText::TEXT_SETPOS: return DrawableMethod::kSetPos;
+    case asmClassText::TEXT_MOVE: return DrawableMethod::kMove;
+    case asmClassText::TEXT_GETPX: return DrawableMethod::kGetPx;
+    case asmClassText::TEXT_GETPY: return DrawableMethod::kGetPy;
+    case asmClassText::TEXT_GETCX: return DrawableMethod::kGetCx;
+    case asmClassText::TEXT_GETCY: return DrawableMethod::kGetCy;
+    case asmClassText::TEXT_GETEX: return DrawableMethod::kGetEx;
+    case asmClassText::TEXT_GETEY: return DrawableMethod::kGetEy;
+    case asmClassText::TEXT_GETW: return DrawableMethod::kGetW;
+    case asmClassText::TEXT_GETH: return DrawableMethod::kGetH;
+    case asmClassText::TEXT_SETZ: return DrawableMethod::kSetZ;
+    case asmClassText::TEXT_GETZ: return DrawableMethod::kGetZ;
+    case asmClassText::TEXT_SHOW: return DrawableMethod::kShow;
+    case asmClassText::TEXT_HIDE: return DrawableMethod::kHide;
+    case asmClassText::TEXT_ISVISIBLE: return DrawableMethod::kIsVisible;
+    case asmClassText::TEXT_PAUSE: return DrawableMethod::kPause;
+    case asmClassText::TEXT_RESUME: return DrawableMethod::kResume;
+    case asmClassText::TEXT_CLIP: return DrawableMethod::kClip;
+    case asmClassText::TEXT_ISIN: return DrawableMethod::kIsIn;
+    default: return DrawableMethod::kNone;
+  }
 }
 
 }  // namespace
@@ -49,6 +70,7 @@ void asmClassText::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDescri
 asmClassObj* asmClassText::Create(asmClass* descriptor, const char* name) { return new asmClassText(descriptor, name); }
 
 void asmClassText::CallBuiltIn(int index) {
+  if (CallDrawableMethod(*this, SharedMethod(index))) return;
   switch (index) {
     // ---- text and editing ----
     case TEXT_SET: {
@@ -64,14 +86,14 @@ void asmClassText::CallBuiltIn(int index) {
     }
     case TEXT_LOADTXT: {
       int rgb[3];
-      PopInts(rgb);
+      PopArgInts(rgb);
       const std::string path = PopArgString();
       LoadText(path.c_str(), rgb[0], rgb[1], rgb[2]);
       break;
     }
     case TEXT_CREATETXT: {
       int rgb[3];
-      PopInts(rgb);
+      PopArgInts(rgb);
       colorR = rgb[0];
       colorG = rgb[1];
       colorB = rgb[2];
@@ -101,17 +123,17 @@ void asmClassText::CallBuiltIn(int index) {
     case TEXT_LETALF: LetLetters(); break;
     case TEXT_LETCYPH: LetDigits(); break;
 
-    // ---- background and placing ----
+    // ---- background ----
     case TEXT_SETBKG: {
       int v[8];
-      PopInts(v);
+      PopArgInts(v);
       CreateBackground(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
       break;
     }
     case TEXT_BUILDBKG: {
       // The colour comes in the reverse order of "setbkg": alpha, blue, green, red.
       int abgr[4];
-      PopInts(abgr);
+      PopArgInts(abgr);
       const xqFont* font = GetFont();
       CreateBackground(GetScreenX(), GetScreenY(), font->TextWidth(GetText()), font->TextHeight(GetText()), abgr[3],
                        abgr[2], abgr[1], abgr[0]);
@@ -128,49 +150,8 @@ void asmClassText::CallBuiltIn(int index) {
     }
     case TEXT_SETBORDERS: {
       int v[5];
-      PopInts(v);
+      PopArgInts(v);
       SetBorders(v[0], v[1], v[2], v[3], v[4]);
-      break;
-    }
-    case TEXT_SETPOS: {
-      const int y = PopArgInt();
-      const int x = PopArgInt();
-      SetPos(x, y);
-      break;
-    }
-    case TEXT_MOVE: {
-      const int dy = PopArgInt();
-      const int dx = PopArgInt();
-      Move(dx, dy);
-      break;
-    }
-    case TEXT_GETPX: PushArg(GetScreenX()); break;
-    case TEXT_GETPY: PushArg(GetScreenY()); break;
-    case TEXT_GETCX: PushArg(GetCenterX()); break;
-    case TEXT_GETCY: PushArg(GetCenterY()); break;
-    case TEXT_GETEX: PushArg(GetEndX()); break;
-    case TEXT_GETEY: PushArg(GetEndY()); break;
-    case TEXT_GETW: PushArg(GetWidth()); break;
-    case TEXT_GETH: PushArg(GetHeight()); break;
-    case TEXT_SETZ: SetZ(PopArgInt()); break;
-    case TEXT_GETZ: PushArg(GetZ()); break;
-    case TEXT_SHOW: Show(); break;
-    case TEXT_HIDE: Hide(); break;
-    case TEXT_ISVISIBLE: PushArg(IsVisible()); break;
-    case TEXT_PAUSE: Pause(); break;
-    case TEXT_RESUME: Resume(); break;
-    case TEXT_CLIP: {
-      int v[4];
-      PopInts(v);
-      SetClip(v[0], v[1], v[2], v[3]);
-      break;
-    }
-    case TEXT_ISIN: {
-      const int checkTransparent = PopArgInt() != 0;
-      const int checkVisible = PopArgInt() != 0;
-      const int y = PopArgInt();
-      const int x = PopArgInt();
-      PushArg(IsIn(x, y, checkVisible, checkTransparent));
       break;
     }
     default: FatalMessage("\ntext unknown built in method %d", index);

@@ -1,8 +1,6 @@
 // The script class "filter": the method table of xqFilter and the dispatch of its built-in
 // methods. Reals are script reals (32-bit floats) widened to the filter's doubles and pushed
 // back as reals; every object a method takes must name a drawable.
-#include <string>
-
 #include "engine/Obraz.h"
 #include "foundation/WrapMath.h"
 #include "scene/xqFilter.h"
@@ -22,13 +20,6 @@ const char* const kMethodNames[xqFilter::FILTER_METHOD_COUNT] = {
     "setrotpoint", "getzoomx",       "getzoomy",   "setangle",       "getangle",     "setanglezoom",
     "setanglezoomxy", "mask",        "setrotate",  "getlevel",       "setlevel",     "reversexy",
     "setmaskalpha", "lineardodge",   "loupe",      "umask"};
-
-// Pops an object name and returns the drawable it names (fatal when none or another kind).
-// The name is copied first: the slot's text lives only until the slot is written again.
-Obraz* PopImage() {
-  std::string name = PopArgString();
-  return GetImageVar(name.c_str());
-}
 
 }  // namespace
 
@@ -109,16 +100,16 @@ void xqFilter::CallBuiltIn(int index) {
     }
 
     // ---- target ----
-    case FILTER_LINK: Link(PopImage()); break;
+    case FILTER_LINK: Link(PopArgImage()); break;
     case FILTER_UNLINK: Unlink(); break;
 
     // ---- layers, opacity, one-off results ----
-    case FILTER_BLEND: AddBlend(PopImage(), LAYER_BLEND); break;
-    case FILTER_MASK: AddBlend(PopImage(), LAYER_MASK); break;
-    case FILTER_LINEARDODGE: AddBlend(PopImage(), LAYER_LINEARDODGE); break;
-    case FILTER_LOUPE: AddBlend(PopImage(), LAYER_LOUPE); break;
-    case FILTER_UMASK: AddBlend(PopImage(), LAYER_UMASK); break;
-    case FILTER_REMOVEBLEND: RemoveBlend(PopImage()); break;
+    case FILTER_BLEND: AddBlend(PopArgImage(), LAYER_BLEND); break;
+    case FILTER_MASK: AddBlend(PopArgImage(), LAYER_MASK); break;
+    case FILTER_LINEARDODGE: AddBlend(PopArgImage(), LAYER_LINEARDODGE); break;
+    case FILTER_LOUPE: AddBlend(PopArgImage(), LAYER_LOUPE); break;
+    case FILTER_UMASK: AddBlend(PopArgImage(), LAYER_UMASK); break;
+    case FILTER_REMOVEBLEND: RemoveBlend(PopArgImage()); break;
     case FILTER_REMOVEALLBLEND: RemoveAllBlends(); break;
     case FILTER_SETMASKALPHA: SetMaskAlpha(PopArgInt()); break;
     case FILTER_SETOPACITY: SetOpacity(PopArgInt()); break;

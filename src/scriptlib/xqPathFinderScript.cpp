@@ -8,6 +8,7 @@
 #include "scene/xqPathFinder.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
+#include "scriptlib/DrawableMethods.h"
 #include "scriptlib/ScriptLookup.h"
 
 asmClass* xqPathFinder::ClassDescriptor = nullptr;
@@ -25,20 +26,17 @@ const char* const kMethodNames[xqPathFinder::PATH_METHOD_COUNT] = {
     "getanver",     "getbyname",    "unlinkanima", "turn",        "letturn",       "canturn",
     "vecdir",       "shift",        "getmovetype", "setmovetype", "length"};
 
-// Pops an object name and returns the path object it names (fatal when none, or when it names
-// another kind of object). The name is copied first: a slot's text lives only until the slot
-// is written again.
-xqPathFinder* PopPath() {
-  std::string name = PopArgString();
-  xqPathFinder* path = dynamic_cast<xqPathFinder*>(GetScriptVar(name.c_str()));
-  if (path == nullptr) ScriptError("not a path:", name.c_str());
-  return path;
-}
-
-// The same for an animation.
-Animacja* PopAnimation() {
-  std::string name = PopArgString();
-  return GetAnimationVar(name.c_str());
+// The methods "path" shares with the other script classes of drawables.
+DrawableMethod SharedMethod(int index) {
+  switch (index) {
+    case xqPathFinder::PATH_SETPOS: return DrawableMethod::kSetPos;
+    case xqPathFinder::PATH_MOVE: return DrawableMethod::kMove;
+    case xqPathFinder::PATH_SETZ: return DrawableMethod::kSetZ;
+    case xqPathFinder::PATH_GETZ: return DrawableMethod::kGetZ;
+    case xqPathFinder::PATH_SHOW: return DrawableMethod::kShow;
+    case xqPathFinder::PATH_HIDE: return DrawableMethod::kHide;
+    default: return DrawableMethod::kNone;
+  }
 }
 
 }  // namespace
@@ -52,6 +50,7 @@ asmClassObj* xqPathFinder::Create(asmClass* descriptor, const char* name) {
 }
 
 void xqPathFinder::CallBuiltIn(int index) {
+  if (CallDrawableMethod(*this, SharedMethod(index))) return;
   switch (index) {
     case PATH_BUILD: {
       int newTag = PopArgInt();
@@ -69,33 +68,18 @@ void xqPathFinder::CallBuiltIn(int index) {
       break;
     }
     case PATH_STOP: Stop(PopArgInt()); break;
-    case PATH_SHOW: Show(); break;
-    case PATH_HIDE: Hide(); break;
     case PATH_COPY: {
       float newSpeed = PopArgReal();
-      xqPathFinder* source = PopPath();
+      const std::string sourceName = PopArgString();
+      xqPathFinder* source = GetPathVar(sourceName.c_str());
       Copy(nullptr, source, newSpeed);
       break;
     }
     case PATH_STAND: Stand(); break;
     case PATH_ISWALKING: PushArg(IsWalking()); break;
-    case PATH_MOVE: {
-      int dy = PopArgInt();
-      int dx = PopArgInt();
-      Move(dx, dy);
-      break;
-    }
-    case PATH_SETPOS: {
-      int y = PopArgInt();
-      int x = PopArgInt();
-      SetPos(x, y);
-      break;
-    }
     case PATH_ENABLE: Enable(PopArgInt()); break;
     case PATH_DISABLE: Disable(PopArgInt()); break;
     case PATH_SETANSTEP: SetAnStep(PopArgReal()); break;
-    case PATH_SETZ: SetZ(PopArgInt()); break;
-    case PATH_GETZ: PushArg(GetZ()); break;
     case PATH_GETIDPATH: {
       int b = PopArgInt();
       int a = PopArgInt();
@@ -111,7 +95,7 @@ void xqPathFinder::CallBuiltIn(int index) {
       if (const xqpathVertex* v = PathVertexAt(graph, GetByName(region))) PushArg(v->IsEnabled());
       break;
     }
-    case PATH_LINKANIMA: LinkAnima(PopAnimation()); break;
+    case PATH_LINKANIMA: LinkAnima(PopArgAnimation()); break;
     case PATH_GETIDANPATH: PushArg(GetIdAnPath()); break;
     case PATH_GETIDAN2PATH: PushArg(GetIdAn2Path()); break;
     case PATH_GETIDGOPATH: PushArg(GetIdGoPath()); break;
