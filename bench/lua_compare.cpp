@@ -386,11 +386,12 @@ int main(int argc, char** argv) {
     const char* work;
     std::string small, large;
     double smallUnits, largeUnits;
+    int smallRepeat;  // runs of the small program per round (summed)
   } growths[] = {
       {"compile 1M lines against 20,000, per line", CompileSource(20000), CompileSource(1000000),
-       20000, 1000000},
+       20000, 1000000, 10},
       {"\"parent\" chain of 2,000 classes against 200, per class", ParentChain(200),
-       ParentChain(2000), 200, 2000},
+       ParentChain(2000), 200, 2000, 10},
   };
   std::printf("%-46s %12s %12s %8s %8s\n", "growth", "small", "large", "ratio", "goal");
   for (Growth& g : growths) {
@@ -399,8 +400,11 @@ int main(int argc, char** argv) {
     Side large = scriptSide("growth-large", g.large);
     std::vector<double> smallTimes, largeTimes, ratios;
     for (int round = 0; round < rounds; round++) {
+      double s = 0;
+      for (int i = 0; i < g.smallRepeat; i++)
+        s += RunChild(small.run, small.folder).seconds - RunChild(small.empty, small.emptyFolder).seconds;
+      s /= g.smallRepeat;
       Usage empty = RunChild(small.empty, small.emptyFolder);
-      double s = RunChild(small.run, small.folder).seconds - empty.seconds;
       double l = RunChild(large.run, large.folder).seconds - empty.seconds;
       smallTimes.push_back(s);
       largeTimes.push_back(l);

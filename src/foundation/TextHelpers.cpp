@@ -308,21 +308,32 @@ long FileLength(std::FILE* file)
     return std::ftell(file) - start;
 }
 
-char* ReadWholeFile(const char* path, int* length)
+std::FILE* OpenWholeFile(const char* path, long* size)
 {
-    if (length != nullptr)
-        *length = 0;
     if (path == nullptr || !IsRegularFile(path))
         return nullptr;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return nullptr;
-    long size = FileLength(file);
-    if (size < 0 || size > INT_MAX - 1) {
+    long length = FileLength(file);
+    if (length < 0 || length > INT_MAX - 1) {
         std::fclose(file);
         return nullptr;
     }
     std::fseek(file, 0, SEEK_SET);
+    if (size != nullptr)
+        *size = length;
+    return file;
+}
+
+char* ReadWholeFile(const char* path, int* length)
+{
+    if (length != nullptr)
+        *length = 0;
+    long size = 0;
+    std::FILE* file = OpenWholeFile(path, &size);
+    if (file == nullptr)
+        return nullptr;
     char* data = new char[size + 1];
     size_t got = std::fread(data, 1, static_cast<size_t>(size), file);
     std::fclose(file);

@@ -66,6 +66,9 @@ void SplitPath(xqString& dir, xqString& file, const char* path);
 bool FileExists(const char* path);
 // Size of an open file; leaves it positioned at its end.
 long FileLength(std::FILE* file);
+// The file opened for reading from its start, when ReadWholeFile could read it (a regular
+// file of fewer than 2^31 - 1 bytes); null otherwise. *size := its size (size may be null).
+std::FILE* OpenWholeFile(const char* path, long* size = nullptr);
 // A new array (delete[]) with every byte of the file and a terminator; *length := size.
 // Null and *length := 0 when the file cannot be read. length may be null.
 char* ReadWholeFile(const char* path, int* length = nullptr);

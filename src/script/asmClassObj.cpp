@@ -201,11 +201,12 @@ void asmClassObj::CallMethod(const char* methodName) {
   asmMachine::CheckPendingQuit();
   // A call instruction whose method name lives with the compiled code remembers there what
   // the name was found to be for this object.
-  asmNameCache** siteCache = asmMachine::TakeCallSite(methodName);
+  uint32_t* siteCache = asmMachine::TakeCallSite(methodName);
   bool stableName = siteCache != nullptr;
-  if (stableName && *siteCache == &asmNothingRemembered && asmInterpreter::Current != nullptr)
+  if (stableName && *siteCache == 0 && asmInterpreter::Current != nullptr)
     *siteCache = asmInterpreter::Current->NewNameCache();
-  asmNameCache* site = stableName && *siteCache != &asmNothingRemembered ? *siteCache : nullptr;
+  // Used before the method runs (which may add caches and move them).
+  asmNameCache* site = stableName && *siteCache != 0 ? &NameCacheOf(*siteCache) : nullptr;
   if (methodName == nullptr) methodName = "";
   if (stableName)
     asmMachine::SetStableCallName(methodName);

@@ -51,10 +51,12 @@ struct asmNameCache {
   int number = 0;                    // the common method's number, when it is one
 };
 
-// What every operand points at until it first remembers something: it never holds (its
+// The caches of the running interpreter's operands, by number (asmOperand::cache). Number
+// 0 is what every operand has until it first remembers something: it never holds (its
 // generation is 0) and is never written; the interpreter then gives the operand a cache of
 // its own (asmInterpreter::NewNameCache), so only operands that name something have one.
-extern asmNameCache asmNothingRemembered;
+extern asmNameCache* asmNameCaches;
+inline asmNameCache& NameCacheOf(uint32_t number) { return asmNameCaches[number]; }
 
 // One operand, part of its instruction.
 struct asmOperand {
@@ -63,9 +65,9 @@ struct asmOperand {
   float realValue = 0.0f;  // real literal
   // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
   // as long as the interpreter's compiled code.
+  // For names, and for the method name of a call: the number of its cache (0: none yet).
+  uint32_t cache = 0;
   const char* text = nullptr;
-  // For names, and for the method name of a call; owned by the interpreter.
-  asmNameCache* cache = &asmNothingRemembered;
 };
 
 // How an instruction runs together with the next one (set once the labels are known, only

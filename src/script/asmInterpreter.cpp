@@ -27,7 +27,10 @@ asmInterpreter::asmInterpreter() {
 
 asmInterpreter::~asmInterpreter() {
   Clear();
-  if (Current == this) Current = nullptr;
+  if (Current == this) {
+    Current = nullptr;
+    ShowNoNameCaches();
+  }
 }
 
 void asmInterpreter::Reset() {
@@ -69,8 +72,7 @@ void asmInterpreter::Clear() {
   replacedBodies_.clear();
   // Every compiled body is gone: their texts and caches go too.
   texts_.Clear();
-  nameCaches_.clear();
-  nameCachesLeft_ = 0;
+  ForgetNameCaches();
   asmMachine::NamesChanged();
   currentClass = nullptr;
   compiledMethod = nullptr;
@@ -129,11 +131,7 @@ void asmInterpreter::Load() {
   }
   std::string path = "scripts/";
   if (sourceName.GetText() != nullptr) path += sourceName.GetText();
-  int length = 0;
-  std::unique_ptr<char[]> source(sourceName.GetLength() > 0 ? ReadWholeFile(path.c_str(), &length) : nullptr);
-  if (source == nullptr) FatalMessage("\nfailed to open asm file!\n");
-  CompileSource(source.get(), static_cast<size_t>(length));
-  source.reset();
+  if (sourceName.GetLength() == 0 || !CompileFile(path.c_str())) FatalMessage("\nfailed to open asm file!\n");
 
   ResolveLabels();
   compiling = false;

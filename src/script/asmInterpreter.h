@@ -108,10 +108,14 @@ class asmInterpreter {
   void ResolveLabels();
   // Compiles a whole source text (as read from the source file).
   void CompileSource(const char* text, size_t length);
+  // Compiles the source file at path as it is read; false when it cannot be read (as
+  // ReadWholeFile could not).
+  bool CompileFile(const char* path);
 
   // --- Running (asmInterpreterRun.cpp) ---
-  // A new cache for an operand (lives until Clear).
-  asmNameCache* NewNameCache();
+  // The number of a new cache for an operand (lives until Clear). The caches may move
+  // when one is added: they are reached by number.
+  uint32_t NewNameCache();
   // Runs a method body from its first instruction until "ret" or its end.
   void Execute(asmMethod& body);
   // "new", "clparent" and "delete" (also run by the compiler for "new" outside methods).
@@ -155,10 +159,12 @@ class asmInterpreter {
   CompileHandler compileHandlers_[kOpcodeCount] = {};
   // The texts of compiled operands (names, literals, labels): they live until Clear.
   TextArena texts_;
-  // The caches of operands that named something, made when first needed; they live until
-  // Clear.
-  std::vector<std::unique_ptr<asmNameCache[]>> nameCaches_;
-  size_t nameCachesLeft_ = 0;
+  // The caches of operands that named something, made when first needed (asmNameCaches
+  // shows them); number 0 is the one that never holds. They live until Clear.
+  std::vector<asmNameCache> nameCaches_;
+  void ForgetNameCaches();
+  // asmNameCaches shows only the cache that never holds (no interpreter).
+  static void ShowNoNameCaches();
   // Every body compiled from the source, in the order made (for the joining of instruction
   // pairs once the labels are known).
   std::vector<asmMethod*> compiledBodies_;
@@ -173,6 +179,9 @@ class asmInterpreter {
   void ParseOperand(Token token, asmOperand* operand);
   // Compiles the tokens ParseLine found.
   void CompileTokens();
+  // Tokenizes and compiles one line of the source (with its line feed, when it has one).
+  void CompileSourceLine(const char* line, size_t length);
+  std::string crlfLine_;  // a line without its carriage return
   // Bodies a "parent" replaced while they were still being compiled or had jumps pending:
   // kept (owned) until Clear so that no compiled instruction points into freed memory.
   std::vector<asmMethod*> replacedBodies_;

@@ -2,11 +2,15 @@
 // texts, decodes operands once, and appends instructions to the method being compiled.
 // Declarations of classes, modules, games and methods change the compile scope at once.
 // Every compile error is fatal and printed without game context.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "script/ScriptError.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
@@ -330,26 +334,55 @@ void asmInterpreter::CompileTokens() {
   (this->*handler)(opcode);
 }
 
+void asmInterpreter::CompileSourceLine(const char* line, size_t length) {
+  // A carriage return directly before the line feed is dropped (text-mode reading).
+  if (length >= 2 && line[length - 1] == '\n' && line[length - 2] == '\r') {
+    crlfLine_.assign(line, length - 2);
+    crlfLine_.push_back('\n');
+    line = crlfLine_.data();
+    length = crlfLine_.size();
+  }
+  if (ParseLine(line, length)) CompileTokens();
+  lineStart_ = "";
+  lineLength_ = 0;
+}
+
 void asmInterpreter::CompileSource(const char* text, size_t length) {
-  std::string copy;
   size_t start = 0;
   while (start < length) {
     const char* lineEnd = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     size_t end = lineEnd ? static_cast<size_t>(lineEnd - text) + 1 : length;
-    const char* line = text + start;
-    size_t lineLength = end - start;
-    // A carriage return directly before the line feed is dropped (text-mode reading).
-    if (lineLength >= 2 && line[lineLength - 1] == '\n' && line[lineLength - 2] == '\r') {
-      copy.assign(line, lineLength - 2);
-      copy.push_back('\n');
-      line = copy.data();
-      lineLength = copy.size();
-    }
-    if (ParseLine(line, lineLength)) CompileTokens();
+    CompileSourceLine(text + start, end - start);
     start = end;
   }
-  lineStart_ = "";
-  lineLength_ = 0;
+}
+
+bool asmInterpreter::CompileFile(const char* path) {
+  // Closed however compiling ends (a compile error may leave by an exception in hosts that
+  // outlive fatal errors).
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenWholeFile(path), &std::fclose);
+  if (file == nullptr) return false;
+  // Read in blocks, each complete line compiled as it comes; a line longer than the block
+  // makes the block grow. The whole source is never held at once.
+  std::vector<char> block(64 * 1024);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == block.size()) block.resize(block.size() * 2);
+    size_t got = std::fread(block.data() + filled, 1, block.size() - filled, file.get());
+    if (got == 0) break;
+    filled += got;
+    size_t start = 0;
+    while (const char* lineEnd = static_cast<const char*>(std::memchr(block.data() + start, '\n', filled - start))) {
+      size_t end = static_cast<size_t>(lineEnd - block.data()) + 1;
+      CompileSourceLine(block.data() + start, end - start);
+      start = end;
+    }
+    std::memmove(block.data(), block.data() + start, filled - start);
+    filled -= start;
+  }
+  file.reset();
+  if (filled > 0) CompileSourceLine(block.data(), filled);  // a last line without line end
+  return true;
 }
 
 void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
@@ -362,7 +395,7 @@ void asmInterpreter::ParseOperand(Token token, asmOperand* operand) {
   operand->intValue = 0;
   operand->realValue = 0.0f;
   operand->text = nullptr;
-  operand->cache = &asmNothingRemembered;
+  operand->cache = 0;
   char first = length > 0 ? text[0] : 0;
   if (first == '[') {
     const char* close = static_cast<const char*>(std::memchr(text + 1, ']', length - 1));

@@ -27,7 +27,10 @@
 #endif
 #define RUV_COLD __attribute__((noinline))
 
-asmNameCache asmNothingRemembered;
+namespace {
+asmNameCache noNameCaches[1];
+}  // namespace
+asmNameCache* asmNameCaches = noNameCaches;
 
 namespace {
 
@@ -80,8 +83,8 @@ inline int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 // running game until a name table, builder or class changes.
 RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   asmClassObj* found = asmInterpreter::Current->GetVar(operand->text);
-  if (operand->cache == &asmNothingRemembered) operand->cache = asmInterpreter::Current->NewNameCache();
-  asmNameCache& cache = *operand->cache;
+  if (operand->cache == 0) operand->cache = asmInterpreter::Current->NewNameCache();
+  asmNameCache& cache = NameCacheOf(operand->cache);
   cache.generation = asmMachine::Generation;
   cache.key = asmMachine::ActiveObject;
   cache.game = asmMachine::RunningGame;
@@ -90,7 +93,7 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
 }
 
 RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
-  const asmNameCache& cache = *operand->cache;
+  const asmNameCache& cache = NameCacheOf(operand->cache);
   if (cache.generation == asmMachine::Generation && cache.key == asmMachine::ActiveObject &&
       cache.game == asmMachine::RunningGame)
     return static_cast<asmClassObj*>(cache.found);
@@ -801,13 +804,17 @@ op_none:  // declarations act while compiling and are never compiled into a body
 #undef RUV_JUMP
 }
 
-asmNameCache* asmInterpreter::NewNameCache() {
-  const size_t kPerBlock = 256;
-  if (nameCachesLeft_ == 0) {
-    nameCaches_.emplace_back(new asmNameCache[kPerBlock]);
-    nameCachesLeft_ = kPerBlock;
-  }
-  return &nameCaches_.back()[kPerBlock - nameCachesLeft_--];
+uint32_t asmInterpreter::NewNameCache() {
+  nameCaches_.emplace_back();
+  asmNameCaches = nameCaches_.data();
+  return static_cast<uint32_t>(nameCaches_.size() - 1);
+}
+
+void asmInterpreter::ShowNoNameCaches() { asmNameCaches = noNameCaches; }
+
+void asmInterpreter::ForgetNameCaches() {
+  nameCaches_.assign(1, asmNameCache());
+  asmNameCaches = nameCaches_.data();
 }
 
 void asmInterpreter::RunNew(asmInstruction* in) {

@@ -23,7 +23,7 @@ asmClassObj* asmMachine::GlobalObject = nullptr;
 asmClass* asmMachine::GlobalClass = nullptr;
 uint64_t asmMachine::Generation = 1;
 const char* asmMachine::callSiteName = nullptr;
-asmNameCache** asmMachine::callSiteCache = nullptr;
+uint32_t* asmMachine::callSiteCache = nullptr;
 
 namespace {
 

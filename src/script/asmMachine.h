@@ -66,14 +66,14 @@ struct asmMachine {
 
   // A call instruction announces its method name and the cache it remembers the lookup in
   // just before the call by name; the call by name on whichever object takes it (once).
-  // What is announced is where the call instruction keeps its cache (asmNothingRemembered
-  // until it first remembers).
-  static void AnnounceCallSite(const char* name, asmNameCache** cache) {
+  // What is announced is where the call instruction keeps its cache's number (0 until it
+  // first remembers).
+  static void AnnounceCallSite(const char* name, uint32_t* cache) {
     callSiteName = name;
     callSiteCache = cache;
   }
-  static asmNameCache** TakeCallSite(const char* name) {
-    asmNameCache** cache = callSiteName == name ? callSiteCache : nullptr;
+  static uint32_t* TakeCallSite(const char* name) {
+    uint32_t* cache = callSiteName == name ? callSiteCache : nullptr;
     callSiteName = nullptr;
     callSiteCache = nullptr;
     return cache;
@@ -109,7 +109,7 @@ struct asmMachine {
 
  private:
   static const char* callSiteName;
-  static asmNameCache** callSiteCache;
+  static uint32_t* callSiteCache;
 };
 
 #endif

@@ -71,6 +71,25 @@ TEST(ScriptStart, SourceNameIsTrimmedAndLinesMayEndWithCrLf) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// The source is read in blocks: lines across the blocks' seams, lines longer than a block,
+// carriage returns and a last line without a line end read as in one piece.
+TEST(ScriptStart, LinesAcrossReadBlocksAndVeryLongLines) {
+  std::string source = "new string, s\r\n";
+  for (int seam : {65536, 131072, 262144}) {
+    while (source.size() < static_cast<size_t>(seam) - 10) source += "; padding line\n";
+    source += "mov s, \"across " + std::to_string(seam) + "\"\r\ncall s, print\n";
+  }
+  source += "; " + std::string(200000, 'x') + "\n";
+  source += "push \"" + std::string(100000, 'y') + "\"\npop s\ncall s, length\npop s\ncall s, print\n";
+  source += "mov s, \"never\"\ncall s, print";  // no line end: not compiled
+  ScriptFolder folder;
+  folder.SetScript("main.asm", source);
+  ScriptResult r = RunInterpreter(folder);
+  EXPECT_EQ(r.out, "\nstring s: across 65536\n\nstring s: across 131072\n\nstring s: across 262144\n"
+                   "\nstring s: 100000\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(ScriptStart, ModulesInitInOrderOfTheirEndThenGlobalCode) {
   ScriptResult r = RunScript(Lines({
       "new string, g",
