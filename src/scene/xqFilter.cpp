@@ -61,13 +61,7 @@ xqFilter::xqFilter(asmClass* descriptor, const char* name)
 }
 
 xqFilter::~xqFilter() {
-  if (target != nullptr) {
-    Obraz* former = target;
-    target = nullptr;
-    former->SetFilter(nullptr);
-    former->Refresh();
-  }
-  FreeResult();
+  Unlink();
   GraphAPI::FreeImage(&clipped);
   GraphAPI::FreeImage(&faded);
   GraphAPI::FreeImage(&backup);
