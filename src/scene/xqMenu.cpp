@@ -428,45 +428,19 @@ Obraz* xqMenu::GeometrySource() {
   return children.empty() ? nullptr : children.front();
 }
 
-int xqMenu::GetCenterX() {
+int xqMenu::GeometryOf(int (Obraz::*query)()) {
   Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetCenterX() : 0;
+  return source != nullptr ? (source->*query)() : 0;
 }
 
-int xqMenu::GetCenterY() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetCenterY() : 0;
-}
-
-int xqMenu::GetWidth() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetWidth() : 0;
-}
-
-int xqMenu::GetHeight() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetHeight() : 0;
-}
-
-int xqMenu::GetScreenX() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetScreenX() : 0;
-}
-
-int xqMenu::GetScreenY() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetScreenY() : 0;
-}
-
-int xqMenu::GetEndX() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetEndX() : 0;
-}
-
-int xqMenu::GetEndY() {
-  Obraz* source = GeometrySource();
-  return source != nullptr ? source->GetEndY() : 0;
-}
+int xqMenu::GetCenterX() { return GeometryOf(&Obraz::GetCenterX); }
+int xqMenu::GetCenterY() { return GeometryOf(&Obraz::GetCenterY); }
+int xqMenu::GetWidth() { return GeometryOf(&Obraz::GetWidth); }
+int xqMenu::GetHeight() { return GeometryOf(&Obraz::GetHeight); }
+int xqMenu::GetScreenX() { return GeometryOf(&Obraz::GetScreenX); }
+int xqMenu::GetScreenY() { return GeometryOf(&Obraz::GetScreenY); }
+int xqMenu::GetEndX() { return GeometryOf(&Obraz::GetEndX); }
+int xqMenu::GetEndY() { return GeometryOf(&Obraz::GetEndY); }
 
 int xqMenu::IsIn(int x, int y, int checkVisible, int checkPixel) {
   if (label) {

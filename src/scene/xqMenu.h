@@ -124,6 +124,8 @@ public:
 private:
   // The drawable that answers the geometry: the label, else the first child, else null.
   Obraz* GeometrySource();
+  // The query asked of GeometrySource; 0 when there is none.
+  int GeometryOf(int (Obraz::*query)());
   // Deletes a child (with everything below it) and takes it out of the list.
   void DeleteChild(std::list<xqMenu*>::iterator child);
   // AddFront / AddBack.
