@@ -1,7 +1,9 @@
 #include "scene/MenuFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "foundation/TextHelpers.h"
 #include "foundation/xqBase.h"
@@ -13,6 +15,18 @@ namespace {
 const char* KeyText(xqBase& document, const char* key, bool& found) {
   found = document.Find(key) != 0;
   return found ? document.GetText() : nullptr;
+}
+
+// Reads up to as many ints as there are fields (four at most) from text into the fields, in
+// order; a field the text lacks keeps its value. Returns and sets rest as ScanInts does.
+int ScanFields(const char* text, std::initializer_list<int*> fields, const char** rest = nullptr) {
+  int values[4];
+  const int count = static_cast<int>(std::min<size_t>(fields.size(), 4));
+  int* const* field = fields.begin();
+  for (int i = 0; i < count; i++) values[i] = *field[i];
+  const int read = ScanInts(text, values, count, rest);
+  for (int i = 0; i < count; i++) *field[i] = values[i];
+  return read;
 }
 
 bool EndsWith(const char* text, const char* suffix) {
@@ -45,37 +59,15 @@ MenuDirection MenuDirectionOf(const char* word) {
 void ReadMenuDescription(xqBase& document, MenuDescription& out) {
   out = MenuDescription();
   bool found = false;
-  int values[4];
-
-  const char* text = KeyText(document, "size", found);
-  values[0] = out.width;
-  values[1] = out.height;
-  ScanInts(text, values, 2);
-  out.width = values[0];
-  out.height = values[1];
-
-  text = KeyText(document, "color", found);
-  values[0] = out.red;
-  values[1] = out.green;
-  values[2] = out.blue;
-  values[3] = out.alpha;
-  ScanInts(text, values, 4);
-  out.red = values[0];
-  out.green = values[1];
-  out.blue = values[2];
-  out.alpha = values[3];
-
-  text = KeyText(document, "border", found);
-  ScanInts(text, &out.border, 1);
-
-  text = KeyText(document, "subbutton", found);
+  ScanFields(KeyText(document, "size", found), {&out.width, &out.height});
+  ScanFields(KeyText(document, "color", found), {&out.red, &out.green, &out.blue, &out.alpha});
+  ScanFields(KeyText(document, "border", found), {&out.border});
+  const char* text = KeyText(document, "subbutton", found);
   if (found) {
     out.hasSubbutton = true;
-    values[0] = out.width;
-    values[1] = out.height;
-    ScanInts(text, values, 2);
-    out.subWidth = values[0];
-    out.subHeight = values[1];
+    out.subWidth = out.width;
+    out.subHeight = out.height;
+    ScanFields(text, {&out.subWidth, &out.subHeight});
   }
 
   text = KeyText(document, "menu", found);
@@ -85,11 +77,7 @@ void ReadMenuDescription(xqBase& document, MenuDescription& out) {
   }
   out.hasMenu = true;
   const char* rest = nullptr;
-  values[0] = 0;
-  values[1] = 0;
-  if (ScanInts(text, values, 2, &rest) == 2) ScanWord(rest, out.direction, kMenuDirectionMax);
-  out.x = values[0];
-  out.y = values[1];
+  if (ScanFields(text, {&out.x, &out.y}, &rest) == 2) ScanWord(rest, out.direction, kMenuDirectionMax);
 
   // The items: the children of "menu", their children the submenus, in pre-order. A level
   // ends where the cursor reaches a node of another parent.
