@@ -437,6 +437,24 @@ bool At(const Image* r, long long px, long long py) {
          py < static_cast<long long>(r->y) + r->h;
 }
 
+// Overlay-driven loops: fn(orow, x, u, v) for every real pixel x of the overlay row orow whose
+// point falls on base, with (u, v) that point's pixel in base and in the destination, which is
+// addressed like base; both surfaces really have it.
+template <class OA, class BA, class DA, class Fn>
+void ForOverlay(const OA& O, const Image* overlay, const BA& B, const Image* base, const DA& D, Fn fn) {
+  const int w = MinInt(overlay->w, O.Width()), h = MinInt(overlay->h, O.Height());
+  for (int y = 0; y < h; ++y) {
+    const Uint8* orow = O.Row(y);
+    for (int x = 0; x < w; ++x) {
+      const long long px = static_cast<long long>(overlay->x) + x, py = static_cast<long long>(overlay->y) + y;
+      if (!At(base, px, py)) continue;
+      const long long u = px - base->x, v = py - base->y;
+      if (u >= B.Width() || v >= B.Height() || u >= D.Width() || v >= D.Height()) continue;
+      fn(orow, x, static_cast<int>(u), static_cast<int>(v));
+    }
+  }
+}
+
 // Raw pixel of r at point (px, py) (its surface pixel (px - r.x, py - r.y)); 0 off its surface.
 template <class A>
 Uint32 RawAt(const A& R, const Image* r, long long px, long long py) {
@@ -515,29 +533,20 @@ void GraphAPI::Erase(Image* dst, const Image* src) {
 void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
   Compose({dst, src, mask}, src, mask, [&](const Image&) {
     WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
-      const int w = MinInt(mask->w, M.Width()), h = MinInt(mask->h, M.Height());
-      for (int y = 0; y < h; ++y) {
-        const Uint8* mrow = M.Row(y);
-        for (int x = 0; x < w; ++x) {
-          const long long px = static_cast<long long>(mask->x) + x, py = static_cast<long long>(mask->y) + y;
-          if (!At(src, px, py)) continue;
-          const long long u = px - src->x, v = py - src->y;
-          // The destination is addressed like the source; both must really have the pixel.
-          if (u >= S.Width() || v >= S.Height() || u >= D.Width() || v >= D.Height()) continue;
-          const int ma = M.Alpha(M.Raw(mrow, x));
-          if (ma == 0) continue;
-          const Rgba s = S.Get(S.Raw(S.Row(static_cast<int>(v)), static_cast<int>(u)));
-          Uint8* drow = D.Row(static_cast<int>(v));
-          const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
-          const unsigned sa = static_cast<unsigned>(s.a * ma / 255);
-          const unsigned oa = ((255 - sa) * static_cast<unsigned>(d.a) / 255 + sa) & 255;
-          if (oa == 0) continue;
-          const unsigned keep = oa - sa;
-          D.PutRaw(drow, static_cast<int>(u),
-                   D.Map(DivSmall(keep * d.r + s.r * sa, oa), DivSmall(keep * d.g + s.g * sa, oa),
-                         DivSmall(keep * d.b + s.b * sa, oa), oa));
-        }
-      }
+      ForOverlay(M, mask, S, src, D, [&](const Uint8* mrow, int x, int u, int v) {
+        const int ma = M.Alpha(M.Raw(mrow, x));
+        if (ma == 0) return;
+        const Rgba s = S.Get(S.Raw(S.Row(v), u));
+        Uint8* drow = D.Row(v);
+        const Rgba d = D.Get(D.Raw(drow, u));
+        const unsigned sa = static_cast<unsigned>(s.a * ma / 255);
+        const unsigned oa = ((255 - sa) * static_cast<unsigned>(d.a) / 255 + sa) & 255;
+        if (oa == 0) return;
+        const unsigned keep = oa - sa;
+        D.PutRaw(drow, u,
+                 D.Map(DivSmall(keep * d.r + s.r * sa, oa), DivSmall(keep * d.g + s.g * sa, oa),
+                       DivSmall(keep * d.b + s.b * sa, oa), oa));
+      });
     });
   });
 }
@@ -545,28 +554,20 @@ void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
 void GraphAPI::PaintFromGrey(Image* dst, const Image* grey, const Image* paint) {
   Compose({dst, grey, paint}, grey, paint, [&](const Image&) {
     WithAccess(grey->img, dst->img, paint->img, [&](auto G, auto D, auto P) {
-      const int w = MinInt(paint->w, P.Width()), h = MinInt(paint->h, P.Height());
-      for (int y = 0; y < h; ++y) {
-        const Uint8* prow = P.Row(y);
-        for (int x = 0; x < w; ++x) {
-          const long long px = static_cast<long long>(paint->x) + x, py = static_cast<long long>(paint->y) + y;
-          if (!At(grey, px, py)) continue;
-          const long long u = px - grey->x, v = py - grey->y;
-          if (u >= G.Width() || v >= G.Height() || u >= D.Width() || v >= D.Height()) continue;
-          const Rgba p = P.Get(P.Raw(prow, x));
-          if (p.a == 0) continue;
-          const unsigned gr = static_cast<unsigned>(G.Red(G.Raw(G.Row(static_cast<int>(v)), static_cast<int>(u))));
-          Uint8* drow = D.Row(static_cast<int>(v));
-          const Rgba d = D.Get(D.Raw(drow, static_cast<int>(u)));
-          const unsigned pa = static_cast<unsigned>(p.a);
-          const unsigned oa = ((255 - pa) * static_cast<unsigned>(d.a) / 255 + pa) & 255;
-          if (oa == 0) continue;
-          const unsigned keep = oa - pa, scale = oa * 255;
-          D.PutRaw(drow, static_cast<int>(u),
-                   D.Map(gr * (keep * d.r + p.r * pa) / scale, gr * (keep * d.g + p.g * pa) / scale,
-                         gr * (keep * d.b + p.b * pa) / scale, oa));
-        }
-      }
+      ForOverlay(P, paint, G, grey, D, [&](const Uint8* prow, int x, int u, int v) {
+        const Rgba p = P.Get(P.Raw(prow, x));
+        if (p.a == 0) return;
+        const unsigned gr = static_cast<unsigned>(G.Red(G.Raw(G.Row(v), u)));
+        Uint8* drow = D.Row(v);
+        const Rgba d = D.Get(D.Raw(drow, u));
+        const unsigned pa = static_cast<unsigned>(p.a);
+        const unsigned oa = ((255 - pa) * static_cast<unsigned>(d.a) / 255 + pa) & 255;
+        if (oa == 0) return;
+        const unsigned keep = oa - pa, scale = oa * 255;
+        D.PutRaw(drow, u,
+                 D.Map(gr * (keep * d.r + p.r * pa) / scale, gr * (keep * d.g + p.g * pa) / scale,
+                       gr * (keep * d.b + p.b * pa) / scale, oa));
+      });
     });
   });
 }
