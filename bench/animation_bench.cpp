@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
 #include "engine/SceneManager.h"
@@ -32,20 +33,12 @@
 
 namespace {
 
+using namespace ruvbench;
+
 const int kObjects = 100;
 const int kPictures = 8;
 const int kSide = 64;
 const int kRounds = 15;
-
-void StartVideo() {
-  static bool started = false;
-  if (started) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO);
-  GraphAPI::Init(800, 600, 32, 0, 0);
-  started = true;
-}
 
 // A sprite-like frame: a soft-edged body on a transparent background, different per index.
 void MakeFrame(Image* image, int index, int side) {
@@ -60,38 +53,11 @@ void MakeFrame(Image* image, int index, int side) {
     }
 }
 
-double Seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Runs both sides alternately, kRounds rounds per benchmark iteration, and reports the median
-// of (measured / reference) under the counter name.
-void RunRatio(benchmark::State& state, const char* counter, const std::function<void()>& reference,
-              const std::function<void()>& measured) {
-  std::vector<double> ratios;
-  for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      const double base = Seconds(reference);
-      ratios.push_back(Seconds(measured) / base);
-    }
-  }
-  state.counters[counter] = Median(ratios);
-}
-
 // Two scenes over the same pictures at the same places: still images, and animations whose one
 // action shows the pictures in turn at small offsets.
 struct FrameScenes {
   std::vector<Image> pictures = std::vector<Image>(kPictures);
-  std::unique_ptr<SceneManager> stillScene, animatedScene;
-  std::vector<std::unique_ptr<Obraz>> stills;
-  std::vector<std::unique_ptr<Animacja>> animations;
+  BenchScene stills, animations;
 
   FrameScenes(int delay, bool smooth) {
     StartVideo();
@@ -107,68 +73,39 @@ struct FrameScenes {
     for (int i = 0; i < kPictures; i++) action->AddFrame(model.GetImageAt(i), i, "f", i % 3, i % 2);
     model.SetDelay(delay);
 
-    stillScene = std::make_unique<SceneManager>();
-    animatedScene = std::make_unique<SceneManager>();
     unsigned seed = 12345;
     for (int i = 0; i < kObjects; i++) {
       seed = seed * 1103515245u + 12345u;
-      const int x = static_cast<int>((seed >> 8) % (800 - kSide)), y = static_cast<int>((seed >> 16) % (600 - kSide));
-      stills.push_back(std::make_unique<Obraz>(&pictures[i % kPictures]));
-      stills.back()->SetPos(x, y);
-      stillScene->AddImage(stills.back().get());
-      animations.push_back(std::make_unique<Animacja>(&model));
-      animations.back()->SetPos(x, y);
+      const int x = static_cast<int>((seed >> 8) % (kScreenWidth - kSide));
+      const int y = static_cast<int>((seed >> 16) % (kScreenHeight - kSide));
+      stills.Add(new Obraz(&pictures[i % kPictures]))->SetPos(x, y);
+      Animacja* animation = animations.Add(new Animacja(&model));
+      animation->SetPos(x, y);
       if (smooth)
-        animations.back()->PlaySmooth(0);
+        animation->PlaySmooth(0);
       else
-        animations.back()->Play(0);
-      animations.back()->SetFrame(i % kPictures);
-      animatedScene->AddImage(animations.back().get());
+        animation->Play(0);
+      animation->SetFrame(i % kPictures);
     }
     MouseCursor::Current->SetPos(400, 300);
-  }
-  ~FrameScenes() {
-    stills.clear();
-    animations.clear();
-    SceneManager::Current = nullptr;
-  }
-
-  static void Frames(SceneManager* scene, int count) {
-    SceneManager::Current = scene;
-    for (int i = 0; i < count; i++) {
-      SceneManager::RedrawRequested = 1;
-      scene->Redraw();
-    }
   }
 };
 
 void BM_PlayingAnimationsFrame(benchmark::State& state) {
   FrameScenes scenes(1, false);
   RunRatio(
-      state, "x_still", [&] { FrameScenes::Frames(scenes.stillScene.get(), 40); },
-      [&] { FrameScenes::Frames(scenes.animatedScene.get(), 40); });
+      state, "x_still", kRounds, [&] { scenes.stills.Frames(40); }, [&] { scenes.animations.Frames(40); });
 }
 BENCHMARK(BM_PlayingAnimationsFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CrossFadingAnimationsFrame(benchmark::State& state) {
   FrameScenes scenes(4, true);
   RunRatio(
-      state, "x_still", [&] { FrameScenes::Frames(scenes.stillScene.get(), 40); },
-      [&] { FrameScenes::Frames(scenes.animatedScene.get(), 40); });
+      state, "x_still", kRounds, [&] { scenes.stills.Frames(40); }, [&] { scenes.animations.Frames(40); });
 }
 BENCHMARK(BM_CrossFadingAnimationsFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- loading ----
-
-std::string Folder() {
-  static std::string folder;
-  if (folder.empty()) {
-    char pattern[] = "/tmp/ruv-animation-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-  }
-  return folder;
-}
 
 // Writes the picture as a PNG file (libpng's default compression).
 void WritePng(const Image& picture, const std::string& path) {
@@ -197,7 +134,7 @@ struct LoadFiles {
   std::string bankDescription, pngDescription;
   LoadFiles() {
     StartVideo();
-    const std::string folder = Folder();
+    const std::string& folder = ScratchFolder();
     std::string frames = "<action>\twalk\n";
     std::string list = "<delay>\t2\n<files>\t100\n";
     for (int i = 0; i < 100; i++) {
@@ -220,7 +157,7 @@ void BM_LoadW16Bank(benchmark::State& state) {
   LoadFiles files;
   Animacja animation;
   RunRatio(
-      state, "x_png", [&] { animation.LoadAnimation(files.pngDescription.c_str(), 1.0f, 1.0f); },
+      state, "x_png", kRounds, [&] { animation.LoadAnimation(files.pngDescription.c_str(), 1.0f, 1.0f); },
       [&] { animation.LoadAnimation(files.bankDescription.c_str(), 1.0f, 1.0f); });
   if (animation.GetImageCount() != 100) state.SkipWithError("the bank did not load");
 }

@@ -4,31 +4,20 @@
 // run, several rounds; counter "x_plain" is the median of (filtered time / plain time).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "engine/GraphAPI.h"
+#include "BenchKit.h"
 #include "engine/Obraz.h"
 #include "scene/xqFilter.h"
 
 namespace {
 
+using namespace ruvbench;
+
 const int kPictures = 100;
 const int kRounds = 15;
 const int kFramesPerRound = 20;
-
-void StartVideo() {
-  static bool started = false;
-  if (started) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO);
-  GraphAPI::Init(800, 600, 32, 0, 0);
-  started = true;
-}
 
 struct Pictures {
   std::vector<std::unique_ptr<Obraz>> plain, filtered;
@@ -53,28 +42,16 @@ struct Pictures {
   }
 };
 
-double Draw(std::vector<std::unique_ptr<Obraz>>& list) {
-  const auto start = std::chrono::steady_clock::now();
+void DrawFrames(std::vector<std::unique_ptr<Obraz>>& list) {
   for (int frame = 0; frame < kFramesPerRound; frame++)
     for (auto& picture : list) picture->Draw();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Argument: 0 faded, 1 zoomed.
 void BM_FilteredAgainstPlain(benchmark::State& state) {
   Pictures pictures(static_cast<int>(state.range(0)));
-  double ratio = 0;
-  for (auto _ : state) {
-    std::vector<double> ratios;
-    for (int round = 0; round < kRounds; round++) {
-      const double plain = Draw(pictures.plain);
-      const double filtered = Draw(pictures.filtered);
-      ratios.push_back(filtered / plain);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-    ratio = ratios[kRounds / 2];
-  }
-  state.counters["x_plain"] = ratio;
+  RunRatio(
+      state, "x_plain", kRounds, [&] { DrawFrames(pictures.plain); }, [&] { DrawFrames(pictures.filtered); });
   state.SetLabel(state.range(0) == 0 ? "opacity 128" : "zoom 1.5");
 }
 BENCHMARK(BM_FilteredAgainstPlain)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchKit.h"
 #include "engine/GameAPI.h"
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
@@ -17,20 +18,10 @@
 
 namespace {
 
+using ruvbench::StartVideo;
+
 const int kPictures = 200;
 const int kIdleFrames = 1000;
-
-void StartVideo()
-{
-  static bool started = false;
-  if (started)
-    return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER);
-  GraphAPI::Init(800, 600, 32, 0, 0);
-  started = true;
-}
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {

@@ -18,22 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "engine/GraphAPI.h"
 
 namespace {
 
+using ruvbench::StartVideo;
+
 const int kWidth = 800, kHeight = 600;
 const size_t kBytes = size_t(kWidth) * kHeight * 4;
-
-void StartVideo() {
-  static bool started = false;
-  if (started) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO);
-  GraphAPI::Init(kWidth, kHeight, 32, 0, 0);
-  started = true;
-}
 
 // A sprite-like picture: a soft-edged disc of colour gradients on a transparent background.
 void MakeSprite(Image* image, int seed) {

@@ -9,36 +9,24 @@
 //               the time grows linearly with the row count).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "scriptlib/asmClassDB.h"
 
 namespace {
 
-enum Form { SEPARATED, BLANK_SEPARATED, STRUCTURED };
+using namespace ruvbench;
 
-std::string Folder() {
-  static std::string folder;
-  if (folder.empty()) {
-    char pattern[] = "/tmp/ruv-tables-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-  }
-  return folder;
-}
+enum Form { SEPARATED, BLANK_SEPARATED, STRUCTURED };
 
 // A table file of the form with rows rows of five cells of mixed lengths, made once per size.
 std::string TableFile(Form form, int rows) {
-  std::string path = Folder() + "/table" + std::to_string(form) + "_" + std::to_string(rows);
+  std::string path = ScratchFolder() + "/table" + std::to_string(form) + "_" + std::to_string(rows);
   std::ifstream probe(path);
   if (probe.good()) return path;
   const char separator = form == SEPARATED ? ';' : ' ';
@@ -76,17 +64,6 @@ void ReadAndSplit(const std::string& path, Form form) {
     rows.push_back(std::move(cells));
   }
   benchmark::DoNotOptimize(rows.data());
-}
-
-double Seconds(const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // Times op and the reference read of the file alternately, once per round.

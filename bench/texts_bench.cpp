@@ -14,18 +14,13 @@
 // Headless: SDL's dummy video driver, an 800 x 600 32-bit screen, DejaVu Sans at 12 points.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
@@ -35,66 +30,28 @@
 
 namespace {
 
+using namespace ruvbench;
+
 const int kTexts = 100;
 const int kRounds = 15;
 
-void StartVideo() {
+// The screen and the default font, once.
+void StartVideoAndFont() {
   static bool started = false;
   if (started) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER);
-  GraphAPI::Init(800, 600, 32, 0, 0);
+  StartVideo();
   const char* font = std::getenv("RUV_FONT");
   DefaultFont.Open(font != nullptr && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
   DefaultFont.MakeGlyphs(250, 250, 250);
   started = true;
 }
 
-std::string Folder() {
-  static std::string folder;
-  if (folder.empty()) {
-    char pattern[] = "/tmp/ruv-texts-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-  }
-  return folder;
-}
-
-double Seconds(const std::function<void()>& fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // ---- frames of unchanged texts ----
 
-// A scene of its own, with what it draws.
-struct Scene {
-  std::unique_ptr<SceneManager> scene = std::make_unique<SceneManager>();
-  std::vector<std::unique_ptr<Obraz>> drawables;
-
-  void Add(Obraz* drawable) {
-    drawables.emplace_back(drawable);
-    scene->AddImage(drawable);
-  }
-  // One frame: everything drawn, the screen updated.
-  void Frame() {
-    SceneManager::Current = scene.get();
-    SceneManager::RedrawRequested = 1;
-    scene->Redraw();
-  }
-};
-
 void BM_UnchangedTextsFrame(benchmark::State& state) {
-  StartVideo();
+  StartVideoAndFont();
   const bool rendered = state.range(0) == 1;
-  Scene texts, images;
+  BenchScene texts, images;
   for (int i = 0; i < kTexts; i++) {
     char label[32];
     std::snprintf(label, sizeof label, "Score %d: %d", i, i * 37);
@@ -117,23 +74,20 @@ void BM_UnchangedTextsFrame(benchmark::State& state) {
     SceneManager::Current = images.scene.get();
     images.Add(new Obraz(&picture));
   }
-  texts.Frame();  // the first frame composes the texts
-  images.Frame();
+  texts.Frames();  // the first frame composes the texts
+  images.Frames();
 
   std::vector<double> ratios, textTimes;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; round++) {
-      const double t = Seconds([&] { texts.Frame(); });
-      const double i = Seconds([&] { images.Frame(); });
+      const double t = Seconds([&] { texts.Frames(); });
+      const double i = Seconds([&] { images.Frames(); });
       ratios.push_back(t / i);
       textTimes.push_back(t);
     }
   }
   state.counters["x_images"] = Median(ratios);
   state.counters["us_per_frame"] = Median(textTimes) * 1e6;
-  texts.drawables.clear();
-  images.drawables.clear();
-  SceneManager::Current = nullptr;
 }
 BENCHMARK(BM_UnchangedTextsFrame)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +100,7 @@ struct MenuFiles {
 };
 
 MenuFiles MenuFilesOf(int form, int items) {
-  const std::string stem = Folder() + "/menu" + std::to_string(form) + "_" + std::to_string(items);
+  const std::string stem = ScratchFolder() + "/menu" + std::to_string(form) + "_" + std::to_string(items);
   MenuFiles files{stem + ".db", stem + "_list.db"};
   std::ofstream description(files.description);
   description << "<m>\n\t<size> 120 24 </size>\n\t<menu> 10 10 bottom\n";
@@ -171,7 +125,7 @@ void Build(int form, const MenuFiles& files) {
 }
 
 void BM_MenuBuild(benchmark::State& state) {
-  StartVideo();
+  StartVideoAndFont();
   SceneManager scene;
   SceneManager::Current = &scene;
   const int form = static_cast<int>(state.range(0));

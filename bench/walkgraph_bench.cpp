@@ -8,10 +8,7 @@
 // growth ("growth") stays near the growth of the area ("area", 4).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -23,12 +20,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
 #include "scene/WalkGraph.h"
 #include "scene/xqPathFinder.h"
 
 namespace {
+
+using namespace ruvbench;
 
 using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                          boost::property<boost::edge_weight_t, float>>;
@@ -86,17 +86,6 @@ Grid& GridOf(int vertices) {
   return vertices <= 10000 ? small : large;
 }
 
-double Seconds(const std::function<void()>& work) {
-  auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Each iteration times one route of ours and one of Boost from the same start, alternating.
 void BM_RouteAgainstBoost(benchmark::State& state) {
   Grid& grid = GridOf(static_cast<int>(state.range(0)));
@@ -132,15 +121,9 @@ void BM_RouteGrowth(benchmark::State& state) {
 BENCHMARK(BM_RouteGrowth)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 // A walkable-area picture: an opaque floor with a transparent disc in the middle, written as a
-// ".ruv" bank under /tmp; returns its path.
+// ".ruv" bank in the scratch folder; returns its path.
 std::string FloorPicture(int w, int h) {
-  static bool started = false;
-  if (!started) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    GraphAPI::Init(800, 600, 32, 0, 0);
-    started = true;
-  }
+  StartVideo();
   Image image;
   GraphAPI::CreateSurface(&image, w, h, 1);
   SDL_Surface* s = image.img;
@@ -150,7 +133,7 @@ std::string FloorPicture(int w, int h) {
       int alpha = dx * dx + dy * dy < (h / 4.0) * (h / 4.0) ? 0 : 255;
       GraphAPI::PutSurfacePixel(s, x, y, SDL_MapRGBA(s->format, 90, 80, 70, alpha));
     }
-  std::string path = "/tmp/ruv-walkgraph-bench-" + std::to_string(w) + "x" + std::to_string(h) + ".ruv";
+  std::string path = ScratchFolder() + "/floor-" + std::to_string(w) + "x" + std::to_string(h) + ".ruv";
   GraphAPI::SaveRuv(&image, path.c_str(), 1);
   GraphAPI::FreeImage(&image);
   return path;
