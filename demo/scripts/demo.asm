@@ -45,7 +45,8 @@
 ;
 ; What this demo shows: two games, "title" and "room"; pictures loaded from PNG
 ; files and pictures made by the script; a button with normal, over and pressed
-; pictures; a text on a background; a menu with submenus read from a file and
+; pictures; a text on a background and one in a font of its own; a picture
+; drawn tilted through a filter; a menu with submenus read from a file and
 ; items added from a list; a timer moving a ball; sounds; an animated character
 ; walking with its events and frame sounds, and walking along the shortest way
 ; to a clicked point; the drawn mouse cursor. Escape quits (so does closing the
@@ -640,6 +641,47 @@ room_init_cross:
     ; What the character is doing: 0 walks to and fro, 1 walks to the flag,
     ; 2 waves or stands at the flag.
     new int, heromode
+
+    ; A font of its own: the crate's label is written in an 18-point font
+    ; ("load": file, point size; "setfont" names the font) and rendered once
+    ; as a picture in a colour ("createtxt": red, green, blue).
+    new font, labelfont
+    push "configs/fonts/normal.ttf"
+    push 18
+    call labelfont, load
+    new text, cratelabel
+    push "labelfont"
+    call cratelabel, setfont
+    push "crate"
+    call cratelabel, set
+    push 602
+    push 322
+    call cratelabel, setpos
+    push 110
+    push 70
+    push 30
+    call cratelabel, createtxt
+    push 5
+    call cratelabel, setz
+
+    ; A filter draws a picture turned and zoomed in its place: a pennant on
+    ; the wall, a second copy of the flag's picture, hangs tilted ("link"
+    ; names the object the filter draws, "rotatezoom" adds an angle in
+    ; degrees and sets the zoom).
+    new img, pennant
+    push "scripts/pics/flag.png"
+    call pennant, load
+    push 730
+    push 290
+    call pennant, setpos
+    push 3
+    call pennant, setz
+    new filter, tilt
+    push "pennant"
+    call tilt, link
+    push 20.0
+    push 1.0
+    call tilt, rotatezoom
 
     ; The self-running tour sends the character toward the back of the room
     ; and ends the demo after a moment.
