@@ -92,6 +92,27 @@ TEST(GameRunning, StartOrderBuildersAndTheGameByName) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+// A name is looked up again whenever the answer may change: the same method of a module
+// finds each game's own variable, an object entered with "addtogamevars" under another
+// name, and nothing once that object is gone.
+TEST(GameRunning, NamesFollowTheRunningGameAndItsReferences) {
+  ruvtest::RunResult r = ruvtest::RunGameScript(Lines({
+      "push \"g1\"", "call gameapi, play",
+      "module m", "method show", "call gv, print", "end method",
+      "method probe", "call alias, hello", "end method", "end module",
+      "class thing", "method hello", "new string, said", "mov said, \"hello\"",
+      "call said, print", "delete said", "end method", "end class",
+      "game g1", "method init", "new int, gv", "mov gv, 1", "call m, show", "call m, show",
+      "push \"g2\"", "call gameapi, play", "end game",
+      "game g2", "method init", "new int, gv", "mov gv, 2", "call m, show", "new thing, t",
+      "push \"alias\"", "call t, addtogamevars", "call m, probe", "delete t", "call m, probe",
+      "end game"}));
+  EXPECT_EQ(r.out,
+            "\nint gv: 1\n\nint gv: 1\n\nint gv: 2\n\nstring said: hello\n"
+            "\ngame : g2\nclass : m\nmethod: probe within probe\n\nno such var: alias\n");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+}
+
 TEST(GameRunning, WrongGamesAndGameMethodsOutsideAGameAreFatal) {
   struct Case {
     const char* what;
