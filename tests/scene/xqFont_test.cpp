@@ -9,15 +9,13 @@
 
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
+#include "support/FontKit.h"
 
 namespace {
 
-const int kSize = 12;
+using ruvtest::FontPath;
 
-std::string FontPath() {
-  const char* font = std::getenv("RUV_FONT");
-  return font && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+const int kSize = 12;
 
 // A 32-bit window (dummy video driver) and one font with glyphs, shared by the tests.
 class xqFontTest : public ::testing::Test {

@@ -15,23 +15,19 @@
 #include "engine/xqCanvas.h"
 #include "scene/xqFont.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 
 namespace {
 
+using ruvtest::FontPath;
 using ruvtest::PixelOf;
 using ruvtest::RGBA;
-
-std::string FontPath() {
-  const char* font = std::getenv("RUV_FONT");
-  return font && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ruvtest::StartVideo(320, 240);
-    DefaultFont.Open(FontPath().c_str(), 12);
-    DefaultFont.MakeGlyphs(250, 250, 250);
+    ruvtest::OpenDefaultFont();
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
     keys = SDL_GetKeyState(nullptr);

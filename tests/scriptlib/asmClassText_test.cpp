@@ -15,23 +15,19 @@
 #include "scriptlib/asmClassFont.h"
 #include "scriptlib/asmClassTimer.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 
 namespace {
 
+using ruvtest::FontPath;
 using ruvtest::PixelOf;
 using ruvtest::RGBA;
-
-std::string FontPath() {
-  const char* font = std::getenv("RUV_FONT");
-  return font && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 class TextClassTest : public SceneObjectTest {
  protected:
   void SetUp() override {
     SceneObjectTest::SetUp();
-    DefaultFont.Open(FontPath().c_str(), 12);
-    DefaultFont.MakeGlyphs(250, 250, 250);
+    ruvtest::OpenDefaultFont();
   }
   void TearDown() override {
     SceneObjectTest::TearDown();

@@ -19,14 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FontKit.h"
+
 namespace ruvtest {
 
 namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : fallback;
-}
 
 void MakeParents(const std::string& filePath) {
   for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
@@ -96,7 +93,7 @@ GameFolder::GameFolder() {
   }
   path_ = made;
   SetConfig(DefaultConfig());
-  const std::string font = EnvOr("RUV_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const std::string font = FontPath();
   if (!CopyFile(font, path_ + "/configs/fonts/normal.ttf"))
     ADD_FAILURE() << "cannot copy the font " << font << " (set RUV_FONT)";
   const std::string arrow = SourceDir() + "/demo/configs/stdarrow.png";

@@ -19,6 +19,7 @@
 #include "scene/xqFont.h"
 #include "scene/xqTekst.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 #include "support/FrameScript.h"
 #include "tools/PngWriter.h"
 #include "tools/zorv2Game.h"
@@ -46,11 +47,7 @@ protected:
     }
     for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_SPACE, SDLK_m, SDLK_LALT}) SDL_GetKeyState(nullptr)[k] = 0;
     SceneManager::MouseX = SceneManager::MouseY = 0;
-    const char* font = std::getenv("RUV_FONT");
-    if (font != nullptr) {
-      DefaultFont.Open(font, 12);
-      DefaultFont.MakeGlyphs(250, 250, 250);
-    }
+    ruvtest::OpenDefaultFont();
     editor = std::make_unique<zorv2Game>();
     script = std::make_unique<FrameScript>();
   }

@@ -27,6 +27,7 @@
 #include "scene/xqPathFinder.h"
 #include "scene/xqTekst.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 #include "support/FrameScript.h"
 #include "support/GameFolder.h"
 #include "tools/toolFileLoader.h"
@@ -65,9 +66,7 @@ class EditorTest : public ::testing::Test {
     game.WriteFile("configs/progs/ptbuilder.db", SourceFile("demo/configs/progs/ptbuilder.db"));
     ASSERT_EQ(getcwd(home, sizeof home), home);
     ASSERT_EQ(chdir(game.Path().c_str()), 0);
-    const char* font = std::getenv("RUV_FONT");
-    DefaultFont.Open(font != nullptr ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
-    DefaultFont.MakeGlyphs(250, 250, 250);
+    ruvtest::OpenDefaultFont();
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
     GameAPI::FrameDelay = 0;

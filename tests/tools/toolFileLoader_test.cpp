@@ -14,6 +14,7 @@
 #include "scene/xqFont.h"
 #include "scene/xqTekst.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class FileFieldTest : public TempFolderTest {
     ruvtest::StartVideo(320, 240);
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
-    const char* font = std::getenv("RUV_FONT");
-    DefaultFont.Open(font != nullptr ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
-    DefaultFont.MakeGlyphs(250, 250, 250);
+    ruvtest::OpenDefaultFont();
   }
   void TearDown() override {
     DefaultFont.Close();

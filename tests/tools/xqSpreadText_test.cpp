@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "scene/xqFont.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 #include "tools/ActionManager.h"
 
 namespace {
@@ -300,10 +301,7 @@ TEST_F(GroupTest, ACopiedActionKeepsNamePlaceColoursAndEntriesButNotFlagsOrSound
 }
 
 TEST_F(GroupTest, LoopAndHideMarksAreDrawnAfterTheNameOverEachOther) {
-  const char* font = std::getenv("RUV_FONT");
-  ASSERT_NE(font, nullptr);
-  DefaultFont.Open(font, 12);
-  DefaultFont.MakeGlyphs(250, 250, 250);
+  ruvtest::OpenDefaultFont();
   MakeGroup(0);
   // What the area right of the name shows, with the flags given.
   auto drawn = [&](int loop, int hide) {

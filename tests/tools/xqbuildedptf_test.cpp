@@ -10,14 +10,10 @@
 
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
+#include "support/FontKit.h"
 #include "tools/xqgfx.h"
 
 namespace {
-
-std::string FontPath() {
-  const char* font = std::getenv("RUV_FONT");
-  return font != nullptr ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 class GraphDisplayTest : public ::testing::Test {
  protected:
@@ -25,8 +21,7 @@ class GraphDisplayTest : public ::testing::Test {
     ruvtest::StartVideo(320, 240);
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
-    DefaultFont.Open(FontPath().c_str(), 12);
-    DefaultFont.MakeGlyphs(250, 250, 250);
+    ruvtest::OpenDefaultFont();
     graph = std::make_unique<xqbuildedptf>();
   }
   void TearDown() override {
