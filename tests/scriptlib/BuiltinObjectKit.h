@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -85,3 +86,19 @@ class SceneObjectTest : public BuiltinObjectTest {
 
   SceneManager* scene = nullptr;
 };
+
+// A call that must end the process: what it is, the call, and all that it must print.
+struct FatalCase {
+  const char* what;
+  std::function<void()> call;
+  const char* out;
+};
+
+// Each case's call, run in a child, prints exactly its text and ends with exit code 1.
+inline void ExpectFatal(std::initializer_list<FatalCase> cases) {
+  for (const FatalCase& c : cases) {
+    ruvtest::ChildResult r = ruvtest::RunInChild(c.call);
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+  }
+}

@@ -175,22 +175,13 @@ TEST_F(ButtonTest, WrongImagesAndUnknownIndexesAreFatal) {
   asmClassButton* k = NewButton("k");
   NewPicture("a");
   Adopt("t", new asmClassTimer(asmClassTimer::ClassDescriptor, "t"));
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* out;
-  } cases[] = {
+  ExpectFatal({
       {"set with a timer", [&] { CallNames(k, "set", {"a", "t", "null"}); }, "\nnot an image: t\n"},
       {"setan with a missing name", [&] { CallNames(k, "setan", {"x", "null", "null"}); },
        "\nno such var: x\n"},
       {"setmouse with a timer", [&] { CallNames(k, "setmouse", {"t"}); }, "\nnot an image: t\n"},
       {"index 15", [&] { k->CallBuiltIn(15); }, "\nbutton unknown built in method 15"},
-  };
-  for (const Case& c : cases) {
-    ruvtest::ChildResult r = ruvtest::RunInChild(c.call);
-    EXPECT_EQ(r.out, c.out) << c.what;
-    EXPECT_EQ(r.exitCode, 1) << c.what;
-  }
+  });
 }
 
 // ---- through the frame loop ---------------------------------------------------------------

@@ -309,11 +309,7 @@ TEST_F(ImageTest, EraseAndPaintingFromOtherImagesWriteIntoThisPicture) {
 TEST_F(ImageTest, NamedObjectsMustBeImagesAndUnknownIndexesAreFatal) {
   asmClassObraz* a = NewImage("a");
   Adopt("t", new asmClassTimer(asmClassTimer::ClassDescriptor, "t"));
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* out;
-  } cases[] = {
+  ExpectFatal({
       {"copy of a timer", [&] { CallNames(a, "copy", {"t"}); },
        "\nnot an image: t\n"},
       {"blit of a missing name", [&] { CallNames(a, "blit", {"none"}); },
@@ -324,12 +320,7 @@ TEST_F(ImageTest, NamedObjectsMustBeImagesAndUnknownIndexesAreFatal) {
        "\nno such var: x\n"},
       {"index 26", [&] { a->CallBuiltIn(26); }, "image unknown built in method 26\n"},
       {"index 51", [&] { a->CallBuiltIn(51); }, "image unknown built in method 51\n"},
-  };
-  for (const Case& c : cases) {
-    ruvtest::ChildResult r = ruvtest::RunInChild(c.call);
-    EXPECT_EQ(r.out, c.out) << c.what;
-    EXPECT_EQ(r.exitCode, 1) << c.what;
-  }
+  });
 }
 
 }  // namespace

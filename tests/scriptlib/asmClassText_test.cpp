@@ -217,11 +217,7 @@ TEST_F(TextClassTest, NamedObjectsMustBeOfTheirKindAndUnknownIndexesAreFatal) {
   asmClassText* t = NewText("t");
   Adopt("timer", new asmClassTimer(asmClassTimer::ClassDescriptor, "timer"));
   asmClassFont* f = NewFont("f");
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* out;
-  } cases[] = {
+  ExpectFatal({
       {"setfont with a timer", [&] { CallText(t, "setfont", "timer"); }, "\nnot a font: timer\n"},
       {"setfont with a text", [&] { CallText(t, "setfont", "t"); }, "\nnot a font: t\n"},
       {"setfont missing", [&] { CallText(t, "setfont", "none"); }, "\nno such var: none\n"},
@@ -235,12 +231,7 @@ TEST_F(TextClassTest, NamedObjectsMustBeOfTheirKindAndUnknownIndexesAreFatal) {
        "\nnot a text: f\n"},
       {"text index 37", [&] { t->CallBuiltIn(37); }, "\ntext unknown built in method 37"},
       {"font index 2", [&] { f->CallBuiltIn(2); }, "text unknown built in method 2\n"},
-  };
-  for (const Case& c : cases) {
-    ruvtest::ChildResult r = ruvtest::RunInChild(c.call);
-    EXPECT_EQ(r.out, c.out) << c.what;
-    EXPECT_EQ(r.exitCode, 1) << c.what;
-  }
+  });
 }
 
 }  // namespace

@@ -207,22 +207,13 @@ TEST_F(FilterScriptTest, DeletingTheImageOrTheFilterLeavesTheOtherWhole) {
 TEST_F(FilterScriptTest, NamedObjectsMustBeImagesAndUnknownIndexesAreFatal) {
   xqFilter* f = NewFilter("f");
   Adopt("t", new asmClassTimer(asmClassTimer::ClassDescriptor, "t"));
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* out;
-  } cases[] = {
+  ExpectFatal({
       {"link of a timer", [&] { CallNames(f, "link", {"t"}); }, "\nnot an image: t\n"},
       {"blend of a missing name", [&] { CallNames(f, "blend", {"none"}); }, "\nno such var: none\n"},
       {"umask of a built-in object", [&] { CallNames(f, "umask", {"engine"}); }, "\nnot an image: engine\n"},
       {"index 40", [&] { f->CallBuiltIn(40); }, "\nfilter unknown built in method 40\n"},
       {"index -1", [&] { f->CallBuiltIn(-1); }, "\nfilter unknown built in method -1\n"},
-  };
-  for (const Case& c : cases) {
-    ruvtest::ChildResult r = ruvtest::RunInChild(c.call);
-    EXPECT_EQ(r.out, c.out) << c.what;
-    EXPECT_EQ(r.exitCode, 1) << c.what;
-  }
+  });
 }
 
 }  // namespace

@@ -218,22 +218,12 @@ TEST_F(PathScriptTest, CopyChecksItsSourceAndSpeed) {
 
 TEST_F(PathScriptTest, WrongObjectsAndIndexesEndTheScript) {
   Adopt("tick", new asmClassTimer(asmClassTimer::ClassDescriptor, "tick"));
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* out;
-  } cases[] = {
+  ExpectFatal({
       {"copy of a timer", [&] { PushArg("tick"); PushArg(1.0f); path->CallMethod("copy"); }, "\nnot a path: tick\n"},
       {"link of a timer", [&] { PushArg("tick"); path->CallMethod("linkanima"); }, "\nnot an animation: tick\n"},
       {"link of nothing", [&] { PushArg("nobody"); path->CallMethod("linkanima"); }, "\nno such var: nobody\n"},
       {"unknown index", [&] { path->CallBuiltIn(53); }, "\npathfinder unknown built in method 53"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ruvtest::ChildResult result = ruvtest::RunInChild(c.call);
-    EXPECT_EQ(1, result.exitCode);
-    EXPECT_EQ(c.out, result.out);
-  }
+  });
 }
 
 }  // namespace
