@@ -14,6 +14,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TempFolderTest.h"
 #include "scene/Animacja.h"
 #include "scene/xqMenu.h"
 #include "scene/xqObrazContainer.h"
@@ -24,25 +25,22 @@
 
 namespace {
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public TempFolderTest {
  protected:
   void SetUp() override {
     ruvtest::StartVideo(320, 240);
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
-    char pattern[] = "/tmp/ruv-services-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    TempFolderTest::SetUp();
   }
   void TearDown() override {
     scene.reset();
     SceneManager::Current = nullptr;
-    std::filesystem::remove_all(folder);
+    TempFolderTest::TearDown();
   }
 
   std::unique_ptr<SceneManager> scene;
   GameAPI program;
-  std::string folder;
 };
 
 TEST_F(ServicesTest, DrawablesJoinTheImageListWithTheProgramAsUserData) {
@@ -56,10 +54,10 @@ TEST_F(ServicesTest, DrawablesJoinTheImageListWithTheProgramAsUserData) {
   xqCanvas* fromDrawable = nullptr;
   xqObrazContainer* group = nullptr;
   program.NewImage(image);
-  program.NewImage(loaded, (folder + "/missing.png").c_str());
+  program.NewImage(loaded, Path("missing.png").c_str());
   program.NewText(text, "hello");
   program.NewText(boxed, "boxed", 5, 6, 50, 20, 1, 2, 3, 255);
-  program.NewMenu(menu, (folder + "/missing.db").c_str());
+  program.NewMenu(menu, Path("missing.db").c_str());
   program.NewCanvas(canvas, 1, 2, 30, 40);
   Image record;
   record.w = 7;
@@ -111,7 +109,7 @@ TEST_F(ServicesTest, TimersAndSoundsJoinTheirLists) {
   GameAPI::FreeTimer(timer);
 
   Dzwieki* sound = nullptr;
-  program.NewSound(sound, (folder + "/missing.wav").c_str());
+  program.NewSound(sound, Path("missing.wav").c_str());
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(scene->GetSoundCount(), 1);
   EXPECT_EQ(sound->GetUserData(), &program);
@@ -152,14 +150,14 @@ std::string SetNames(Animacja** set) {
 
 TEST_F(ServicesTest, AnimationSetsAreClonedNamedAndShrunk) {
   // Two pictures; action "a" shows both, action "b" the second.
-  std::filesystem::create_directories(folder + "/anims");
-  const std::string bank = folder + "/anims/hero.ruv";
+  std::filesystem::create_directories(Path("anims"));
+  const std::string bank = Path("anims/hero.ruv");
   for (int i = 0; i < 2; i++) {
     Image picture;
     ruvtest::MakePicture(&picture, 0, 0, 4 + i, 4, {100 * i, 0, 0, 255});
     GraphAPI::SaveRuv(&picture, bank.c_str(), i == 0);
   }
-  const std::string path = folder + "/anims/hero.zrv";
+  const std::string path = Path("anims/hero.zrv");
   std::ofstream(path) << "<files> 0 hero.ruv <action> a <f> 0 x 0 0 <f> 1 y 0 0 <action> b <f> 1 z 0 0";
 
   Animacja** set = nullptr;
@@ -231,7 +229,7 @@ TEST_F(ServicesTest, StandardBackgroundAndScreenshot) {
   EXPECT_EQ(program.GetStdBkg(), nullptr);
   EXPECT_EQ(scene->GetImageCount(), 0);
 
-  const std::string shot = folder + "/shot.bmp";
+  const std::string shot = Path("shot.bmp");
   GameAPI::SaveScreen(shot.c_str());
   SDL_Surface* saved = SDL_LoadBMP(shot.c_str());
   ASSERT_NE(saved, nullptr);

@@ -25,9 +25,9 @@ protected:
             std::filesystem::remove_all(dir);
     }
 
-    std::string Path(const char* name) const { return dir + "/" + name; }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
     // Writes content to the file name in the folder; returns its path.
-    std::string Write(const char* name, const std::string& content) const
+    std::string Write(const std::string& name, const std::string& content) const
     {
         std::ofstream(Path(name), std::ios::binary) << content;
         return Path(name);

@@ -4,28 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "foundation/TempFolderTest.h"
+
 namespace {
 
-class MenuFilesTest : public ::testing::Test {
+class MenuFilesTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ruv-menufiles-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::string Write(const char* name, const std::string& content) {
-    const std::string path = folder + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
   MenuDescription Read(const std::string& content) {
     MenuDescription d;
     EXPECT_TRUE(ReadMenuDescription(Write("menu.db", content).c_str(), d));
@@ -44,8 +31,6 @@ class MenuFilesTest : public ::testing::Test {
     for (int i = 0; i < list.size(); i++) entries.push_back(list.get(i).GetText());
     return entries;
   }
-
-  std::string folder;
 };
 
 TEST_F(MenuFilesTest, KeysAndTheirDefaults) {
@@ -78,7 +63,7 @@ TEST_F(MenuFilesTest, KeysAndTheirDefaults) {
   EXPECT_FALSE(d.hasMenu);
 
   MenuDescription missing;
-  EXPECT_FALSE(ReadMenuDescription((folder + "/none.db").c_str(), missing));
+  EXPECT_FALSE(ReadMenuDescription(Path("none.db").c_str(), missing));
   EXPECT_FALSE(missing.hasMenu);
   EXPECT_EQ(missing.width, 80);
 }
@@ -146,7 +131,7 @@ TEST_F(MenuFilesTest, ItemLists) {
   // A count larger than the words: only the words.
   EXPECT_EQ(ReadMenuItemList(Write("short.vec", "1000000\nbottom right A\n").c_str(), list), 1000000);
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"bottom", "right", "A"}));
-  EXPECT_EQ(ReadMenuItemList((folder + "/none.vec").c_str(), list), -1);
+  EXPECT_EQ(ReadMenuItemList(Path("none.vec").c_str(), list), -1);
   EXPECT_EQ(list.size(), 0);
 
   const std::string db = Write("l.db",
@@ -154,7 +139,7 @@ TEST_F(MenuFilesTest, ItemLists) {
                                "\t</x>\n\t<submenu> first item </submenu>\n\t<submenu></submenu>\n</list>\n");
   EXPECT_EQ(ReadMenuItemList(db.c_str(), list), 1);
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"bottom", "bottom", "first item", ""}));
-  EXPECT_EQ(ReadMenuItemList((folder + "/none.db").c_str(), list), 0);
+  EXPECT_EQ(ReadMenuItemList(Path("none.db").c_str(), list), 0);
   EXPECT_EQ(ReadMenuItemList(Write("l.txt", "2\na b\n").c_str(), list), 0);
   EXPECT_EQ(ReadMenuItemList(nullptr, list), 0);
   EXPECT_EQ(list.size(), 0);

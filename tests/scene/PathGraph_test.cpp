@@ -5,45 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/TempFolderTest.h"
+
 namespace {
 
-class PathGraphFiles : public ::testing::Test {
+class PathGraphFiles : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ruv-pathgraph-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string Write(const std::string& content) {
-    std::string path = dir + "/in.ptf";
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
   // A file of count slots with these "v" and "e" texts.
   std::string File(const std::string& count, const std::vector<std::string>& v, const std::vector<std::string>& e) {
     std::string text = "<>\n\t<graph> " + count + "\n\t</graph>\n\t<vertex> \n";
     for (const std::string& line : v) text += "\t\t<v> " + line + "\n\t\t</v>\n";
     text += "\t</vertex>\n\t<edge> \n";
     for (const std::string& line : e) text += "\t\t<e> " + line + "\n\t\t</e>\n";
-    return Write(text + "\t</edge>\n</>\n");
+    return Write("in.ptf", text + "\t</edge>\n</>\n");
   }
-
-  std::string dir;
 };
 
 // "slot:edge targets" of every existing point, e.g. "0:1,2 1:0 ".
@@ -94,10 +72,10 @@ TEST_F(PathGraphFiles, ReadsOnlyWhatTheFormatAllows) {
   EXPECT_EQ(3, PathVertexAt(graph, 0)->GetRegion());
 
   // Without a "vertex" node there are no points, so no edges either; a missing file is empty.
-  ReadWalkGraphFile(graph, Write("<x> <graph> 3 </graph> <edge> <e> 0 1 </e> </edge> </x>").c_str(), 1.0f);
+  ReadWalkGraphFile(graph, Write("in.ptf", "<x> <graph> 3 </graph> <edge> <e> 0 1 </e> </edge> </x>").c_str(), 1.0f);
   EXPECT_EQ(3, graph.GetCount());
   EXPECT_EQ("", Shape(graph));
-  ReadWalkGraphFile(graph, (dir + "/none.ptf").c_str(), 1.0f);
+  ReadWalkGraphFile(graph, Path("none.ptf").c_str(), 1.0f);
   EXPECT_EQ(0, graph.GetCount());
 }
 
@@ -129,7 +107,7 @@ TEST_F(PathGraphFiles, WritesEveryPointAndDirectedEdgeInSlotOrder) {
   ConnectPathVertices(graph, 1, 0, 10.0f);  // already joined
   ConnectPathVertices(graph, 2, 3, 10.0f);  // empty slot
   ConnectPathVertices(graph, 2, 2, 10.0f);  // itself
-  std::string out = dir + "/out.ptf";
+  std::string out = Path("out.ptf");
   WriteWalkGraphFile(graph, out.c_str());
   EXPECT_EQ(
       "<>\n"
@@ -153,8 +131,8 @@ TEST_F(PathGraphFiles, WritesEveryPointAndDirectedEdgeInSlotOrder) {
   ReadWalkGraphFile(again, out.c_str(), 10.0f);
   EXPECT_EQ(Shape(graph), Shape(again));
   EXPECT_EQ(-0.25f, PathVertexAt(again, 4)->GetZ());
-  WriteWalkGraphFile(again, (dir + "/again.ptf").c_str());
-  EXPECT_EQ(Read(out), Read(dir + "/again.ptf"));
+  WriteWalkGraphFile(again, Path("again.ptf").c_str());
+  EXPECT_EQ(Read(out), Read(Path("again.ptf")));
 }
 
 TEST(PathGraph, NearestPointTakesTheLowerSlotOnATieAndDisabledOnes) {

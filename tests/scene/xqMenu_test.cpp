@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "scene/MenuFiles.h"
+#include "foundation/TempFolderTest.h"
 #include "scene/xqTekst.h"
 #include "support/ChildRun.h"
 #include "support/DrawingKit.h"
@@ -48,29 +49,22 @@ const char* kDescription =
     "\t</menu>\n"
     "</m>\n";
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public TempFolderTest {
  protected:
   void SetUp() override {
     ruvtest::StartVideo(320, 240);
     scene = std::make_unique<SceneManager>();
     SceneManager::Current = scene.get();
-    char pattern[] = "/tmp/ruv-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    TempFolderTest::SetUp();
     menu = std::make_unique<xqMenu>(Write("menu.db", kDescription).c_str());
   }
   void TearDown() override {
     menu.reset();
     scene.reset();
     SceneManager::Current = nullptr;
-    std::filesystem::remove_all(folder);
+    TempFolderTest::TearDown();
   }
 
-  std::string Write(const char* name, const std::string& content) {
-    const std::string path = folder + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
   // "name@x,y wxh" of an item.
   static std::string Where(xqMenu* item) {
     if (item == nullptr) return "none";
@@ -93,7 +87,6 @@ class MenuTest : public ::testing::Test {
 
   std::unique_ptr<SceneManager> scene;
   std::unique_ptr<xqMenu> menu;
-  std::string folder;
 };
 
 TEST_F(MenuTest, TheDescriptionLaysOutTheItems) {
@@ -189,7 +182,7 @@ TEST_F(MenuTest, ListsAddedAtTheBackAndTheFront) {
   EXPECT_EQ(Children(menu->FindItem("undo")),
             (std::vector<std::string>{"2@-30,50 60x20 Y", "1@30,50 60x20 X"}));
   // Lists without their two directions, missing or of another kind add nothing.
-  for (const std::string& list : {VecList("one.vec", {"bottom"}), folder + "/none.vec", folder + "/none.db",
+  for (const std::string& list : {VecList("one.vec", {"bottom"}), Path("none.vec"), Path("none.db"),
                                    Write("l.txt", "3\nbottom bottom Z\n"),
                                    Write("short.db", "<l>\n<submenu> bottom </submenu>\n</l>\n")}) {
     menu->AddBack("zoom", list.c_str());
@@ -303,7 +296,7 @@ TEST_F(MenuTest, DescriptionsWithoutItems) {
   empty.ShowItem("x");
   empty.AddBack("x", nullptr);
   empty.Draw();
-  xqMenu unreadable((folder + "/none.db").c_str());
+  xqMenu unreadable(Path("none.db").c_str());
   EXPECT_TRUE(unreadable.GetChildren().empty());
   ASSERT_NE(unreadable.GetItemBackground(), nullptr);
   EXPECT_EQ(unreadable.GetItemBackground()->GetWidth(), 80);

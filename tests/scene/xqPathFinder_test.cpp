@@ -7,37 +7,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TempFolderTest.h"
 #include "support/DrawingKit.h"
 
 using ruvtest::RGBA;
 
 namespace {
 
-class PathFinderTest : public ::testing::Test {
+class PathFinderTest : public TempFolderTest {
  protected:
   void SetUp() override {
     ruvtest::StartVideo(320, 240);
-    char pattern[] = "/tmp/ruv-pathfinder-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return dir + "/" + name; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
+    TempFolderTest::SetUp();
   }
   // A w x h ".ruv" picture, opaque except where hole(x, y) says.
   template <class Hole>
@@ -55,8 +43,6 @@ class PathFinderTest : public ::testing::Test {
   std::string Solid(const std::string& name, int w, int h) {
     return Picture(name, w, h, [](int, int) { return false; });
   }
-
-  std::string dir;
 };
 
 // "slot(x,y)>targets" of every point, the targets in edge order or sorted.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/TempFolderTest.h"
 #include "support/DrawingKit.h"
 
 namespace {
@@ -15,16 +16,12 @@ namespace {
 using ruvtest::PixelOf;
 using ruvtest::RGBA;
 
-class PngWriterTest : public ::testing::Test {
+class PngWriterTest : public TempFolderTest {
 protected:
   void SetUp() override {
     ruvtest::StartVideo(800, 600);
-    char pattern[] = "/tmp/ruv-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    TempFolderTest::SetUp();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
 };
 
 TEST_F(PngWriterTest, PixelsAndAlphaReadBackExactly) {
@@ -35,7 +32,7 @@ TEST_F(PngWriterTest, PixelsAndAlphaReadBackExactly) {
     ruvtest::SetPixelOf(picture.img, 0, 0, RGBA{255, 0, 0, 255});
     ruvtest::SetPixelOf(picture.img, 1, 0, RGBA{0, 255, 0, 0});
     ruvtest::SetPixelOf(picture.img, size - 1, size / 2, RGBA{1, 2, 3, 77});
-    std::string path = dir + "/out.png";
+    std::string path = Path("out.png");
     ASSERT_EQ(SavePng(picture.img, path.c_str()), 1);
     SDL_Surface* read = IMG_Load(path.c_str());
     ASSERT_NE(read, nullptr) << IMG_GetError();
@@ -50,11 +47,11 @@ TEST_F(PngWriterTest, PixelsAndAlphaReadBackExactly) {
 }
 
 TEST_F(PngWriterTest, NothingIsWrittenWithoutASurfaceOrAFolder) {
-  EXPECT_EQ(SavePng(nullptr, (dir + "/none.png").c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/none.png"));
+  EXPECT_EQ(SavePng(nullptr, Path("none.png").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.png")));
   Image picture;
   ruvtest::MakePicture(&picture, 0, 0, 2, 2, RGBA{1, 1, 1, 255});
-  EXPECT_EQ(SavePng(picture.img, (dir + "/missing/x.png").c_str()), 0);
+  EXPECT_EQ(SavePng(picture.img, Path("missing/x.png").c_str()), 0);
 }
 
 }  // namespace
