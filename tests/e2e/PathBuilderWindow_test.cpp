@@ -14,18 +14,12 @@
 
 #include "DemoFolder.h"
 #include "WindowKit.h"
+#include "support/WalkGraphText.h"
 
 namespace {
 
 using ruvtest::Rgb;
-
-std::string GraphFile(int count, const std::vector<std::string>& v, const std::vector<std::string>& e) {
-  std::string text = "<>\n\t<graph> " + std::to_string(count) + "\n\t</graph>\n\t<vertex> \n";
-  for (const std::string& line : v) text += "\t\t<v> " + line + "\n\t\t</v>\n";
-  text += "\t</vertex>\n\t<edge> \n";
-  for (const std::string& line : e) text += "\t\t<e> " + line + "\n\t\t</e>\n";
-  return text + "\t</edge>\n</>\n";
-}
+using ruvtest::WalkGraphText;
 
 class PathBuilderWindow : public ruvtest::WindowTest {
  protected:
@@ -78,10 +72,10 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   Do("key Delete");
   Do("type walk.ptf");
   Do("key Return");
-  const std::string first = GraphFile(4,
-                                      {"0 100 410 0.000000 0", "1 300 410 0.000000 0", "2 300 540 0.000000 0",
-                                       "3 100 540 0.000000 0"},
-                                      {"0 3", "1 2", "2 1", "2 3", "3 2", "3 0"});
+  const std::string first = WalkGraphText(4,
+                                          {"0 100 410 0.000000 0", "1 300 410 0.000000 0", "2 300 540 0.000000 0",
+                                           "3 100 540 0.000000 0"},
+                                          {"0 3", "1 2", "2 1", "2 3", "3 2", "3 0"});
   EXPECT_EQ(FileWhen("walk.ptf", first), first);
 
   // A region id for vertex 2; vertex 3 removed with a right click; a pan, then a new vertex
@@ -105,10 +99,10 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   Do("key Escape");
   Do("key ctrl+s");
   Do("key Return");
-  const std::string second = GraphFile(4,
-                                       {"0 100 410 0.000000 0", "1 300 410 0.000000 0", "2 300 540 0.000000 7",
-                                        "3 500 410 0.000000 0"},
-                                       {"1 2", "1 3", "2 1", "3 1"});
+  const std::string second = WalkGraphText(4,
+                                           {"0 100 410 0.000000 0", "1 300 410 0.000000 0", "2 300 540 0.000000 7",
+                                            "3 500 410 0.000000 0"},
+                                           {"1 2", "1 3", "2 1", "3 1"});
   EXPECT_EQ(FileWhen("walk.ptf", second), second);
 
   // A background (the demo's room), the chain grown over its floor, a preview of the demo's
@@ -151,11 +145,11 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
     std::snprintf(text, sizeof text, "%f", static_cast<double>(static_cast<float>(byte - 127) / 127.0f));
     return std::string(text);
   };
-  const std::string third = GraphFile(6,
-                                      {"0 100 410 " + depth(123) + " 0", "1 300 410 " + depth(102) + " 0",
-                                       "2 300 540 " + depth(187) + " 7", "3 500 410 " + depth(81) + " 0",
-                                       "4 660 450 " + depth(144) + " 0", "5 560 540 " + depth(165) + " 0"},
-                                      {"1 2", "1 3", "2 1", "2 5", "3 1", "3 4", "4 3", "4 5", "5 4", "5 2"});
+  const std::string third = WalkGraphText(6,
+                                          {"0 100 410 " + depth(123) + " 0", "1 300 410 " + depth(102) + " 0",
+                                           "2 300 540 " + depth(187) + " 7", "3 500 410 " + depth(81) + " 0",
+                                           "4 660 450 " + depth(144) + " 0", "5 560 540 " + depth(165) + " 0"},
+                                          {"1 2", "1 3", "2 1", "2 5", "3 1", "3 4", "4 3", "4 5", "5 4", "5 2"});
   EXPECT_EQ(FileWhen("walk.ptf", third), third);
 
   // The menu's Exit ends the editor; the fields remember their names.

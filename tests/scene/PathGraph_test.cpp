@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/TempFolderTest.h"
+#include "support/WalkGraphText.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ class PathGraphFiles : public TempFolderTest {
  protected:
   // A file of count slots with these "v" and "e" texts.
   std::string File(const std::string& count, const std::vector<std::string>& v, const std::vector<std::string>& e) {
-    std::string text = "<>\n\t<graph> " + count + "\n\t</graph>\n\t<vertex> \n";
-    for (const std::string& line : v) text += "\t\t<v> " + line + "\n\t\t</v>\n";
-    text += "\t</vertex>\n\t<edge> \n";
-    for (const std::string& line : e) text += "\t\t<e> " + line + "\n\t\t</e>\n";
-    return Write("in.ptf", text + "\t</edge>\n</>\n");
+    return Write("in.ptf", ruvtest::WalkGraphText(count, v, e));
   }
 };
 

@@ -30,10 +30,13 @@
 #include "support/FontKit.h"
 #include "support/FrameScript.h"
 #include "support/GameFolder.h"
+#include "support/WalkGraphText.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
 
 namespace {
+
+using ruvtest::WalkGraphText;
 
 std::string SourceFile(const std::string& relative) {
   const char* dir = std::getenv("RUV_SOURCE_DIR");
@@ -41,15 +44,6 @@ std::string SourceFile(const std::string& relative) {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
-}
-
-// A walk-graph file as the editor writes it: the slot count, "v" lines, "e" lines.
-std::string GraphFile(int count, const std::vector<std::string>& v, const std::vector<std::string>& e) {
-  std::string text = "<>\n\t<graph> " + std::to_string(count) + "\n\t</graph>\n\t<vertex> \n";
-  for (const std::string& line : v) text += "\t\t<v> " + line + "\n\t\t</v>\n";
-  text += "\t</vertex>\n\t<edge> \n";
-  for (const std::string& line : e) text += "\t\t<e> " + line + "\n\t\t</e>\n";
-  return text + "\t</edge>\n</>\n";
 }
 
 class EditorTest : public ::testing::Test {
@@ -179,10 +173,10 @@ TEST_F(EditorTest, ClicksChainVerticesAndRightClicksRemoveThem) {
   ExpectState(pathbuilderGame::kInitial);
   EXPECT_EQ(Run(), "exit");
 
-  EXPECT_EQ(game.ReadFile("hall.ptf"), GraphFile(4,
-                                                 {"0 100 100 0.000000 0", "1 200 100 0.000000 0",
-                                                  "3 104 205 0.000000 0"},
-                                                 {"1 3", "3 1"}));
+  EXPECT_EQ(game.ReadFile("hall.ptf"), WalkGraphText(4,
+                                                     {"0 100 100 0.000000 0", "1 200 100 0.000000 0",
+                                                      "3 104 205 0.000000 0"},
+                                                     {"1 3", "3 1"}));
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
 }
 
@@ -192,7 +186,7 @@ TEST_F(EditorTest, RightClicksOnAnEmptyGraphRemoveNothing) {
   SaveAs("empty.ptf");
   EXPECT_EQ(Run(), "exit");
   // An empty graph writes no count at all.
-  EXPECT_EQ(game.ReadFile("empty.ptf"), GraphFile(0, {}, {}));
+  EXPECT_EQ(game.ReadFile("empty.ptf"), WalkGraphText(0, {}, {}));
 }
 
 // Selection in "zooming": a click replaces the selection, a Ctrl click adds to it, and a drag
@@ -288,9 +282,9 @@ TEST_F(EditorTest, SliderSetsDepthsAndShiftSpreadsThem) {
   SaveAs("depths.ptf");
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("depths.ptf"),
-            GraphFile(4, {"0 100 400 0.929134 0", "1 110 300 0.929134 0", "2 120 200 0.929134 0",
-                          "3 130 100 0.929134 0"},
-                      {}));
+            WalkGraphText(4, {"0 100 400 0.929134 0", "1 110 300 0.929134 0", "2 120 200 0.929134 0",
+                              "3 130 100 0.929134 0"},
+                          {}));
 }
 
 // Region ids: "p" shows the labels; a click on a vertex opens the id input on it; Enter takes
@@ -319,13 +313,13 @@ TEST_F(EditorTest, RegionIdsAreTypedIntoTheIdInput) {
   SaveAs("regions.ptf");
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("regions.ptf"),
-            GraphFile(2, {"0 100 100 0.000000 12", "1 300 100 0.000000 0"}, {}));
+            WalkGraphText(2, {"0 100 100 0.000000 12", "1 300 100 0.000000 0"}, {}));
 }
 
 // Space and a drag pan everything; the file is written and read with the background back at
 // (0, 0).
 TEST_F(EditorTest, PanningMovesEverythingAndFilesStayRelativeToTheBackground) {
-  game.WriteFile("two.ptf", GraphFile(3, {"0 10 20 0.000000 3", "2 40 50 -0.500000 0"}, {"0 2", "2 0"}));
+  game.WriteFile("two.ptf", WalkGraphText(3, {"0 10 20 0.000000 3", "2 40 50 -0.500000 0"}, {"0 2", "2 0"}));
   user->Key(SDLK_v).Click(100, 100);
   user->Drag({{400, 300}, {420, 310}, {450, 330}}, {SDLK_SPACE});
   Expect([](pathbuilderGame& e) {
@@ -352,7 +346,7 @@ TEST_F(EditorTest, PanningMovesEverythingAndFilesStayRelativeToTheBackground) {
   });
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("panned.ptf"),
-            GraphFile(2, {"0 100 100 0.000000 0", "1 200 100 0.000000 0"}, {"0 1", "1 0"}));
+            WalkGraphText(2, {"0 100 100 0.000000 0", "1 200 100 0.000000 0"}, {"0 1", "1 0"}));
 }
 
 TEST_F(EditorTest, RemovingAVertexDropsItFromTheSelection) {
@@ -554,7 +548,7 @@ TEST_F(EditorTest, WithoutItsMenuFileTheKeysStillWork) {
   SaveAs("menuless.ptf");
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("menuless.ptf"),
-            GraphFile(2, {"0 40 10 0.000000 0", "1 100 10 0.000000 0"}, {"0 1", "1 0"}));
+            WalkGraphText(2, {"0 40 10 0.000000 0", "1 100 10 0.000000 0"}, {"0 1", "1 0"}));
 }
 
 }  // namespace
