@@ -55,6 +55,19 @@ int FindWithin(const char* text, int limit, const char* pattern, int from)
 
 } // namespace
 
+bool SameText(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+bool EndsWith(const char* text, const char* suffix)
+{
+    if (text == nullptr || suffix == nullptr)
+        return false;
+    const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
 bool IsBlankChar(char c)
 {
     return c == '\t' || c == '\n' || c == ' ';

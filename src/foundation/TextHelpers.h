@@ -11,6 +11,10 @@
 
 class xqString;
 
+// Text comparison: both texts exist and are equal; text exists and ends with suffix.
+bool SameText(const char* a, const char* b);
+bool EndsWith(const char* text, const char* suffix);
+
 // Text scanning.
 bool IsBlankChar(char c);
 // Index of the first character at or after pos that is not a blank (the terminator and

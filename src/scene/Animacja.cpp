@@ -8,16 +8,11 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/FrameSoundTable.h"
 #include "scene/WalkLink.h"
 #include "scene/xqFilter.h"
-
-namespace {
-
-bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
-
-}  // namespace
 
 // ---- construction ----
 
@@ -228,7 +223,7 @@ const char* Animacja::GetNameOfAction(int index) {
 
 int Animacja::GetActionNrByName(const char* name) {
   for (int i = 0; i < ActionTotal(); i++)
-    if (SameName(actions[i]->GetFrameName(), name)) return i;
+    if (SameText(actions[i]->GetFrameName(), name)) return i;
   return ActionTotal();
 }
 
@@ -237,7 +232,7 @@ int Animacja::IsPlaying() { return playing ? currentAction + 1 : 0; }
 int Animacja::IsPlayingAction(int action) { return playing && action == currentAction ? currentAction + 1 : 0; }
 
 int Animacja::IsPlayingActionByName(const char* name) {
-  return playing && SameName(GetActionName(), name) ? currentAction + 1 : 0;
+  return playing && SameText(GetActionName(), name) ? currentAction + 1 : 0;
 }
 
 const char* Animacja::GetCurrentFrameName() {
@@ -352,7 +347,7 @@ void Animacja::ChangeAction(int action) {
 }
 
 void Animacja::ChangeActionByName(const char* name) {
-  if (SameName(GetActionName(), name)) return;
+  if (SameText(GetActionName(), name)) return;
   int action = GetActionNrByName(name);
   if (action < ActionTotal()) ChangeAction(action);
 }

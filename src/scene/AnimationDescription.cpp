@@ -142,11 +142,6 @@ void ParseText(const char* text, AnimationDescription& out) {
   }
 }
 
-bool EndsWith(const std::string& text, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
 // The character inside the comment before image path i: '0' + i, counted round again before
 // it would reach the byte 0xFF (or wrap to 0), which stop the reader's comment search.
 char CountingCharacter(int i) { return static_cast<char>('0' + i % 207); }
@@ -195,7 +190,7 @@ std::string WriteAnimationDescription(const AnimationDescription& description) {
   }
   out += "<files>\t";
   const std::string first = description.files.empty() ? std::string() : description.files[0];
-  if (EndsWith(first, "ruv") || EndsWith(first, "w16")) {
+  if (EndsWith(first.c_str(), "ruv") || EndsWith(first.c_str(), "w16")) {
     out += "0\n\t<< >>\t";
     AppendField(out, first, '\n');
   } else {

@@ -29,11 +29,6 @@ int ScanFields(const char* text, std::initializer_list<int*> fields, const char*
   return read;
 }
 
-bool EndsWith(const char* text, const char* suffix) {
-  const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
-  return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
-}
-
 // The three words of an item node; a word the text lacks keeps the value it had.
 void ReadItemWords(const char* text, std::string& label, std::string& submenu, std::string& items) {
   const char* p = text;

@@ -6,13 +6,12 @@
 
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/MenuFiles.h"
 #include "scene/xqTekst.h"
 
 namespace {
-
-bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
 
 // A new canvas of the description's size and colour with its black border.
 xqCanvas* MakeBackground(const MenuDescription& d, int w, int h) {
@@ -304,7 +303,7 @@ void xqMenu::RebuildPage() {
 // ---- finding, opening and closing ----
 
 xqMenu* xqMenu::FindItem(const char* name) {
-  if (label && SameName(GetFrameName(), name)) return this;
+  if (label && SameText(GetFrameName(), name)) return this;
   if (children.empty()) return nullptr;
   const int mode = root->searchMode;
   if (mode == 2 && !open) return nullptr;
@@ -375,7 +374,7 @@ void xqMenu::ShowItem(const char* name) {
 
 int xqMenu::IsChecked(const char* name) {
   xqMenu* hit = root->lastHit;
-  return hit != nullptr && SameName(hit->GetFrameName(), name) ? 1 : 0;
+  return hit != nullptr && SameText(hit->GetFrameName(), name) ? 1 : 0;
 }
 
 void xqMenu::ShowIfChecked(const char* name) {

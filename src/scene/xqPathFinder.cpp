@@ -9,16 +9,12 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
 #include "scene/xqFilter.h"
 
 namespace {
-
-bool EndsWith(const char* text, const char* suffix) {
-  size_t n = std::strlen(text), m = std::strlen(suffix);
-  return n >= m && std::strcmp(text + n - m, suffix) == 0;
-}
 
 int ScreenWidth() { return GraphAPI::ScreenImage.w; }
 int ScreenHeight() { return GraphAPI::ScreenImage.h; }

@@ -10,6 +10,7 @@
 #include "engine/MouseCursor.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/xqFilter.h"
 #include "scene/xqMenu.h"
@@ -68,11 +69,6 @@ int ClickY() {
   const SDL_Event& event = SceneManager::Event;
   if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return SceneManager::GetMouseY();
   return WrapAdd(event.button.y, GraphAPI::OffsetY);
-}
-
-bool EndsWith(const char* text, const char* suffix) {
-  const size_t n = std::strlen(text), m = std::strlen(suffix);
-  return n >= m && std::strcmp(text + n - m, suffix) == 0;
 }
 
 void Register(Obraz* drawable, int z) {

@@ -17,6 +17,22 @@ std::string TextOf(const xqString& s)
     return s.GetText() == nullptr ? std::string("<none>") : std::string(s.GetText());
 }
 
+TEST(TextHelpersTest, SameTextAndEndsWithNeedBothTexts)
+{
+    EXPECT_TRUE(SameText("walk", "walk"));
+    EXPECT_FALSE(SameText("walk", "walks"));
+    EXPECT_FALSE(SameText(nullptr, "walk"));
+    EXPECT_FALSE(SameText(nullptr, nullptr));
+
+    EXPECT_TRUE(EndsWith("hero.zrv", "zrv"));
+    EXPECT_TRUE(EndsWith("zrv", "zrv"));
+    EXPECT_TRUE(EndsWith("a", ""));
+    EXPECT_FALSE(EndsWith("rv", "zrv"));
+    EXPECT_FALSE(EndsWith("hero.zrv.bak", "zrv"));
+    EXPECT_FALSE(EndsWith(nullptr, "zrv"));
+    EXPECT_FALSE(EndsWith("zrv", nullptr));
+}
+
 TEST(TextHelpersTest, BlanksAreTabLineFeedAndSpace)
 {
     EXPECT_TRUE(IsBlankChar('\t'));
