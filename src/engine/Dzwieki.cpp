@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/GraphAPI.h"
+#include "foundation/WrapMath.h"
 
 Dzwieki* Dzwieki::Channels[Dzwieki::ChannelTableSize] = {};
 int Dzwieki::GlobalVolume = 100;
@@ -28,12 +29,6 @@ struct AudioLock {
   AudioLock(const AudioLock&) = delete;
   AudioLock& operator=(const AudioLock&) = delete;
 };
-
-int SaturateToInt(long long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 // A mixer volume from a value in floating point: single precision, truncated, 0..128.
 int ToMixerVolume(double value) {

@@ -29,12 +29,6 @@ using pixels::WithAccess;
 
 namespace {
 
-int Saturate(long long v) {
-  return v > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
-         : v < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
-                                               : static_cast<int>(v);
-}
-
 bool HasSurface(const Image* r) { return r && r->img; }
 
 const int kMaxAddStrength = 255 * 65536;
@@ -82,13 +76,7 @@ int RealHeight(const Image* r) { return MaxInt(0, MinInt(r->h, r->img->h)); }
 int ClampInt(long long v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : static_cast<int>(v)); }
 
 // trunc(v * f) as an int, saturating; NaN gives 0.
-int ScaleTrunc(int v, float f) {
-  const double product = static_cast<double>(v) * static_cast<double>(f);
-  if (std::isnan(product)) return 0;
-  if (product >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (product <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(product);
-}
+int ScaleTrunc(int v, float f) { return SaturatingTrunc(static_cast<double>(v) * static_cast<double>(f)); }
 
 bool FitsRect(long long v) { return v >= -32768 && v <= 32767; }
 
@@ -759,10 +747,10 @@ void GraphAPI::CutAlpha(Image* image) {
     };
     // Points (x, y), 0 <= x < w, 0 <= y < h, read the surface at (x - image.x, y - image.y):
     // only those over the real surface can hold an opaque pixel, so the scans keep to them.
-    const int xFrom = Saturate(std::max(0LL, static_cast<long long>(image->x)));
-    const int xTo = Saturate(std::min<long long>(image->w, static_cast<long long>(image->x) + surface->w));
-    const int yFrom = Saturate(std::max(0LL, static_cast<long long>(image->y)));
-    const int yTo = Saturate(std::min<long long>(image->h, static_cast<long long>(image->y) + surface->h));
+    const int xFrom = SaturateToInt(std::max(0LL, static_cast<long long>(image->x)));
+    const int xTo = SaturateToInt(std::min<long long>(image->w, static_cast<long long>(image->x) + surface->w));
+    const int yFrom = SaturateToInt(std::max(0LL, static_cast<long long>(image->y)));
+    const int yTo = SaturateToInt(std::min<long long>(image->h, static_cast<long long>(image->y) + surface->h));
     auto columnHas = [&](int x) {
       for (int y = yFrom; y < yTo; ++y)
         if (opaqueAt(x, y)) return true;

@@ -70,13 +70,6 @@ void TakeSettings(Obraz* self, Settings& settings) {
   if (settings.hidden) self->Hide();
 }
 
-// Truncation toward zero that saturates instead of overflowing (script factors are untrusted).
-int TruncToInt(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -269,8 +262,8 @@ void Obraz::ApplyGlobalScale() { Scale(GraphAPI::ScaleX, GraphAPI::ScaleY); }
 
 void Obraz::Scale(float sx, float sy) {
   if (sx == 1.0f && sy == 1.0f) return;
-  lodx = TruncToInt(static_cast<float>(lodx * sx));
-  lody = TruncToInt(static_cast<float>(lody * sy));
+  lodx = SaturatingTrunc(static_cast<float>(lodx * sx));
+  lody = SaturatingTrunc(static_cast<float>(lody * sy));
   GraphAPI::Zoom(&area, sx, sy);
   GetScreenImage();
   Refresh();
@@ -324,8 +317,8 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
     float u = otherHeight / 2.0f + static_cast<float>(offsetY);
     float newX = static_cast<float>(otherPosX) + (t * c - u * s) - area.w / 2.0f + 0.5f;
     float newY = static_cast<float>(otherPosY) + (u * c + t * s) - area.h / 2.0f + 0.5f;
-    area.x = TruncToInt(newX);
-    area.y = TruncToInt(newY);
+    area.x = SaturatingTrunc(newX);
+    area.y = SaturatingTrunc(newY);
   }
   Refresh();
   return 1;

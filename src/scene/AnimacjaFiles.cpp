@@ -8,6 +8,7 @@
 
 #include "engine/GraphAPI.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
 #include "scene/AnimationDescription.h"
 
@@ -20,11 +21,7 @@ float Fraction(float value) { return value - std::trunc(value); }
 
 // A scaled frame offset: the integer part of fraction + 0.5 + scale x value.
 int ScaleOffset(float fraction, float scale, int value) {
-  double scaled = static_cast<double>(fraction) + 0.5 + static_cast<double>(scale * static_cast<float>(value));
-  if (!(scaled == scaled)) return 0;
-  if (scaled >= 2147483647.0) return 2147483647;
-  if (scaled <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(scaled);
+  return SaturatingTrunc(static_cast<double>(fraction) + 0.5 + static_cast<double>(scale * static_cast<float>(value)));
 }
 
 }  // namespace

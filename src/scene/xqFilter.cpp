@@ -9,6 +9,7 @@
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
 #include "foundation/PointerArray.h"
+#include "foundation/WrapMath.h"
 
 xqFilter* xqFilter::firstAlive = nullptr;
 
@@ -16,19 +17,8 @@ namespace {
 
 // The nearest int, halves away from zero (an exact value stays exact whatever its sign),
 // saturated at the int limits; NaN gives 0.
-int RoundToInt(double value) {
-  if (std::isnan(value)) return 0;
-  const double rounded = std::round(value);
-  if (rounded >= 2147483647.0) return 2147483647;
-  if (rounded <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(rounded);
-}
-
-int SaturateToInt(long long value) {
-  if (value > 2147483647LL) return 2147483647;
-  if (value < -2147483648LL) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
+// The nearest int, halves away from zero, held at the int limits; NaN gives 0.
+int RoundToInt(double value) { return SaturatingTrunc(std::round(value)); }
 
 }  // namespace
 
