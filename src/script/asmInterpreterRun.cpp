@@ -1,5 +1,5 @@
-// The interpreter's hot loop: runs a method body's contiguous instructions with one switch.
-// Named operands remember what they were found to be (asmNameCache), so a loop looks each
+// The interpreter's hot loop: runs a method body's contiguous instructions, jumping from
+// each one's code straight to the next one's. Named operands remember what they were found to be (asmNameCache), so a loop looks each
 // name up once; int arithmetic, copies and comparisons on int values run without virtual
 // calls; every other case goes through the value operations, which give the behaviour of
 // every type. Nothing here allocates.
@@ -28,28 +28,27 @@
 #define RUV_COLD __attribute__((noinline))
 
 namespace {
+
+// The cache that never holds, shown while no interpreter exists.
 asmNameCache noNameCaches[1];
+
 }  // namespace
+
 asmNameCache* asmNameCaches = noNameCaches;
 
 namespace {
 
-// The slot of local N of the running frame; slots outside the locals array (below the
-// first slot or past the last) are the fatal "locals stack overflow".
-RUV_HOT asmVarReg* LocalSlot(int number) {
-  unsigned long long slot =
-      static_cast<unsigned long long>(static_cast<long long>(asmMachine::LocalsBase) + number);
-  if (slot >= static_cast<unsigned long long>(asmMachine::LocalsSize)) ScriptError("locals stack overflow");
-  return &asmMachine::Locals[slot];
-}
-
-// The same with the locals base at hand (the loop keeps it in a register: it changes only
-// around calls, which put it back).
+// The slot of local N of a frame at base; slots outside the locals array (below the first
+// slot or past the last) are the fatal "locals stack overflow". The loop keeps the base of
+// the running frame at hand: it changes only around calls, which put it back.
 RUV_HOT asmVarReg* LocalSlotAt(int base, int number) {
   unsigned long long slot = static_cast<unsigned long long>(static_cast<long long>(base) + number);
   if (slot >= static_cast<unsigned long long>(asmMachine::LocalsSize)) ScriptError("locals stack overflow");
   return &asmMachine::Locals[slot];
 }
+
+// The slot of local N of the running frame.
+RUV_HOT asmVarReg* LocalSlot(int number) { return LocalSlotAt(asmMachine::LocalsBase, number); }
 
 RUV_HOT asmVarReg* RegisterSlot(int number) { return &asmMachine::Registers[number]; }
 
