@@ -89,29 +89,6 @@ asmClassObj::~asmClassObj() {
   delete extras;
 }
 
-void asmClassObj::Name::Set(const char* text) {
-  Free();
-  if (text == nullptr) {
-    small[kState] = kAbsent;
-    return;
-  }
-  size_t length = std::strlen(text);
-  if (length < static_cast<size_t>(kState)) {
-    std::memcpy(small, text, length + 1);
-    small[kState] = kInPlace;
-    return;
-  }
-  char* copy = new char[length + 1];
-  std::memcpy(copy, text, length + 1);
-  big = copy;
-  small[kState] = kOnHeap;
-}
-
-void asmClassObj::Name::Free() {
-  if (small[kState] == kOnHeap) delete[] big;
-  small[kState] = kAbsent;
-}
-
 asmClassObj::Extras& asmClassObj::GetExtras() {
   if (extras == nullptr) extras = new Extras();
   return *extras;

@@ -7,6 +7,7 @@
 #define RUV_SCRIPT_ASMCLASSOBJ_H
 
 #include "foundation/NameTrie.h"
+#include "foundation/ShortText.h"
 #include "foundation/xqString.h"
 
 class asmClass;
@@ -105,29 +106,6 @@ class asmClassObj {
   static int NextId() { return idCounter; }
 
  private:
-  // An object's name in 16 bytes: short names (up to 14 characters) in place, longer ones
-  // on the heap; absent until assigned.
-  class Name {
-   public:
-    Name() { small[kState] = kAbsent; }
-    ~Name() { Free(); }
-    Name(const Name&) = delete;
-    Name& operator=(const Name&) = delete;
-    const char* Get() const {
-      return small[kState] == kInPlace ? small : small[kState] == kOnHeap ? big : nullptr;
-    }
-    void Set(const char* text);
-
-   private:
-    void Free();
-    static const int kState = 15;
-    enum : char { kInPlace = 0, kOnHeap = 1, kAbsent = 2 };
-    union {
-      char small[16];
-      char* big;
-    };
-  };
-
   // What few objects need: bound methods, reference links, a scratch text.
   struct Extras {
     asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
@@ -147,7 +125,7 @@ class asmClassObj {
   asmClassObj* builder;                   // not owned
   mutable NameTrie<asmClassObj>* vars;    // owned; null until the first variable
   Extras* extras;                         // owned; null until needed
-  Name name;
+  ShortText name;                         // absent until assigned
   int id;
   unsigned short eventBits;               // bit n: a method is bound to event n
 

@@ -66,7 +66,6 @@ void asmInterpreter::Clear() {
   delete labels;
   labels = nullptr;
   pendingJumps.clear();
-  compiledBodies_.clear();
   initQueue.clear();
   for (asmMethod* body : replacedBodies_) delete body;
   replacedBodies_.clear();
@@ -160,7 +159,6 @@ void asmInterpreter::CreateGlobalModule() {
   entry->owns = true;
   asmMachine::GlobalClass = global;
   globalInitMethod = global->NewMethod("init");
-  compiledBodies_.push_back(globalInitMethod);
   asmMachine::GlobalObject = NewScriptObject("global", "global");
   // Queued last, after every module (Load).
   if (!initQueue.empty() && initQueue.back() == asmMachine::GlobalObject) initQueue.pop_back();

@@ -144,8 +144,13 @@ class asmInterpreter {
   NameTrie<int>* blockKeywords = nullptr;
   NameTrie<asmClassObj>* globalObjects = nullptr;  // entries own their objects
   NameTrie<int>* labels = nullptr;
-  // Jumps of the source in compile order, as (body, instruction index).
-  std::vector<std::pair<asmMethod*, int>> pendingJumps;
+  // Jumps of the source in compile order, with their label's entry (null for no name).
+  struct PendingJump {
+    asmMethod* body;
+    int index;
+    NameTrie<int>* label;
+  };
+  std::vector<PendingJump> pendingJumps;
   std::vector<asmClassObj*> initQueue;        // objects whose "init" runs after loading
   asmClass* currentClass = nullptr;           // class receiving "method" and "parent"
   asmMethod* compiledMethod = nullptr;        // method being compiled
@@ -165,9 +170,7 @@ class asmInterpreter {
   void ForgetNameCaches();
   // asmNameCaches shows only the cache that never holds (no interpreter).
   static void ShowNoNameCaches();
-  // Every body compiled from the source, in the order made (for the joining of instruction
-  // pairs once the labels are known).
-  std::vector<asmMethod*> compiledBodies_;
+
   // Tokens of the line being compiled.
   // A token: a stretch of the line, or of the text built for a string literal.
   struct Token {
@@ -203,9 +206,9 @@ class asmInterpreter {
   void CompileParent(int opcode);
   void CompileMethod(int opcode);
   void MakeInstruction(int opcode, int operandCount, asmInstruction& instruction);
-  // Lets each "add"/"sub"/"mul" carry a following "pop", and each "cmp" a following
-  // conditional jump, where no jump lands between them.
-  void JoinInstructionPairs();
+  // Lets an "add"/"sub"/"mul" carry the "pop" just appended after it, and a "cmp" the
+  // jump (until a jump turns out to land between them).
+  void JoinWithPrevious(asmMethod* body);
   void DeclareLabel(Token name);
 
   // Calls "init" on an object that has its own (class or bound methods); others are passed over.

@@ -293,10 +293,9 @@ inline size_t HashName(const char* name, size_t length) {
          static_cast<unsigned char>(name[length - 1]) * 3 + static_cast<unsigned char>(name[length / 2]);
 }
 
-const OpcodeSlot* OpcodeSlots() {
-  static OpcodeSlot slots[kOpcodeSlots];
-  static bool built = false;
-  if (!built) {
+struct OpcodeTable {
+  OpcodeSlot slots[kOpcodeSlots];
+  OpcodeTable() {
     for (int opcode = 0; opcode < asmInterpreter::kOpcodeCount; opcode++) {
       const char* name = kOpcodes[opcode].name;
       size_t length = std::strlen(name);
@@ -304,9 +303,15 @@ const OpcodeSlot* OpcodeSlots() {
       while (slots[at].name != nullptr) at = (at + 1) % kOpcodeSlots;
       slots[at] = {name, length, opcode};
     }
-    built = true;
   }
-  return slots;
+};
+const OpcodeTable kOpcodeTable;
+
+// Whether the length bytes at a and b are equal (short names: no call).
+inline bool SameBytes(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; i++)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -314,9 +319,9 @@ const OpcodeSlot* OpcodeSlots() {
 int asmInterpreter::OpcodeOf(const char* name) { return OpcodeOf(name, std::strlen(name)); }
 
 int asmInterpreter::OpcodeOf(const char* name, size_t length) {
-  const OpcodeSlot* slots = OpcodeSlots();
+  const OpcodeSlot* slots = kOpcodeTable.slots;
   for (size_t at = HashName(name, length) % kOpcodeSlots; slots[at].name != nullptr; at = (at + 1) % kOpcodeSlots)
-    if (slots[at].length == length && std::memcmp(slots[at].name, name, length) == 0) return slots[at].opcode;
+    if (slots[at].length == length && SameBytes(slots[at].name, name, length)) return slots[at].opcode;
   return -1;
 }
 
@@ -452,6 +457,54 @@ void asmInterpreter::CompileInstruction(int opcode) {
   if (currentClass == nullptr) CompileFatal("instruction not within class");
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
   MakeInstruction(opcode, kOpcodes[opcode].operands, compiledMethod->AppendInstruction());
+  JoinWithPrevious(compiledMethod);
+}
+
+namespace {
+
+bool IsJump(int opcode) { return opcode >= OP_JMP && opcode <= OP_JAE; }
+
+// The form that runs a joined "add"/"sub"/"mul" of locals, or the plain opcode.
+int LocalsForm(int opcode) {
+  switch (opcode) {
+    case OP_ADD: return OP_ADD_LOCALS;
+    case OP_SUB: return OP_SUB_LOCALS;
+    case OP_MUL: return OP_MUL_LOCALS;
+    default: return opcode;
+  }
+}
+
+int PlainForm(int opcode) {
+  switch (opcode) {
+    case OP_ADD_LOCALS: return OP_ADD;
+    case OP_SUB_LOCALS: return OP_SUB;
+    case OP_MUL_LOCALS: return OP_MUL;
+    default: return opcode;
+  }
+}
+
+bool OfLocals(const asmInstruction& in) {
+  return in.operand1.kind == OPERAND_LOCAL &&
+         (in.operand2.kind == OPERAND_LOCAL || in.operand2.kind == OPERAND_INT);
+}
+
+}  // namespace
+
+// The instruction just appended joins the one before it (see asmFusion); a jump found to
+// land on it later parts them again (ResolveLabels). A "cmp" of locals takes its form at once.
+void asmInterpreter::JoinWithPrevious(asmMethod* body) {
+  int count = body->GetCount();
+  asmInstruction& last = *body->GetInstruction(count - 1);
+  if (last.opcode == OP_CMP && OfLocals(last)) last.opcode = OP_CMP_LOCALS;
+  if (count < 2) return;
+  asmInstruction& before = *body->GetInstruction(count - 2);
+  int opcode = before.opcode;
+  if ((opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL) && last.opcode == OP_POP) {
+    before.fusion = FUSED_POP;
+    if (OfLocals(before) && last.operand1.kind == OPERAND_LOCAL) before.opcode = LocalsForm(opcode);
+  } else if ((opcode == OP_CMP || opcode == OP_CMP_LOCALS) && IsJump(last.opcode)) {
+    before.fusion = FUSED_JUMP;
+  }
 }
 
 void asmInterpreter::CompileJump(int opcode) {
@@ -462,8 +515,10 @@ void asmInterpreter::CompileJump(int opcode) {
   if (jump.operand1.text == nullptr)
     FatalMessage("\nwrong label format");  // this message ends without a line end
   jump.operand1.kind = OPERAND_LABEL;
-  pendingJumps.emplace_back(compiledMethod, compiledMethod->GetCount());
+  // The label's entry, made now if need be: a later declaration sets its position there.
+  pendingJumps.push_back({compiledMethod, compiledMethod->GetCount(), labels->Add(jump.operand1.text)});
   compiledMethod->AddInstruction(jump);
+  JoinWithPrevious(compiledMethod);
 }
 
 void asmInterpreter::CompileDeclaration(int opcode) {
@@ -511,6 +566,7 @@ void asmInterpreter::CompileNew(int opcode) {
   MakeInstruction(opcode, 2, instruction);
   if (compiledMethod != nullptr) {
     compiledMethod->AddInstruction(instruction);
+    JoinWithPrevious(compiledMethod);
     return;
   }
   // Outside any method the object is made at once.
@@ -550,61 +606,23 @@ void asmInterpreter::CompileMethod(int) {
   if (currentClass == nullptr) CompileFatal("method without class");
   if (operand1_.length == 0) LineError("method without name");
   compiledMethod = currentClass->NewMethod(Operand1Text().c_str());
-  compiledBodies_.push_back(compiledMethod);
 }
 
 void asmInterpreter::ResolveLabels() {
-  for (const std::pair<asmMethod*, int>& pending : pendingJumps) {
-    asmOperand& target = pending.first->GetInstruction(pending.second)->operand1;
-    NameTrie<int>* label = labels->Find(target.text);
-    if (label == nullptr || label->value < 0)
+  for (const PendingJump& pending : pendingJumps) {
+    asmInstruction* code = pending.body->Code();
+    asmOperand& target = code[pending.index].operand1;
+    if (pending.label == nullptr || pending.label->value < 0)
       CompileFatal(std::string("no such label ") + target.text);
-    target.intValue = label->value;
+    int landing = pending.label->value;
+    target.intValue = landing;
     target.text = nullptr;
+    // The instruction the jump lands on runs on its own.
+    if (landing > 0 && landing < pending.body->GetCount()) {
+      asmInstruction& before = code[landing - 1];
+      before.fusion = FUSED_NONE;
+      before.opcode = PlainForm(before.opcode);
+    }
   }
   pendingJumps.clear();
-  JoinInstructionPairs();
-}
-
-namespace {
-
-bool IsJump(int opcode) { return opcode >= OP_JMP && opcode <= OP_JAE; }
-
-}  // namespace
-
-void asmInterpreter::JoinInstructionPairs() {
-  std::vector<bool> landing;
-  for (asmMethod* body : compiledBodies_) {
-    int count = body->GetCount();
-    asmInstruction* code = body->Code();
-    landing.assign(static_cast<size_t>(count) + 1, false);
-    for (int i = 0; i < count; i++) {
-      if (!IsJump(code[i].opcode) || code[i].operand1.kind != OPERAND_LABEL) continue;
-      int target = code[i].operand1.intValue;
-      if (target >= 0 && target < count) landing[target] = true;
-    }
-    for (int i = 0; i + 1 < count; i++) {
-      if (landing[i + 1]) continue;
-      int opcode = code[i].opcode;
-      int next = code[i + 1].opcode;
-      if ((opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL) && next == OP_POP)
-        code[i].fusion = FUSED_POP;
-      else if (opcode == OP_CMP && IsJump(next) && code[i + 1].operand1.kind == OPERAND_LABEL)
-        code[i].fusion = FUSED_JUMP;
-    }
-    for (int i = 0; i < count; i++) {
-      asmInstruction& in = code[i];
-      bool locals = in.operand1.kind == OPERAND_LOCAL &&
-                    (in.operand2.kind == OPERAND_LOCAL || in.operand2.kind == OPERAND_INT);
-      if (!locals) continue;
-      if (in.opcode == OP_CMP) {
-        in.opcode = OP_CMP_LOCALS;
-      } else if (in.fusion == FUSED_POP && code[i + 1].operand1.kind == OPERAND_LOCAL) {
-        if (in.opcode == OP_ADD) in.opcode = OP_ADD_LOCALS;
-        if (in.opcode == OP_SUB) in.opcode = OP_SUB_LOCALS;
-        if (in.opcode == OP_MUL) in.opcode = OP_MUL_LOCALS;
-      }
-    }
-  }
-  compiledBodies_.clear();
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "foundation/xqString.h"
+#include "foundation/ShortText.h"
 #include "script/asmInstruction.h"
 
 class asmMethod {
@@ -26,10 +26,10 @@ class asmMethod {
   int GetCount() const { return static_cast<int>(code.size()); }
   asmInstruction* GetInstruction(int index) { return &code[index]; }
   asmInstruction* Code() { return code.data(); }
-  const char* GetName() const { return name.GetText(); }
+  const char* GetName() const { return name.Get(); }
 
  private:
-  xqString name;
+  ShortText name;
   std::vector<asmInstruction> code;
 };
 

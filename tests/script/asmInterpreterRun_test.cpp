@@ -262,6 +262,11 @@ TEST(ScriptRun, InstructionPairsBehaveAsTheTwo) {
       // A jump landing on the "pop" pops what is on the stack.
       {Lines({"new int, v", "push 10", "jmp there", "add v, 1", "there:", "pop v", "call v, print"}),
        "\nint v: 10\n", 0},
+      // ... but not where the label, declared again later, has moved away from the "pop".
+      {Lines({"new int, v", "method m", "push 10", "jmp there", "add v, 1", "there:", "pop v",
+              "call v, print", "end method", "method other", "ret", "ret", "there:", "end method",
+              "cthis m"}),
+       "\nint v: 1\n", 0},
       // The result goes into every kind of target as "pop" puts it there.
       {Lines({"new int, i", "new real, r", "new string, s", "new def, d", "mov i, 2147483647",
               "add i, 1", "pop i", "call i, print", "mov i, 7", "add i, 5", "pop r", "call r, print",

@@ -1,0 +1,31 @@
+// ShortText: a text in 16 bytes for the many small names of script objects and methods.
+// Texts of up to 14 characters are kept in place, longer ones on the heap. Like xqString,
+// a ShortText may be without text (never assigned, or assigned a null pointer), which is
+// not the empty text.
+#pragma once
+
+class ShortText {
+public:
+    ShortText() { bytes_[kState] = kAbsent; }
+    explicit ShortText(const char* text) : ShortText() { Set(text); }
+    ~ShortText() { Free(); }
+    ShortText(const ShortText&) = delete;
+    ShortText& operator=(const ShortText&) = delete;
+
+    // The text, null when there is none.
+    const char* Get() const
+    {
+        return bytes_[kState] == kInPlace ? bytes_ : bytes_[kState] == kOnHeap ? heap_ : nullptr;
+    }
+    // A copy of text (null: no text); text may lie in this one's own bytes.
+    void Set(const char* text);
+
+private:
+    void Free();
+    static const int kState = 15;  // the last byte tells where the text is
+    enum : char { kInPlace = 0, kOnHeap = 1, kAbsent = 2 };
+    union {
+        char bytes_[16];
+        char* heap_;  // owned (new[])
+    };
+};
