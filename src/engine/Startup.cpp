@@ -25,18 +25,11 @@ xqString ActiveProgram;
 
 namespace {
 
-// The text of the first node of that name, or null when there is none (or it has no text).
-const char* KeyText(xqBase& document, const char* key, bool* found = nullptr) {
-  const bool present = document.Find(key) != 0;
-  if (found) *found = present;
-  return present ? document.GetText() : nullptr;
-}
-
 // A key holding two numbers, the lowest and the highest of a range; a missing key or number
 // keeps the value given.
 void ReadRange(xqBase& document, const char* key, int& low, int& high) {
   bool found = false;
-  const char* text = KeyText(document, key, &found);
+  const char* text = document.KeyText(key, &found);
   if (!found) return;
   int range[2] = {low, high};
   ScanInts(text, range, 2);
@@ -123,7 +116,7 @@ const ProgramEntry kPrograms[] = {
 
 void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   bool found = false;
-  const char* text = KeyText(document, "screen", &found);
+  const char* text = document.KeyText("screen", &found);
   if (found) {
     config.hasScreen = true;
     int values[5] = {config.screenWidth, config.screenHeight, config.screenBpp,
@@ -139,7 +132,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
   config.minHeight = config.maxHeight = config.screenHeight;
   ReadRange(document, "appoffsetx", config.minWidth, config.maxWidth);
   ReadRange(document, "appoffsety", config.minHeight, config.maxHeight);
-  text = KeyText(document, "appsize", &found);
+  text = document.KeyText("appsize", &found);
   if (found) {
     int size[2] = {0, 0};
     // A side of 0 or less (or missing) counts as no application size at all.
@@ -150,7 +143,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
     }
   }
   ReadResolutions(document, config);
-  text = KeyText(document, "windebug", &found);
+  text = document.KeyText("windebug", &found);
   if (found) {
     int values[4] = {config.debugWidth, config.debugHeight, config.debugBpp,
                      config.debugDesktopDepth};
@@ -160,7 +153,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
     config.debugBpp = values[2];
     config.debugDesktopDepth = values[3];
   }
-  text = KeyText(document, "window", &found);
+  text = document.KeyText("window", &found);
   if (found) {
     const char* p = text;
     std::string word;
@@ -175,7 +168,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
       }
     }
   }
-  text = KeyText(document, "font", &found);
+  text = document.KeyText("font", &found);
   if (found) {
     const char* p = text;
     std::string word;
@@ -189,7 +182,7 @@ void ReadStartupConfig(xqBase& document, StartupConfig& config) {
       config.fontBlue = values[3];
     }
   }
-  text = KeyText(document, "activegame", &found);
+  text = document.KeyText("activegame", &found);
   if (found) {
     config.hasActiveGame = true;
     config.activeGame = text ? text : "";

@@ -340,6 +340,14 @@ int xqBase::Find(const char* name)
     return 0;
 }
 
+const char* xqBase::KeyText(const char* name, bool* found)
+{
+    const bool present = Find(name) != 0;
+    if (found != nullptr)
+        *found = present;
+    return present ? GetText() : nullptr;
+}
+
 int xqBase::FindTop(const char* name)
 {
     xqBase* r = root;

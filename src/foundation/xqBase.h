@@ -68,6 +68,9 @@ public:
     void Up();
     // Pre-order search from the root (included); 0 and the cursor at the root when absent.
     int Find(const char* name);
+    // Find, then the text of the node found: null when there is none or it has no text.
+    // *found (when given) tells whether the node exists.
+    const char* KeyText(const char* name, bool* found = nullptr);
     // Among the root's direct children only.
     int FindTop(const char* name);
     // Pre-order search by text, the root excluded.

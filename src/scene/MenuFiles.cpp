@@ -10,13 +10,6 @@
 
 namespace {
 
-// The text of the first node of that name, or null when there is none or it has no text;
-// found tells whether the node exists.
-const char* KeyText(xqBase& document, const char* key, bool& found) {
-  found = document.Find(key) != 0;
-  return found ? document.GetText() : nullptr;
-}
-
 // Reads up to as many ints as there are fields (four at most) from text into the fields, in
 // order; a field the text lacks keeps its value. Returns and sets rest as ScanInts does.
 int ScanFields(const char* text, std::initializer_list<int*> fields, const char** rest = nullptr) {
@@ -54,10 +47,10 @@ MenuDirection MenuDirectionOf(const char* word) {
 void ReadMenuDescription(xqBase& document, MenuDescription& out) {
   out = MenuDescription();
   bool found = false;
-  ScanFields(KeyText(document, "size", found), {&out.width, &out.height});
-  ScanFields(KeyText(document, "color", found), {&out.red, &out.green, &out.blue, &out.alpha});
-  ScanFields(KeyText(document, "border", found), {&out.border});
-  const char* text = KeyText(document, "subbutton", found);
+  ScanFields(document.KeyText("size"), {&out.width, &out.height});
+  ScanFields(document.KeyText("color"), {&out.red, &out.green, &out.blue, &out.alpha});
+  ScanFields(document.KeyText("border"), {&out.border});
+  const char* text = document.KeyText("subbutton", &found);
   if (found) {
     out.hasSubbutton = true;
     out.subWidth = out.width;
@@ -65,7 +58,7 @@ void ReadMenuDescription(xqBase& document, MenuDescription& out) {
     ScanFields(text, {&out.subWidth, &out.subHeight});
   }
 
-  text = KeyText(document, "menu", found);
+  text = document.KeyText("menu", &found);
   if (!found) {
     document.GoRoot();
     return;

@@ -220,6 +220,13 @@ TEST(xqBase, Searches)
     EXPECT_EQ(doc.Find("zz"), 0);
     EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
 
+    bool found = true;
+    EXPECT_STREQ(doc.KeyText("b", &found), "2");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(doc.KeyText("zz", &found), nullptr);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(doc.KeyText("zz"), nullptr);
+
     EXPECT_EQ(doc.FindTop("b"), 0);  // not a direct child of the root
     EXPECT_EQ(doc.GetCurrent(), doc.GetRoot());
     EXPECT_EQ(doc.FindTop("c"), 1);
