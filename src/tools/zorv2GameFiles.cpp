@@ -22,13 +22,6 @@
 
 namespace {
 
-// The last three characters of a path; none for a path shorter than three characters.
-const char* Extension(const xqString& path) { return path.GetLength() < 3 ? "" : path.Tail(3); }
-
-bool IsExtension(const xqString& path, const char* extension) {
-  return std::strcmp(Extension(path), extension) == 0;
-}
-
 // A name as a description can hold it: a single word. Every white-space character becomes '_'
 // (descriptions read names as words), and an empty name becomes "_".
 void WordName(const char* name, xqString& out) {
@@ -82,11 +75,11 @@ void zorv2Game::LoadFile() {
   xqString path;
   BuildFilePath(path);
   if (!FileExists(path.GetText())) return;
-  if (IsExtension(path, "xcf"))
+  if (EndsWith(path.GetText(), "xcf"))
     LoadLayeredFile(path.GetText());
-  else if (IsExtension(path, "zrv"))
+  else if (EndsWith(path.GetText(), "zrv"))
     LoadAnimationFile(path.GetText());
-  else if (IsExtension(path, "bmp") || IsExtension(path, "png") || IsExtension(path, "jpg"))
+  else if (EndsWith(path.GetText(), "bmp") || EndsWith(path.GetText(), "png") || EndsWith(path.GetText(), "jpg"))
     LoadImageFile(path.GetText());
 }
 
@@ -284,16 +277,16 @@ void zorv2Game::SaveFile() {
   xqString path;
   BuildFilePath(path);
   if (path.GetLength() == 0) return;
-  if (IsExtension(path, "bmp")) {
+  if (EndsWith(path.GetText(), "bmp")) {
     SaveScreenshot(path.GetText());
     return;
   }
   DrawShift shift(*this);
-  if (IsExtension(path, "zrv") || IsExtension(path, "z32"))
+  if (EndsWith(path.GetText(), "zrv") || EndsWith(path.GetText(), "z32"))
     SaveDescription(path.GetText());
-  else if (IsExtension(path, "avi"))
+  else if (EndsWith(path.GetText(), "avi"))
     ExportFrames(path.GetText());
-  else if (IsExtension(path, "png"))
+  else if (EndsWith(path.GetText(), "png"))
     ExportImages(path.GetText());
 }
 
