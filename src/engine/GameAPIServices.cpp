@@ -49,8 +49,13 @@ void NameElement(Animacja* element, const std::string& base, int index) {
   element->SetFrameName((base + std::to_string(index)).c_str());
 }
 
-void Unregister(Obraz* drawable) {
-  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(drawable);
+// A set of one element, first, named and registered for the program.
+Animacja** SetOfOne(Animacja* first, const char* name, GameAPI* program) {
+  first->SetCloneIndex(0);
+  first->SetNofClones(1);
+  first->SetFrameName(name);
+  Register(first, program);
+  return new Animacja*[1]{first};
 }
 
 }  // namespace
@@ -143,13 +148,7 @@ void GameAPI::NewSoundSet(Dzwieki**& set, const char* base, int n) {
 // ---- animation sets ----
 
 void GameAPI::NewAnimSet(Animacja**& set, const char* path) {
-  Animacja* first = new Animacja(path);
-  first->SetCloneIndex(0);
-  first->SetNofClones(1);
-  first->SetFrameName(FirstElementName(path).c_str());
-  Register(first, this);
-  set = new Animacja*[1];
-  set[0] = first;
+  set = SetOfOne(new Animacja(path), FirstElementName(path).c_str(), this);
 }
 
 void GameAPI::NewAnimSet(Animacja**& set, const char* path, int n) {
@@ -159,13 +158,7 @@ void GameAPI::NewAnimSet(Animacja**& set, const char* path, int n) {
 
 void GameAPI::CopyAnimSet(Animacja**& set, Animacja** source) {
   if (source == nullptr) return;
-  Animacja* first = new Animacja(source[0]);
-  first->SetCloneIndex(0);
-  first->SetNofClones(1);
-  first->SetFrameName(source[0]->GetFrameName());
-  Register(first, this);
-  set = new Animacja*[1];
-  set[0] = first;
+  set = SetOfOne(new Animacja(source[0]), source[0]->GetFrameName(), this);
 }
 
 void GameAPI::NewAnimSetByActions(Animacja**& set, const char* path, int z) {
@@ -205,10 +198,7 @@ void GameAPI::FreeAnimSet(Animacja**& set) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
   // Element 0 keeps the count: the others go first.
-  for (int i = count - 1; i >= 0; i--) {
-    Unregister(set[i]);
-    delete set[i];
-  }
+  for (int i = count - 1; i >= 0; i--) FreeDrawable(set[i]);
   delete[] set;
   set = nullptr;
 }
@@ -216,10 +206,7 @@ void GameAPI::FreeAnimSet(Animacja**& set) {
 void GameAPI::TrimAnimSet(Animacja**& set) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
-  for (int i = 1; i < count; i++) {
-    Unregister(set[i]);
-    delete set[i];
-  }
+  for (int i = 1; i < count; i++) FreeDrawable(set[i]);
   Animacja* first = set[0];
   delete[] set;
   set = new Animacja*[1];
@@ -231,8 +218,7 @@ void GameAPI::RemoveAnimClone(Animacja**& set, int index) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
   if (index < 1 || index >= count) return;
-  Unregister(set[index]);
-  delete set[index];
+  FreeDrawable(set[index]);
   Animacja** shrunk = new Animacja*[count - 1];
   for (int i = 0, j = 0; i < count; i++)
     if (i != index) shrunk[j++] = set[i];

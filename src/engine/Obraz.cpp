@@ -70,7 +70,6 @@ void TakeSettings(Obraz* self, Settings& settings) {
   if (settings.hidden) self->Hide();
 }
 
-
 }  // namespace
 
 // ---- construction and destruction ----
