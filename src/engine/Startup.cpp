@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/GameChooser.h"
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
-#include "foundation/ProcessEnd.h"
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/xqBase.h"
 #include "platform/QuitSignal.h"
@@ -76,27 +77,19 @@ void RunScriptGames() {
   delete interpreter;
 }
 
-// The program chooser: its menu names the next program.
-void RunGameChooser() {
-  GameChooser* chooser = new GameChooser();
-  chooser->Run();
-  delete chooser;
-}
-
-// The animation editor: made, run and deleted.
-void RunAnimationEditor() {
-  zorv2Game* editor = new zorv2Game();
-  editor->Run();
-  delete editor;
+// A program of that kind made, run and deleted (the program chooser's menu names the next
+// program).
+template <class Program>
+void RunProgram() {
+  std::unique_ptr<Program> program = std::make_unique<Program>();
+  program->Run();
 }
 
 // The walk-path editor works in window coordinates: the centring offsets are 0 while it runs.
 void RunPathBuilder() {
   GraphAPI::OffsetX = 0;
   GraphAPI::OffsetY = 0;
-  pathbuilderGame* editor = new pathbuilderGame();
-  editor->Run();
-  delete editor;
+  RunProgram<pathbuilderGame>();
 }
 
 // The programs the loop runs by name. Each runner creates its program, runs it and deletes
@@ -107,9 +100,9 @@ struct ProgramEntry {
 };
 const ProgramEntry kPrograms[] = {
     {"asmgame", &RunScriptGames},
-    {"zorv", &RunAnimationEditor},
+    {"zorv", &RunProgram<zorv2Game>},
     {"ptbuilder", &RunPathBuilder},
-    {"gamechooser", &RunGameChooser},
+    {"gamechooser", &RunProgram<GameChooser>},
 };
 
 }  // namespace
