@@ -21,9 +21,10 @@ xqCanvas* MakeBackground(const MenuDescription& d, int w, int h) {
   return canvas;
 }
 
-// Where the first item of a submenu stands, by the side it opens on, next to the rectangle of
-// the item it belongs to. False for a word that names no side.
-bool SubmenuStart(const char* side, Obraz* item, int& x, int& y) {
+// Where an item stands beside another's rectangle on the given side: the first item of a
+// submenu beside the item it belongs to, the next item of a level beside the one before it.
+// False for a word that names no side.
+bool Beside(const char* side, Obraz* item, int& x, int& y) {
   const int x0 = item->GetScreenX(), y0 = item->GetScreenY();
   switch (MenuDirectionOf(side)) {
     case MenuDirection::kRight: x = item->GetEndX(); y = y0; return true;
@@ -46,6 +47,12 @@ void Step(const char* direction, int w, int h, int& dx, int& dy) {
     case MenuDirection::kLeft: dx = WrapSub(0, w); break;
     case MenuDirection::kNone: break;
   }
+}
+
+// Moves item beside neighbour on the side (nowhere for a word that names no side).
+void PlaceBeside(const char* side, Obraz* neighbour, Obraz* item) {
+  int x, y;
+  if (Beside(side, neighbour, x, y)) item->SetPos(x, y);
 }
 
 void NameByNumber(xqMenu* item, int number) {
@@ -114,7 +121,7 @@ void xqMenu::Build(const MenuDescription& d) {
       const size_t p = static_cast<size_t>(spec.parent);
       parent = made[p];
       if (!started[p]) {
-        SubmenuStart(d.items[p].submenuDirection.c_str(), parent->label.get(), nextX[p], nextY[p]);
+        Beside(d.items[p].submenuDirection.c_str(), parent->label.get(), nextX[p], nextY[p]);
         started[p] = 1;
       }
       x = &nextX[p];
@@ -149,8 +156,7 @@ xqMenu* xqMenu::MakeItem(const char* text) {
 void xqMenu::PushFrontItem(const char* text) {
   xqMenu* item = MakeItem(text);
   if (children.empty()) {
-    int x, y;
-    if (SubmenuStart(GetSubmenuDirection(), this, x, y)) item->SetPos(x, y);
+    PlaceBeside(GetSubmenuDirection(), this, item);
   } else {
     xqMenu* first = children.front();
     item->SetPos(first->GetScreenX(), first->GetScreenY());
@@ -163,20 +169,10 @@ void xqMenu::PushFrontItem(const char* text) {
 
 void xqMenu::PushBackItem(const char* text) {
   xqMenu* item = MakeItem(text);
-  if (children.empty()) {
-    int x, y;
-    if (SubmenuStart(GetSubmenuDirection(), this, x, y)) item->SetPos(x, y);
-  } else {
-    xqMenu* last = children.back();
-    const int x0 = last->GetScreenX(), y0 = last->GetScreenY();
-    switch (MenuDirectionOf(GetItemDirection())) {
-      case MenuDirection::kBottom: item->SetPos(x0, last->GetEndY()); break;
-      case MenuDirection::kRight: item->SetPos(last->GetEndX(), y0); break;
-      case MenuDirection::kLeft: item->SetPos(WrapSub(x0, last->GetWidth()), y0); break;
-      case MenuDirection::kTop: item->SetPos(x0, WrapSub(y0, last->GetHeight())); break;
-      case MenuDirection::kNone: break;
-    }
-  }
+  if (children.empty())
+    PlaceBeside(GetSubmenuDirection(), this, item);
+  else
+    PlaceBeside(GetItemDirection(), children.back(), item);
   children.push_back(item);
 }
 

@@ -178,6 +178,19 @@ TEST_F(MenuTest, ListsAddedAtTheBackAndTheFront) {
             (std::vector<std::string>{"1@110,30 60x20 A", "2@110,50 60x20 B"}));
   EXPECT_STREQ(menu->FindItem("new")->GetSubmenuDirection(), "bottom");
 
+  // Each item added at the back stands beside the one before it, in the list's direction.
+  const struct {
+    const char* direction;
+    const char* second;
+  } directions[] = {{"right", "2@170,30 60x20 B"}, {"left", "2@50,30 60x20 B"},
+                    {"top", "2@110,10 60x20 B"}, {"bottom", "2@110,50 60x20 B"}};
+  for (const auto& d : directions) {
+    xqMenu fresh(Path("menu.db").c_str());
+    fresh.AddBack("new", VecList("dir.vec", {"bottom", d.direction, "A", "B"}).c_str());
+    EXPECT_EQ(Children(fresh.FindItem("new")), (std::vector<std::string>{"1@110,30 60x20 A", d.second}))
+        << d.direction;
+  }
+
   menu->AddFront("undo", VecList("list.vec", {"right", "right", "X", "Y"}).c_str());
   EXPECT_EQ(Children(menu->FindItem("undo")),
             (std::vector<std::string>{"2@-30,50 60x20 Y", "1@30,50 60x20 X"}));
