@@ -1,10 +1,11 @@
 #include "tools/PngWriter.h"
 
-#include <cstdio>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "foundation/TextHelpers.h"
 
 namespace {
 
@@ -95,8 +96,6 @@ int SavePng(SDL_Surface* surface, const char* path) {
   PutChunk(png, "IDAT", StoredZlib(raw));
   PutChunk(png, "IEND", std::string());
 
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return 0;
-  bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return (std::fclose(file) == 0 && written) ? 1 : 0;
+  if (png.size() > static_cast<size_t>(INT_MAX)) return 0;
+  return WriteWholeFile(path, png.data(), static_cast<int>(png.size())) ? 1 : 0;
 }
