@@ -2,8 +2,7 @@
 
 #include <new>
 
-// Under AddressSanitizer every block is a heap allocation of its own, so the sanitizer
-// still sees each block's life.
+// Under AddressSanitizer blocks are heap allocations of their own (see Mode).
 #if defined(__SANITIZE_ADDRESS__)
 #define RUV_POOL_BYPASS 1
 #elif defined(__has_feature)
@@ -12,8 +11,15 @@
 #endif
 #endif
 
-BlockPool::BlockPool(size_t blockSize)
-    : blockSize_(blockSize < sizeof(void*) ? sizeof(void*) : blockSize)
+#ifdef RUV_POOL_BYPASS
+static const bool kSanitized = true;
+#else
+static const bool kSanitized = false;
+#endif
+
+BlockPool::BlockPool(size_t blockSize, Mode mode)
+    : blockSize_(blockSize < sizeof(void*) ? sizeof(void*) : blockSize),
+      pooled_(mode == kAlwaysPool || !kSanitized)
 {
     // Every block keeps the alignment of a pointer.
     blockSize_ = (blockSize_ + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
@@ -25,17 +31,9 @@ BlockPool::~BlockPool()
         delete[] chunk;
 }
 
-#ifdef RUV_POOL_BYPASS
-
-void* BlockPool::Take(size_t size) { return ::operator new(size); }
-
-void BlockPool::Give(void* block, size_t) { ::operator delete(block); }
-
-#else
-
 void* BlockPool::Take(size_t size)
 {
-    if (size > blockSize_)
+    if (!pooled_ || size > blockSize_)
         return ::operator new(size);
     if (freeList_ != nullptr) {
         void* block = freeList_;
@@ -57,7 +55,7 @@ void BlockPool::Give(void* block, size_t size)
 {
     if (block == nullptr)
         return;
-    if (size > blockSize_) {
+    if (!pooled_ || size > blockSize_) {
         ::operator delete(block);
         return;
     }
@@ -65,4 +63,33 @@ void BlockPool::Give(void* block, size_t size)
     freeList_ = block;
 }
 
-#endif
+namespace {
+
+// The pool for a size up to 128 bytes (in 8, 16, 32, 64, 128), or null.
+BlockPool* ArrayPool(size_t bytes)
+{
+    static BlockPool* pools[5] = {new BlockPool(8), new BlockPool(16), new BlockPool(32),
+                                  new BlockPool(64), new BlockPool(128)};
+    for (int i = 0; i < 5; i++)
+        if (bytes <= (size_t{8} << i))
+            return pools[i];
+    return nullptr;
+}
+
+}  // namespace
+
+void* TakeArrayBlock(size_t bytes)
+{
+    BlockPool* pool = ArrayPool(bytes);
+    return pool != nullptr ? pool->Take(bytes) : ::operator new(bytes);
+}
+
+void GiveArrayBlock(void* block, size_t bytes)
+{
+    BlockPool* pool = ArrayPool(bytes);
+    if (pool != nullptr)
+        pool->Give(block, bytes);
+    else
+        ::operator delete(block);
+}
+

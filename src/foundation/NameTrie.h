@@ -10,8 +10,8 @@
 // destructor for polymorphic payloads); payloads entered with owns = false are left alone.
 //
 // Tables with many names (the variables of a script object) are made of many nodes, so a
-// node is kept small (24 bytes) and taken from a pool of equal blocks instead of one heap
-// allocation each. Main thread only.
+// node is kept small (24 bytes) and taken, like the small child arrays, from pools of equal
+// blocks instead of one heap allocation each. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -162,12 +162,12 @@ private:
     {
         int n = count;
         if ((n & (n - 1)) == 0) {  // 0 or a power of two: full
-            NameTrie** grown = new NameTrie*[n == 0 ? 1 : 2 * n];
+            NameTrie** grown = static_cast<NameTrie**>(TakeArrayBlock(sizeof(NameTrie*) * (n == 0 ? 1 : 2 * n)));
             for (int i = 0; i < index; i++)
                 grown[i] = children[i];
             for (int i = index; i < n; i++)
                 grown[i + 1] = children[i];
-            delete[] children;
+            FreeChildArray();
             children = grown;
         } else {
             for (int i = n; i > index; i--)
@@ -188,9 +188,20 @@ private:
     {
         for (int i = 0; i < count; i++)
             into.push_back(children[i]);
-        delete[] children;
+        FreeChildArray();
         children = nullptr;
         count = 0;
+    }
+
+    // Gives back the child array, whose room is the power of two at or above count.
+    void FreeChildArray()
+    {
+        if (children == nullptr)
+            return;
+        size_t room = 1;
+        while (room < count)
+            room *= 2;
+        GiveArrayBlock(children, sizeof(NameTrie*) * room);
     }
 
     // Depth-first walk below the root, children in key order, calling visit(name, node)

@@ -8,10 +8,16 @@ asmMethod::~asmMethod() = default;
 
 namespace {
 
-// Most methods are short: their first instructions take one allocation.
-const size_t kFirstCapacity = 8;
+BlockPool& MethodPool() {
+  static BlockPool* pool = new BlockPool(sizeof(asmMethod));
+  return *pool;
+}
 
 }  // namespace
+
+void* asmMethod::operator new(size_t size) { return MethodPool().Take(size); }
+
+void asmMethod::operator delete(void* method, size_t size) { MethodPool().Give(method, size); }
 
 void asmMethod::AddInstruction(const asmInstruction& instruction) { AppendInstruction() = instruction; }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "foundation/BlockPool.h"
 #include "foundation/ShortText.h"
 #include "script/asmInstruction.h"
 
@@ -15,6 +16,13 @@ class asmMethod {
   asmMethod(const asmMethod&) = delete;
   asmMethod& operator=(const asmMethod&) = delete;
   ~asmMethod();
+
+  // A script has many methods: they come from a pool.
+  static void* operator new(size_t size);
+  static void operator delete(void* method, size_t size);
+
+  // Most methods are short: room for this many instructions comes from a pool.
+  static const size_t kFirstCapacity = 8;
 
   // Appends a copy of instruction; the body grows geometrically, so appending stays cheap
   // however long the method.
@@ -30,7 +38,7 @@ class asmMethod {
 
  private:
   ShortText name;
-  std::vector<asmInstruction> code;
+  std::vector<asmInstruction, FirstBlockAllocator<asmInstruction, kFirstCapacity>> code;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,7 +11,7 @@ namespace {
 
 TEST(BlockPool, BlocksAreDistinctAlignedAndReused)
 {
-    BlockPool pool(24);
+    BlockPool pool(24, BlockPool::kAlwaysPool);
     std::vector<char*> blocks;
     for (int i = 0; i < 3000; i++) {  // more than one chunk
         char* block = static_cast<char*>(pool.Take(24));
@@ -24,9 +25,14 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndReused)
             ASSERT_EQ(static_cast<unsigned char>(blocks[i][j]), i & 0xFF) << i;
     for (char* block : blocks)
         pool.Give(block, 24);
+    // Given back, the blocks are handed out again before any new one.
+    std::vector<char*> again;
     for (int i = 0; i < 3000; i++)
-        blocks[i] = static_cast<char*>(pool.Take(24));
-    for (char* block : blocks)
+        again.push_back(static_cast<char*>(pool.Take(24)));
+    std::sort(blocks.begin(), blocks.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, blocks);
+    for (char* block : again)
         pool.Give(block, 24);
 
     // A larger request is served by the heap and given back there.
@@ -34,6 +40,15 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndReused)
     std::memset(big, 1, 100);
     pool.Give(big, 100);
     pool.Give(nullptr, 24);
+}
+
+TEST(BlockPool, ArrayBlocksOfEverySize)
+{
+    for (size_t bytes : {size_t{8}, size_t{16}, size_t{24}, size_t{128}, size_t{129}, size_t{4096}}) {
+        char* block = static_cast<char*>(TakeArrayBlock(bytes));
+        std::memset(block, 7, bytes);
+        GiveArrayBlock(block, bytes);
+    }
 }
 
 }  // namespace
