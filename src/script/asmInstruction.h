@@ -16,8 +16,7 @@ enum asmOpcode {
   OP_CMPJNE, OP_CMPJAE, OP_CMPJLE, OP_CMPJA, OP_CMPJL, OP_SPUSHS, OP_CMP0, OP_DELETE,
   OP_LOCALDEF, OP_CMPST, OP_COUNT,
   // Forms the compiler gives instructions whose operands are all locals (or an int literal
-  // as the second), once the labels are known; each runs as its plain opcode whenever a
-  // value there holds no int.
+  // as the second); each runs as its plain opcode whenever a value there holds no int.
   OP_ADD_LOCALS = OP_COUNT,  // "add" carrying the next "pop"
   OP_SUB_LOCALS,
   OP_MUL_LOCALS,
@@ -63,15 +62,15 @@ struct asmOperand {
   int kind = OPERAND_NAME;
   int intValue = 0;        // register number, local number, int literal or jump target
   float realValue = 0.0f;  // real literal
-  // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
-  // as long as the interpreter's compiled code.
   // For names, and for the method name of a call: the number of its cache (0: none yet).
   uint32_t cache = 0;
+  // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
+  // as long as the interpreter's compiled code.
   const char* text = nullptr;
 };
 
-// How an instruction runs together with the next one (set once the labels are known, only
-// where no jump lands on the next one).
+// How an instruction runs together with the next one: set as the compiler appends the
+// next one, taken back where a jump turns out to land on the next one.
 enum asmFusion {
   FUSED_NONE = 0,
   FUSED_POP = 1,   // "add"/"sub"/"mul" whose result the next "pop" stores
