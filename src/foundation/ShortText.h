@@ -1,5 +1,5 @@
-// ShortText: a text in 16 bytes for the many small names of script objects and methods.
-// Texts of up to 14 characters are kept in place, longer ones on the heap. Like xqString,
+// ShortText: a text in 24 bytes for the many small names of script objects and methods.
+// Texts of up to 22 characters are kept in place, longer ones on the heap. Like xqString,
 // a ShortText may be without text (never assigned, or assigned a null pointer), which is
 // not the empty text.
 #pragma once
@@ -22,10 +22,10 @@ public:
 
 private:
     void Free();
-    static const int kState = 15;  // the last byte tells where the text is
+    static const int kState = 23;  // the last byte tells where the text is
     enum : char { kInPlace = 0, kOnHeap = 1, kAbsent = 2 };
     union {
-        char bytes_[16];
+        char bytes_[24];
         char* heap_;  // owned (new[])
     };
 };

@@ -78,18 +78,20 @@ NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
 }  // namespace
 
 asmClassObj::asmClassObj(asmClass* descriptor)
-    : cls(descriptor), builder(nullptr), vars(nullptr), extras(nullptr), id(idCounter++), eventBits(0) {}
+    : cls(descriptor), builder(nullptr), extras(nullptr), id(idCounter++), eventBits(0) {}
 
 asmClassObj::~asmClassObj() {
   // Names found in this object's tables, or naming it, are looked up again.
   asmMachine::NamesChanged();
   if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
-  delete vars;
-  if (extras != nullptr) delete extras->addedMethods;
+  if (extras != nullptr) {
+    delete extras->vars;
+    delete extras->addedMethods;
+  }
   delete extras;
 }
 
-asmClassObj::Extras& asmClassObj::GetExtras() {
+asmClassObj::Extras& asmClassObj::GetExtras() const {
   if (extras == nullptr) extras = new Extras();
   return *extras;
 }
@@ -97,6 +99,7 @@ asmClassObj::Extras& asmClassObj::GetExtras() {
 xqString& asmClassObj::ScratchText() { return GetExtras().scratch; }
 
 NameTrie<asmClassObj>* asmClassObj::GetVars() const {
+  NameTrie<asmClassObj>*& vars = GetExtras().vars;
   if (vars == nullptr) vars = new NameTrie<asmClassObj>();
   return vars;
 }
@@ -116,9 +119,9 @@ void asmClassObj::SetBuilder(asmClassObj* obj) {
 void asmClassObj::ReleaseScriptState() {
   asmMachine::NamesChanged();
   if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
-  delete vars;
-  vars = nullptr;
   if (extras != nullptr) {
+    delete extras->vars;
+    extras->vars = nullptr;
     delete extras->addedMethods;
     extras->addedMethods = nullptr;
   }
@@ -321,7 +324,7 @@ void asmClassObj::RunCommonMethod(int number) {
     }
     case COMMON_PRINTVARS:
       // Every object has a variable table, an empty one until its first variable.
-      if (vars != nullptr) vars->Dump();
+      if (NameTrie<asmClassObj>* vars = VarsOrNull()) vars->Dump();
       break;
     case COMMON_PRINTMETHODS:
       if (cls != nullptr) cls->DumpMethods();
@@ -329,6 +332,7 @@ void asmClassObj::RunCommonMethod(int number) {
       break;
     case COMMON_HASVAR: {
       const char* varName = PopArgString();
+      const NameTrie<asmClassObj>* vars = VarsOrNull();
       const NameTrie<asmClassObj>* entry = vars != nullptr ? vars->Find(varName, 0) : nullptr;
       PushArg(entry != nullptr && entry->payload != nullptr ? 1 : 0);
       break;
@@ -380,7 +384,8 @@ void asmClassObj::AddToGameVars(const char* entryName) {
   // Without a running game there is no game variable table to enter the object in.
   asmClassObj* game = asmMachine::RunningGame;
   if (game == nullptr || entryName == nullptr || entryName[0] == 0) return;
-  NameTrie<asmClassObj>* entry = game->vars != nullptr ? game->vars->Find(entryName, 0) : nullptr;
+  NameTrie<asmClassObj>* gameVars = game->VarsOrNull();
+  NameTrie<asmClassObj>* entry = gameVars != nullptr ? gameVars->Find(entryName, 0) : nullptr;
   if (entry != nullptr && entry->payload != nullptr) FatalMessage("there's already declared object %s\n", entryName);
   AddReferenceIn(game, entryName);
 }

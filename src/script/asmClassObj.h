@@ -48,7 +48,7 @@ class asmClassObj {
   // This object's variables; an object that never had one gets its (empty) table now.
   NameTrie<asmClassObj>* GetVars() const;
   // The same, or null while the object has no variable table (lookups that must not make one).
-  NameTrie<asmClassObj>* VarsOrNull() const { return vars; }
+  NameTrie<asmClassObj>* VarsOrNull() const { return extras != nullptr ? extras->vars : nullptr; }
   asmClass* GetClass() const { return cls; }
   // Replaces the class descriptor (the "clparent" instruction swaps it for one call).
   void ReplaceClass(asmClass* descriptor);
@@ -106,13 +106,14 @@ class asmClassObj {
   static int NextId() { return idCounter; }
 
  private:
-  // What few objects need: bound methods, reference links, a scratch text.
+  // What not every object needs: variables, bound methods, reference links, a scratch text.
   struct Extras {
+    NameTrie<asmClassObj>* vars = nullptr;  // owned; null until the first variable
     asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
     int referenceLinks = 0;            // reference links naming this object or held in vars
     xqString scratch;
   };
-  Extras& GetExtras();
+  Extras& GetExtras() const;
 
   void RunCommonMethod(int number);
   void RunScriptBody(asmMethod* body, const char* methodName, bool stableName);
@@ -123,8 +124,7 @@ class asmClassObj {
 
   asmClass* cls;                          // not owned
   asmClassObj* builder;                   // not owned
-  mutable NameTrie<asmClassObj>* vars;    // owned; null until the first variable
-  Extras* extras;                         // owned; null until needed
+  mutable Extras* extras;                 // owned; null until needed
   ShortText name;                         // absent until assigned
   int id;
   unsigned short eventBits;               // bit n: a method is bound to event n

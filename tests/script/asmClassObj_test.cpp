@@ -223,7 +223,7 @@ TEST_F(ObjectModel, NamesAndEmptyVariableTables) {
   asmClassObj obj(nullptr);
   EXPECT_EQ(obj.GetName(), nullptr) << "absent until assigned";
   EXPECT_EQ(Call(obj, "getname"), "");
-  const std::string names[] = {"", "a", std::string(14, 'b'), std::string(15, 'c'),
+  const std::string names[] = {"", "a", std::string(22, 'b'), std::string(23, 'c'),
                                std::string(300, 'd'), "x"};
   for (const std::string& name : names) {
     obj.SetName(name.c_str());
