@@ -36,7 +36,6 @@ asmInterpreter::~asmInterpreter() {
 void asmInterpreter::Reset() {
   Clear();
   globalObjects = new NameTrie<asmClassObj>();
-  labels = new NameTrie<int>();
   asmMachine::ResetIndexes();
   compiling = true;
 }
@@ -63,8 +62,8 @@ void asmInterpreter::Clear() {
   opcodes = nullptr;
   delete blockKeywords;
   blockKeywords = nullptr;
-  delete labels;
-  labels = nullptr;
+  labelSlots_.clear();
+  labelPositions_.clear();
   pendingJumps.clear();
   initQueue.clear();
   for (asmMethod* body : replacedBodies_) delete body;

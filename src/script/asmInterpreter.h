@@ -143,12 +143,11 @@ class asmInterpreter {
   NameTrie<asmClass>* types = nullptr;        // type word -> kind and descriptor
   NameTrie<int>* blockKeywords = nullptr;
   NameTrie<asmClassObj>* globalObjects = nullptr;  // entries own their objects
-  NameTrie<int>* labels = nullptr;
-  // Jumps of the source in compile order, with their label's entry (null for no name).
+  // Jumps of the source in compile order, with their label's number.
   struct PendingJump {
     asmMethod* body;
     int index;
-    NameTrie<int>* label;
+    int label;
   };
   std::vector<PendingJump> pendingJumps;
   std::vector<asmClassObj*> initQueue;        // objects whose "init" runs after loading
@@ -164,6 +163,16 @@ class asmInterpreter {
   CompileHandler compileHandlers_[kOpcodeCount] = {};
   // The texts of compiled operands (names, literals, labels): they live until Clear.
   TextArena texts_;
+  // Labels: one table for the whole source. A label has a number from its first mention
+  // (declaration or jump) and a position, -1 until declared; declaring it again moves it.
+  struct LabelSlot {
+    const char* name = nullptr;  // in texts_; null: a free slot
+    size_t length = 0;
+    int label = -1;
+  };
+  std::vector<LabelSlot> labelSlots_;  // open hash table, a power of two of slots
+  std::vector<int> labelPositions_;    // by label number
+  int LabelNumber(const char* name, size_t length);
   // The caches of operands that named something, made when first needed (asmNameCaches
   // shows them); number 0 is the one that never holds. They live until Clear.
   std::vector<asmNameCache> nameCaches_;

@@ -270,58 +270,76 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
 }
 
 void asmInterpreter::DeclareLabel(Token name) {
-  std::string label(name.text, name.length);
   if (compiledMethod == nullptr)
-    CompileFatal("declared label " + label + " not within method!");
-  RegisterName(labels, label.c_str(), compiledMethod->GetCount());
+    CompileFatal("declared label " + std::string(name.text, name.length) + " not within method!");
+  labelPositions_[LabelNumber(name.text, name.length)] = compiledMethod->GetCount();
 }
 
 namespace {
 
-// The opcodes by name in a small open hash table (the opcode trie answers the same, slower).
-struct OpcodeSlot {
-  const char* name = nullptr;
-  size_t length = 0;
-  int opcode = -1;
-};
-const size_t kOpcodeSlots = 256;
-
-// Spreads the instruction names well enough over the slots; names that meet are probed.
-inline size_t HashName(const char* name, size_t length) {
-  if (length == 0) return 0;
-  return length * 31 + static_cast<unsigned char>(name[0]) * 7 +
-         static_cast<unsigned char>(name[length - 1]) * 3 + static_cast<unsigned char>(name[length / 2]);
+inline size_t HashLabel(const char* name, size_t length) {
+  size_t hash = 2166136261u;
+  for (size_t i = 0; i < length; i++) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  return hash;
 }
 
+}  // namespace
+
+int asmInterpreter::LabelNumber(const char* name, size_t length) {
+  if (labelPositions_.size() * 2 >= labelSlots_.size()) {
+    // Kept at most half full: the table doubles, every label moving to its new slot.
+    std::vector<LabelSlot> old(labelSlots_.empty() ? 64 : labelSlots_.size() * 2);
+    old.swap(labelSlots_);
+    size_t mask = labelSlots_.size() - 1;
+    for (const LabelSlot& slot : old) {
+      if (slot.name == nullptr) continue;
+      size_t at = HashLabel(slot.name, slot.length) & mask;
+      while (labelSlots_[at].name != nullptr) at = (at + 1) & mask;
+      labelSlots_[at] = slot;
+    }
+  }
+  size_t mask = labelSlots_.size() - 1;
+  size_t at = HashLabel(name, length) & mask;
+  for (; labelSlots_[at].name != nullptr; at = (at + 1) & mask) {
+    const LabelSlot& slot = labelSlots_[at];
+    if (slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.label;
+  }
+  LabelSlot& slot = labelSlots_[at];
+  slot.name = texts_.Copy(name, length);
+  slot.length = length;
+  slot.label = static_cast<int>(labelPositions_.size());
+  labelPositions_.push_back(-1);
+  return slot.label;
+}
+
+namespace {
+
+// The opcodes by name, in buckets by length and first letter (the opcode trie answers the
+// same, slower): a name is compared with the one or few of its bucket.
 struct OpcodeTable {
-  OpcodeSlot slots[kOpcodeSlots];
+  static const size_t kLongest = 11;  // "localstring"
+  std::vector<int> buckets[kLongest + 1][26];
   OpcodeTable() {
     for (int opcode = 0; opcode < asmInterpreter::kOpcodeCount; opcode++) {
       const char* name = kOpcodes[opcode].name;
-      size_t length = std::strlen(name);
-      size_t at = HashName(name, length) % kOpcodeSlots;
-      while (slots[at].name != nullptr) at = (at + 1) % kOpcodeSlots;
-      slots[at] = {name, length, opcode};
+      buckets[std::strlen(name)][name[0] - 'a'].push_back(opcode);
     }
   }
 };
 const OpcodeTable kOpcodeTable;
-
-// Whether the length bytes at a and b are equal (short names: no call).
-inline bool SameBytes(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; i++)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 }  // namespace
 
 int asmInterpreter::OpcodeOf(const char* name) { return OpcodeOf(name, std::strlen(name)); }
 
 int asmInterpreter::OpcodeOf(const char* name, size_t length) {
-  const OpcodeSlot* slots = kOpcodeTable.slots;
-  for (size_t at = HashName(name, length) % kOpcodeSlots; slots[at].name != nullptr; at = (at + 1) % kOpcodeSlots)
-    if (slots[at].length == length && SameBytes(slots[at].name, name, length)) return slots[at].opcode;
+  if (length == 0 || length > OpcodeTable::kLongest || !IsLower(name[0])) return -1;
+  for (int opcode : kOpcodeTable.buckets[length][name[0] - 'a']) {
+    const char* known = kOpcodes[opcode].name;
+    size_t i = 1;
+    while (i < length && known[i] == name[i]) i++;
+    if (i == length) return opcode;
+  }
   return -1;
 }
 
@@ -515,8 +533,9 @@ void asmInterpreter::CompileJump(int opcode) {
   if (jump.operand1.text == nullptr)
     FatalMessage("\nwrong label format");  // this message ends without a line end
   jump.operand1.kind = OPERAND_LABEL;
-  // The label's entry, made now if need be: a later declaration sets its position there.
-  pendingJumps.push_back({compiledMethod, compiledMethod->GetCount(), labels->Add(jump.operand1.text)});
+  // The label's number, given now if need be: a later declaration sets its position.
+  pendingJumps.push_back({compiledMethod, compiledMethod->GetCount(),
+                          LabelNumber(jump.operand1.text, std::strlen(jump.operand1.text))});
   compiledMethod->AddInstruction(jump);
   JoinWithPrevious(compiledMethod);
 }
@@ -612,9 +631,8 @@ void asmInterpreter::ResolveLabels() {
   for (const PendingJump& pending : pendingJumps) {
     asmInstruction* code = pending.body->Code();
     asmOperand& target = code[pending.index].operand1;
-    if (pending.label == nullptr || pending.label->value < 0)
-      CompileFatal(std::string("no such label ") + target.text);
-    int landing = pending.label->value;
+    int landing = labelPositions_[pending.label];
+    if (landing < 0) CompileFatal(std::string("no such label ") + target.text);
     target.intValue = landing;
     target.text = nullptr;
     // The instruction the jump lands on runs on its own.
