@@ -4,6 +4,9 @@
 // a character animation scaled at every vertex, pans the whole work area, and loads and saves
 // walk-graph files.
 //
+// Input and states are in pathbuilderGame.cpp, the widgets in pathbuilderGameWidgets.cpp, the
+// file commands and the previews in pathbuilderGameFiles.cpp.
+//
 // The editor's start (OnInit) builds its widgets: the menu (configs/progs/ptbuilder.db), the
 // three file fields with their memory files under configs/, the id input, the state and
 // coordinates texts, the graph display, the background, the range rectangle, the markers and
@@ -59,6 +62,8 @@ public:
   static const char* const BackgroundMemoryFile;
   static const char* const GraphMemoryFile;
   static const char* const AnimationMemoryFile;
+  // The background's place in the drawing order: under the graph and everything else.
+  static const int kBackgroundZ = -10;
 
   // The embedded members; no widgets yet (OnInit makes them), no previews.
   pathbuilderGame();

@@ -15,8 +15,9 @@
 // window frame's position). Operations that read or make pictures in draw coordinates run
 // inside a DrawShift, which shifts back on every way out; shifts nest.
 //
-// This file's operations: the widgets, windows, states and commands (zorv2Game.cpp); loading,
-// building, saving, export and preview (zorv2GameFiles.cpp).
+// This class's operations: the windows, states and commands (zorv2Game.cpp); the widgets, the
+// draw coordinates and the frames display (zorv2GameWidgets.cpp); loading, building, saving,
+// export and preview (zorv2GameFiles.cpp).
 #pragma once
 
 #include "engine/GameAPI.h"
@@ -60,6 +61,8 @@ public:
   // Layout of the widgets on the 800 x 600 screen.
   static const int kDrawBoundary = 300;
   static const int kCopyRingSize = 4;
+  // Where the copies of the ring lie in the drawing order: under the frames.
+  static const int kCopyZ = 50;
 
   // Empty lists and groups, no widget; the centring offsets of the graphics layer become 0.
   zorv2Game();
@@ -76,7 +79,7 @@ public:
   // Writes the remembered path and file, then releases everything.
   void OnExit() override;
 
-  // ---- windows and states (zorv2Game.cpp) ----
+  // ---- windows and states (zorv2Game.cpp; the frames display in zorv2GameWidgets.cpp) ----
   void SetState(int n);
   int GetState() const { return state; }
   static const char* StateName(int n);

@@ -71,6 +71,13 @@ void zorv2Game::BuildFilePath(xqString& out) {
 
 // ---- loading ----
 
+void zorv2Game::LoadBackground(const char* path) {
+  Obraz* picture = new Obraz();
+  picture->Load(path, 1);
+  PaintBackground(picture);
+  delete picture;
+}
+
 void zorv2Game::LoadFile() {
   xqString path;
   BuildFilePath(path);
