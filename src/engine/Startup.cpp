@@ -5,24 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
-#include "engine/GameChooser.h"
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
-#include "engine/MouseCursor.h"
-#include "engine/MusicPlayer.h"
-#include "engine/SceneManager.h"
-#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/xqBase.h"
-#include "platform/QuitSignal.h"
-#include "scene/xqFont.h"
-#include "script/asmInterpreter.h"
-#include "tools/pathbuilderGame.h"
-#include "tools/zorv2Game.h"
-
-xqString ActiveProgram;
 
 namespace {
 
@@ -57,53 +44,6 @@ void ReadResolutions(xqBase& document, StartupConfig& config) {
   } while (document.GetCurrent() != document.GetRoot());
   document.GoRoot();
 }
-
-void CloseDefaultFont() { DefaultFont.Close(); }
-
-// The script games use the drawn cursor: shown, the system's hidden, when the script
-// program starts.
-void ShowDrawnCursor() {
-  if (MouseCursor::Current) MouseCursor::Current->Show();
-  SceneManager::HideSysCursor();
-}
-
-// The script runtime: the interpreter loads and runs the script games; the music stops
-// (without report) when it returns.
-void RunScriptGames() {
-  if (!asmInterpreter::StartHook) asmInterpreter::StartHook = &ShowDrawnCursor;
-  asmInterpreter* interpreter = new asmInterpreter();
-  interpreter->Run();
-  MusicPlayer::Current.Stop(0);
-  delete interpreter;
-}
-
-// A program of that kind made, run and deleted (the program chooser's menu names the next
-// program).
-template <class Program>
-void RunProgram() {
-  std::unique_ptr<Program> program = std::make_unique<Program>();
-  program->Run();
-}
-
-// The walk-path editor works in window coordinates: the centring offsets are 0 while it runs.
-void RunPathBuilder() {
-  GraphAPI::OffsetX = 0;
-  GraphAPI::OffsetY = 0;
-  RunProgram<pathbuilderGame>();
-}
-
-// The programs the loop runs by name. Each runner creates its program, runs it and deletes
-// it; any other name runs nothing and the loop ends.
-struct ProgramEntry {
-  const char* name;
-  void (*run)();
-};
-const ProgramEntry kPrograms[] = {
-    {"asmgame", &RunScriptGames},
-    {"zorv", &RunProgram<zorv2Game>},
-    {"ptbuilder", &RunPathBuilder},
-    {"gamechooser", &RunProgram<GameChooser>},
-};
 
 }  // namespace
 
@@ -301,54 +241,4 @@ void ApplyWindowConfig(const StartupConfig& config) {
   GraphAPI::LoadImage(&icon, config.iconPath.c_str());
   if (icon.img) SDL_WM_SetIcon(icon.img, nullptr);
   GraphAPI::FreeImage(&icon);
-}
-
-void RunProgram(const char* name) {
-  ActiveProgram = "exit";
-  if (!name) return;
-  for (const ProgramEntry& program : kPrograms) {
-    if (std::strcmp(name, program.name) == 0) {
-      if (program.run) program.run();
-      return;
-    }
-  }
-}
-
-void RunProgramLoop() {
-  while (!ActiveProgram.Equals("exit")) {
-    // The name is copied: the run resets ActiveProgram, and a chooser may write it.
-    const xqString name(ActiveProgram);
-    RunProgram(name.GetText() ? name.GetText() : "");
-  }
-}
-
-int SDL_main(int, char**) {
-  xqBase document;
-  document.Load("configs/ruv_config");  // a missing file leaves every key at its default
-  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
-    std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
-    return -1;
-  }
-  platform::WatchQuitSignals();
-  StartupConfig config;
-  ReadStartupConfig(document, config);
-  ModeList modes;
-  if (config.hasScreen) {
-    modes = ReadModeList(SDL_ListModes(nullptr, SDL_FULLSCREEN));
-    if (modes.none) {
-      std::printf("No modes available!\n");
-      EndProcess(1);
-    }
-  }
-  ApplyVideoSetup(PlanVideo(config, modes));
-  ApplyWindowConfig(config);
-  GraphAPI::DefaultFontCloser = &CloseDefaultFont;
-  DefaultFont.Open(config.fontPath.c_str(), config.fontSize);
-  DefaultFont.MakeGlyphs(config.fontRed, config.fontGreen, config.fontBlue);
-  ActiveProgram = config.activeGame.c_str();
-  SceneManager::Current = new SceneManager();
-  RunProgramLoop();
-  delete SceneManager::Current;
-  SceneManager::Current = nullptr;
-  return 0;
 }

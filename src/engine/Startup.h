@@ -1,10 +1,8 @@
-// Start-up: SDL_main reads "configs/ruv_config", starts SDL, chooses and sets the video mode,
-// sets the caption and icon, opens the default font, creates the one SceneManager and runs
-// programs one at a time by name (ActiveProgram) until the name is "exit".
+// The start-up configuration: the keys of "configs/ruv_config", the choice of the screen size
+// among the listed modes and the resulting video set-up, the window's caption and icon.
 //
-// The reading of the configuration, the choice of the screen size among the listed modes and
-// the resulting video set-up are plain functions over plain data, so they can be checked
-// without a display; SDL_main only feeds them and carries out the result.
+// Reading and planning are plain functions over plain data, so they can be checked without a
+// display; the start-up (SDL_main) only feeds them and carries out the result.
 #pragma once
 
 #include <string>
@@ -12,17 +10,7 @@
 
 #include <SDL/SDL.h>
 
-#include "foundation/xqString.h"
-
 class xqBase;
-
-// The name of the program to run next: "asmgame", "zorv", "ptbuilder", "gamechooser" or
-// "exit". Written only by the program loop and the program chooser.
-extern xqString ActiveProgram;
-
-// The program's own main function; the arguments are ignored. Returns 0 after the program
-// loop, -1 when SDL cannot start; other ends go through exit (1 and 2).
-int SDL_main(int argc, char** argv);
 
 // Every key of the configuration with its value after reading (defaults where absent).
 struct StartupConfig {
@@ -112,9 +100,3 @@ void ApplyVideoSetup(const VideoSetup& setup);
 
 // Sets the caption and the icon of the configuration.
 void ApplyWindowConfig(const StartupConfig& config);
-
-// One pass of the program loop: resets ActiveProgram to "exit" and runs the program the
-// name stands for; a name with nothing to run runs nothing.
-void RunProgram(const char* name);
-// Runs programs while ActiveProgram is not "exit".
-void RunProgramLoop();

@@ -407,14 +407,4 @@ TEST(ApplyWindowConfig, SetsTheCaptionWithSpaces) {
   EXPECT_STREQ(caption, "Second");
 }
 
-// ---- The program loop ----
-
-TEST(RunProgram, NamesWithNothingToRunEndTheLoop) {
-  for (const char* name : {"no-such-program", "", "ASMGAME"}) {
-    ActiveProgram = name;
-    RunProgramLoop();
-    EXPECT_TRUE(ActiveProgram.Equals("exit")) << name;
-  }
-}
-
 }  // namespace

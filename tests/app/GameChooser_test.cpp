@@ -1,6 +1,6 @@
 // The program chooser in-process: its menu from configs/progs/menu.db, a left press on an item
 // naming the next program (or none) and ending the run, a press beside the menu doing nothing.
-#include "engine/GameChooser.h"
+#include "app/GameChooser.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 
 #include "engine/MouseCursor.h"
 #include "engine/SceneManager.h"
-#include "engine/Startup.h"
+#include "engine/ProgramLoop.h"
 #include "engine/xqCanvas.h"
 #include "scene/xqMenu.h"
 #include "support/DrawingKit.h"

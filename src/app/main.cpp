@@ -2,7 +2,7 @@
 // to SDL_main, the program's own main function.
 #include <SDL/SDL.h>
 
-int SDL_main(int argc, char** argv);
+#include "app/Startup.h"
 
 #ifdef main
 #undef main

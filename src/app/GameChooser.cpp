@@ -1,8 +1,8 @@
-#include "engine/GameChooser.h"
+#include "app/GameChooser.h"
 
 #include "engine/MouseCursor.h"
 #include "engine/SceneManager.h"
-#include "engine/Startup.h"
+#include "engine/ProgramLoop.h"
 #include "scene/xqMenu.h"
 
 const char* const GameChooser::MenuPath = "configs/progs/menu.db";

@@ -1,0 +1,53 @@
+#include "app/Startup.h"
+
+#include <cstdio>
+
+#include <SDL/SDL.h>
+
+#include "app/Programs.h"
+#include "engine/GraphAPI.h"
+#include "engine/ProgramLoop.h"
+#include "engine/SceneManager.h"
+#include "engine/Startup.h"
+#include "foundation/ProcessEnd.h"
+#include "foundation/xqBase.h"
+#include "platform/QuitSignal.h"
+#include "scene/xqFont.h"
+
+namespace {
+
+void CloseDefaultFont() { DefaultFont.Close(); }
+
+}  // namespace
+
+int SDL_main(int, char**) {
+  xqBase document;
+  document.Load("configs/ruv_config");  // a missing file leaves every key at its default
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
+    return -1;
+  }
+  platform::WatchQuitSignals();
+  StartupConfig config;
+  ReadStartupConfig(document, config);
+  ModeList modes;
+  if (config.hasScreen) {
+    modes = ReadModeList(SDL_ListModes(nullptr, SDL_FULLSCREEN));
+    if (modes.none) {
+      std::printf("No modes available!\n");
+      EndProcess(1);
+    }
+  }
+  ApplyVideoSetup(PlanVideo(config, modes));
+  ApplyWindowConfig(config);
+  GraphAPI::DefaultFontCloser = &CloseDefaultFont;
+  DefaultFont.Open(config.fontPath.c_str(), config.fontSize);
+  DefaultFont.MakeGlyphs(config.fontRed, config.fontGreen, config.fontBlue);
+  RegisterPrograms();
+  ActiveProgram = config.activeGame.c_str();
+  SceneManager::Current = new SceneManager();
+  RunProgramLoop();
+  delete SceneManager::Current;
+  SceneManager::Current = nullptr;
+  return 0;
+}

@@ -1,0 +1,8 @@
+// Start-up: SDL_main reads "configs/ruv_config", starts SDL, chooses and sets the video mode,
+// sets the caption and icon, opens the default font, enters the programs, creates the one
+// SceneManager and runs programs one at a time by name until the name is "exit".
+#pragma once
+
+// The program's own main function; the arguments are ignored. Returns 0 after the program
+// loop, -1 when SDL cannot start; other ends go through exit (1 and 2).
+int SDL_main(int argc, char** argv);
