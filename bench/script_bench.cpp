@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/BuiltinClasses.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
@@ -110,8 +111,10 @@ const char* const kLoopSource =
     "jl dloop\n"
     "end method\n";
 
-// A folder with scripts/game naming main.asm; the process works in it from now on.
+// A folder with scripts/game naming main.asm; the process works in it from now on, with the
+// built-in classes plugged in as at start-up.
 void EnterScriptFolder(const std::string& source) {
+  RegisterBuiltinClasses();
   static std::string folder;
   if (folder.empty()) {
     char pattern[] = "/tmp/ruv-script-bench-XXXXXX";

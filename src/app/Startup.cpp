@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include "app/BuiltinClasses.h"
 #include "app/Programs.h"
 #include "engine/GraphAPI.h"
 #include "engine/ProgramLoop.h"
@@ -43,6 +44,7 @@ int SDL_main(int, char**) {
   GraphAPI::DefaultFontCloser = &CloseDefaultFont;
   DefaultFont.Open(config.fontPath.c_str(), config.fontSize);
   DefaultFont.MakeGlyphs(config.fontRed, config.fontGreen, config.fontBlue);
+  RegisterBuiltinClasses();
   RegisterPrograms();
   ActiveProgram = config.activeGame.c_str();
   SceneManager::Current = new SceneManager();

@@ -1,18 +1,18 @@
 // The built-in types and objects of the script language, and the life of their class
 // descriptors over one script start.
 //
-// Each built-in type word and built-in object has one line in the tables below. A class of
-// the engine plugs in by filling its line: the address of its static descriptor pointer, its
+// Each built-in type word and built-in object has one line in the tables below: the language
+// owns the words and their kinds, and the value types ("def", "int", "real", "string") fill
+// their lines here. Every other class plugs in from above through asmInterpreter::
+// RegisterBuiltin, which fills its line: the address of its static descriptor pointer, its
 // descriptor builder and deleter, and a factory that makes an object from (descriptor, name).
-// A type whose class does not exist yet still has its word (with an empty placeholder
-// class), and creating one is the fatal script error naming the type; a built-in object
-// without a factory is not made.
+// A type whose class was not plugged in still has its word (with an empty placeholder class),
+// and creating one is the fatal script error naming the type; a built-in object without a
+// factory is not made.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "scene/xqFilter.h"
-#include "scene/xqPathFinder.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmClassObj.h"
@@ -20,20 +20,6 @@
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
-#include "scriptlib/asmClassAnima.h"
-#include "scriptlib/asmClassEngine.h"
-#include "scriptlib/asmClassKeyboard.h"
-#include "scriptlib/asmClassMouse.h"
-#include "scriptlib/asmClassButton.h"
-#include "scriptlib/asmClassDB.h"
-#include "scriptlib/asmClassDzwieki.h"
-#include "scriptlib/asmClassFont.h"
-#include "scriptlib/asmClassMenu.h"
-#include "scriptlib/asmClassObraz.h"
-#include "scriptlib/asmClassText.h"
-#include "scriptlib/asmClassTimer.h"
-#include "scriptlib/asmClassVector.h"
-#include "scriptlib/asmGameObj.h"
 
 namespace {
 
@@ -57,8 +43,8 @@ asmClassObj* NewDef(asmClass* descriptor, const char* name) {
   return value;
 }
 
-// Type words, in the order their descriptors are built (value types first, then the order
-// of the engine's classes). Fields: word, kind, descriptor, builder, deleter, factory.
+// Type words, in the order their descriptors are built (value types first, then the classes
+// of the engine). Fields: word, kind, descriptor, builder, deleter, factory.
 asmBuiltinHooks typeHooks[] = {
     {"def", 7, &defDescriptor, CreateDefDescriptor, DeleteDefDescriptor, NewDef},
     {"int", 4, &asmVarInt::ClassDescriptor, asmVarInt::CreateClassDescriptor,
@@ -67,43 +53,27 @@ asmBuiltinHooks typeHooks[] = {
      asmVarReal::DeleteClassDescriptor, NewReal},
     {"string", 6, &asmVarString::ClassDescriptor, asmVarString::CreateClassDescriptor,
      asmVarString::DeleteClassDescriptor, NewString},
-    {"font", 18, &asmClassFont::ClassDescriptor, asmClassFont::CreateClassDescriptor,
-     asmClassFont::DeleteClassDescriptor, asmClassFont::Create},
-    {"anima", 9, &asmClassAnima::ClassDescriptor, asmClassAnima::CreateClassDescriptor,
-     asmClassAnima::DeleteClassDescriptor, asmClassAnima::Create},
-    {"img", 15, &asmClassObraz::ClassDescriptor, asmClassObraz::CreateClassDescriptor,
-     asmClassObraz::DeleteClassDescriptor, asmClassObraz::Create},
-    {"snd", 8, &asmClassDzwieki::ClassDescriptor, asmClassDzwieki::CreateClassDescriptor,
-     asmClassDzwieki::DeleteClassDescriptor, asmClassDzwieki::Create},
-    {"vector", 11, &asmClassVector::ClassDescriptor, asmClassVector::CreateClassDescriptor,
-     asmClassVector::DeleteClassDescriptor, asmClassVector::Create},
-    {"db", 12, &asmClassDB::ClassDescriptor, asmClassDB::CreateClassDescriptor, asmClassDB::DeleteClassDescriptor,
-     asmClassDB::Create},
-    {"text", 14, &asmClassText::ClassDescriptor, asmClassText::CreateClassDescriptor,
-     asmClassText::DeleteClassDescriptor, asmClassText::Create},
-    {"menu", 13, &asmClassMenu::ClassDescriptor, asmClassMenu::CreateClassDescriptor,
-     asmClassMenu::DeleteClassDescriptor, asmClassMenu::Create},
-    {"timer", 10, &asmClassTimer::ClassDescriptor, asmClassTimer::CreateClassDescriptor,
-     asmClassTimer::DeleteClassDescriptor, asmClassTimer::Create},
-    {"path", 16, &xqPathFinder::ClassDescriptor, xqPathFinder::CreateClassDescriptor,
-     xqPathFinder::DeleteClassDescriptor, xqPathFinder::Create},
-    {"button", 17, &asmClassButton::ClassDescriptor, asmClassButton::CreateClassDescriptor,
-     asmClassButton::DeleteClassDescriptor, asmClassButton::Create},
-    {"filter", 19, &xqFilter::ClassDescriptor, xqFilter::CreateClassDescriptor, xqFilter::DeleteClassDescriptor,
-     xqFilter::Create},
+    {"font", 18, nullptr, nullptr, nullptr, nullptr},
+    {"anima", 9, nullptr, nullptr, nullptr, nullptr},
+    {"img", 15, nullptr, nullptr, nullptr, nullptr},
+    {"snd", 8, nullptr, nullptr, nullptr, nullptr},
+    {"vector", 11, nullptr, nullptr, nullptr, nullptr},
+    {"db", 12, nullptr, nullptr, nullptr, nullptr},
+    {"text", 14, nullptr, nullptr, nullptr, nullptr},
+    {"menu", 13, nullptr, nullptr, nullptr, nullptr},
+    {"timer", 10, nullptr, nullptr, nullptr, nullptr},
+    {"path", 16, nullptr, nullptr, nullptr, nullptr},
+    {"button", 17, nullptr, nullptr, nullptr, nullptr},
+    {"filter", 19, nullptr, nullptr, nullptr, nullptr},
 };
 const int kTypeCount = sizeof typeHooks / sizeof typeHooks[0];
 
 // Built-in objects, made in this order. The "gameapi" factory also makes game objects.
 asmBuiltinHooks objectHooks[] = {
-    {"gameapi", -1, &asmGameObj::ClassDescriptor, asmGameObj::CreateClassDescriptor,
-     asmGameObj::DeleteClassDescriptor, asmGameObj::Create},
-    {"engine", -1, &asmClassEngine::ClassDescriptor, asmClassEngine::CreateClassDescriptor,
-     asmClassEngine::DeleteClassDescriptor, asmClassEngine::Create},
-    {"mouse", -1, &asmClassMouse::ClassDescriptor, asmClassMouse::CreateClassDescriptor,
-     asmClassMouse::DeleteClassDescriptor, asmClassMouse::Create},
-    {"keyboard", -1, &asmClassKeyboard::ClassDescriptor, asmClassKeyboard::CreateClassDescriptor,
-     asmClassKeyboard::DeleteClassDescriptor, asmClassKeyboard::Create},
+    {"gameapi", -1, nullptr, nullptr, nullptr, nullptr},
+    {"engine", -1, nullptr, nullptr, nullptr, nullptr},
+    {"mouse", -1, nullptr, nullptr, nullptr, nullptr},
+    {"keyboard", -1, nullptr, nullptr, nullptr, nullptr},
 };
 const int kObjectCount = sizeof objectHooks / sizeof objectHooks[0];
 
@@ -152,9 +122,23 @@ asmBuiltinHooks* asmInterpreter::FindTypeHooks(int kind) {
 }
 
 asmBuiltinHooks* asmInterpreter::FindObjectHooks(const char* name) {
+  if (name == nullptr) return nullptr;
   for (asmBuiltinHooks& hooks : objectHooks)
     if (std::strcmp(hooks.word, name) == 0) return &hooks;
   return nullptr;
+}
+
+bool asmInterpreter::RegisterBuiltin(const asmBuiltinHooks& hooks) {
+  if (hooks.word == nullptr) return false;
+  asmBuiltinHooks* line = FindObjectHooks(hooks.word);
+  for (asmBuiltinHooks& type : typeHooks)
+    if (std::strcmp(type.word, hooks.word) == 0) line = &type;
+  if (line == nullptr) return false;
+  line->descriptor = hooks.descriptor;
+  line->createDescriptor = hooks.createDescriptor;
+  line->deleteDescriptor = hooks.deleteDescriptor;
+  line->factory = hooks.factory;
+  return true;
 }
 
 void asmInterpreter::CreateBuiltins() {

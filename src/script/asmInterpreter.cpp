@@ -13,10 +13,9 @@
 #include "script/asmClassObj.h"
 #include "script/asmMachine.h"
 #include "script/asmMethod.h"
-#include "scriptlib/asmGameObj.h"
 
 asmInterpreter* asmInterpreter::Current = nullptr;
-asmGameRunner asmInterpreter::GameRunner = &asmGameObj::RunGame;
+asmGameRunner asmInterpreter::GameRunner = nullptr;
 void (*asmInterpreter::StartHook)() = nullptr;
 
 asmInterpreter::asmInterpreter() {

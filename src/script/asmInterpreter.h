@@ -29,9 +29,10 @@ class asmVarReg;
 // Makes an object of a built-in type or a built-in object: (descriptor, name) -> new object.
 typedef asmClassObj* (*asmObjectFactory)(asmClass* descriptor, const char* name);
 
-// Hooks of a built-in type word or built-in object. A class that exists fills in its line
-// of the table in asmBuiltins.cpp; a missing factory makes creating one a fatal script
-// error naming the type, a missing descriptor builder gives an empty placeholder class.
+// Hooks of a built-in type word or built-in object. The language keeps one line per word in
+// asmBuiltins.cpp; a class fills its line through asmInterpreter::RegisterBuiltin. A missing
+// factory makes creating one a fatal script error naming the type, a missing descriptor
+// builder gives an empty placeholder class.
 struct asmBuiltinHooks {
   const char* word;              // type word ("img") or object name ("engine")
   int kind;                      // type kind (4..19); -1 for the built-in objects
@@ -42,8 +43,8 @@ struct asmBuiltinHooks {
 };
 
 // Runs one game object (made by the "gameapi" hooks' factory with the game's class) in the
-// frame loop and stores the name of the game to run next. Plugged in by the game object's
-// code; see asmInterpreter::GameRunner.
+// frame loop and stores the name of the game to run next. Plugged in with the game object's
+// class; see asmInterpreter::GameRunner.
 typedef void (*asmGameRunner)(asmClassObj* game, xqString& nextGameName);
 
 class asmInterpreter {
@@ -123,7 +124,7 @@ class asmInterpreter {
   void RunClparent(asmInstruction* in);
   void RunDelete(asmInstruction* in);
 
-  // --- Seams for the engine (plugged in by the engine's start-up code) ---
+  // --- Seams for the classes above the language (plugged in at start-up) ---
   // Runs one game object in the frame loop (see asmGameRunner). Null until games can run;
   // a game chosen then is a fatal script error.
   static asmGameRunner GameRunner;
@@ -134,6 +135,10 @@ class asmInterpreter {
   // unknown.
   static asmBuiltinHooks* FindTypeHooks(int kind);
   static asmBuiltinHooks* FindObjectHooks(const char* name);
+  // Plugs a class into the line of its type word or built-in object name (hooks.word; the
+  // kind is the language's own, hooks.kind is not read). Entering a word again replaces its
+  // hooks; takes effect at the next script start. False when the language has no such word.
+  static bool RegisterBuiltin(const asmBuiltinHooks& hooks);
 
   // --- State (read by the object model and the built-in classes) ---
   // The run-time state shared with the object model (stacks, registers, active object,

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "app/BuiltinClasses.h"
 #include "engine/GameAPI.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
@@ -96,6 +97,7 @@ void RunFewFrames(asmClassObj* game, xqString& nextGameName) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::Start(argc, argv);
+  RegisterBuiltinClasses();
   asmInterpreter::GameRunner = &RunFewFrames;
   return 0;
 }

@@ -278,11 +278,13 @@ TEST(ScriptCompiler, BuiltinTypesWithoutTheirClassAreAClearError) {
     asmBuiltinHooks* hooks = asmInterpreter::FindTypeHooks(type.kind);
     ASSERT_NE(hooks, nullptr) << type.word;
     EXPECT_STREQ(hooks->word, type.word);
-    // Every type word is taken, whether or not its class exists yet.
+    // Every type word is taken, whether or not its class was plugged in.
     ScriptResult r = RunScript(std::string("class ") + type.word + "\n");
     EXPECT_EQ(r.out, std::string("\nclass ") + type.word + " already declared!\n") << type.word;
-    if (hooks->factory != nullptr) continue;  // its class exists
-    r = RunScript(std::string("new ") + type.word + ", x\n");
+    r = RunScript(std::string("new ") + type.word + ", x\n", [&type](asmInterpreter& interpreter) {
+      asmInterpreter::FindTypeHooks(type.kind)->factory = nullptr;  // the class is not there
+      interpreter.Run();
+    });
     EXPECT_EQ(r.out, std::string("\ncan't create object of such type: ") + type.word + "\n")
         << type.word;
     EXPECT_EQ(r.exitCode, 1) << type.word;

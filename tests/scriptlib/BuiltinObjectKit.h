@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BuiltinClasses.h"
 #include "engine/SceneManager.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClassObj.h"
@@ -24,6 +25,7 @@
 class BuiltinObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterBuiltinClasses();
     interpreter = std::make_unique<asmInterpreter>();
     interpreter->CreateBuiltins();
     interpreter->InitTypes();

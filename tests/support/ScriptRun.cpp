@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/BuiltinClasses.h"
 #include "script/asmInterpreter.h"
 
 namespace ruvtest {
@@ -49,6 +50,7 @@ ScriptResult RunInterpreter(const ScriptFolder& folder,
     alarm(static_cast<unsigned>(timeoutSeconds));
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0 || chdir(folder.Path().c_str()) != 0) _exit(99);
+    RegisterBuiltinClasses();
     {
       asmInterpreter interpreter;
       if (body)

@@ -35,8 +35,9 @@ struct ScriptResult {
   int signal = 0;      // the signal that ended the child (SIGALRM: it ran too long)
 };
 
-// In a forked child: changes into folder, sends standard output to a file, makes an
-// asmInterpreter and calls `body` on it (default: asmInterpreter::Run), deletes the
+// In a forked child: changes into folder, sends standard output to a file, plugs the
+// built-in classes into the language as start-up does, makes an asmInterpreter and calls
+// `body` on it (default: asmInterpreter::Run), deletes the
 // interpreter and ends with 0. A child still running after `timeoutSeconds` is killed.
 ScriptResult RunInterpreter(const ScriptFolder& folder,
                             const std::function<void(asmInterpreter&)>& body = nullptr,
