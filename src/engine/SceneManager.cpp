@@ -33,11 +33,23 @@ namespace {
 // Drawing order: a belongs before b.
 bool DrawsBefore(Obraz* a, Obraz* b) { return CompareDrawOrder(a, b) < 0; }
 
+// Every live entry of a list, in list order, with its walk open (see SlotList): the visit may
+// run script code that adds and removes entries, and frees the removed ones.
+template <class T, class Visit>
+void ForEach(SlotList<T>& list, Visit visit)
+{
+  typename SlotList<T>::Walk walk(list);
+  for (size_t i = 0; i < list.SlotCount(); i++) {
+    T* item = list.SlotAt(i);
+    if (item != nullptr)
+      visit(item);
+  }
+}
+
 }  // namespace
 
 SceneManager::SceneManager()
-    : imageCount(0), images(nullptr), soundCount(0), timerCount(0), timers(nullptr), sounds(nullptr),
-      buttonCount(0), buttons(nullptr), hovering(0)
+    : imagesOutOfOrder(false), hovering(0)
 {
   if (FirstConstruction) {
     FirstConstruction = 0;
@@ -56,10 +68,6 @@ SceneManager::~SceneManager()
 {
   delete MouseCursor::Current;
   MouseCursor::Current = nullptr;
-  delete[] images;
-  delete[] timers;
-  delete[] sounds;
-  delete[] buttons;
   if (Current == this)
     Current = nullptr;
 }
@@ -68,88 +76,58 @@ SceneManager::~SceneManager()
 
 void SceneManager::AddImage(Obraz* image)
 {
-  if (image == nullptr || ArrayContains(images, imageCount, image))
+  if (image == nullptr || images.Contains(image))
     return;
-  int position = imageCount;
-  for (int i = 0; i < imageCount; i++) {
-    if (DrawsBefore(image, images[i])) {
-      position = i;
-      break;
-    }
-  }
-  ArrayInsert(images, image, imageCount, position);
+  // An image that draws after the last one goes at the end, which is its sorted place while
+  // the list is in order. Any other waits at the end until the list is put in order.
+  Obraz* last = images.Last();
+  if (last != nullptr && !DrawsBefore(last, image))
+    imagesOutOfOrder = true;
+  images.Append(image);
   RequestRedraw();
 }
 
 void SceneManager::RemoveImage(Obraz* image)
 {
-  ArrayRemove(images, imageCount, image);
+  images.Remove(image);
   RequestRedraw();
 }
 
-void SceneManager::SortImages()
+void SceneManager::SortImages() { images.Sort(DrawsBefore); }
+
+void SceneManager::OrderImages(bool resort)
 {
-  // Insertion sort: the list is nearly sorted whenever a z changes, and it needs no memory.
-  for (int i = 1; i < imageCount; i++) {
-    Obraz* moving = images[i];
-    int j = i;
-    while (j > 0 && DrawsBefore(moving, images[j - 1])) {
-      images[j] = images[j - 1];
-      j--;
-    }
-    images[j] = moving;
+  if (resort || imagesOutOfOrder) {
+    imagesOutOfOrder = false;
+    SortImages();
   }
 }
 
-bool SceneManager::HasImage(const Obraz* image) const { return ArrayContains(images, imageCount, image); }
-
-void SceneManager::AddTimer(xqTimery* timer)
+Obraz* SceneManager::GetImageAt(int index)
 {
-  if (timer == nullptr || ArrayContains(timers, timerCount, timer))
-    return;
-  ArrayAdd(timers, timer, timerCount);
+  if (!images.Walking())
+    OrderImages(false);
+  return images.At(index);
 }
 
-void SceneManager::RemoveTimer(xqTimery* timer) { ArrayRemove(timers, timerCount, timer); }
+void SceneManager::AddTimer(xqTimery* timer) { timers.Append(timer); }
 
-void SceneManager::AddSound(Dzwieki* sound)
-{
-  if (sound == nullptr || ArrayContains(sounds, soundCount, sound))
-    return;
-  ArrayAdd(sounds, sound, soundCount);
-}
+void SceneManager::RemoveTimer(xqTimery* timer) { timers.Remove(timer); }
 
-void SceneManager::RemoveSound(Dzwieki* sound) { ArrayRemove(sounds, soundCount, sound); }
+void SceneManager::AddSound(Dzwieki* sound) { sounds.Append(sound); }
+
+void SceneManager::RemoveSound(Dzwieki* sound) { sounds.Remove(sound); }
 
 void SceneManager::AddButton(xqButton* button)
 {
-  if (button == nullptr || ArrayContains(buttons, buttonCount, button))
+  if (!buttons.Append(button))
     return;
-  ArrayAdd(buttons, button, buttonCount);
-  ArraySort(0, buttonCount, buttons);
+  buttons.Permute([](std::vector<xqButton*>& entries) {
+    ArraySort(0, static_cast<int>(entries.size()), entries.data());
+  });
 }
 
-void SceneManager::RemoveButton(xqButton* button) { ArrayRemove(buttons, buttonCount, button); }
-
-Obraz* SceneManager::GetImageAt(int index) const
-{
-  return index >= 0 && index < imageCount ? images[index] : nullptr;
-}
-
-xqTimery* SceneManager::GetTimerAt(int index) const
-{
-  return index >= 0 && index < timerCount ? timers[index] : nullptr;
-}
-
-Dzwieki* SceneManager::GetSoundAt(int index) const
-{
-  return index >= 0 && index < soundCount ? sounds[index] : nullptr;
-}
-
-xqButton* SceneManager::GetButtonAt(int index) const
-{
-  return index >= 0 && index < buttonCount ? buttons[index] : nullptr;
-}
+void SceneManager::RemoveButton(xqButton* button) { buttons.Remove(button); }
 
 // ---- frame work --------------------------------------------------------------------------
 // Each walk below indexes the member array afresh at every step: the call it makes may run
@@ -157,41 +135,31 @@ xqButton* SceneManager::GetButtonAt(int index) const
 
 void SceneManager::TickTimers()
 {
-  for (int i = 0; i < timerCount; i++)
-    timers[i]->Tick();
+  ForEach(timers, [](xqTimery* timer) { timer->Tick(); });
 }
 
 void SceneManager::DispatchFinishedSounds()
 {
-  for (int i = 0; i < soundCount; i++) {
-    Dzwieki* sound = sounds[i];
-    if (sound->IsPaused())
-      continue;
-    if (sound->TakeFinished())
+  ForEach(sounds, [](Dzwieki* sound) {
+    if (!sound->IsPaused() && sound->TakeFinished())
       sound->Finished();
-  }
+  });
 }
 
 void SceneManager::Redraw()
 {
-  if (imageCount == 0)
+  if (images.Count() == 0)
     return;
-  if (ResortRequested) {
-    ResortRequested = 0;
-    SortImages();
-  }
-  if (AnimateEnabled) {
-    for (int i = 0; i < imageCount; i++)
-      images[i]->Tick();
-  }
-  if (ResortRequested) {
-    ResortRequested = 0;
-    SortImages();
-  }
+  OrderImages(ResortRequested != 0);
+  ResortRequested = 0;
+  if (AnimateEnabled)
+    ForEach(images, [](Obraz* image) { image->Tick(); });
+  // A tick may have changed a z or made images.
+  OrderImages(ResortRequested != 0);
+  ResortRequested = 0;
   MouseCursor* cursor = MouseCursor::Current;
   if (RedrawRequested) {
-    for (int i = 0; i < imageCount; i++)
-      images[i]->Draw();
+    ForEach(images, [](Obraz* image) { image->Draw(); });
     if (cursor) {
       cursor->ClearUpdate();
       cursor->Draw();
@@ -210,50 +178,50 @@ void SceneManager::Redraw()
 
 void SceneManager::PauseAll()
 {
-  for (int i = 0; i < buttonCount; i++)
-    buttons[i]->Pause();
-  for (int i = 0; i < soundCount; i++)
-    sounds[i]->Pause();
-  for (int i = 0; i < timerCount; i++)
-    timers[i]->Pause();
-  for (int i = 0; i < imageCount; i++)
-    images[i]->Pause();
+  ForEach(buttons, [](xqButton* button) { button->Pause(); });
+  ForEach(sounds, [](Dzwieki* sound) { sound->Pause(); });
+  ForEach(timers, [](xqTimery* timer) { timer->Pause(); });
+  ForEach(images, [](Obraz* image) { image->Pause(); });
 }
 
 void SceneManager::ResumeAll()
 {
-  for (int i = 0; i < buttonCount; i++)
-    buttons[i]->Resume();
-  for (int i = 0; i < soundCount; i++)
-    sounds[i]->Resume();
-  for (int i = 0; i < timerCount; i++)
-    timers[i]->Resume();
-  for (int i = 0; i < imageCount; i++)
-    images[i]->Resume();
+  ForEach(buttons, [](xqButton* button) { button->Resume(); });
+  ForEach(sounds, [](Dzwieki* sound) { sound->Resume(); });
+  ForEach(timers, [](xqTimery* timer) { timer->Resume(); });
+  ForEach(images, [](Obraz* image) { image->Resume(); });
 }
 
 void SceneManager::SetSndVol(int volume)
 {
   Dzwieki::SetGlobalVol(volume);
   int global = Dzwieki::GetGlobalVol();
-  for (int i = 0; i < soundCount; i++)
-    sounds[i]->SetVol(global);
+  ForEach(sounds, [global](Dzwieki* sound) { sound->SetVol(global); });
 }
 
 Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, int zMin, int zMax)
 {
-  if (imageCount == 0)
+  if (images.Count() == 0)
     return nullptr;
-  Obraz* first = images[0];
-  Obraz* candidate = first;
-  for (int i = 0; i < imageCount; i++) {
-    Obraz* image = images[i];
+  if (!images.Walking())
+    OrderImages(false);
+  SlotList<Obraz>::Walk walk(images);
+  Obraz* first = nullptr;
+  Obraz* candidate = nullptr;
+  for (size_t i = 0; i < images.SlotCount(); i++) {
+    Obraz* image = images.SlotAt(i);
+    if (image == nullptr)
+      continue;
+    if (first == nullptr)
+      first = candidate = image;
     int z = image->GetZ();
     if (z > zMax)
       break;
     if (z >= zMin && CompareDrawOrder(image, candidate) > 0 && image->IsIn(x, y, checkVisible, checkPixel))
       candidate = image;
   }
+  if (first == nullptr)
+    return nullptr;
   if (candidate != first)
     return candidate;
   int firstZ = first->GetZ();
@@ -264,25 +232,30 @@ Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, in
 
 int SceneManager::PressButtons(int x, int y)
 {
-  for (int i = 0; i < buttonCount; i++)
-    if (buttons[i]->OnMouseDown(x, y))
+  SlotList<xqButton>::Walk walk(buttons);
+  for (size_t i = 0; i < buttons.SlotCount(); i++) {
+    xqButton* button = buttons.SlotAt(i);
+    if (button != nullptr && button->OnMouseDown(x, y))
       return 1;
+  }
   return 0;
 }
 
 int SceneManager::ReleaseButtons(int x, int y)
 {
-  for (int i = 0; i < buttonCount; i++)
-    if (buttons[i]->OnMouseUp(x, y))
+  SlotList<xqButton>::Walk walk(buttons);
+  for (size_t i = 0; i < buttons.SlotCount(); i++) {
+    xqButton* button = buttons.SlotAt(i);
+    if (button != nullptr && button->OnMouseUp(x, y))
       return 1;
+  }
   return 0;
 }
 
 void SceneManager::HoverButtons(int x, int y)
 {
   int sum = 0;
-  for (int i = 0; i < buttonCount; i++)
-    sum += buttons[i]->OnMouseMove(x, y);
+  ForEach(buttons, [&sum, x, y](xqButton* button) { sum += button->OnMouseMove(x, y); });
   if (sum != 0) {
     hovering = 1;
   } else if (hovering) {

@@ -3,12 +3,15 @@
 // presses, releases and hovering to the buttons, and the input state of the current frame.
 //
 // The scene never owns what it lists: whoever creates an object registers it and removes it
-// again (an Obraz removes itself in its destructor). Every walk over a list reads the array and
-// its count anew at each step, because the callbacks it runs (script code) may add and remove
-// entries; an entry may then be skipped, but never touched after it was freed.
+// again (an Obraz removes itself in its destructor). The callbacks a walk over a list runs
+// (script code) may add and remove entries: an entry removed during the walk is not visited
+// any more (never touched after it was freed), one added comes at the end, and the others are
+// each visited once.
 #pragma once
 
 #include <SDL/SDL.h>
+
+#include "foundation/SlotList.h"
 
 class Obraz;
 class xqTimery;
@@ -35,15 +38,16 @@ public:
   void AddButton(xqButton* button);  // appends, then re-sorts all buttons by (z, id) descending
   void RemoveButton(xqButton* button);
 
-  int GetImageCount() const { return imageCount; }
-  Obraz* GetImageAt(int index) const;  // null outside 0..count-1
-  int GetTimerCount() const { return timerCount; }
-  xqTimery* GetTimerAt(int index) const;
-  int GetSoundCount() const { return soundCount; }
-  Dzwieki* GetSoundAt(int index) const;
-  int GetButtonCount() const { return buttonCount; }
-  xqButton* GetButtonAt(int index) const;
-  bool HasImage(const Obraz* image) const;
+  // The entries by index, in list order (images in drawing order); null outside 0..count-1.
+  int GetImageCount() const { return images.Count(); }
+  Obraz* GetImageAt(int index);
+  int GetTimerCount() const { return timers.Count(); }
+  xqTimery* GetTimerAt(int index) { return timers.At(index); }
+  int GetSoundCount() const { return sounds.Count(); }
+  Dzwieki* GetSoundAt(int index) { return sounds.At(index); }
+  int GetButtonCount() const { return buttons.Count(); }
+  xqButton* GetButtonAt(int index) { return buttons.At(index); }
+  bool HasImage(const Obraz* image) const { return images.Contains(image); }
 
   // Frame work, called by the frame loop in this order.
   void TickTimers();
@@ -115,16 +119,18 @@ public:
   static SceneManager* Current;
 
 private:
-  // Pointer arrays with separate counts, reallocated to the exact count on every change.
-  // None of the listed objects is owned.
-  int imageCount;
-  Obraz** images;  // ascending (z, creation serial): drawing order
-  int soundCount;
-  int timerCount;
-  xqTimery** timers;  // registration order
-  Dzwieki** sounds;   // registration order
-  int buttonCount;
-  xqButton** buttons;  // descending (z, id): hit-test order
+  // Puts the image list in drawing order when an image was added out of place (or a z
+  // changed and a re-sort is requested, with resort). Not while the images are walked.
+  void OrderImages(bool resort);
+
+  // None of the listed objects is owned. Adding and removing take constant time (amortised);
+  // the lists never search.
+  SlotList<Obraz> images;  // ascending (z, creation serial): drawing order
+  // An image was appended out of drawing order; OrderImages places it before it is drawn.
+  bool imagesOutOfOrder;
+  SlotList<xqTimery> timers;  // registration order
+  SlotList<Dzwieki> sounds;   // registration order
+  SlotList<xqButton> buttons;  // descending (z, id): hit-test order
   unsigned char hovering;
 };
 

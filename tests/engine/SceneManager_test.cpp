@@ -91,6 +91,30 @@ TEST_F(SceneTest, ImagesAreKeptInZOrderWithTiesByCreation)
   EXPECT_EQ(4, scene->GetImageCount());
 }
 
+// Many images registered, removed and registered again in a scrambled order: the list holds
+// each once, in drawing order, whichever way it is read.
+TEST_F(SceneTest, ManyImagesAddedAndRemovedInAnyOrderStayInDrawingOrder)
+{
+  std::vector<xqCanvas*> canvases;
+  for (int i = 0; i < 300; i++)
+    canvases.push_back(AddCanvas(0, 0, 2, 2, kRed, (i * 37) % 11 - 5));
+  for (int i = 0; i < 300; i += 3)
+    scene->RemoveImage(canvases[static_cast<size_t>(i)]);
+  for (int i = 0; i < 300; i += 6)
+    scene->AddImage(canvases[static_cast<size_t>(i)]);
+  canvases[1]->SetZ(100);
+  scene->Redraw();
+  std::vector<Obraz*> listed = ListedImages();
+  ASSERT_EQ(250u, listed.size());
+  for (size_t i = 1; i < listed.size(); i++)
+    EXPECT_LT(CompareDrawOrder(listed[i - 1], listed[i]), 0) << i;
+  EXPECT_EQ(canvases[1], listed.back());
+  EXPECT_FALSE(scene->HasImage(canvases[3]));
+  EXPECT_TRUE(scene->HasImage(canvases[6]));
+  // The hit query walks the same order: the topmost image of z 5 at most.
+  EXPECT_EQ(5, scene->GetImgAt(1, 1, 1, 0, -100, 5)->GetZ());
+}
+
 // Overlapping pictures: what ends up on the screen is the highest z, and for equal z the one
 // created last, whatever order they were registered in.
 TEST_F(SceneTest, RedrawPaintsInZOrderOnTheScreen)
