@@ -22,13 +22,17 @@ void CloseDefaultFont() { DefaultFont.Close(); }
 }  // namespace
 
 int SDL_main(int, char**) {
+  // Before anything that takes time: a Ctrl+C or SIGTERM from the first instant is a quit
+  // request (SDL_Init keeps a handler that is already set), and every line printed is out
+  // at once, so a process that dies or is killed leaves what it said.
+  platform::WatchQuitSignals();
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;
   document.Load("configs/ruv_config");  // a missing file leaves every key at its default
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
     return -1;
   }
-  platform::WatchQuitSignals();
   StartupConfig config;
   ReadStartupConfig(document, config);
   ModeList modes;

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Installs the handlers of SIGINT and SIGTERM. They replace SDL's, which turned the signals
-// into a quit event that nobody reads while a script loops.
+// Installs the handlers of SIGINT and SIGTERM. Called first thing at start: SDL_Init keeps a
+// handler that is already set, where its own would only queue a quit event that nobody reads
+// while a script loops, and a signal before any handler would kill the process.
 void WatchQuitSignals();
 
 // The monotonic time (ms) at which the pending request came, 0 when none. Written by the

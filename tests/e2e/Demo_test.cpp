@@ -1,5 +1,7 @@
 // The demo game (demo/), played headless by the real executable: it starts without a script
 // error, runs its two games and ends cleanly on its own when asked for the self-running tour.
+#include <signal.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,18 +39,19 @@ TEST(DemoE2E, TheTourPlaysTitleThenRoomAndEndsWithZero)
 
 TEST(DemoE2E, WithoutTheTourTheTitleWaitsForThePlayer)
 {
-  // The normal demo never ends by itself: after a few seconds it still runs the title (its
-  // timer keeps the ball moving). A script error would have ended it at once; its stdout, cut
-  // off by the kill, holds at most the title's log line.
+  // The normal demo never ends by itself: once the title has said so and waits between
+  // frames, it is still there (a script error would have ended it at once with 1), and a
+  // SIGTERM then ends it as the window's close does, having shown only the title.
   GameFolder game;
   std::string why;
   ASSERT_TRUE(ruvtest::CopyDemo(game, why)) << why;
-  const RunResult run = game.Run(4);
-  EXPECT_TRUE(run.timedOut) << "ended by itself with " << run.exitCode << "\n" << run.out << run.err;
   const std::string titleLog = "\nstring msg: title\n";
-  EXPECT_EQ(titleLog.compare(0, run.out.size(), run.out), 0) << run.out;
-  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+  game.SetSignal(SIGTERM, GameFolder::SignalMoment::kSettled, titleLog);
+  const RunResult run = game.Run(60);
+  EXPECT_FALSE(run.timedOut) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, titleLog);
+  ExpectNoFault(run);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The script seeds of the fuzz corpus (tests/fuzz/corpus/script), each run by the real
 // executable as a game folder's script. Whatever a seed does, the process ends by itself or
-// on SIGTERM (sent after a moment, for seeds that loop or wait in a game) with 0 or a script
-// error's 1, never with a crash or a sanitizer report.
+// on SIGTERM (sent once it settled, waiting between frames or computing for a second, for
+// seeds that loop or wait in a game) with 0 or a script error's 1, never with a crash or a
+// sanitizer report.
 #include <dirent.h>
 #include <signal.h>
 
@@ -41,7 +42,7 @@ TEST(FuzzSeeds, EveryScriptSeedEndsWithoutACrash) {
     ruvtest::GameFolder folder;
     folder.SetConfig("<ruv_config>\n\t<windebug> 320 200 32 0 </windebug>\n</ruv_config>\n");
     folder.SetScript("main.asm", source);
-    folder.SetSignal(SIGTERM, 1500);
+    folder.SetSignal(SIGTERM, ruvtest::GameFolder::SignalMoment::kSettled);
     const ruvtest::RunResult r = folder.Run(30);
     EXPECT_FALSE(r.timedOut) << seed;
     EXPECT_EQ(r.signal, 0) << seed;

@@ -87,12 +87,14 @@ TEST(RobustnessE2E, FailedMusicLoadsLeaveNoDescriptorOpen) {
 
 // Ctrl+C and SIGTERM quit as the window's close does, exit code 0: taken by the frame loop
 // (the game's "exit" runs), and also when a script caught in an endless loop never returns
-// to it, at the top level or in a game's start code.
+// to it, at the top level or in a game's start code. Each signal comes at the first moment
+// the process takes one (while it still starts up) and again once it settled in its loop.
 TEST(RobustnessE2E, AnEndlessScriptLoopEndsOnInterruptAndTerminate) {
+  using Moment = ruvtest::GameFolder::SignalMoment;
   struct Case {
     const char* name;
     const char* source;
-    const char* expected;
+    const char* expected;  // once settled; a signal during start-up may end it before the game
   } cases[] = {
       {"top-level jump", "spin:\njmp spin\n", ""},
       {"game start code",
@@ -104,15 +106,21 @@ TEST(RobustnessE2E, AnEndlessScriptLoopEndsOnInterruptAndTerminate) {
   };
   for (const Case& c : cases) {
     for (int signal : {SIGINT, SIGTERM}) {
-      ruvtest::GameFolder folder;
-      folder.SetConfig(kConfig320);
-      folder.SetScript("main.asm", c.source);
-      folder.SetSignal(signal, 800);
-      const ruvtest::RunResult r = folder.Run(20);
-      EXPECT_FALSE(r.timedOut) << c.name << " " << signal;
-      EXPECT_EQ(r.signal, 0) << c.name << " " << signal;
-      EXPECT_EQ(r.exitCode, 0) << c.name << " " << signal << r.out << r.err;
-      EXPECT_EQ(r.out, c.expected) << c.name;
+      for (Moment moment : {Moment::kHandlersSet, Moment::kSettled}) {
+        const std::string what = std::string(c.name) + " " + std::to_string(signal) +
+                                 (moment == Moment::kSettled ? " settled" : " at start");
+        ruvtest::GameFolder folder;
+        folder.SetConfig(kConfig320);
+        folder.SetScript("main.asm", c.source);
+        folder.SetSignal(signal, moment);
+        const ruvtest::RunResult r = folder.Run(60);
+        EXPECT_FALSE(r.timedOut) << what;
+        EXPECT_EQ(r.signal, 0) << what;
+        EXPECT_EQ(r.exitCode, 0) << what << r.out << r.err;
+        if (moment == Moment::kSettled || r.out != "") {
+          EXPECT_EQ(r.out, c.expected) << what;
+        }
+      }
     }
   }
 }

@@ -1,5 +1,7 @@
 // The `ruv` executable from start to end: exit codes and messages of start-up, the default
 // configuration, and the program loop's names.
+#include <signal.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,24 @@ TEST(StartupE2E, OverlongWordsAndOddNumbersInTheConfigurationAreHarmless) {
   const RunResult second = game.Run();
   EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
   EXPECT_EQ(second.out, "");
+}
+
+}  // namespace
+
+namespace {
+
+// What a script printed is out line by line, also into a pipe: a process killed outright
+// (SIGKILL, as a crash or a hang ends) leaves every complete line it wrote. The kill comes
+// only once the line was read; buffered output would never show it and the run would time out.
+TEST(StartupE2E, PrintedLinesAreOutBeforeTheProcessDies) {
+  GameFolder game;
+  game.SetConfig(Config(kWindow));
+  game.SetScript("main.asm", "new int, n\nmov n, 7\ncall n, print\nspin:\njmp spin\n");
+  game.SetSignal(SIGKILL, GameFolder::SignalMoment::kHandlersSet, "\nint n: 7\n");
+  const RunResult run = game.Run(60);
+  EXPECT_FALSE(run.timedOut) << run.out;
+  EXPECT_EQ(run.signal, SIGKILL);
+  EXPECT_EQ(run.out, "\nint n: 7\n");
 }
 
 }  // namespace

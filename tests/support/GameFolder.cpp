@@ -75,6 +75,42 @@ long long NowMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// A file of /proc as text; empty when it cannot be read (the process is gone).
+std::string ProcText(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The process has a handler of its own for the signal.
+bool Catches(pid_t pid, int signal) {
+  const std::string status = ProcText(pid, "status");
+  const size_t at = status.find("SigCgt:");
+  if (at == std::string::npos) return false;
+  const unsigned long long caught = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+  return signal >= 1 && signal <= 64 && ((caught >> (signal - 1)) & 1) != 0;
+}
+
+// The processor time the process has used so far (user and system), in ms.
+long long ProcessorMs(pid_t pid) {
+  const std::string stat = ProcText(pid, "stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::atoll(field.c_str());  // utime, stime
+  return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The main thread sleeps (the frame loop's wait is its only sleep), or the process has been
+// busy computing for a second.
+bool Settled(pid_t pid) {
+  return ProcText(pid, "wchan").find("nanosleep") != std::string::npos || ProcessorMs(pid) >= 1000;
+}
+
 }  // namespace
 
 const char* GameFolder::DefaultConfig() {
@@ -165,6 +201,9 @@ RunResult GameFolder::Run(int timeoutSeconds,
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
+    // Caught only once the executable installs its own handlers.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -184,15 +223,17 @@ RunResult GameFolder::Run(int timeoutSeconds,
   close(errPipe[1]);
 
   const long long deadline = NowMs() + timeoutSeconds * 1000LL;
-  long long signalAt = signal_ != 0 ? NowMs() + signalAfterMs_ : -1;
+  bool signalPending = signal_ != 0;
   struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int openPipes = 2;
   bool killed = false;
   while (openPipes > 0) {
-    if (signalAt >= 0 && NowMs() >= signalAt) {
+    if (signalPending && result.out.find(signalAfterOutput_) != std::string::npos &&
+        Catches(child, SIGINT) && Catches(child, SIGTERM) &&
+        (signalWhen_ == SignalMoment::kHandlersSet || Settled(child))) {
       kill(child, signal_);
-      signalAt = -1;
+      signalPending = false;
     }
     long long left = deadline - NowMs();
     if (left <= 0 && !killed) {
@@ -200,8 +241,9 @@ RunResult GameFolder::Run(int timeoutSeconds,
       killed = true;
       result.timedOut = true;
     }
-    if (signalAt >= 0 && signalAt - NowMs() < left) left = signalAt > NowMs() ? signalAt - NowMs() : 1;
-    int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < 200 ? left : 200));
+    // While the signal waits for its moment, the process is looked at every few ms.
+    const long long wait = signalPending ? 5 : 200;
+    int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < wait ? (left > 0 ? left : 0) : wait));
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && killed) break;  // grandchildren holding the pipes: give up reading
     for (int i = 0; i < 2; ++i) {

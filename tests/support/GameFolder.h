@@ -59,9 +59,21 @@ class GameFolder {
   RunResult Run(int timeoutSeconds = 30,
                 const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const;
 
-  // Sends `signal` to the executable `afterMs` milliseconds after each later Run starts it
-  // (0 as the signal: none, the default).
-  void SetSignal(int signal, int afterMs) { signal_ = signal; signalAfterMs_ = afterMs; }
+  // When each later Run sends its signal. Never a fixed time after the start: each moment is
+  // a sign the process gives, so a busy machine only makes the wait longer.
+  enum class SignalMoment {
+    kHandlersSet,  // it catches SIGINT and SIGTERM now (SigCgt of /proc/PID/status)
+    kSettled,      // handlers set, and then it waits between frames (its main thread sleeps)
+                   // or has computed for a second of processor time (a script that loops)
+  };
+  // Sends `signal` to the executable in each later Run once `when` holds and its standard
+  // output holds `afterOutput` (0 as the signal: none, the default).
+  void SetSignal(int signal, SignalMoment when = SignalMoment::kHandlersSet,
+                 const std::string& afterOutput = std::string()) {
+    signal_ = signal;
+    signalWhen_ = when;
+    signalAfterOutput_ = afterOutput;
+  }
   // Limits the executable's open descriptors (RLIMIT_NOFILE) in each later Run; 0 keeps the
   // test's own limit (the default).
   void SetOpenFileLimit(int limit) { openFileLimit_ = limit; }
@@ -72,7 +84,8 @@ class GameFolder {
  private:
   std::string path_;
   int signal_ = 0;
-  int signalAfterMs_ = 0;
+  SignalMoment signalWhen_ = SignalMoment::kHandlersSet;
+  std::string signalAfterOutput_;
   int openFileLimit_ = 0;
 };
 
