@@ -10,6 +10,7 @@
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
 #include "foundation/PointerArray.h"
+#include "script/asmMachine.h"
 #include "scene/xqButton.h"
 #include "scene/xqTimery.h"
 
@@ -34,15 +35,19 @@ namespace {
 bool DrawsBefore(Obraz* a, Obraz* b) { return CompareDrawOrder(a, b) < 0; }
 
 // Every live entry of a list, in list order, with its walk open (see SlotList): the visit may
-// run script code that adds and removes entries, and frees the removed ones.
+// run script code that adds and removes entries, and frees the removed ones. The entry
+// visited is kept in use meanwhile, so one that its own handler deletes is freed only after
+// the visit.
 template <class T, class Visit>
 void ForEach(SlotList<T>& list, Visit visit)
 {
   typename SlotList<T>::Walk walk(list);
   for (size_t i = 0; i < list.SlotCount(); i++) {
     T* item = list.SlotAt(i);
-    if (item != nullptr)
+    if (item != nullptr) {
+      asmObjectInUse inUse(item);
       visit(item);
+    }
   }
 }
 
@@ -235,7 +240,10 @@ int SceneManager::PressButtons(int x, int y)
   SlotList<xqButton>::Walk walk(buttons);
   for (size_t i = 0; i < buttons.SlotCount(); i++) {
     xqButton* button = buttons.SlotAt(i);
-    if (button != nullptr && button->OnMouseDown(x, y))
+    if (button == nullptr)
+      continue;
+    asmObjectInUse inUse(button);
+    if (button->OnMouseDown(x, y))
       return 1;
   }
   return 0;
@@ -246,7 +254,10 @@ int SceneManager::ReleaseButtons(int x, int y)
   SlotList<xqButton>::Walk walk(buttons);
   for (size_t i = 0; i < buttons.SlotCount(); i++) {
     xqButton* button = buttons.SlotAt(i);
-    if (button != nullptr && button->OnMouseUp(x, y))
+    if (button == nullptr)
+      continue;
+    asmObjectInUse inUse(button);
+    if (button->OnMouseUp(x, y))
       return 1;
   }
   return 0;

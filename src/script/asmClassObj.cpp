@@ -84,6 +84,7 @@ asmClassObj::~asmClassObj() {
   // Names found in this object's tables, or naming it, are looked up again.
   asmMachine::NamesChanged();
   if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
+  if (asmMachine::DisposedCount() > 0) asmMachine::ForgetBuilder(this);
   if (extras != nullptr) {
     delete extras->vars;
     delete extras->addedMethods;
@@ -245,6 +246,8 @@ void asmClassObj::CallMethod(const char* methodName) {
     }
   }
 
+  // In use until the trace below is printed: a method that deletes this object (an event
+  // handler of it) leaves it to be freed after the outermost call.
   asmMachine::PushCall(this);
   if (common >= 0)
     RunCommonMethod(common);
@@ -252,7 +255,6 @@ void asmClassObj::CallMethod(const char* methodName) {
     CallBuiltIn(entry->value);
   else
     RunScriptBody(entry->payload, methodName, stableName);
-  asmMachine::PopCall();
 
   if (asmMachine::TraceLevel == 4) {
     const char* shownName = GetName();
@@ -261,6 +263,7 @@ void asmClassObj::CallMethod(const char* methodName) {
     else
       std::printf("method: null::%s   stack: %d\n", tracedName, asmMachine::StackIndex);
   }
+  asmMachine::PopCall();
 }
 
 void asmClassObj::RunScriptBody(asmMethod* body, const char* methodName, bool stableName) {
@@ -444,6 +447,24 @@ void asmClassObj::ForgetReferences() {
     link.target->extras->referenceLinks--;
     references.erase(references.begin() + i);
   }
+}
+
+void asmClassObj::ForgetNamesOf() {
+  if (extras == nullptr || extras->referenceLinks == 0) return;
+  std::vector<Reference>& references = References();
+  for (size_t i = 0; i < references.size();) {
+    Reference& link = references[i];
+    if (link.target != this || link.holder == this) {
+      i++;
+      continue;
+    }
+    link.entry->payload = nullptr;
+    link.entry->owns = true;
+    link.holder->extras->referenceLinks--;
+    link.target->extras->referenceLinks--;
+    references.erase(references.begin() + i);
+  }
+  asmMachine::NamesChanged();
 }
 
 void asmClassObj::InitTables() {

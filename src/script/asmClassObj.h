@@ -87,6 +87,9 @@ class asmClassObj {
   // Forgets the reference link of a reference entry before the entry is emptied or reused
   // (the "delete" instruction on a reference). Does nothing for an owning entry.
   static void DropReference(NameTrie<asmClassObj>* entry);
+  // Empties every reference entry of another object that names this one: a deleted object
+  // whose freeing waits is no longer found by any name.
+  void ForgetNamesOf();
 
   // Forgets what script code gave this object: deletes what its variables own (references
   // are dropped), its added methods and event flags. For objects that outlive a script run

@@ -42,6 +42,7 @@ void asmInterpreter::Reset() {
 void asmInterpreter::Clear() {
   // Objects go first: nothing an object's destructor may reach (descriptors, tables) has
   // gone yet. The slots live on: what this run made or bound in them goes now.
+  asmMachine::FreeDisposed();
   for (asmVarReg& slot : asmMachine::Stack) slot.ReleaseSlotState();
   for (asmVarReg& slot : asmMachine::SpecialStack) slot.ReleaseSlotState();
   for (asmVarReg& slot : asmMachine::Locals) slot.ReleaseSlotState();
@@ -254,17 +255,3 @@ NameTrie<asmMethod>* asmInterpreter::FindMethod(const char* name) const {
   return nullptr;
 }
 
-// An object is busy while a method of it runs, or while it owns (through the chain of
-// builders) an object whose method runs: deleting it would pull the object out from under
-// the running code.
-bool asmInterpreter::IsOnCallChain(asmClassObj* object) const {
-  auto owns = [object](asmClassObj* running) {
-    for (asmClassObj* at = running; at != nullptr; at = at->GetBuilder())
-      if (at == object) return true;
-    return false;
-  };
-  if (owns(asmMachine::ActiveObject)) return true;
-  for (int i = 0; i < asmMachine::CallCount(); i++)
-    if (owns(asmMachine::CallChain(i))) return true;
-  return false;
-}

@@ -227,6 +227,4 @@ class asmInterpreter {
 
   // Calls "init" on an object that has its own (class or bound methods); others are passed over.
   void CallOwnInit(asmClassObj* object);
-  // Whether a method of object, or of an object it owns, is running ("delete" refuses then).
-  bool IsOnCallChain(asmClassObj* object) const;
 };

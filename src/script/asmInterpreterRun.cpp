@@ -868,8 +868,9 @@ void asmInterpreter::RunDelete(asmInstruction* in) {
     entry->owns = true;
     return;
   }
+  // The name is gone at once; an object in use (its event handler deletes it, or a method of
+  // it or of an object it owns runs) is freed once nothing is in use any more.
   asmClassObj* doomed = entry->payload;
-  if (IsOnCallChain(doomed)) ScriptError("can't delete running object:", name);
   entry->payload = nullptr;
-  delete doomed;
+  asmMachine::Dispose(doomed);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/ProcessEnd.h"
+#include "script/asmClassObj.h"
 #include "script/ScriptError.h"
 
 asmVarReg asmMachine::Stack[asmMachine::StackSize];
@@ -23,6 +24,8 @@ asmClassObj* asmMachine::GlobalObject = nullptr;
 asmClass* asmMachine::GlobalClass = nullptr;
 uint64_t asmMachine::Generation = 1;
 const char* asmMachine::callSiteName = nullptr;
+int asmMachine::callCount = 0;
+int asmMachine::disposedCount = 0;
 uint32_t* asmMachine::callSiteCache = nullptr;
 
 namespace {
@@ -47,7 +50,15 @@ std::vector<ShownName>& MethodNames() {
 }
 int methodDepth = 0;
 asmClassObj* callChain[asmMachine::MaxCallDepth];
-int callCount = 0;
+
+// Objects deleted while in use, owned here until nothing is in use. Never destroyed: objects
+// that die in the process's static teardown still look at it.
+std::vector<asmClassObj*>& Disposed() {
+  static std::vector<asmClassObj*>* disposed = new std::vector<asmClassObj*>();
+  return *disposed;
+}
+// Set while they are freed (their destructors may run calls that empty the chain again).
+bool freeingDisposed = false;
 
 }  // namespace
 
@@ -85,6 +96,7 @@ void asmMachine::ResetIndexes() {
   RunningGame = nullptr;
   methodDepth = 0;
   callCount = 0;
+  FreeDisposed();
   // The names shown may have lived in the compiled code of the run that ends.
   callName.Keep("");
   callSiteName = nullptr;
@@ -106,10 +118,41 @@ void asmMachine::PushCall(asmClassObj* object) {
   callChain[callCount++] = object;
 }
 
-void asmMachine::PopCall() {
-  if (callCount > 0) callCount--;
+asmClassObj* asmMachine::CallChain(int i) { return i >= 0 && i < callCount ? callChain[i] : nullptr; }
+
+bool asmMachine::IsInUse(const asmClassObj* object) {
+  for (int i = 0; i < callCount; i++)
+    for (const asmClassObj* at = callChain[i]; at != nullptr; at = at->GetBuilder())
+      if (at == object) return true;
+  return false;
 }
 
-int asmMachine::CallCount() { return callCount; }
+void asmMachine::Dispose(asmClassObj* object) {
+  if (object == nullptr) return;
+  NamesChanged();
+  if (!IsInUse(object)) {
+    delete object;
+    return;
+  }
+  object->ForgetNamesOf();
+  Disposed().push_back(object);
+  disposedCount = static_cast<int>(Disposed().size());
+}
 
-asmClassObj* asmMachine::CallChain(int i) { return i >= 0 && i < callCount ? callChain[i] : nullptr; }
+void asmMachine::FreeDisposed() {
+  if (freeingDisposed) return;
+  freeingDisposed = true;
+  std::vector<asmClassObj*>& disposed = Disposed();
+  while (!disposed.empty()) {
+    asmClassObj* object = disposed.back();
+    disposed.pop_back();
+    disposedCount = static_cast<int>(disposed.size());
+    delete object;
+  }
+  freeingDisposed = false;
+}
+
+void asmMachine::ForgetBuilder(const asmClassObj* dying) {
+  for (asmClassObj* object : Disposed())
+    if (object->GetBuilder() == dying) object->SetBuilder(nullptr);
+}

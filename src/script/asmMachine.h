@@ -79,12 +79,29 @@ struct asmMachine {
     return cache;
   }
 
-  // The objects whose found methods are running, outermost first (a call by name pushes
-  // the called object around running the method). "delete" refuses to delete them.
+  // The objects in use, outermost first: a call by name pushes the called object around
+  // running the method, and the engine pushes an object around an operation of its that may
+  // run script code (asmObjectInUse). When the last one is popped, the objects deleted
+  // meanwhile are freed.
   static void PushCall(asmClassObj* object);
-  static void PopCall();
-  static int CallCount();
+  static void PopCall() {
+    if (callCount > 0) callCount--;
+    if (callCount == 0 && disposedCount > 0) FreeDisposed();
+  }
+  static int CallCount() { return callCount; }
   static asmClassObj* CallChain(int i);
+
+  // Frees an object a script deleted (its name is gone already): at once when nothing uses
+  // it, else once nothing at all is in use any more. In use are the objects on the chain
+  // above and every object that owns one of them through the chain of builders (deleting
+  // it would delete them). The machine owns a deferred object meanwhile.
+  static void Dispose(asmClassObj* object);
+  static bool IsInUse(const asmClassObj* object);
+  // Frees every deferred object now (nothing may be in use).
+  static void FreeDisposed();
+  // A dying object is no longer the builder of any deferred one.
+  static void ForgetBuilder(const asmClassObj* dying);
+  static int DisposedCount() { return disposedCount; }
 
   // A quit asked for by a signal (Ctrl+C, SIGTERM) is taken by the frame loop within a
   // frame. One still pending after QuitGraceMs means the running script never returns to the
@@ -110,6 +127,19 @@ struct asmMachine {
  private:
   static const char* callSiteName;
   static uint32_t* callSiteCache;
+  static int callCount;
+  static int disposedCount;
+};
+
+// Keeps an object from being freed while an engine operation of it runs script code that may
+// delete it (an event handler): the deletion takes the name away at once and the object is
+// freed only after the outermost such operation is done.
+class asmObjectInUse {
+ public:
+  explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushCall(object); }
+  ~asmObjectInUse() { asmMachine::PopCall(); }
+  asmObjectInUse(const asmObjectInUse&) = delete;
+  asmObjectInUse& operator=(const asmObjectInUse&) = delete;
 };
 
 #endif

@@ -174,31 +174,46 @@ TEST(ScriptRun, NewAndDelete) {
   RunCases(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(ScriptRun, DeleteRefusesObjectsWhoseMethodRuns) {
+TEST(ScriptRun, DeletingAnObjectInUseTakesItsNameAtOnceAndFreesItWhenItsMethodsAreDone) {
+  // The worker is deleted while its own method runs ("run"), or while an object it owns runs
+  // ("nest"): the method goes on in the deleted object, whose own variables still work, while
+  // its name is gone at once (a second "delete" fails, "new" may take the name); the object
+  // is freed once the outermost call has returned.
   std::string classes = Lines({
       "class worker",
       "method run",
-      "call global, kill",  // the global object deletes this worker while it runs
+      "call global, kill",
+      "new int, after",
+      "mov after, 5",
+      "call after, print",
+      "call global, look",
       "end method",
       "method nest",
       "new worker, inner",
-      "call inner, run",    // the worker's own inner object runs: its owner is busy
+      "call inner, run",
       "end method",
       "end class",
   });
-  ScriptResult r = RunScript(classes + Lines({"method kill", "delete w", "end method",
-                                              "new worker, w", "call w, run"}));
-  EXPECT_EQ(r.out, "\ncan't delete running object: w\n");
-  EXPECT_EQ(r.exitCode, 1);
-  r = RunScript(classes + Lines({"method kill", "delete w", "end method", "new worker, w",
-                                 "call w, nest"}));
-  EXPECT_EQ(r.out, "\ncan't delete running object: w\n");
-  EXPECT_EQ(r.exitCode, 1);
-  // Once the worker's method has returned it can go.
-  r = RunScript(classes + Lines({"method kill", "ret", "end method", "new worker, w",
-                                 "call w, nest", "delete w", "new int, w", "call w, print"}));
-  EXPECT_EQ(r.out, "\nint w: 0\n");
-  EXPECT_EQ(r.exitCode, 0);
+  struct Case {
+    const char* look;   // what the global object does after the deletion, while the worker runs
+    const char* call;   // how the worker is started
+    const char* after;  // then, at the top level
+    const char* out;
+    int exitCode;
+  } cases[] = {
+      {"ret", "call w, run", "new int, w", "\nint after: 5\n\nint w: 0\n", 0},
+      {"ret", "call w, nest", "new int, w", "\nint after: 5\n\nint w: 0\n", 0},
+      {"new string, w", "call w, run", "new int, x", "\nint after: 5\n\nstring w: null\n", 0},
+      {"call w, getname", "call w, run", "new int, x", "\nint after: 5\n\nno such var: w\n", 1},
+      {"delete w", "call w, nest", "new int, x", "\nint after: 5\n\nthere is no object to delete:  w\n", 1},
+  };
+  for (const Case& c : cases) {
+    ScriptResult r = RunScript(classes + Lines({"method kill", "delete w", "end method", "method look",
+                                                c.look, "end method", "new worker, w", c.call, c.after,
+                                                "call w, print"}));
+    EXPECT_EQ(r.out, c.out) << c.look << " / " << c.call;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.look << " / " << c.call;
+  }
 }
 
 // A name, once found, is remembered by its instruction; whatever changes in between, every
