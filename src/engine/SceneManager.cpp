@@ -98,14 +98,16 @@ void SceneManager::RemoveImage(Obraz* image)
   RequestRedraw();
 }
 
-void SceneManager::SortImages() { images.Sort(DrawsBefore); }
+void SceneManager::SortImages()
+{
+  imagesOutOfOrder = false;
+  images.Sort(DrawsBefore);
+}
 
 void SceneManager::OrderImages(bool resort)
 {
-  if (resort || imagesOutOfOrder) {
-    imagesOutOfOrder = false;
+  if (resort || imagesOutOfOrder)
     SortImages();
-  }
 }
 
 Obraz* SceneManager::GetImageAt(int index)

@@ -3,7 +3,10 @@
 //
 // Rules kept by every operation:
 //  - the array is allocated with new T*[] (free it with delete[]) and is null exactly when
-//    count is 0; it never holds spare slots;
+//    count is 0. It has room for at least ArrayCapacity(count) slots, the next power of two,
+//    so appending is amortised constant time (an array grows by doubling; removing never
+//    reallocates but when the array empties). Only these operations may allocate an array
+//    that they are later given;
 //  - adding, inserting, removing and swapping never create, copy or delete elements; only
 //    ArrayResize, when it empties the array, deletes the elements (plain delete, which runs
 //    the virtual destructor of polymorphic types);
@@ -14,18 +17,48 @@
 // declared beside the element type: true when element belongs before pivot.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 template <class T> struct ArrayElementOf { using type = T; };
 
+// The slots an array of count elements has room for: the smallest power of two >= count
+// (0 for none).
+inline size_t ArrayCapacity(int count)
+{
+    if (count <= 0)
+        return 0;
+    size_t capacity = 1;
+    while (capacity < static_cast<size_t>(count))
+        capacity *= 2;
+    return capacity;
+}
+
+// Makes room for newCount slots, keeping the first count; new slots are null.
+template <class T>
+void ArrayReserve(T**& array, int count, int newCount)
+{
+    if (array != nullptr && static_cast<size_t>(newCount) <= ArrayCapacity(count)) {
+        for (int i = count; i < newCount; i++)
+            array[i] = nullptr;
+        return;
+    }
+    T** grown = new T*[ArrayCapacity(newCount)]();
+    for (int i = 0; i < count; i++)
+        grown[i] = array[i];
+    delete[] array;
+    array = grown;
+}
+
 // Changes the number of slots by delta. Emptying deletes every non-null element; new slots
-// are null.
+// are null; a partial shrink only drops the slots past the new count (their elements are not
+// deleted).
 template <class T>
 void ArrayResize(T**& array, int& count, int delta)
 {
     if (array == nullptr) {
         if (delta > 0) {
-            array = new T*[delta]();
+            ArrayReserve(array, 0, delta);
             count = delta;
         }
         return;
@@ -39,12 +72,8 @@ void ArrayResize(T**& array, int& count, int delta)
         count = 0;
         return;
     }
-    T** grown = new T*[newCount]();
-    int kept = count < newCount ? count : newCount;
-    for (int i = 0; i < kept; i++)
-        grown[i] = array[i];
-    delete[] array;
-    array = grown;
+    if (newCount > count)
+        ArrayReserve(array, count, newCount);
     count = newCount;
 }
 
@@ -53,14 +82,10 @@ void ArrayInsert(T**& array, typename ArrayElementOf<T>::type* element, int& cou
 {
     if (position < 0 || position > count)
         return;
-    T** grown = new T*[count + 1];
-    for (int i = 0; i < position; i++)
-        grown[i] = array[i];
-    grown[position] = element;
-    for (int i = position; i < count; i++)
-        grown[i + 1] = array[i];
-    delete[] array;
-    array = grown;
+    ArrayReserve(array, count, count + 1);
+    for (int i = count; i > position; i--)
+        array[i] = array[i - 1];
+    array[position] = element;
     count++;
 }
 
@@ -94,7 +119,8 @@ bool ArrayContains(T* const* array, int count, const typename ArrayElementOf<T>:
     return ArrayFind(array, count, element) != -1;
 }
 
-// Removes the slot at position; the element is not deleted.
+// Removes the slot at position; the element is not deleted. The array is freed when it
+// empties.
 template <class T>
 void ArrayRemoveAt(T**& array, int& count, int position)
 {
@@ -106,13 +132,10 @@ void ArrayRemoveAt(T**& array, int& count, int position)
         count = 0;
         return;
     }
-    T** shrunk = new T*[count - 1];
-    for (int i = 0, j = 0; i < count; i++)
-        if (i != position)
-            shrunk[j++] = array[i];
-    delete[] array;
-    array = shrunk;
+    for (int i = position; i < count - 1; i++)
+        array[i] = array[i + 1];
     count--;
+    array[count] = nullptr;
 }
 
 // Removes the first slot holding the element; the element is not deleted.

@@ -47,7 +47,7 @@ protected:
     std::vector<Tracked*> owned;
 };
 
-TEST_F(PointerArrayTest, AddAndRemoveKeepArrayExactAndNeverDelete)
+TEST_F(PointerArrayTest, AddAndRemoveKeepTheOrderAndNeverDelete)
 {
     Tracked* a = Make();
     ArrayAdd(array, a, count);
@@ -83,6 +83,50 @@ TEST_F(PointerArrayTest, AddAndRemoveKeepArrayExactAndNeverDelete)
     ArrayAdd(array, &child, count);
     EXPECT_EQ(ArrayFind(array, count, &child), 2);
     ArrayRemove(array, count, &child);
+}
+
+// Long arrays grown one element at a time and shrunk again (the sanitizer build checks every
+// slot written lies inside the allocation) hold what a plain list would.
+TEST_F(PointerArrayTest, GrowingAndShrinkingLongArraysKeepsEveryResult)
+{
+    std::vector<Tracked*> model;
+    for (int i = 0; i < 3000; i++) {
+        Tracked* t = Make(i);
+        if (i % 5 == 0) {
+            ArrayPrepend(array, t, count);
+            model.insert(model.begin(), t);
+        } else if (i % 7 == 0) {
+            ArrayInsert(array, t, count, count / 2);
+            model.insert(model.begin() + static_cast<long>(model.size() / 2), t);
+        } else {
+            ArrayAdd(array, t, count);
+            model.push_back(t);
+        }
+        if (i % 3 == 0) {
+            ArrayRemoveAt(array, count, count / 3);
+            model.erase(model.begin() + static_cast<long>(model.size() / 3));
+        }
+    }
+    EXPECT_EQ(Contents(), model);
+    // Emptied one by one, the array is freed with its last element.
+    while (count > 0) {
+        ArrayRemove(array, count, model.back());
+        model.pop_back();
+        ASSERT_EQ(Contents(), model);
+    }
+    EXPECT_EQ(array, nullptr);
+    EXPECT_EQ(Tracked::destroyed, 0);
+    EXPECT_EQ(ArrayCapacity(0), 0u);
+    EXPECT_EQ(ArrayCapacity(1), 1u);
+    EXPECT_EQ(ArrayCapacity(5), 8u);
+    EXPECT_EQ(ArrayCapacity(1024), 1024u);
+
+    // Slots grown again after a partial shrink are null.
+    ArrayResize(array, count, 3);
+    array[2] = Make();
+    ArrayResize(array, count, -1);
+    ArrayResize(array, count, 1);
+    EXPECT_EQ(array[2], nullptr);
 }
 
 TEST_F(PointerArrayTest, InsertAcceptsPositionsZeroToCountOnly)
