@@ -30,6 +30,11 @@ struct AudioLock {
   AudioLock& operator=(const AudioLock&) = delete;
 };
 
+// Frees a chunk that the last sound let go, while the mixer can still take it.
+void FreeHeldChunk(Mix_Chunk* chunk) {
+  if (MixerUsable()) Mix_FreeChunk(chunk);
+}
+
 // A mixer volume from a value in floating point: single precision, truncated, 0..128.
 int ToMixerVolume(double value) {
   const float rounded = static_cast<float>(value);
@@ -92,6 +97,21 @@ void Dzwieki::Load(const char* path) {
   if (!preload || !path) return;
   SDL_RWops* stream = SDL_RWFromFile(path, "rb");
   chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  if (chunk) heldChunk.reset(chunk, FreeHeldChunk);
+  FinishLoad();
+}
+
+void Dzwieki::LoadSharedWith(const Dzwieki& source) {
+  if (!MixerUsable()) return;
+  fileName = source.fileName;
+  FreeChunk();
+  if (!preload || !fileName.GetText()) return;
+  heldChunk = source.heldChunk;
+  chunk = heldChunk.get();
+  FinishLoad();
+}
+
+void Dzwieki::FinishLoad() {
   if (HookInstalled == 1) {
     Mix_ChannelFinished(&Dzwieki::ChannelFinished);
     HookInstalled = 0;
@@ -170,8 +190,8 @@ void Dzwieki::FreeChunk() {
   if (!chunk) return;
   if (playing.load()) Dzwieki::Stop(0);
   if (!chunk) return;  // a stop with free-after-play freed it already
-  if (MixerUsable()) Mix_FreeChunk(chunk);
   chunk = nullptr;
+  heldChunk.reset();
 }
 
 void Dzwieki::Finished() {
@@ -232,6 +252,9 @@ void Dzwieki::ReleaseAllAtExit() {
     Mix_ChannelFinished(nullptr);
   }
   // Whatever is left (the mixer closed already) is dropped without a mixer call.
-  for (Dzwieki* sound = firstAlive; sound; sound = sound->nextAlive) sound->chunk = nullptr;
   mixerReleased = true;
+  for (Dzwieki* sound = firstAlive; sound; sound = sound->nextAlive) {
+    sound->chunk = nullptr;
+    sound->heldChunk.reset();
+  }
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include <SDL/SDL_mixer.h>
 
@@ -34,6 +35,11 @@ public:
   // Loads the WAV at once when preload is set (otherwise only remembers the path); installs
   // the channel-finished hook on the first load; nothing when the mixer is not open.
   virtual void Load(const char* path);
+  // Load of the file source loaded last, without reading it again: the loaded sound is shared
+  // with source (and freed when the last sound holding it lets go). Only for sounds whose
+  // volumes always stay equal (a per-frame sound table's, which only the global volume sets):
+  // the mixer keeps one volume per loaded sound.
+  void LoadSharedWith(const Dzwieki& source);
   // Plays on the first free channel, loops as SDL_mixer counts them (0 once, -1 for ever).
   virtual void Play(int loops);
   virtual void PlayIf();
@@ -92,7 +98,10 @@ public:
   static int HookInstalled;  // 1 until the first load installs the channel-finished hook
 
 protected:
-  Mix_Chunk* chunk;            // owned; null when not loaded
+  Mix_Chunk* chunk;            // null when not loaded; held by heldChunk
+  // The reference on the loaded chunk, shared by the sounds loaded with LoadSharedWith; the
+  // last one frees it (not once the mixer is released at exit).
+  std::shared_ptr<Mix_Chunk> heldChunk;
   std::atomic<int> channel;    // -1 when none
   std::atomic<int> playing;
   std::atomic<int> finished;
@@ -108,4 +117,6 @@ private:
   Dzwieki* nextAlive;
   static Dzwieki* firstAlive;
   static void ReleaseAllAtExit();
+  // After a load: the channel-finished hook on the first one, then the volume rule of Load.
+  void FinishLoad();
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Dzwieki.h"
 #include "engine/SceneManager.h"
@@ -125,10 +126,20 @@ int FrameSoundTable::Load(const char* path) {
     std::printf("\n no wavs to load ");
     return 0;
   }
+  // Each sound file is read once: the entries naming it again share what was loaded.
+  std::unordered_map<std::string, const Dzwieki*> loaded;
+  sounds.reserve(document.sounds.size());
   for (const std::string& soundPath : document.sounds) {
     sounds.push_back(std::make_unique<Dzwieki>());
-    sounds.back()->Load(soundPath.c_str());
-    if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sounds.back().get());
+    Dzwieki* sound = sounds.back().get();
+    auto first = loaded.find(soundPath);
+    if (first != loaded.end()) {
+      sound->LoadSharedWith(*first->second);
+    } else {
+      sound->Load(soundPath.c_str());
+      loaded.emplace(soundPath, sound);
+    }
+    if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sound);
   }
   for (const SoundBankDocument::Bank& entry : document.banks) {
     banks.push_back(std::make_unique<xqSndBank>());

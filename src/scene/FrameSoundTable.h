@@ -75,6 +75,7 @@ class FrameSoundTable {
   void Init(Animacja* animation);
   // 1 on success; 0 when the document cannot be read, or has no "wav" section (" no wavs to
   // load " is printed; nothing is created). The sounds are registered with the scene list.
+  // Each sound file is read once; the sounds of entries naming the same file share it.
   int Load(const char* path);
   // When that frame has a cue: it becomes the last cue and plays. Nothing outside the table.
   void PlayCue(int action, int frame);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <SDL/SDL.h>
@@ -235,6 +236,36 @@ TEST_F(DzwiekiTest, LazySoundHoldsAChunkOnlyWhilePlaying) {
   ASSERT_NE(sound.GetChunk(), nullptr);
   sound.Stop(1);
   EXPECT_EQ(sound.GetChunk(), nullptr);
+}
+
+// Sounds loaded with another share its loaded WAV: each plays on its own channel, and the
+// WAV lives as long as one of them holds it, whichever dies first (checked by the sanitizers).
+TEST_F(DzwiekiTest, ASharedLoadOutlivesTheSoundItWasLoadedWith) {
+  auto first = std::make_unique<Dzwieki>();
+  first->Load(LongWav().c_str());
+  ASSERT_NE(first->GetChunk(), nullptr);
+  Dzwieki second;
+  second.LoadSharedWith(*first);
+  EXPECT_EQ(second.GetChunk(), first->GetChunk());
+  EXPECT_STREQ(second.GetFileName(), LongWav().c_str());
+  EXPECT_EQ(second.GetVol(), first->GetVol());
+  first->Play(-1);
+  second.Play(0);
+  EXPECT_NE(second.GetChannel(), first->GetChannel());
+  first.reset();
+  EXPECT_EQ(second.IsPlaying(), 1);
+  second.Stop(0);
+  second.Play(0);
+  EXPECT_EQ(second.IsPlaying(), 1);
+  second.FreeChunk();
+  EXPECT_EQ(second.GetChunk(), nullptr);
+
+  // A source that holds nothing gives nothing.
+  Dzwieki lazy, follower;
+  lazy.SetStartStopFlag(0, 1);
+  lazy.Load(LongWav().c_str());
+  follower.LoadSharedWith(lazy);
+  EXPECT_EQ(follower.GetChunk(), nullptr);
 }
 
 TEST_F(DzwiekiTest, LoopReplaysWhenTheEndIsReported) {

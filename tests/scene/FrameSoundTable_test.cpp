@@ -99,6 +99,28 @@ TEST_F(SoundTableTest, DocumentEntriesAreNumberedByOrderAndEveryIndexIsChecked) 
   EXPECT_EQ(scene->GetSoundCount(), 0);
 }
 
+// Entries naming the same file share one loaded sound; each entry stays a sound of its own.
+TEST_F(SoundTableTest, EachSoundFileIsReadOnceAndSharedByTheEntriesNamingIt) {
+  ASSERT_TRUE(ruvtest::WriteWav(Path("short.wav"), 30));
+  std::string wav;
+  for (const char* name : {"long.wav", "short.wav", "long.wav", "short.wav", "long.wav"})
+    wav += "<s> 0 " + Path(name) + " </s>\n";
+  animation.LoadSoundBank(Write("shared.db", "<doc>\n<wav>\n" + wav + "</wav>\n</doc>\n").c_str());
+  FrameSoundTable* table = animation.GetSoundTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetSoundCount(), 5);
+  EXPECT_NE(table->GetSound(0)->GetChunk(), nullptr);
+  EXPECT_NE(table->GetSound(0)->GetChunk(), table->GetSound(1)->GetChunk());
+  EXPECT_EQ(table->GetSound(0)->GetChunk(), table->GetSound(2)->GetChunk());
+  EXPECT_EQ(table->GetSound(0)->GetChunk(), table->GetSound(4)->GetChunk());
+  EXPECT_EQ(table->GetSound(1)->GetChunk(), table->GetSound(3)->GetChunk());
+  EXPECT_NE(table->GetSound(0), table->GetSound(2));
+  EXPECT_EQ(scene->GetSoundCount(), 5);
+  table->GetSound(0)->Play(0);
+  table->GetSound(2)->Play(0);
+  EXPECT_EQ(table->GetSound(0)->IsPlaying() + table->GetSound(2)->IsPlaying(), 2);
+}
+
 TEST_F(SoundTableTest, TheTableKnowsItsSizeSoCuesOutsideItAreIgnored) {
   animation.LoadSoundBank(Document("", "<c> 0 2 c 0 </c><c> 1 2 c 1 </c><c> 2 0 c 2 </c><c> 1 1 c 3 </c>"
                                        "<c> 1 1 c 4 </c>").c_str());
