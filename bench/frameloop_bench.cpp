@@ -1,10 +1,14 @@
 // The cost of a frame: a full redraw of a scene of 200 translucent 64 x 64 pictures on an
 // 800 x 600 32-bit screen, and the frames of an idle program run by the frame loop with no
 // sleeping (frame delay 0). Headless: SDL's dummy video and audio drivers.
+// BM_RedrawAgainstMemcpy measures the full redraw against a memcpy of the bytes of every picture
+// drawn, both sides alternately, several rounds: counter "x_memcpy" is the median of (redraw time
+// / memcpy time); goal: at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -76,6 +80,33 @@ void BM_FullRedraw200Pictures(benchmark::State& state)
   state.counters["ms_per_frame"] = MillisecondsSince(start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullRedraw200Pictures)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAgainstMemcpy(benchmark::State& state)
+{
+  BenchScene bench;
+  size_t bytes = 0;
+  for (auto& picture : bench.pictures)
+    bytes += static_cast<size_t>(picture->GetWidth()) * picture->GetHeight() * 4;
+  std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
+  const int kFrames = 20;
+  ruvbench::RunRatio(
+      state, "x_memcpy", 15,
+      [&] {
+        for (int i = 0; i < kFrames; i++) {
+          std::memcpy(to.data(), from.data(), bytes);
+          benchmark::DoNotOptimize(to.data());
+          benchmark::ClobberMemory();
+        }
+      },
+      [&] {
+        for (int i = 0; i < kFrames; i++) {
+          SceneManager::RedrawRequested = 1;
+          bench.scene->Redraw();
+        }
+      });
+  state.counters["goal"] = 1.5;
+}
+BENCHMARK(BM_RedrawAgainstMemcpy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // An idle program: nothing happens but the frames themselves; a frame-counting timer stops it
 // after 1,000 frames.

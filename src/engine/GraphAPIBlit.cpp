@@ -80,12 +80,108 @@ int ScaleTrunc(int v, float f) { return SaturatingTrunc(static_cast<double>(v) *
 
 bool FitsRect(long long v) { return v >= -32768 && v <= 32767; }
 
+// A blit's rectangles as SDL_UpperBlit leaves them for the pixel loop: the source rectangle
+// (sx, sy, w, h) clipped by the source surface, the destination position (dx, dy) and the size
+// clipped by the destination's clip rectangle, with SDL's own 16-bit destination coordinates.
+struct SdlSpan {
+  int sx, sy, dx, dy, w, h;
+};
+
+// Clips as SDL_UpperBlit clips a source rectangle of `from` drawn at (x, y) of `to`; false when
+// nothing is left. The coordinates fit 16 bits and the size is at most 65535.
+bool ClipAsSdl(const SDL_Surface* from, const SDL_Surface* to, const SDL_Rect& source, Sint16 x, Sint16 y,
+               SdlSpan& out) {
+  int sx = source.x, w = source.w, sy = source.y, h = source.h;
+  if (sx < 0) {
+    w += sx;
+    x = static_cast<Sint16>(x - sx);
+    sx = 0;
+  }
+  w = std::min(w, from->w - sx);
+  if (sy < 0) {
+    h += sy;
+    y = static_cast<Sint16>(y - sy);
+    sy = 0;
+  }
+  h = std::min(h, from->h - sy);
+  const SDL_Rect& clip = to->clip_rect;
+  int cut = clip.x - x;
+  if (cut > 0) {
+    w -= cut;
+    x = static_cast<Sint16>(x + cut);
+    sx += cut;
+  }
+  cut = x + w - clip.x - clip.w;
+  if (cut > 0) w -= cut;
+  cut = clip.y - y;
+  if (cut > 0) {
+    h -= cut;
+    y = static_cast<Sint16>(y + cut);
+    sy += cut;
+  }
+  cut = y + h - clip.y - clip.h;
+  if (cut > 0) h -= cut;
+  if (w <= 0 || h <= 0) return false;
+  out = {sx, sy, x, y, w, h};
+  return true;
+}
+
+// Whether SDL blits `from` onto `to` by blending each packed pixel with its own alpha (what
+// packed::SdlBlendRow computes): a picture with alpha in the top byte and per-pixel alpha on,
+// not run-length encoded, onto another 4-byte surface with the same red, green and blue bytes,
+// neither locked by anyone.
+bool SdlBlendsPerPixel(const SDL_Surface* from, const SDL_Surface* to) {
+  if (from == to || !packed::IsPacked(from) || (from->flags & (SDL_SRCALPHA | SDL_RLEACCEL | SDL_RLEACCELOK)) != SDL_SRCALPHA)
+    return false;
+  const SDL_PixelFormat* f = from->format;
+  const SDL_PixelFormat* t = to->format;
+  if (f->Rshift % 8 != 0 || f->Gshift % 8 != 0 || f->Bshift % 8 != 0) return false;
+  return t->BytesPerPixel == 4 && t->Rmask == f->Rmask && t->Gmask == f->Gmask && t->Bmask == f->Bmask &&
+         from->locked == 0 && to->locked == 0;
+}
+
+// The rows of a clipped span, row(source pixels, destination pixels, count), under the locks of
+// both surfaces.
+template <class RowFn>
+void RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row) {
+  ScopedLock toLock(to);
+  if (!toLock.ok()) return;
+  ScopedLock fromLock(from);
+  if (!fromLock.ok()) return;
+  // The rows two ahead are fetched while a row is blended: the pictures are many and small,
+  // and their rows and the destination's lie apart, so the processor's own prefetch starts late.
+  const int ahead = 2;
+  auto fetch = [&](int j) {
+    const char* sr = static_cast<const char*>(from->pixels) + (span.sy + j) * from->pitch + span.sx * 4;
+    const char* dr = static_cast<const char*>(to->pixels) + (span.dy + j) * to->pitch + span.dx * 4;
+    for (int k = 0; k < span.w * 4; k += 64) {
+      __builtin_prefetch(sr + k, 0);
+      __builtin_prefetch(dr + k, 1);
+    }
+  };
+  for (int j = 0; j < span.h; ++j) {
+    const Uint32* s =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + (span.sy + j) * from->pitch) +
+        span.sx;
+    Uint32* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + (span.dy + j) * to->pitch) + span.dx;
+    if (j + ahead < span.h) fetch(j + ahead);
+    row(s, d, span.w);
+  }
+}
+
 void UpperBlit(SDL_Surface* from, long long sx, long long sy, long long w, long long h, SDL_Surface* to, long long dx,
                long long dy) {
   if (w <= 0 || h <= 0) return;
   if (!FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;  // far off any surface
   SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(ClampInt(w, 0, 65535)),
                      static_cast<Uint16>(ClampInt(h, 0, 65535))};
+  if (SdlBlendsPerPixel(from, to)) {
+    // SDL's own blend, in vector rows: the same pixels as SDL_UpperBlit gives.
+    SdlSpan span;
+    if (ClipAsSdl(from, to, source, static_cast<Sint16>(dx), static_cast<Sint16>(dy), span))
+      RunSpan(from, to, span, packed::SdlBlendRow);
+    return;
+  }
   SDL_Rect target = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
   SDL_UpperBlit(from, &source, to, &target);
 }
@@ -122,53 +218,21 @@ bool GraphAPI::CanBlitFaded(const Image* image, const SDL_Surface* surface, int 
 
 void GraphAPI::BlitFadedToSurface(const Image* image, SDL_Surface* surface, int opacity) {
   if (!CanBlitFaded(image, surface, opacity)) return;
-  SDL_Surface* s = image->img;
-  // The rectangles as BlitToSurface hands them to SDL_UpperBlit, clipped the way it clips them:
-  // the source rectangle by the source surface, then the destination by its clip rectangle.
+  // The rectangles as BlitToSurface hands them to SDL_UpperBlit, clipped the way it clips them.
   long long dx = image->x, dy = image->y;
   if (surface == ScreenSurface) {
     dx -= OffsetX;
     dy -= OffsetY;
   }
-  long long sx = image->srx, sy = image->sry;
-  long long w = ClampInt(image->w, 0, 65535), h = ClampInt(image->h, 0, 65535);
-  if (w <= 0 || h <= 0 || !FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
-  w = std::min<long long>(w, s->w - sx);
-  h = std::min<long long>(h, s->h - sy);
-  const SDL_Rect& clip = surface->clip_rect;
-  if (clip.x - dx > 0) {
-    w -= clip.x - dx;
-    sx += clip.x - dx;
-    dx = clip.x;
-  }
-  if (clip.y - dy > 0) {
-    h -= clip.y - dy;
-    sy += clip.y - dy;
-    dy = clip.y;
-  }
-  w -= std::max<long long>(0, dx + w - clip.x - clip.w);
-  h -= std::max<long long>(0, dy + h - clip.y - clip.h);
-  if (w <= 0 || h <= 0) return;
-  ScopedLock dstLock(surface);
-  if (!dstLock.ok()) return;
-  ScopedLock srcLock(s);
-  if (!srcLock.ok()) return;
-  for (long long j = 0; j < h; ++j) {
-    const Uint32* from =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (sy + j) * s->pitch) + sx;
-    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + (dy + j) * surface->pitch) + dx;
-    packed::FadedBlendRow(from, to, static_cast<int>(w), opacity);
-  }
+  const long long sx = image->srx, sy = image->sry;
+  if (image->w <= 0 || image->h <= 0 || !FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;
+  const SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy),
+                           static_cast<Uint16>(ClampInt(image->w, 0, 65535)),
+                           static_cast<Uint16>(ClampInt(image->h, 0, 65535))};
+  SdlSpan span;
+  if (!ClipAsSdl(image->img, surface, source, static_cast<Sint16>(dx), static_cast<Sint16>(dy), span)) return;
+  RunSpan(image->img, surface, span,
+          [opacity](const Uint32* s, Uint32* d, int n) { packed::FadedBlendRow(s, d, n, opacity); });
 }
 
 void GraphAPI::BlitScreenUnder(Image* dst, const Image* placed) {

@@ -167,4 +167,15 @@ void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) {
 #endif
 }
 
+void SdlBlendRow(const Uint32* s, Uint32* d, int n) {
+#if defined(__SSE2__)
+  if (HasAvx2())
+    avx2::SdlBlendRow(s, d, n);
+  else
+    SdlBlendRowT<Sse2>(s, d, n);
+#else
+  for (int i = 0; i < n; ++i) d[i] = SdlBlendPixel(s[i], d[i]);
+#endif
+}
+
 }  // namespace packed

@@ -29,6 +29,10 @@ void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 // s[i] with its alpha multiplied by opacity (1..255) blended as SDL blends it onto d[i], a
 // pixel without alpha whose top byte stays.
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
+// s[i] blended with its own alpha onto d[i] as SDL blends a picture with alpha: each colour byte
+// becomes (d x (256 - a) + s x a) >> 8, alpha 255 copies the colour, alpha 0 leaves d[i]; the
+// destination's top byte stays. FadedBlendRow at opacity 255.
+void SdlBlendRow(const Uint32* s, Uint32* d, int n);
 
 }  // namespace packed
 

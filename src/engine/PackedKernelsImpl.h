@@ -74,6 +74,16 @@ inline Uint32 FadedBlendPixel(Uint32 s, Uint32 d, unsigned opacity) {
               (Ch(d, 2) * keep + Ch(s, 2) * a) >> 8, d >> 24);
 }
 
+// SDL's blend of a pixel with alpha over another: FadedBlendPixel at full opacity.
+inline Uint32 SdlBlendPixel(Uint32 s, Uint32 d) {
+  const unsigned a = s >> 24;
+  if (!a) return d;
+  if (a == 255) return (s & 0x00FFFFFFu) | (d & 0xFF000000u);
+  const unsigned keep = 256 - a;
+  return Pack((Ch(d, 0) * keep + Ch(s, 0) * a) >> 8, (Ch(d, 1) * keep + Ch(s, 1) * a) >> 8,
+              (Ch(d, 2) * keep + Ch(s, 2) * a) >> 8, d >> 24);
+}
+
 inline Uint32 LoupePixel(Uint32 l, Uint32 d, Uint32 m, unsigned opacity, bool first) {
   const unsigned lens = m >> 24;
   if (!lens) return d;
@@ -379,6 +389,36 @@ void FadedBlendRowT(const Uint32* s, Uint32* d, int n, int opacity) {
   for (; i < n; ++i) d[i] = FadedBlendPixel(s[i], d[i], static_cast<unsigned>(opacity));
 }
 
+// Each colour byte: (d x (256 - a) + s x a) >> 8 = (d x 256 + (s - d) x a) >> 8, on 16-bit words
+// modulo 2^16 (the exact value lies in 0..65280). An opaque pixel takes a = 256, which gives s,
+// and a clear one a = 0, which gives d. The source's alpha byte is replaced by the destination's
+// first, so that the blend leaves the destination's top byte as it was.
+template <class V>
+void SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
+  using T = typename V::T;
+  const T full = V::Set32(255), rgb = V::Set32(kRgbMask), top = V::Set32(kAlphaMask);
+  const T highBytes = V::Set32(static_cast<int>(0xFF00FF00u));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const T sv = V::Load(s + i);
+    const T a = Alpha32<V>(sv);
+    if (All<V>(IsZero32<V>(a))) continue;
+    const T opaque = V::CmpEq32(a, full);
+    const T dv = V::Load(d + i);
+    const T copied = V::Or(V::And(sv, rgb), V::And(dv, top));
+    if (All<V>(opaque)) {
+      V::Store(d + i, copied);
+      continue;
+    }
+    const T aW = Both<V>(V::Sub32(a, opaque));
+    const T cE = V::template Srli16<8>(
+        V::Add16(V::template Slli16<8>(dv), V::Mullo16(V::Sub16(Even<V>(copied), Even<V>(dv)), aW)));
+    const T cO = V::Add16(V::And(dv, highBytes), V::Mullo16(V::Sub16(Odd<V>(copied), Odd<V>(dv)), aW));
+    V::Store(d + i, V::Or(cE, V::And(cO, highBytes)));
+  }
+  for (; i < n; ++i) d[i] = SdlBlendPixel(s[i], d[i]);
+}
+
 namespace avx2 {
 // Present on x86 builds; call only when the processor has AVX2.
 void BlendRow(const Uint32* s, Uint32* d, int n);
@@ -388,6 +428,7 @@ void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
+void SdlBlendRow(const Uint32* s, Uint32* d, int n);
 }  // namespace avx2
 
 }  // namespace packed

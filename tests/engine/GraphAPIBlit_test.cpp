@@ -666,6 +666,137 @@ TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
   EXPECT_FALSE(GraphAPI::CanBlitFaded(&picture, screen, 0));
 }
 
+// Raw copies of a surface's pixels, to put them back and to compare them.
+std::vector<Uint32> RawPixels(SDL_Surface* s) {
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < s->h; y++)
+    for (int x = 0; x < s->w; x++) pixels.push_back(GraphAPI::GetSurfacePixel(s, x, y));
+  return pixels;
+}
+
+void PutRawPixels(SDL_Surface* s, const std::vector<Uint32>& pixels) {
+  for (int y = 0; y < s->h; y++)
+    for (int x = 0; x < s->w; x++) GraphAPI::PutSurfacePixel(s, x, y, pixels[y * s->w + x]);
+}
+
+// Every source alpha, source colour and destination colour: a plain blit of a picture with alpha
+// onto the screen draws what SDL's own blit draws (the three colour bytes of a pixel are blended
+// alike, so each pixel carries three pairs of colours).
+TEST_F(BlitTest, PlainBlitsBlendEveryAlphaAndColourAsSdlDoes) {
+  const int side = 148;  // 148 x 148 x 3 >= 256 x 256 colour pairs
+  Image picture, target;
+  GraphAPI::CreateSurface(&picture, side, side, 1);
+  GraphAPI::CreateOpaqueSurface(&target, side, side);
+  for (int a = 0; a < 256; a++) {
+    for (int i = 0; i < side * side; i++) {
+      int c[3], d[3];
+      for (int k = 0; k < 3; k++) {
+        const int pair = (i * 3 + k) % 65536;
+        c[k] = pair >> 8;
+        d[k] = pair & 255;
+      }
+      GraphAPI::PutSurfacePixel(picture.img, i % side, i / side, SDL_MapRGBA(picture.img->format, c[0], c[1], c[2], a));
+      GraphAPI::PutSurfacePixel(target.img, i % side, i / side, SDL_MapRGB(target.img->format, d[0], d[1], d[2]));
+    }
+    packed::AllowWideVectors(a % 2 == 0);
+    const std::vector<Uint32> before = RawPixels(target.img);
+    SDL_Rect to = {0, 0, 0, 0};
+    SDL_UpperBlit(picture.img, nullptr, target.img, &to);
+    const std::vector<Uint32> expected = RawPixels(target.img);
+    PutRawPixels(target.img, before);
+    GraphAPI::BlitToSurface(&picture, target.img);
+    ASSERT_EQ(RawPixels(target.img), expected) << "alpha " << a;
+  }
+  packed::AllowWideVectors(true);
+}
+
+// Plain blits of pictures with alpha draw exactly the pixels SDL's own blit draws: odd widths and
+// vector tails, pictures partly off the surface or cut by a source offset or by the destination's
+// clip rectangle, both vector widths, destinations with and without alpha, and pictures whose
+// format or settings SDL blits otherwise (those are left to SDL).
+TEST_F(BlitTest, PlainBlitsEqualSdlsOwnBlits) {
+  std::mt19937 random(11);
+  const int alphas[] = {0, 1, 2, 127, 128, 129, 254, 255};
+  auto fillRandom = [&](SDL_Surface* s) {
+    for (int y = 0; y < s->h; y++)
+      for (int x = 0; x < s->w; x++) {
+        const Uint32 v = random();
+        GraphAPI::PutSurfacePixel(s, x, y, SDL_MapRGBA(s->format, v & 255, (v >> 8) & 255, (v >> 16) & 255, alphas[v >> 29]));
+      }
+  };
+  // Destinations: pictures with and without alpha (the screen's format) and a 16-bit surface.
+  Image withAlpha, opaque;
+  GraphAPI::CreateSurface(&withAlpha, 60, 50, 1);
+  GraphAPI::CreateSurface(&opaque, 60, 50, 0);
+  SDL_Surface* deep16 = SDL_CreateRGBSurface(SDL_SWSURFACE, 60, 50, 16, 0xF800, 0x07E0, 0x001F, 0);
+  ASSERT_NE(deep16, nullptr);
+  SDL_Surface* targets[] = {withAlpha.img, opaque.img, deep16};
+  // Sources: display-format pictures with alpha of several widths (the vector loops take 4 or 8
+  // pixels), and the same with settings that make SDL blit otherwise.
+  struct Source {
+    int w, h;
+    int setting;  // 0 none, 1 colour key, 2 per-surface alpha, 3 run-length, 4 alpha off, 5 other byte order
+  } sources[] = {{1, 1, 0}, {3, 5, 0}, {7, 4, 0}, {8, 3, 0}, {9, 6, 0}, {16, 2, 0}, {17, 9, 0},
+                 {33, 21, 0}, {13, 7, 1}, {13, 7, 2}, {13, 7, 3}, {13, 7, 4}, {13, 7, 5}};
+  struct Place {
+    int x, y, srx, sry, w, h;  // w, h: -1 for the picture's own size
+    bool clip;                 // the destination's clip rectangle cuts the blit
+  } places[] = {{5, 6, 0, 0, -1, -1, false},  {-4, -3, 0, 0, -1, -1, false}, {50, 40, 0, 0, -1, -1, false},
+                {10, 10, 2, 1, -1, -1, false}, {10, 10, -3, -2, -1, -1, false}, {10, 10, 1, 0, 100, 100, false},
+                {-2, 4, 0, 0, -1, -1, true},    {20, 20, 0, 0, -1, -1, true}};
+  for (const Source& src : sources) {
+    Image picture;
+    SDL_Surface* s = nullptr;
+    if (src.setting == 5) {
+      s = SDL_CreateRGBSurface(SDL_SWSURFACE, src.w, src.h, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+      GraphAPI::AttachSurface(s, &picture);
+      picture.imgtype = FIRST;
+    } else {
+      GraphAPI::CreateSurface(&picture, src.w, src.h, 1);
+      s = picture.img;
+    }
+    fillRandom(s);
+    if (src.setting == 1) SDL_SetColorKey(s, SDL_SRCCOLORKEY, GraphAPI::GetSurfacePixel(s, 0, 0));
+    if (src.setting == 2) SDL_SetAlpha(s, SDL_SRCALPHA, 100);
+    if (src.setting == 3) SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, 255);
+    if (src.setting == 4) SDL_SetAlpha(s, 0, 255);
+    for (SDL_Surface* target : targets) {
+      fillRandom(target);
+      const std::vector<Uint32> before = RawPixels(target);
+      for (const Place& at : places) {
+        for (bool wide : {false, true}) {
+          packed::AllowWideVectors(wide);
+          if (at.clip) {
+            SDL_Rect clip = {3, 5, 25, 17};
+            SDL_SetClipRect(target, &clip);
+          }
+          picture.x = at.x;
+          picture.y = at.y;
+          picture.srx = at.srx;
+          picture.sry = at.sry;
+          picture.w = at.w < 0 ? src.w : at.w;
+          picture.h = at.h < 0 ? src.h : at.h;
+          SDL_Rect from = {static_cast<Sint16>(at.srx), static_cast<Sint16>(at.sry), static_cast<Uint16>(picture.w),
+                           static_cast<Uint16>(picture.h)};
+          SDL_Rect to = {static_cast<Sint16>(at.x), static_cast<Sint16>(at.y), 0, 0};
+          SDL_UpperBlit(s, &from, target, &to);
+          const std::vector<Uint32> expected = RawPixels(target);
+          PutRawPixels(target, before);
+          GraphAPI::BlitToSurface(&picture, target);
+          EXPECT_EQ(RawPixels(target), expected)
+              << src.w << "x" << src.h << " setting " << src.setting << " onto "
+              << static_cast<int>(target->format->BitsPerPixel) << " bits" << (target->format->Amask ? " with alpha" : "")
+              << " at " << at.x << "," << at.y << (wide ? " wide" : "");
+          PutRawPixels(target, before);
+          SDL_SetClipRect(target, nullptr);
+        }
+      }
+    }
+  }
+  packed::AllowWideVectors(true);
+  SDL_FreeSurface(deep16);
+}
+
 TEST_F(BlitTest, CutAlphaCropsToTheOpaquePart) {
   Image image;
   MakePicture(&image, 0, 0, 6, 5, RGBA{0, 0, 0, 0});
