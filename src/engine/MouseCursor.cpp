@@ -7,9 +7,9 @@
 
 #include "engine/GraphAPI.h"
 #include "engine/Obraz.h"
+#include "engine/SceneButton.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
-#include "scene/xqButton.h"
 
 MouseCursor* MouseCursor::Current = nullptr;
 
@@ -57,14 +57,14 @@ MouseCursor::MouseCursor()
   stdArrow = new Obraz(kStdArrowPath);
   StdCursor();
   GraphAPI::ShareSurface(GraphAPI::ScreenSurface, &screenView);
-  xqButton::SetStdCursor(stdArrow);
+  SceneButton::SetStdCursor(stdArrow);
 }
 
 MouseCursor::~MouseCursor()
 {
   FreeImage();
   FreeSysCursor();
-  xqButton::FreeStdCursor();
+  SceneButton::FreeStdCursor();
   delete background;
   delete stdArrow;
 }

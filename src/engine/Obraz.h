@@ -55,7 +55,7 @@ public:
   virtual void SetRLE();
   virtual void SetDelay(int newDelay);
   virtual void Draw();
-  virtual void Tick();
+  void Tick() override;
   virtual void Refresh();
   virtual void ClipVisiblePart(Image* clipRect);
   virtual int IsWithinCut(int x, int y);

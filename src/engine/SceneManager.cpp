@@ -9,10 +9,10 @@
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
+#include "engine/SceneButton.h"
+#include "engine/Sygnal.h"
 #include "foundation/PointerArray.h"
 #include "script/asmMachine.h"
-#include "scene/xqButton.h"
-#include "scene/xqTimery.h"
 
 unsigned char SceneManager::RedrawRequested = 1;
 unsigned char SceneManager::ResortRequested = 1;
@@ -117,24 +117,24 @@ Obraz* SceneManager::GetImageAt(int index)
   return images.At(index);
 }
 
-void SceneManager::AddTimer(xqTimery* timer) { timers.Append(timer); }
+void SceneManager::AddTimer(Sygnal* timer) { timers.Append(timer); }
 
-void SceneManager::RemoveTimer(xqTimery* timer) { timers.Remove(timer); }
+void SceneManager::RemoveTimer(Sygnal* timer) { timers.Remove(timer); }
 
 void SceneManager::AddSound(Dzwieki* sound) { sounds.Append(sound); }
 
 void SceneManager::RemoveSound(Dzwieki* sound) { sounds.Remove(sound); }
 
-void SceneManager::AddButton(xqButton* button)
+void SceneManager::AddButton(SceneButton* button)
 {
   if (!buttons.Append(button))
     return;
-  buttons.Permute([](std::vector<xqButton*>& entries) {
+  buttons.Permute([](std::vector<SceneButton*>& entries) {
     ArraySort(0, static_cast<int>(entries.size()), entries.data());
   });
 }
 
-void SceneManager::RemoveButton(xqButton* button) { buttons.Remove(button); }
+void SceneManager::RemoveButton(SceneButton* button) { buttons.Remove(button); }
 
 // ---- frame work --------------------------------------------------------------------------
 // Each walk below indexes the member array afresh at every step: the call it makes may run
@@ -142,7 +142,7 @@ void SceneManager::RemoveButton(xqButton* button) { buttons.Remove(button); }
 
 void SceneManager::TickTimers()
 {
-  ForEach(timers, [](xqTimery* timer) { timer->Tick(); });
+  ForEach(timers, [](Sygnal* timer) { timer->Tick(); });
 }
 
 void SceneManager::DispatchFinishedSounds()
@@ -185,17 +185,17 @@ void SceneManager::Redraw()
 
 void SceneManager::PauseAll()
 {
-  ForEach(buttons, [](xqButton* button) { button->Pause(); });
+  ForEach(buttons, [](SceneButton* button) { button->Pause(); });
   ForEach(sounds, [](Dzwieki* sound) { sound->Pause(); });
-  ForEach(timers, [](xqTimery* timer) { timer->Pause(); });
+  ForEach(timers, [](Sygnal* timer) { timer->Pause(); });
   ForEach(images, [](Obraz* image) { image->Pause(); });
 }
 
 void SceneManager::ResumeAll()
 {
-  ForEach(buttons, [](xqButton* button) { button->Resume(); });
+  ForEach(buttons, [](SceneButton* button) { button->Resume(); });
   ForEach(sounds, [](Dzwieki* sound) { sound->Resume(); });
-  ForEach(timers, [](xqTimery* timer) { timer->Resume(); });
+  ForEach(timers, [](Sygnal* timer) { timer->Resume(); });
   ForEach(images, [](Obraz* image) { image->Resume(); });
 }
 
@@ -239,9 +239,9 @@ Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, in
 
 int SceneManager::PressButtons(int x, int y)
 {
-  SlotList<xqButton>::Walk walk(buttons);
+  SlotList<SceneButton>::Walk walk(buttons);
   for (size_t i = 0; i < buttons.SlotCount(); i++) {
-    xqButton* button = buttons.SlotAt(i);
+    SceneButton* button = buttons.SlotAt(i);
     if (button == nullptr)
       continue;
     asmObjectInUse inUse(button);
@@ -253,9 +253,9 @@ int SceneManager::PressButtons(int x, int y)
 
 int SceneManager::ReleaseButtons(int x, int y)
 {
-  SlotList<xqButton>::Walk walk(buttons);
+  SlotList<SceneButton>::Walk walk(buttons);
   for (size_t i = 0; i < buttons.SlotCount(); i++) {
-    xqButton* button = buttons.SlotAt(i);
+    SceneButton* button = buttons.SlotAt(i);
     if (button == nullptr)
       continue;
     asmObjectInUse inUse(button);
@@ -268,19 +268,19 @@ int SceneManager::ReleaseButtons(int x, int y)
 void SceneManager::HoverButtons(int x, int y)
 {
   int sum = 0;
-  ForEach(buttons, [&sum, x, y](xqButton* button) { sum += button->OnMouseMove(x, y); });
+  ForEach(buttons, [&sum, x, y](SceneButton* button) { sum += button->OnMouseMove(x, y); });
   if (sum != 0) {
     hovering = 1;
   } else if (hovering) {
     hovering = 0;
-    xqButton::RestoreStdCursor();
+    SceneButton::RestoreStdCursor();
   }
 }
 
 void SceneManager::ResetHover()
 {
   hovering = 0;
-  xqButton::RestoreStdCursor();
+  SceneButton::RestoreStdCursor();
 }
 
 void SceneManager::CreateCursor(const char* path)

@@ -6,7 +6,8 @@
 // again (an Obraz removes itself in its destructor). The callbacks a walk over a list runs
 // (script code) may add and remove entries: an entry removed during the walk is not visited
 // any more (never touched after it was freed), one added comes at the end, and the others are
-// each visited once.
+// each visited once. Timers are reached as signals (their Sygnal::Tick), buttons as
+// SceneButton.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -14,9 +15,9 @@
 #include "foundation/SlotList.h"
 
 class Obraz;
-class xqTimery;
+class Sygnal;
 class Dzwieki;
-class xqButton;
+class SceneButton;
 class MouseCursor;
 
 class SceneManager {
@@ -31,22 +32,22 @@ public:
   void AddImage(Obraz* image);     // sorted insert by (z, creation serial); redraw request
   void RemoveImage(Obraz* image);  // redraw request, also when the image was not listed
   void SortImages();
-  void AddTimer(xqTimery* timer);
-  void RemoveTimer(xqTimery* timer);
+  void AddTimer(Sygnal* timer);
+  void RemoveTimer(Sygnal* timer);
   void AddSound(Dzwieki* sound);
   void RemoveSound(Dzwieki* sound);
-  void AddButton(xqButton* button);  // appends, then re-sorts all buttons by (z, id) descending
-  void RemoveButton(xqButton* button);
+  void AddButton(SceneButton* button);  // appends, then re-sorts all buttons by (z, id) descending
+  void RemoveButton(SceneButton* button);
 
   // The entries by index, in list order (images in drawing order); null outside 0..count-1.
   int GetImageCount() const { return images.Count(); }
   Obraz* GetImageAt(int index);
   int GetTimerCount() const { return timers.Count(); }
-  xqTimery* GetTimerAt(int index) { return timers.At(index); }
+  Sygnal* GetTimerAt(int index) { return timers.At(index); }
   int GetSoundCount() const { return sounds.Count(); }
   Dzwieki* GetSoundAt(int index) { return sounds.At(index); }
   int GetButtonCount() const { return buttons.Count(); }
-  xqButton* GetButtonAt(int index) { return buttons.At(index); }
+  SceneButton* GetButtonAt(int index) { return buttons.At(index); }
   bool HasImage(const Obraz* image) const { return images.Contains(image); }
 
   // Frame work, called by the frame loop in this order.
@@ -128,9 +129,9 @@ private:
   SlotList<Obraz> images;  // ascending (z, creation serial): drawing order
   // An image was appended out of drawing order; OrderImages places it before it is drawn.
   bool imagesOutOfOrder;
-  SlotList<xqTimery> timers;  // registration order
-  SlotList<Dzwieki> sounds;   // registration order
-  SlotList<xqButton> buttons;  // descending (z, id): hit-test order
+  SlotList<Sygnal> timers;     // registration order
+  SlotList<Dzwieki> sounds;    // registration order
+  SlotList<SceneButton> buttons;  // descending (z, id): hit-test order
   unsigned char hovering;
 };
 

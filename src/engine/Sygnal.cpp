@@ -56,6 +56,8 @@ void Sygnal::Resume() { paused = 0; }
 
 int Sygnal::IsPaused() { return paused; }
 
+void Sygnal::Tick() {}
+
 int CompareDrawOrder(Sygnal* a, Sygnal* b) {
   int za = a->GetZ();
   int zb = b->GetZ();

@@ -37,6 +37,9 @@ public:
   virtual void Pause();
   virtual void Resume();
   virtual int IsPaused();
+  // The object's work of one frame, called by the scene list for every registered image and
+  // timer (an animation's step, a timer's count); nothing here.
+  virtual void Tick();
 
   void* GetUserData() const { return userData; }
   void* GetSender() const { return sender; }

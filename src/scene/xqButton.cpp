@@ -8,8 +8,6 @@
 #include "engine/MouseCursor.h"
 
 namespace {
-Obraz* StdCursorImage = nullptr;  // owned: the button cursor's own copy of the standard picture
-
 // The pointer moved by a cursor offset a script set ("setcursorpos" takes any int): the sum
 // is held at the int limits instead of overflowing, so such a point hits nothing.
 int OffsetPoint(int v, int offset)
@@ -20,7 +18,7 @@ int OffsetPoint(int v, int offset)
 }
 
 xqButton::xqButton()
-    : asmClassObj(nullptr), cursorOffsetX(0), cursorOffsetY(0), visible(1), paused(0), z(0), id(0),
+    : SceneButton(nullptr), cursorOffsetX(0), cursorOffsetY(0), visible(1), paused(0), z(0), id(0),
       checkVisible(1), checkPixel(1), inside(0), disabled(0), normal(nullptr), over(nullptr),
       pressed(nullptr), shown(nullptr), hoverCursor(nullptr)
 {
@@ -171,37 +169,4 @@ int xqButton::OnMouseUp(int x, int y)
   }
   OnRel();
   return 1;
-}
-
-void xqButton::RestoreStdCursor()
-{
-  if (StdCursorImage == nullptr)
-    return;
-  StdCursorImage->Show();
-  if (MouseCursor::Current)
-    MouseCursor::Current->SetCursor(StdCursorImage);
-}
-
-void xqButton::SetStdCursor(Obraz* image)
-{
-  if (image == StdCursorImage)
-    return;
-  FreeStdCursor();
-  if (image)
-    StdCursorImage = new Obraz(image);
-}
-
-void xqButton::FreeStdCursor()
-{
-  delete StdCursorImage;
-  StdCursorImage = nullptr;
-}
-
-Obraz* xqButton::GetStdCursor() { return StdCursorImage; }
-
-int CompareButtons(const xqButton* a, const xqButton* b)
-{
-  if (a->GetSortZ() != b->GetSortZ())
-    return a->GetSortZ() < b->GetSortZ() ? 1 : 0;
-  return a->GetSortId() <= b->GetSortId() ? 1 : 0;
 }

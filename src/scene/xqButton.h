@@ -1,13 +1,14 @@
 // xqButton: up to three pictures (normal, over, pressed) turned into a mouse-sensitive button,
 // or a bare rectangle used as an invisible hot zone. The button owns none of its pictures; it
 // only shows and hides them and raises its four event operations, which the script class
-// overrides. Buttons reach the mouse through the scene's button list.
+// overrides. Buttons reach the mouse through the scene's button list, which knows them as
+// SceneButton.
 #pragma once
 
 #include "engine/Obraz.h"
-#include "script/asmClassObj.h"
+#include "engine/SceneButton.h"
 
-class xqButton : public asmClassObj {
+class xqButton : public SceneButton {
 public:
   xqButton();
   ~xqButton() override;
@@ -29,32 +30,26 @@ public:
   void SetCursorOffset(int x, int y) { cursorOffsetX = x; cursorOffsetY = y; }
   // Moves the pressed, over and normal pictures that exist, then the button's own rectangle.
   void SetPos(int x, int y);
-  void Pause() { paused = 1; }
-  void Resume() { paused = 0; }
+  void Pause() override { paused = 1; }
+  void Resume() override { paused = 0; }
   int IsDisabled() const { return disabled; }
   int IsPaused() const { return paused; }
   int IsVisible() const { return visible; }
   int IsInside() const { return inside; }
 
-  int OnMouseMove(int x, int y);  // 1 while the pointer is over the button
-  int OnMouseDown(int x, int y);  // 1 when the button took the press
-  int OnMouseUp(int x, int y);    // 1 when the button took the release
+  int OnMouseMove(int x, int y) override;  // 1 while the pointer is over the button
+  int OnMouseDown(int x, int y) override;  // 1 when the button took the press
+  int OnMouseUp(int x, int y) override;    // 1 when the button took the release
   void ShowIfVisible(Obraz* picture);
 
-  int GetSortZ() const { return z; }
-  int GetSortId() const { return id; }
+  int GetSortZ() const override { return z; }
+  int GetSortId() const override { return id; }
   Obraz* GetNormal() const { return normal; }
   Obraz* GetOver() const { return over; }
   Obraz* GetPressed() const { return pressed; }
   Obraz* GetShown() const { return shown; }
   Obraz* GetCursorImage() const { return hoverCursor; }
   Obraz* GetRect() { return &rectangle; }
-
-  // The standard cursor picture the mouse cursor takes back when the pointer leaves every button.
-  static void RestoreStdCursor();
-  static void SetStdCursor(Obraz* image);  // keeps its own copy
-  static void FreeStdCursor();
-  static Obraz* GetStdCursor();
 
 protected:
   int cursorOffsetX;
@@ -74,13 +69,3 @@ protected:
   Obraz* hoverCursor;  // borrowed
   Obraz rectangle;     // the picture-less rectangle of SetRect
 };
-
-// The order of the scene's button list: 1 when a's (z, id) is lower than or equal to b's.
-int CompareButtons(const xqButton* a, const xqButton* b);
-
-// Precedence test of the shared pointer-array sort: element belongs before pivot when its
-// (z, id) is higher, or equal (the list is hit-tested from its start).
-inline bool ArrayPrecedes(const xqButton* pivot, const xqButton* element)
-{
-  return element->GetSortZ() > pivot->GetSortZ() || (element->GetSortZ() == pivot->GetSortZ() && element->GetSortId() >= pivot->GetSortId());
-}

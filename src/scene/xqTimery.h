@@ -22,7 +22,7 @@ public:
   virtual void SetDelay(int ms);
   virtual void Stop(bool fire);  // with fire, the finish event
   virtual void OnTick();         // calls the tick callback (the script class raises "ontick")
-  virtual void Tick();           // once per frame
+  void Tick() override;          // once per frame
   virtual void SetCycles(int cycles);  // ignored unless above 0
 
   void SetTick(int frames);  // frame mode with this many frames per period; ignored unless above 0
