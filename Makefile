@@ -13,7 +13,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps bench-deps build run test bench memcheck fuzz screenshots clean
+.PHONY: deps fuzz-deps bench-deps configure build run newgame test bench memcheck fuzz screenshots clean
 
 deps:
 	@missing=""; for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -28,12 +28,23 @@ fuzz-deps:
 bench-deps:
 	@dpkg -s $(BENCH_DEBS) >/dev/null 2>&1 || { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(BENCH_DEBS); }
 
-build: deps
+# The optimised build in $(BUILD), without the tests.
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUV_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what playing needs: the ruv executable and the demo's font (no benchmarks).
+build: configure
+	cmake --build $(BUILD) --target ruv demo_assets -j $(JOBS)
 
 run: build
 	cd demo && ../$(BUILD)/ruv
+
+# A new game folder DIR that ruv plays (demo/newgame.sh): configuration, font, cursor arrow,
+# scripts/game and a first script.
+newgame: build
+	@[ -n "$(DIR)" ] || { echo "usage: make newgame DIR=folder"; exit 2; }
+	demo/newgame.sh "$(DIR)"
+	@echo "play it: cd $(abspath $(DIR)) && $(abspath $(BUILD))/ruv"
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUV_SANITIZE=ON -DRUV_BENCH=OFF
@@ -42,7 +53,8 @@ test: deps
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $$(( $(JOBS) * 2 )) --timeout 300
 
-bench: bench-deps build
+bench: bench-deps configure
+	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 	@echo "== the script language against Lua 5.4"; $(BUILD)/bench/lua_compare $(BUILD)/ruv
 

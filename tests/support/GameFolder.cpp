@@ -188,6 +188,7 @@ RunResult GameFolder::Run(int timeoutSeconds,
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return result;
   }
+  const std::string workingFolder = workingFolder_.empty() ? path_ : path_ + "/" + workingFolder_;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
@@ -215,7 +216,7 @@ RunResult GameFolder::Run(int timeoutSeconds,
       limit.rlim_cur = static_cast<rlim_t>(openFileLimit_);
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
     }
-    if (chdir(path_.c_str()) != 0) _exit(126);
+    if (chdir(workingFolder.c_str()) != 0) _exit(126);
     execl(exe, exe, static_cast<char*>(nullptr));
     _exit(127);
   }

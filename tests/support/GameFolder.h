@@ -77,6 +77,9 @@ class GameFolder {
   // Limits the executable's open descriptors (RLIMIT_NOFILE) in each later Run; 0 keeps the
   // test's own limit (the default).
   void SetOpenFileLimit(int limit) { openFileLimit_ = limit; }
+  // Runs the executable in a folder below this one (relative path; "" is the folder itself,
+  // the default), for a game folder the test had something else make inside it.
+  void SetWorkingFolder(const std::string& relativePath) { workingFolder_ = relativePath; }
 
   // The configuration every new folder starts with.
   static const char* DefaultConfig();
@@ -87,6 +90,7 @@ class GameFolder {
   SignalMoment signalWhen_ = SignalMoment::kHandlersSet;
   std::string signalAfterOutput_;
   int openFileLimit_ = 0;
+  std::string workingFolder_;
 };
 
 // Shorthand: a new folder whose scripts/game names "main.asm" holding `source`, run once
