@@ -1,8 +1,9 @@
-// The game author's reference, docs/scripting.md, against what a script start registers: every
-// method name of every built-in class and object, the common methods, the event names and the
-// instructions must be in the document, each method in the section of its class, and every
-// method the document lists must exist. So a method added, renamed or removed without its line
-// in the reference fails here, naming the class and the method.
+// The game author's reference, docs/scripting.md, against what a script start registers (the
+// language's own words and the classes the start-up plugs in): every method name of every
+// built-in class and object, the common methods, the event names and the instructions must be
+// in the document, each method in the section of its class, and every method the document
+// lists must exist. So a method added, renamed or removed without its line in the reference
+// fails here, naming the class and the method.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuiltinClasses.h"
 #include "foundation/NameTrie.h"
 #include "foundation/xqString.h"
 #include "script/asmClass.h"
@@ -108,6 +110,7 @@ struct BuiltinClass {
 class ScriptingReferenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterBuiltinClasses();
     interpreter.CreateBuiltins();
     interpreter.InitTypes();
     interpreter.InitOpcodes();
