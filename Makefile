@@ -3,11 +3,11 @@
 
 DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
-        fonts-dejavu-core xvfb xdotool imagemagick
+        libpng-dev fonts-dejavu-core xvfb xdotool imagemagick
 FUZZ_DEBS := clang
-# Only the benchmarks use these (a reference library, PNG files to compare with, Lua 5.4 as the
-# reference of the script language); the engine and the tests never need them.
-BENCH_DEBS := libboost-graph-dev libpng-dev lua5.4
+# Only the benchmarks use these (a reference library, Lua 5.4 as the reference of the script
+# language); the engine and the tests never need them.
+BENCH_DEBS := libboost-graph-dev lua5.4
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test

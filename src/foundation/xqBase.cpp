@@ -203,13 +203,13 @@ void xqBase::Parse(const char* data, int length)
 // ---------------------------------------------------------------------------------------
 // Writing
 
-void xqBase::Save(const char* path)
+bool xqBase::Save(const char* path)
 {
     if (path == nullptr)
-        return;
+        return false;
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr)
-        return;
+        return false;
     xqBase* r = root;
     r->file = out;
     depthCounter = 0;
@@ -220,7 +220,8 @@ void xqBase::Save(const char* path)
     } while (r->current != r);
     r->writeMode = 0;
     r->file = nullptr;
-    std::fclose(out);
+    const bool written = std::ferror(out) == 0;
+    return std::fclose(out) == 0 && written;
 }
 
 // Drops trailing line feeds and tabs; a text made only of them becomes without text.

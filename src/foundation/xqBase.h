@@ -56,9 +56,10 @@ public:
     void FindAndDelete(const char* name);
 
     // Files. Load: 1, or 0 when the file cannot be opened (the tree is then unchanged).
-    // Malformed content never fails. Save writes nothing when the file cannot be opened.
+    // Malformed content never fails. Save writes nothing when the file cannot be opened, and
+    // tells whether the whole file was written.
     int Load(const char* path);
-    void Save(const char* path);
+    bool Save(const char* path);
 
     // Cursor.
     // One pre-order step (into the first child, else to the next node after this subtree).

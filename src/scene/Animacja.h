@@ -70,7 +70,8 @@ class Animacja : public Obraz {
   // raises "onsetframe").
   virtual void OnSetFrame();
   virtual void CopyFrom(Animacja* other);
-  virtual void SaveAnimation(const char* path);
+  // Writes the description (nothing without actions); true when the whole file was written.
+  virtual bool SaveAnimation(const char* path);
   virtual void LoadAnimation(const char* path, float scaleX, float scaleY);
   virtual void LoadFromImageBank(const char* name);
   // An index outside the actions replays the current action; shows the animation, sets frame

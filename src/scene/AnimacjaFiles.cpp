@@ -96,8 +96,8 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
   if (description.hasBank) LoadSoundBank((folder + description.bank).c_str());
 }
 
-void Animacja::SaveAnimation(const char* path) {
-  if (ActionTotal() == 0 || path == nullptr) return;
+bool Animacja::SaveAnimation(const char* path) {
+  if (ActionTotal() == 0 || path == nullptr) return false;
   AnimationDescription description;
   description.delay = delay;
   description.hasBank = soundBankName.GetText() != nullptr;
@@ -127,7 +127,7 @@ void Animacja::SaveAnimation(const char* path) {
     }
   }
   const std::string text = WriteAnimationDescription(description);
-  WriteWholeFile(path, text.data(), static_cast<int>(text.size()));
+  return WriteWholeFile(path, text.data(), static_cast<int>(text.size()));
 }
 
 void Animacja::LoadFromImageBank(const char* name) {

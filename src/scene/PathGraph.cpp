@@ -66,19 +66,20 @@ int NearestPathVertex(const WalkGraph& graph, int x, int y) {
   return nearest;
 }
 
-void ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
+bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
   graph.Clear();
   xqBase document;
-  if (path == nullptr || !document.Load(path)) return;
+  if (path == nullptr || !document.Load(path)) return false;
   xqBaseOutline outline(document);
   int countNode = outline.Find("graph");
   int count = 0;
-  if (countNode < 0 || std::sscanf(outline[countNode].text, "%d", &count) != 1) return;
-  if (count <= 0 || count > kMaxWalkGraphSlots) return;
+  if (countNode < 0 || std::sscanf(outline[countNode].text, "%d", &count) != 1) return false;
+  if (count < 0 || count > kMaxWalkGraphSlots) return false;
+  if (count == 0) return true;
   graph.MakeEmptySlots(count);
 
   int vertexNode = outline.Find("vertex");
-  if (vertexNode < 0) return;
+  if (vertexNode < 0) return true;
   for (int line : outline.Children(vertexNode)) {
     int index, x, y, region;
     float z;
@@ -94,7 +95,7 @@ void ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
   // without scanning edge lists (a crafted file may give one point thousands of edges).
   std::unordered_set<unsigned long long> joined;
   int edgeNode = outline.Find("edge");
-  if (edgeNode < 0) return;
+  if (edgeNode < 0) return true;
   for (int line : outline.Children(edgeNode)) {
     int a, b;
     if (std::sscanf(outline[line].text, "%d %d", &a, &b) != 2) continue;
@@ -108,9 +109,10 @@ void ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
     graph.AddEdge(a, b, weight);
     graph.AddEdge(b, a, weight);
   }
+  return true;
 }
 
-void WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
+bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
   char text[160];
   xqBase document;
   std::snprintf(text, sizeof text, "%d", graph.GetCount());
@@ -136,5 +138,5 @@ void WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
     }
   }
   document.GoUp(1);
-  document.Save(path);
+  return document.Save(path);
 }

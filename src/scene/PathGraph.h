@@ -73,8 +73,9 @@ constexpr int kMaxWalkGraphSlots = 1 << 20;
 // Replaces the graph with the file's. A file that cannot be read, without "graph" node, or with
 // a count outside 1..kMaxWalkGraphSlots gives an empty graph; "v" lines that do not parse, name
 // a slot outside the count or give a depth that is not finite are skipped (a later line for a
-// slot replaces an earlier one); "e" lines join as ConnectPathVertices does.
-void ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize);
+// slot replaces an earlier one); "e" lines join as ConnectPathVertices does. False when the
+// file cannot be read or holds no count in 0..kMaxWalkGraphSlots (not a walk graph).
+bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize);
 // Writes the graph's points and edges as a walk-graph file (replaced; nothing when it cannot
-// be opened).
-void WriteWalkGraphFile(const WalkGraph& graph, const char* path);
+// be opened). False when the whole file could not be written.
+bool WriteWalkGraphFile(const WalkGraph& graph, const char* path);

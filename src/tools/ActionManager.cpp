@@ -22,8 +22,9 @@ void FrameManager::Draw() {
 
 ActionManager::ActionManager() : loop(0), hide(0) {}
 
-ActionManager::ActionManager(xqSpreadText<zorvObraz>* other)
-    : xqSpreadTxtManager<zorvObraz>(other), loop(0), hide(0) {}
+// The copying is done here rather than by the base, so that the entries are made by this
+// class's CreateEntry.
+ActionManager::ActionManager(xqSpreadText<zorvObraz>* other) : loop(0), hide(0) { CopyGroup(other); }
 
 ActionManager::~ActionManager() {}
 

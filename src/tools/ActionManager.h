@@ -18,8 +18,8 @@ class ActionManager : public xqSpreadTxtManager<zorvObraz> {
 public:
   // Loop and hide off.
   ActionManager();
-  // A copy of the other group (place, colours, name, copies of its entries); loop and hide
-  // off.
+  // A copy of the other group (place, colours, name, copies of its entries, each a frame
+  // entry); loop and hide off.
   explicit ActionManager(xqSpreadText<zorvObraz>* other);
   ~ActionManager() override;
 
@@ -27,6 +27,10 @@ public:
   void DrawHead() override;
   // As CreateEntry, but the entry is a FrameManager.
   FrameManager* CreateFrameEntry(zorvObraz* picture, const char* name, unsigned char adopt);
+  // Every entry of an action is a frame entry, so that every frame shows its sound name.
+  Entry* CreateEntry(zorvObraz* picture, const char* name, unsigned char adopt) override {
+    return CreateFrameEntry(picture, name, adopt);
+  }
 
   int GetLoop() const { return loop; }
   void SetLoop(int flag);

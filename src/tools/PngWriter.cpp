@@ -1,101 +1,80 @@
 #include "tools/PngWriter.h"
 
-#include <climits>
-#include <string>
+#include <png.h>
+
+#include <csetjmp>
 #include <vector>
 
 #include "engine/GraphAPI.h"
-#include "foundation/TextHelpers.h"
+#include "tools/FileReplacement.h"
 
 namespace {
 
-unsigned long Crc32(const unsigned char* data, size_t length, unsigned long crc = 0) {
-  static unsigned long table[256];
-  static bool made = false;
-  if (!made) {
-    for (unsigned long n = 0; n < 256; n++) {
-      unsigned long c = n;
-      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320UL ^ (c >> 1) : c >> 1;
-      table[n] = c;
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  std::string* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// The surface's pixels as rows of red, green, blue and alpha bytes.
+bool ReadRows(SDL_Surface* surface, std::vector<unsigned char>& pixels) {
+  const int w = surface->w, h = surface->h;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  unsigned char* out = pixels.data();
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(GraphAPI::GetSurfacePixel(surface, x, y), surface->format, &r, &g, &b, &a);
+      *out++ = r;
+      *out++ = g;
+      *out++ = b;
+      *out++ = a;
     }
-    made = true;
   }
-  crc = crc ^ 0xFFFFFFFFUL;
-  for (size_t i = 0; i < length; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFUL;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
-void PutBig32(std::string& out, unsigned long value) {
-  out += static_cast<char>((value >> 24) & 0xFF);
-  out += static_cast<char>((value >> 16) & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-  out += static_cast<char>(value & 0xFF);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBig32(out, static_cast<unsigned long>(data.size()));
-  std::string typed(type, 4);
-  typed += data;
-  out += typed;
-  PutBig32(out, Crc32(reinterpret_cast<const unsigned char*>(typed.data()), typed.size()));
-}
-
-// A zlib stream of stored blocks holding the bytes.
-std::string StoredZlib(const std::vector<unsigned char>& raw) {
-  std::string out("\x78\x01", 2);
-  size_t at = 0;
-  do {
-    size_t n = raw.size() - at;
-    if (n > 65535) n = 65535;
-    bool last = at + n == raw.size();
-    out += static_cast<char>(last ? 1 : 0);
-    out += static_cast<char>(n & 0xFF);
-    out += static_cast<char>((n >> 8) & 0xFF);
-    out += static_cast<char>(~n & 0xFF);
-    out += static_cast<char>((~n >> 8) & 0xFF);
-    out.append(reinterpret_cast<const char*>(raw.data()) + at, n);
-    at += n;
-  } while (at < raw.size());
-  unsigned long a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+// The PNG file's bytes; false when libpng gave up.
+bool Encode(int w, int h, std::vector<unsigned char>& pixels, std::string& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
   }
-  PutBig32(out, (b << 16) | a);
-  return out;
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; y++) rows[static_cast<size_t>(y)] = pixels.data() + static_cast<size_t>(y) * w * 4;
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, &Append, &NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
 
-int SavePng(SDL_Surface* surface, const char* path) {
-  if (surface == nullptr || path == nullptr || surface->w <= 0 || surface->h <= 0) return 0;
-  const int w = surface->w, h = surface->h;
-  std::vector<unsigned char> raw;
-  raw.reserve(static_cast<size_t>(h) * (1 + 4 * static_cast<size_t>(w)));
-  bool locked = !SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0;
-  if (!locked) return 0;
-  for (int y = 0; y < h; y++) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < w; x++) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(GraphAPI::GetSurfacePixel(surface, x, y), surface->format, &r, &g, &b, &a);
-      raw.push_back(r);
-      raw.push_back(g);
-      raw.push_back(b);
-      raw.push_back(a);
-    }
+int SavePng(SDL_Surface* surface, const char* path, std::string* why) {
+  std::string reason;
+  int saved = 0;
+  std::vector<unsigned char> pixels;
+  std::string bytes;
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+    reason = "no picture";
+  } else if (!ReadRows(surface, pixels) || !Encode(surface->w, surface->h, pixels, bytes)) {
+    reason = "the picture could not be encoded";
+  } else {
+    saved = ReplaceFileWith(path, bytes, reason);
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  std::string header;
-  PutBig32(header, static_cast<unsigned long>(w));
-  PutBig32(header, static_cast<unsigned long>(h));
-  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", StoredZlib(raw));
-  PutChunk(png, "IEND", std::string());
-
-  if (png.size() > static_cast<size_t>(INT_MAX)) return 0;
-  return WriteWholeFile(path, png.data(), static_cast<int>(png.size())) ? 1 : 0;
+  if (why != nullptr) *why = reason;
+  return saved;
 }

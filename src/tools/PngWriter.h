@@ -1,8 +1,11 @@
-// Writes a surface as a PNG file: 8-bit RGBA, not compressed (stored deflate blocks), so that
-// the editor's exports need no library of their own.
+// Writes a surface as a PNG file through libpng: 8-bit RGBA, compressed, put in place whole
+// (FileReplacement), so a failed export leaves any old file of that name as it was.
 #pragma once
 
 #include <SDL/SDL.h>
 
-// 1 when the whole file was written; 0 for a null surface or a file that cannot be written.
-int SavePng(SDL_Surface* surface, const char* path);
+#include <string>
+
+// 1 when the whole file was written; 0 for a null or empty surface or a file that cannot be
+// written, with the reason in why when given.
+int SavePng(SDL_Surface* surface, const char* path, std::string* why = nullptr);

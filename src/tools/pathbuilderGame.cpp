@@ -53,6 +53,7 @@ pathbuilderGame::pathbuilderGame()
       idInput(nullptr),
       stateText(nullptr),
       coordinatesText(nullptr),
+      messageText(nullptr),
       backgroundField(nullptr),
       graphField(nullptr),
       animationField(nullptr),
@@ -126,6 +127,7 @@ void pathbuilderGame::EnterActiveAdd(int v) {
 void pathbuilderGame::EnterZooming() {
   SetState(kZooming);
   ResetTools();
+  PlaceKnobsAtDepths();
   ShowSlider();
 }
 
@@ -245,6 +247,13 @@ void pathbuilderGame::SortSelection() {
                    [](const xqpathVertex* a, const xqpathVertex* b) { return a->GetY() > b->GetY(); });
 }
 
+std::vector<int> pathbuilderGame::SelectedSlots() const {
+  std::vector<int> slots;
+  slots.reserve(selection.size());
+  for (const xqpathVertex* vertex : selection) slots.push_back(vertex->GetIndex());
+  return slots;
+}
+
 void pathbuilderGame::MoveSelection(int dx, int dy) {
   for (xqpathVertex* vertex : selection) {
     graph->MoveVertexBy(vertex->GetIndex(), dx, dy, 0.0f);
@@ -274,6 +283,12 @@ void pathbuilderGame::DragRect(int x, int y) {
 
 void pathbuilderGame::MoveAll(int dx, int dy) {
   if (graph == nullptr) return;
+  PanBy(dx, dy);
+  graph->Rebuild();
+}
+
+void pathbuilderGame::PanBy(int dx, int dy) {
+  if (graph == nullptr) return;
   const int count = graph->GetGraph().GetCount();
   for (int i = 0; i < count; i++)
     if (xqpathVertex* vertex = GetVertex(i)) vertex->MoveBy(dx, dy);
@@ -282,7 +297,7 @@ void pathbuilderGame::MoveAll(int dx, int dy) {
   for (xqgfxline& side : rectSides) side.Move(dx, dy);
   markers.Move(dx, dy);
   previewGroup.Move(dx, dy);
-  graph->Rebuild();
+  graph->MoveDisplayBy(dx, dy);
 }
 
 void pathbuilderGame::InitPos() { MoveAll(WrapSub(0, background.GetPosX()), WrapSub(0, background.GetPosY())); }
@@ -388,15 +403,16 @@ void pathbuilderGame::OnMouseMove() {
 void pathbuilderGame::DragTo(int x, int y) {
   switch (state) {
     case kMovingVertex:
+      // Only the moved vertices' markers and lines are drawn again.
       MoveSelection(WrapSub(x, lastMouseX), WrapSub(y, lastMouseY));
-      graph->Rebuild();
+      graph->UpdateVertices(SelectedSlots());
       MarkSelection();
       break;
     case kSlider:
       SetZoomFromSlider(y);
       break;
     case kMovingAll:
-      MoveAll(WrapSub(x, lastMouseX), WrapSub(y, lastMouseY));
+      PanBy(WrapSub(x, lastMouseX), WrapSub(y, lastMouseY));
       break;
     case kMovingRect:
       DragRect(x, y);
@@ -493,6 +509,7 @@ void pathbuilderGame::OnLeftUp() {
       SetZoomFromSlider(y);
       break;
     case kMovingAll:
+      if (graph != nullptr) graph->Rebuild();
       RestoreState();
       break;
     case kMovingRect:
@@ -517,6 +534,10 @@ void pathbuilderGame::OnRightDown() {
       if (nearest >= 0 && graph->DistanceToNearest(x, y) <= kRemoveRange) ForgetVertex(nearest);
       graph->RemoveVertexNear(x, y, kRemoveRange);
       graph->RemoveEdgeAt(x, y);
+      // The hover marker of a removed vertex goes with it.
+      markers.DeleteAll();
+      HoverMark(x, y);
+      SceneManager::RequestRedraw();
       break;
     }
     case kActiveAdd:
@@ -564,23 +585,19 @@ void pathbuilderGame::OnKeyDown() {
         EnterSetIdPath();
       }
       break;
+    // A name that did not load or save is not kept: the field shows the one from before.
     case kLoadPath:
-      if (EndFileEdit(graphField)) LoadGraph(std::string(graphField->GetText()).c_str());
+      if (EndFileEdit(graphField) && !LoadGraph(std::string(graphField->GetText()).c_str())) graphField->CancelEdit();
       break;
     case kSavePath:
-      if (EndFileEdit(graphField)) SaveGraph(std::string(graphField->GetText()).c_str());
+      if (EndFileEdit(graphField) && !SaveGraph(std::string(graphField->GetText()).c_str())) graphField->CancelEdit();
       break;
     case kLoadingAn:
-      if (EndFileEdit(animationField)) {
-        InitPos();
-        LoadPreviews();
-      }
+      if (EndFileEdit(animationField) && !LoadPreviews()) animationField->CancelEdit();
       break;
     case kLoadingBkg:
-      if (EndFileEdit(backgroundField)) {
-        InitPos();
-        LoadBackground(std::string(backgroundField->GetText()).c_str());
-      }
+      if (EndFileEdit(backgroundField) && !LoadBackground(std::string(backgroundField->GetText()).c_str()))
+        backgroundField->CancelEdit();
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 // empties it), and a preview exists only for a vertex present when the previews were made.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/GameAPI.h"
@@ -127,16 +128,29 @@ public:
   // MoveAll that puts the background back at (0, 0).
   void InitPos();
   void ConnectVertices(int a, int b);
-  void LoadGraph(const char* path);
-  void SaveGraph(const char* path);
+  // The file's graph replaces the one on screen (with the background back at (0, 0)): 1. A
+  // file that does not read as a walk graph changes nothing: 0. Either way the message line
+  // says what happened.
+  int LoadGraph(const char* path);
+  // The graph written relative to the background at (0, 0), in place of the old file only
+  // once written whole: 1; 0 when it could not be written (the old file stays). The message
+  // line says which.
+  int SaveGraph(const char* path);
   void DrawActiveLine(int x, int y);
   void DrawActiveLineToMouse();
   // The background from a picture file, or from the first frame of an animation description
-  // (a name ending in "zrv").
-  void LoadBackground(const char* path);
+  // (a name ending in "zrv"): 1. A name that gives no picture leaves the background: 0. The
+  // message line says which.
+  int LoadBackground(const char* path);
+  // Shows what a command did on the message line and as one line on standard output.
+  void Tell(const std::string& message);
 
   // ---- depth slider ----
   void ShowSlider();
+  // The knobs at the depths the slider speaks of: those of the first and the last selected
+  // vertex; without a selection, the lowest and the highest depth of the graph (depth 0
+  // without vertices).
+  void PlaceKnobsAtDepths();
   void UpdateSliderLabels();
   void PlaceKnob(int i, xqCanvas* knob);
   // Moves the dragged knob to y (kept on bar 1) and gives the selected vertices its depth
@@ -149,8 +163,9 @@ public:
 
   // ---- previews ----
   // One animation of the animation field's description per vertex, each zoomed by its
-  // vertex's depth through a filter of its own.
-  void LoadPreviews();
+  // vertex's depth through a filter of its own: 1. A description without pictures, or a graph
+  // without vertices, leaves the previews as they are: 0. The message line says which.
+  int LoadPreviews();
   void FreePreviews();
   // The preview of slot i at its vertex (nothing for a slot without preview or vertex).
   void PlacePreview(int i, bool withZoom);
@@ -177,6 +192,7 @@ public:
   xqTekst* GetIdInput() const { return idInput; }
   xqTekst* GetStateText() const { return stateText; }
   xqTekst* GetCoordinatesText() const { return coordinatesText; }
+  xqTekst* GetMessageText() const { return messageText; }
   toolFileLoader* GetBackgroundField() const { return backgroundField; }
   toolFileLoader* GetGraphField() const { return graphField; }
   toolFileLoader* GetAnimationField() const { return animationField; }
@@ -199,6 +215,11 @@ private:
   // One step of the drag under way (moving vertices, the slider, panning, a range rectangle)
   // with the pointer at (x, y).
   void DragTo(int x, int y);
+  // A step of a pan: as MoveAll, but the graph's display is moved rather than made again
+  // (the release makes it again once).
+  void PanBy(int dx, int dy);
+  // The slots of the selected vertices.
+  std::vector<int> SelectedSlots() const;
   // Releases every widget (OnExit and the destructor; a second call finds nothing).
   void ReleaseWidgets();
   // The vertex in slot i is about to be removed: out of the selection and the active vertex,
@@ -218,6 +239,7 @@ private:
   xqTekst* idInput;
   xqTekst* stateText;
   xqTekst* coordinatesText;
+  xqTekst* messageText;  // what the last file command did
   toolFileLoader* backgroundField;
   toolFileLoader* graphField;
   toolFileLoader* animationField;

@@ -1,6 +1,8 @@
 // The walk-path editor's files: walk graphs read and written (relative to the background at
 // (0, 0)), the background read from a picture or a description, and the preview animations
-// made from a description, one per vertex, and placed on their vertices.
+// made from a description, one per vertex, and placed on their vertices. Every load and save
+// says what it did on the message line; a load that fails leaves the screen as it was, a save
+// that fails leaves the old file as it was.
 #include <string>
 #include <vector>
 
@@ -8,35 +10,95 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
+#include "scene/PathGraph.h"
 #include "scene/xqFilter.h"
 #include "scene/xqPathFinder.h"
+#include "tools/FileReplacement.h"
+#include "tools/ToolMessage.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
 
-void pathbuilderGame::LoadGraph(const char* path) {
-  if (graph == nullptr) return;
+namespace {
+
+// The name as the user typed it, for the messages.
+std::string Named(const char* path) { return path != nullptr && path[0] != '\0' ? path : ""; }
+
+// The beginnings of the messages that a load or a save failed.
+std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
+std::string NotSaved(const std::string& name) { return name.empty() ? "nothing saved: " : name + " not saved: "; }
+
+// Why a file cannot be read at all; empty when it can.
+std::string Unreadable(const char* path) {
+  if (path == nullptr || path[0] == '\0') return "no file name";
+  if (!FileExists(path)) return "no such file";
+  return "";
+}
+
+}  // namespace
+
+int pathbuilderGame::LoadGraph(const char* path) {
+  if (graph == nullptr) return 0;
+  std::string why = Unreadable(path);
+  if (why.empty()) {
+    // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
+    WalkGraph probe;
+    if (!ReadWalkGraphFile(probe, path, graph->GetZSize())) why = "not a walk graph";
+  }
+  if (!why.empty()) {
+    Tell(NotLoaded(Named(path)) + why);
+    return 0;
+  }
   InitPos();
   ForgetAllVertices();
   graph->LoadPtf(path);
   graph->Rebuild();
+  Tell(Named(path) + " loaded");
+  return 1;
 }
 
-void pathbuilderGame::SaveGraph(const char* path) {
-  if (graph == nullptr) return;
+int pathbuilderGame::SaveGraph(const char* path) {
+  if (graph == nullptr) return 0;
   InitPos();
-  graph->SavePtf(path);
+  std::string why;
+  const WalkGraph& written = graph->GetGraph();
+  if (!ReplaceFile(path, [&written](const char* temporary) { return WriteWalkGraphFile(written, temporary); }, why)) {
+    Tell(NotSaved(Named(path)) + why);
+    return 0;
+  }
+  Tell(Named(path) + " saved");
+  return 1;
 }
 
-void pathbuilderGame::LoadBackground(const char* path) {
-  if (EndsWith(path, "zrv")) {
+int pathbuilderGame::LoadBackground(const char* path) {
+  std::string why = Unreadable(path);
+  const bool description = EndsWith(path, "zrv");
+  if (why.empty()) {
+    // Tried aside first: a name that gives no picture leaves the background as it is.
+    if (description) {
+      Animacja probe;
+      probe.LoadAnimation(path, 1.0f, 1.0f);
+      if (probe.GetImage() == nullptr || probe.GetImage()->img == nullptr) why = "no picture in it";
+    } else {
+      Obraz probe;
+      probe.Load(path, 1);
+      if (probe.GetImage() == nullptr || probe.GetImage()->img == nullptr) why = "not a picture";
+    }
+  }
+  if (!why.empty()) {
+    Tell(NotLoaded(Named(path)) + why);
+    return 0;
+  }
+  InitPos();
+  if (description) {
     backgroundAnimation.LoadAnimation(path, 1.0f, 1.0f);
-    // A description without frames gives an empty picture.
     background.Copy(&backgroundAnimation);
   } else {
     background.Load(path, 1);
   }
   background.SetZ(kBackgroundZ);
+  Tell(Named(path) + " loaded");
+  return 1;
 }
 
 // ---- previews ----
@@ -56,17 +118,29 @@ xqFilter* pathbuilderGame::GetPreviewFilter(int i) const {
   return p >= 0 ? previewFilters[static_cast<size_t>(p)] : nullptr;
 }
 
-void pathbuilderGame::LoadPreviews() {
-  FreePreviews();
-  if (graph == nullptr || animationField == nullptr) return;
+int pathbuilderGame::LoadPreviews() {
+  if (graph == nullptr || animationField == nullptr) return 0;
+  const std::string path = animationField->GetText();
+  std::string why = Unreadable(path.c_str());
+  if (why.empty()) {
+    // Tried aside first: a description without pictures leaves the previews as they are.
+    Animacja probe(path.c_str());
+    if (probe.GetImageCount() == 0) why = "no picture in it";
+  }
   const int slots = graph->GetGraph().GetCount();
   std::vector<int> vertexSlots;
   for (int i = 0; i < slots; i++)
     if (GetVertex(i) != nullptr) vertexSlots.push_back(i);
-  if (vertexSlots.empty()) return;
+  if (why.empty() && vertexSlots.empty()) why = "no vertex to stand on";
+  if (!why.empty()) {
+    Tell(NotLoaded(path) + why);
+    return 0;
+  }
+  InitPos();
+  FreePreviews();
   const int count = static_cast<int>(vertexSlots.size());
-  NewAnimSet(previews, animationField->GetText(), count);
-  if (previews == nullptr) return;
+  NewAnimSet(previews, path.c_str(), count);
+  if (previews == nullptr) return 0;
   previewCount = count;
   previewOfSlot.assign(static_cast<size_t>(slots), -1);
   for (int p = 0; p < count; p++) {
@@ -80,6 +154,8 @@ void pathbuilderGame::LoadPreviews() {
     previews[p]->Show();
     previewGroup.Add(previews[p]);
   }
+  Tell(path + " loaded: " + std::to_string(count) + (count == 1 ? " preview" : " previews"));
+  return 1;
 }
 
 void pathbuilderGame::FreePreviews() {

@@ -17,6 +17,7 @@
 #include "scene/xqMenu.h"
 #include "scene/xqTekst.h"
 #include "tools/ToolKeys.h"
+#include "tools/ToolMessage.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
@@ -94,6 +95,10 @@ void pathbuilderGame::BuildWidgets() {
   NewText(coordinatesText, "0,0", kStateTextWidth, height - kStatusHeight, kCoordinatesWidth, kStatusHeight, 44, 48,
           60, 255);
   coordinatesText->SetZ(kWidgetZ);
+  const int messageX = kStateTextWidth + kCoordinatesWidth;
+  NewText(messageText, "", messageX, height - kStatusHeight, std::max(40, width - messageX), kStatusHeight, 30, 34, 44,
+          255);
+  messageText->SetZ(kWidgetZ);
   NewText(idInput, "", 0, 0, kIdInputWidth, kStatusHeight, 40, 40, 150, 255);
   idInput->SetBorders(1, 230, 230, 230, 255);
   idInput->LetDigits();
@@ -168,6 +173,7 @@ void pathbuilderGame::ReleaseWidgets() {
   FreeObject(menu);
   FreeObject(stateText);
   FreeObject(coordinatesText);
+  FreeObject(messageText);
   FreeObject(graph);
   selection.clear();
   activeVertex = -1;
@@ -237,6 +243,29 @@ void pathbuilderGame::ShowSlider() {
   UpdateSliderLabels();
 }
 
+void pathbuilderGame::PlaceKnobsAtDepths() {
+  if (knob1 == nullptr || knob2 == nullptr || bar1 == nullptr) return;
+  if (!selection.empty()) {
+    PlaceKnob(FirstSelectedIndex(), knob1);
+    PlaceKnob(LastSelectedIndex(), knob2);
+    return;
+  }
+  int low = -1, high = -1;
+  const int count = graph != nullptr ? graph->GetGraph().GetCount() : 0;
+  for (int i = 0; i < count; i++) {
+    const xqpathVertex* vertex = GetVertex(i);
+    if (vertex == nullptr) continue;
+    const int byte = xqbuildedptf::ZToByte(vertex->GetZ());
+    if (low < 0 || byte < low) low = byte;
+    if (byte > high) high = byte;
+  }
+  if (low < 0) low = high = xqbuildedptf::ZToByte(0.0f);
+  knob1->SetPos(knob1->GetPosX(), bar1->GetPosY() + low);
+  knob2->SetPos(knob2->GetPosX(), bar1->GetPosY() + high);
+}
+
+void pathbuilderGame::Tell(const std::string& message) { TellUser(messageText, message); }
+
 void pathbuilderGame::UpdateSliderLabels() {
   if (bar1 == nullptr) return;
   const int top = bar1->GetPosY();
@@ -272,7 +301,8 @@ void pathbuilderGame::SetZoomFromSlider(int y) {
       PlacePreview(vertex->GetIndex(), true);
     }
   }
-  graph->Rebuild();
+  // Only the selected vertices' markers and lines are drawn again.
+  graph->UpdateVertices(SelectedSlots());
   UpdateSliderLabels();
 }
 

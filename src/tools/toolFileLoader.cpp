@@ -1,8 +1,11 @@
 #include "tools/toolFileLoader.h"
 
+#include <string>
+
 #include "engine/GameAPI.h"
 #include "foundation/ValueFiles.h"
 #include "scene/xqTekst.h"
+#include "tools/FileReplacement.h"
 
 toolFileLoader::toolFileLoader(const char* file, int x, int y, int w, int h, int r, int g, int b, int a)
     : label(new xqTekst("file:")), field(nullptr) {
@@ -23,7 +26,9 @@ toolFileLoader::toolFileLoader(const char* file, int x, int y, int w, int h, int
 }
 
 toolFileLoader::~toolFileLoader() {
-  if (memoryFile.GetText() != nullptr) WriteTextFile(GetText(), memoryFile.GetText());
+  // Written whole beside the old one and renamed over it: never half a name.
+  std::string why;
+  if (memoryFile.GetText() != nullptr) ReplaceFileWith(memoryFile.GetText(), GetText(), why);
   DeleteAll();
 }
 

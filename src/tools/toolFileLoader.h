@@ -19,8 +19,8 @@ public:
   // a box ten steps darker. With a memory file (null or empty: none) the field starts with
   // the file's whole content; a missing file is created empty.
   toolFileLoader(const char* memoryFile, int x, int y, int w, int h, int r, int g, int b, int a);
-  // Writes the text back to the memory file (replaced; nothing when it cannot be opened),
-  // then deletes the two texts.
+  // Writes the text back to the memory file (replaced whole, see FileReplacement; nothing when
+  // it cannot be written), then deletes the two texts.
   ~toolFileLoader() override;
 
   // Remembers the text and makes the field the editor's active text, so typed keys edit it.

@@ -256,8 +256,8 @@ public:
 
   // A new entry (not inserted): the group's highlights, the name, the entry background at the
   // head's place as its picture, and the item (kept or copied by adopt). A group without an
-  // entry background gets a green one first.
-  Entry* CreateEntry(T* item, const char* name, unsigned char adopt) {
+  // entry background gets a green one first. A kind of group may make entries of its own kind.
+  virtual Entry* CreateEntry(T* item, const char* name, unsigned char adopt) {
     Entry* entry = new Entry(markHighlight, secondHighlight);
     PrepareEntry(entry, item, name, adopt);
     return entry;
@@ -490,6 +490,14 @@ public:
   // The other's place, size, colours and text, and copies of its entries in order.
   explicit xqSpreadTxtManager(xqSpreadText<T>* other) {
     this->deletable = 1;
+    CopyGroup(other);
+  }
+  ~xqSpreadTxtManager() override {}
+
+protected:
+  // The other's place, size, colours and text, and copies of its entries in order (made by
+  // this group's CreateEntry).
+  void CopyGroup(xqSpreadText<T>* other) {
     if (other == nullptr) return;
     int r, g, b;
     other->GetHeadColor(r, g, b);
@@ -506,5 +514,4 @@ public:
     }
     this->UnselectAll();
   }
-  ~xqSpreadTxtManager() override {}
 };

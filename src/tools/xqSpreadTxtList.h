@@ -125,8 +125,9 @@ public:
     FinishWriting();
     if (!Contains(SceneManager::GetMouseX(), SceneManager::GetMouseY())) return 0;
     Layout();
+    // One line looks selected where the cursor is: every other group is unselected.
     if (root->Click()) {
-      if (currentGroup != nullptr) currentGroup->UnselectAll();
+      UnselectGroupsBut(nullptr);
       currentGroup = nullptr;
       currentRootEntry = nullptr;
       SyncGroupHeads();
@@ -140,13 +141,12 @@ public:
       T* group = line->GetItem();
       if (group == nullptr) continue;
       if (group->Click()) {
-        if (currentGroup != nullptr && currentGroup != group) currentGroup->UnselectAll();
+        UnselectGroupsBut(group);
         currentGroup = group;
         currentRootEntry = line;
         root->UnselectAll();
         return 1;
       }
-      group->UnselectAll();
     }
     return 0;
   }
@@ -414,6 +414,14 @@ private:
   }
   // Somewhere to act on: a root selection or a current group.
   int HasCursor() { return root->HasSelection() || currentGroup != nullptr; }
+  // Every group but the one given unselected.
+  void UnselectGroupsBut(T* kept) {
+    xqObrazContainer& lines = root->GetEntries();
+    for (int i = 0, n = lines.Count(); i < n; i++) {
+      T* group = static_cast<RootEntry*>(lines.At(i))->GetItem();
+      if (group != nullptr && group != kept) group->UnselectAll();
+    }
+  }
   // Every marked root entry's group shows its head selected.
   void SyncGroupHeads() {
     xqObrazContainer& marked = root->GetMarks();

@@ -1,5 +1,6 @@
 #include "tools/xqbuildedptf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +35,8 @@ xqbuildedptf::xqbuildedptf() : xqPathFinder(nullptr, nullptr), labelsShown(0) {
 xqbuildedptf::~xqbuildedptf() { ClearDisplay(); }
 
 void xqbuildedptf::ClearDisplay() {
+  pointOfSlot.clear();
+  linesOfSlot.clear();
   edgeLines.DeleteAll();
   vertexPoints.DeleteAll();
 }
@@ -70,6 +73,8 @@ void xqbuildedptf::Rebuild() {
   // Vertices whose connections are drawn already: each connection is drawn once, from the
   // end met first in slot order.
   std::vector<char> drawn(static_cast<size_t>(count), 0);
+  pointOfSlot.assign(static_cast<size_t>(count), nullptr);
+  linesOfSlot.assign(static_cast<size_t>(count), {});
   for (int v = 0; v < count; v++) {
     xqpathVertex* vertex = GetPathVertex(v);
     if (vertex == nullptr) continue;
@@ -80,6 +85,7 @@ void xqbuildedptf::Rebuild() {
     std::snprintf(label, sizeof label, "%d", vertex->GetRegion());
     point->SetLabel(label);
     vertexPoints.Add(point);
+    pointOfSlot[static_cast<size_t>(v)] = point;
     drawn[static_cast<size_t>(v)] = 1;
     for (int e = 0; e < vertex->GetEdgeCount(); e++) {
       const int u = vertex->GetEdge(e).to;
@@ -87,9 +93,36 @@ void xqbuildedptf::Rebuild() {
       if (other == nullptr || drawn[static_cast<size_t>(u)]) continue;
       pathfline* line = new pathfline(v, u, kEdgePointSize);
       edgeLines.Add(line);
+      linesOfSlot[static_cast<size_t>(v)].push_back(line);
+      linesOfSlot[static_cast<size_t>(u)].push_back(line);
       DrawEdgeTo(line, vertex, other);
     }
   }
+  SceneManager::RequestRedraw();
+}
+
+void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
+  const int count = static_cast<int>(pointOfSlot.size());
+  std::vector<pathfline*> redrawn;
+  for (int v : slots) {
+    xqpathVertex* vertex = GetPathVertex(v);
+    if (v < 0 || v >= count || vertex == nullptr) continue;
+    if (pathfpoint* point = pointOfSlot[static_cast<size_t>(v)]) {
+      point->SetPos(WrapSub(vertex->GetX(), kVertexPointHalf), WrapSub(vertex->GetY(), kVertexPointHalf));
+      point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
+    }
+    for (pathfline* line : linesOfSlot[static_cast<size_t>(v)]) redrawn.push_back(line);
+  }
+  // A line between two of the vertices is drawn once.
+  std::sort(redrawn.begin(), redrawn.end());
+  redrawn.erase(std::unique(redrawn.begin(), redrawn.end()), redrawn.end());
+  for (pathfline* line : redrawn) DrawEdgeTo(line, GetPathVertex(line->GetFrom()), GetPathVertex(line->GetTo()));
+  SceneManager::RequestRedraw();
+}
+
+void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
+  edgeLines.Move(dx, dy);
+  vertexPoints.Move(dx, dy);
   SceneManager::RequestRedraw();
 }
 

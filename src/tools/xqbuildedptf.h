@@ -4,9 +4,13 @@
 // to the other's), and can label the markers with their region ids.
 //
 // The display is made from the graph by Rebuild; the operations that change vertices one by
-// one leave it as it is until the next Rebuild, those that add or remove rebuild it at once.
+// one leave it as it is until the next Rebuild or UpdateVertices, those that add or remove
+// rebuild it at once. UpdateVertices draws only the markers and lines of the vertices given,
+// so that a drag costs what it moves, not what the graph holds.
 // Positions are graph coordinates: the finder's offset is not applied to the display.
 #pragma once
+
+#include <vector>
 
 #include "scene/xqFont.h"
 #include "scene/xqObrazContainer.h"
@@ -14,6 +18,7 @@
 
 class xqgfxline;
 class pathfline;
+class pathfpoint;
 
 class xqbuildedptf : public xqPathFinder {
 public:
@@ -32,6 +37,14 @@ public:
   // labelled with its region id, and a line for every connection, drawn once from its lower
   // slot. Requests a redraw.
   void Rebuild();
+  // The markers of the vertices in these slots placed and coloured again, and every line that
+  // touches one of them drawn again, each as Rebuild would make it (the vertices moved or
+  // changed depth; the graph's vertices and connections are those of the last Rebuild).
+  // Requests a redraw.
+  void UpdateVertices(const std::vector<int>& slots);
+  // The whole display moved by (dx, dy), as during a pan (a Rebuild afterwards makes the lines
+  // again where they reach beyond the screen).
+  void MoveDisplayBy(int dx, int dy);
   void ShowLabels();
   void HideLabels();
   int AreLabelsShown() const { return labelsShown; }
@@ -82,4 +95,8 @@ private:
   xqFont labelFont;                 // dark font of the label shadows
   xqObrazContainer edgeLines;       // one pathfline per connection, owned
   xqObrazContainer vertexPoints;    // one pathfpoint per vertex, owned
+  // Of the last Rebuild, by slot: the vertex's marker (null for an empty slot) and the lines
+  // that touch it (not owned).
+  std::vector<pathfpoint*> pointOfSlot;
+  std::vector<std::vector<pathfline*>> linesOfSlot;
 };

@@ -31,11 +31,12 @@ zorv2Game::zorv2Game()
       background(nullptr), drawFrame(nullptr), floorMarker(nullptr), highlight(nullptr),
       backgroundCompanion(nullptr), pathField(nullptr), fileField(nullptr), pathLabel(nullptr),
       fileLabel(nullptr), valueField(nullptr), valueLabel(nullptr), stateLine(nullptr),
-      activeWindowLine(nullptr), mousePositionLine(nullptr), state(kInitial),
+      activeWindowLine(nullptr), mousePositionLine(nullptr), messageLine(nullptr), state(kInitial),
       activeWindow(kImagesWindow), frameCountAtPress(0), chosenPicture(nullptr), lastMouseX(0),
       lastMouseY(0), anchorX(0), anchorY(0), drawBoundary(kDrawBoundary), trailLength(0.0f),
       trailStart(nullptr), trailHead(nullptr), framesOriginX(0), framesOriginY(0), listsSlid(0),
-      shiftDepth(0), shiftX(0), shiftY(0), nextActionNumber(0) {
+      shiftDepth(0), shiftX(0), shiftY(0), nextActionNumber(0), soundPicture(nullptr),
+      soundFieldWasNew(0) {
   GraphAPI::OffsetX = 0;
   GraphAPI::OffsetY = 0;
 }
@@ -64,6 +65,7 @@ void zorv2Game::PictureDying(zorvObraz* dying, void* context) {
   if (editor == nullptr) return;
   editor->framesDisplay.Remove(dying);
   if (editor->chosenPicture == dying) editor->chosenPicture = nullptr;
+  if (editor->soundPicture == dying) editor->soundPicture = nullptr;
 }
 
 // ---- states and windows ----
@@ -131,6 +133,7 @@ SpreadList* zorv2Game::ActiveList() {
 
 void zorv2Game::CloseFilePanel() {
   ClearActiveText();
+  MarkTypingField();
   filePanel.Hide();
   SetState(kInitial);
 }
@@ -226,19 +229,21 @@ void zorv2Game::OnLeftDown() {
       SetActiveText(pathField);
     else if (fileField != nullptr && fileField->IsIn(x, y, 1, 1))
       SetActiveText(fileField);
+    MarkTypingField();
   }
 }
 
 void zorv2Game::OnLeftUp() {
   switch (state) {
+    // The state line follows the state back to "initial".
     case kMoveAll:
     case kFramesAlongLine:
     case kMoveBackground:
-      state = kInitial;
+      SetState(kInitial);
       break;
     case kFramesAlongMouse:
       if (!ToolKeyHeld(SDLK_LSHIFT)) DeleteTrail();
-      state = kInitial;
+      SetState(kInitial);
       break;
     default:
       break;
@@ -318,8 +323,11 @@ void zorv2Game::OnKeyDown() {
       break;
     case kSoundName:
       if (SceneManager::IsKey(SDLK_RETURN) || SceneManager::IsKey(SDLK_KP_ENTER)) {
+        soundPicture = nullptr;
         ClearActiveText();
         SetState(kInitial);
+      } else if (SceneManager::IsKey(SDLK_ESCAPE)) {
+        CancelSoundName();
       }
       break;
     case kPlaying:
@@ -380,10 +388,7 @@ void zorv2Game::KeyInitial() {
       }
     } else if (activeWindow == kAnimationWindow) {
       zorvObraz* picture = MarkedFramePicture();
-      if (picture != nullptr) {
-        SetState(kSoundName);
-        SetActiveText(picture->SoundField());
-      }
+      if (picture != nullptr) BeginSoundName(picture);
     }
   }
   if (SceneManager::IsKey(SDLK_RETURN) && activeWindow == kImagesWindow) {
@@ -417,8 +422,38 @@ void zorv2Game::KeyInitial() {
 
 void zorv2Game::OpenFilePanel(int newState) {
   SetState(newState);
+  pathBackup.Set(pathField->GetText() != nullptr ? pathField->GetText() : "");
+  fileBackup.Set(fileField->GetText() != nullptr ? fileField->GetText() : "");
   filePanel.Show();
   SetActiveText(pathField);
+  MarkTypingField();
+}
+
+void zorv2Game::RestoreFields() {
+  pathField->SetTextString(pathBackup);
+  fileField->SetTextString(fileBackup);
+}
+
+void zorv2Game::BeginSoundName(zorvObraz* picture) {
+  soundPicture = picture;
+  soundFieldWasNew = picture->GetSoundField() == nullptr;
+  const char* old = picture->SoundField()->GetText();
+  soundBackup.Set(old != nullptr ? old : "");
+  SetState(kSoundName);
+  SetActiveText(picture->SoundField());
+}
+
+void zorv2Game::CancelSoundName() {
+  ClearActiveText();
+  if (soundPicture != nullptr) {
+    if (soundFieldWasNew)
+      soundPicture->DropSoundField();
+    else
+      soundPicture->SoundField()->SetTextString(soundBackup);
+    SceneManager::RequestRedraw();
+  }
+  soundPicture = nullptr;
+  SetState(kInitial);
 }
 
 void zorv2Game::OpenValueDialog(int newState, const char* label, int value) {
@@ -495,18 +530,22 @@ void zorv2Game::CtrlKey() {
 void zorv2Game::KeyTyping() {
   if (SceneManager::IsKey(SDLK_RETURN)) {
     if (IsActiveText(fileField)) {
+      int done;
       if (state == kSaving) {
-        SaveFile();
+        done = SaveFile();
       } else if (state == kLoadingBackground) {
         xqString path;
         BuildFilePath(path);
-        if (FileExists(path.GetText())) LoadBackground(path.GetText());
+        done = LoadBackground(path.GetText());
       } else {
-        LoadFile();
+        done = LoadFile();
       }
+      // A name that did not load or save is not kept in the fields.
+      if (!done) RestoreFields();
       CloseFilePanel();
     } else if (IsActiveText(pathField)) {
       SetActiveText(fileField);
+      MarkTypingField();
     } else if (IsActiveText(valueField)) {
       int typed = valueField->GetInt();
       if (state == kSetDelay) {

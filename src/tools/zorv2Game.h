@@ -20,6 +20,8 @@
 // export and preview (zorv2GameFiles.cpp).
 #pragma once
 
+#include <string>
+
 #include "engine/GameAPI.h"
 #include "foundation/xqString.h"
 #include "scene/xqObrazContainer.h"
@@ -63,6 +65,9 @@ public:
   static const int kCopyRingSize = 4;
   // Where the copies of the ring lie in the drawing order: under the frames.
   static const int kCopyZ = 50;
+  // Where the file panel's path and file are remembered between runs.
+  static const char* const PathMemoryFile;
+  static const char* const FileMemoryFile;
 
   // Empty lists and groups, no widget; the centring offsets of the graphics layer become 0.
   zorv2Game();
@@ -95,27 +100,43 @@ public:
   // Every displayed frame on the first one's origin, keeping its own offset.
   void AnchorFrames();
   void HighlightFirst();
+  // The drawable's picture becomes the background at the draw window's corner; the drawable
+  // stays where it is.
   void PaintBackground(Obraz* drawable);
-  void LoadBackground(const char* path);
+  // The picture of the file becomes the background: 1. A name that gives no picture leaves the
+  // background as it is: 0. The message line says which.
+  int LoadBackground(const char* path);
   void CloseFilePanel();
+  // The field that takes the keys is marked (a bright frame), the other one plain.
+  void MarkTypingField();
+  // Shows what a command did on the message line and as one line on standard output.
+  void Tell(const std::string& message);
   // Finish callback of the preview: state 0.
   static int OnPlayFinished(void* userData, void* sender);
 
   // ---- files (zorv2GameFiles.cpp) ----
+  // Every load, save and export says on the message line (and on standard output) what it
+  // did: the file's name and "loaded" or "saved", or why not; 1 when done, 0 when not. A load
+  // that fails leaves the lists and the background as they were; a save that fails leaves the
+  // old files as they were (FileReplacement).
   // The path field's text trimmed, followed by the file field's text trimmed.
   void BuildFilePath(xqString& out);
-  void LoadFile();
-  void LoadImageFile(const char* path);
-  void LoadLayeredFile(const char* path);
-  void LoadAnimationFile(const char* path);
+  int LoadFile();
+  // 0 when the file gives no picture.
+  int LoadImageFile(const char* path);
+  // The number of layers read.
+  int LoadLayeredFile(const char* path);
+  // 0 when the file names no action, frame or picture (not a description).
+  int LoadAnimationFile(const char* path);
   int BuildAnimation(const char* path, int w16);
   void ReleaseBuiltAnimation();
-  void SaveFile();
-  void SaveDescription(const char* path);
-  void ExportImages(const char* path);
-  void ExportFrames(const char* path);
-  void SaveScreenshot(const char* path);
-  void Play();
+  int SaveFile();
+  int SaveDescription(const char* path);
+  int ExportImages(const char* path);
+  int ExportFrames(const char* path);
+  int SaveScreenshot(const char* path);
+  // With nothing to build, says so and leaves the lists where they are: 0.
+  int Play();
   void BuildActionFromImages();
   void CopyImagesToAnimation();
   void AddEmptyAction();
@@ -136,6 +157,7 @@ public:
   xqTekst* GetStateLine() const { return stateLine; }
   xqTekst* GetActiveWindowLine() const { return activeWindowLine; }
   xqTekst* GetMousePositionLine() const { return mousePositionLine; }
+  xqTekst* GetMessageLine() const { return messageLine; }
   xqObrazContainer& GetFilePanel() { return filePanel; }
   xqObrazContainer& GetValueDialog() { return valueDialog; }
   xqObrazContainer& GetMarksGroup() { return marksGroup; }
@@ -181,6 +203,14 @@ private:
   void SpreadFrames();
   void NumberFrames();
   void OpenFilePanel(int newState);
+  // The file panel's fields as they were when it opened: a name that did not load or save is
+  // not kept.
+  void RestoreFields();
+  // The fields filled with the path and file remembered from the last run.
+  void RecallFields();
+  // Shift+Space: the frame's sound field takes the keys; Esc gives the old name back.
+  void BeginSoundName(zorvObraz* picture);
+  void CancelSoundName();
   void OpenValueDialog(int newState, const char* label, int value);
   SpreadList* ActiveList();
   // The group of the animation list's selected root entry, or null.
@@ -193,7 +223,7 @@ private:
   void CollectPool();
   int UsedPictureIndex(Image* picture);
   void FreePictureArrays();
-  void ExportComposed(const char* path, int perFrame);
+  int ExportComposed(const char* path, int perFrame);
 
   // Source lists, each owning its objects until ClearSources.
   LayeredImage** layeredSources;
@@ -233,6 +263,7 @@ private:
   xqTekst* stateLine;
   xqTekst* activeWindowLine;
   xqTekst* mousePositionLine;
+  xqTekst* messageLine;       // what the last command did
   xqObrazContainer valueDialog;  // registered; its members are the value label and field
   xqObrazContainer filePanel;    // registered; its members are the labels and fields
   xqObrazContainer listsPanel;   // registered; owns the two list windows
@@ -254,4 +285,8 @@ private:
   int shiftDepth;  // DrawShifts alive
   int shiftX, shiftY;
   int nextActionNumber;  // names of actions built with Left Shift
+  xqString pathBackup, fileBackup;  // the file panel's fields when it opened
+  zorvObraz* soundPicture;          // the frame whose sound name is typed (state 13), or null
+  xqString soundBackup;             // its sound name before
+  int soundFieldWasNew;             // it had no sound field before
 };

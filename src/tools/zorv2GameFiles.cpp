@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
@@ -13,9 +14,11 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 #include "scene/Animacja.h"
+#include "scene/AnimationDescription.h"
 #include "scene/MotionPoint.h"
 #include "scene/xqTekst.h"
 #include "tools/LayeredImage.h"
+#include "tools/FileReplacement.h"
 #include "tools/PngWriter.h"
 #include "tools/ToolKeys.h"
 #include "tools/zorv2Game.h"
@@ -38,6 +41,19 @@ void WordSound(const char* name, xqString& out) {
     if (std::isspace(static_cast<unsigned char>(*c))) *c = '_';
 }
 
+// The name as the user typed it, for the messages.
+std::string Named(const char* path) { return path != nullptr ? path : ""; }
+
+// The beginning of a message that a load failed.
+std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
+
+// Why a file cannot be read at all; empty when it can.
+std::string Unreadable(const char* path) {
+  if (path == nullptr || path[0] == '\0') return "no file name";
+  if (!FileExists(path)) return "no such file";
+  return "";
+}
+
 const char* TextOf(xqTekst* text) {
   const char* value = text != nullptr ? text->GetText() : nullptr;
   return value != nullptr ? value : "";
@@ -49,6 +65,16 @@ zorvObraz* ListPicture(Image* image) {
   picture->SetZ(100);
   picture->PosToLod();
   return picture;
+}
+
+// A description names an action, a frame or a picture file (any other text reads as one
+// nameless action without frames).
+bool DescribesSomething(const AnimationDescription& description) {
+  for (const AnimationDescription::Action& action : description.actions)
+    if (action.hasName || !action.frames.empty()) return true;
+  for (const std::string& file : description.files)
+    if (!file.empty()) return true;
+  return false;
 }
 
 void DeleteEntries(xqObrazContainer* container) {
@@ -71,23 +97,41 @@ void zorv2Game::BuildFilePath(xqString& out) {
 
 // ---- loading ----
 
-void zorv2Game::LoadBackground(const char* path) {
+int zorv2Game::LoadBackground(const char* path) {
+  const std::string name = Named(path);
+  std::string why = Unreadable(path);
   Obraz* picture = new Obraz();
-  picture->Load(path, 1);
-  PaintBackground(picture);
+  if (why.empty()) {
+    picture->Load(path, 1);
+    if (picture->GetImage() == nullptr || picture->GetImage()->img == nullptr) why = "not a picture";
+  }
+  // A name that gives no picture leaves the background as it is.
+  if (why.empty()) PaintBackground(picture);
   delete picture;
+  Tell(why.empty() ? name + " loaded as the background" : NotLoaded(name) + why);
+  return why.empty() ? 1 : 0;
 }
 
-void zorv2Game::LoadFile() {
-  xqString path;
-  BuildFilePath(path);
-  if (!FileExists(path.GetText())) return;
-  if (EndsWith(path.GetText(), "xcf"))
-    LoadLayeredFile(path.GetText());
-  else if (EndsWith(path.GetText(), "zrv"))
-    LoadAnimationFile(path.GetText());
-  else if (EndsWith(path.GetText(), "bmp") || EndsWith(path.GetText(), "png") || EndsWith(path.GetText(), "jpg"))
-    LoadImageFile(path.GetText());
+int zorv2Game::LoadFile() {
+  xqString typed;
+  BuildFilePath(typed);
+  const char* path = typed.GetText();
+  const std::string name = Named(path);
+  std::string why = Unreadable(path);
+  std::string loaded = " loaded";
+  if (!why.empty()) {
+  } else if (EndsWith(path, "xcf")) {
+    const int layers = LoadLayeredFile(path);
+    loaded += ": " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
+  } else if (EndsWith(path, "zrv")) {
+    if (!LoadAnimationFile(path)) why = "not an animation description";
+  } else if (EndsWith(path, "bmp") || EndsWith(path, "png") || EndsWith(path, "jpg")) {
+    if (!LoadImageFile(path)) why = "not a picture";
+  } else {
+    why = "not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)";
+  }
+  Tell(why.empty() ? name + loaded : NotLoaded(name) + why);
+  return why.empty() ? 1 : 0;
 }
 
 // A new images-list group named by the file, its head selected, its entries not deletable.
@@ -104,19 +148,26 @@ ActionManager* zorv2Game::AddFileGroup(const char* path) {
   return group;
 }
 
-void zorv2Game::LoadImageFile(const char* path) {
-  ActionManager* group = AddFileGroup(path);
-  if (group == nullptr) return;
+int zorv2Game::LoadImageFile(const char* path) {
+  // Read first: a file that is no picture leaves the lists alone.
   Obraz* loaded = new Obraz();
   loaded->Load(path, 1);
+  ActionManager* group = nullptr;
+  if (loaded->GetImage() == nullptr || loaded->GetImage()->img == nullptr || (group = AddFileGroup(path)) == nullptr) {
+    delete loaded;
+    return 0;
+  }
   group->AddEntry(ListPicture(loaded->GetImage()), group->GetText(), 1);
   group->Collapse();
+  // The head was selected to take the entry; the list's cursor is elsewhere.
+  group->UnselectAll();
   ArrayAdd(pictureSources, loaded, pictureSourceCount);
+  return 1;
 }
 
-void zorv2Game::LoadLayeredFile(const char* path) {
+int zorv2Game::LoadLayeredFile(const char* path) {
   ActionManager* group = AddFileGroup(path);
-  if (group == nullptr) return;
+  if (group == nullptr) return 0;
   LayeredImage* layered = new LayeredImage(path);
   for (int i = 0; i < layered->GetCount(); i++) {
     xqString name(layered->GetLayerName(i) != nullptr ? layered->GetLayerName(i) : "");
@@ -124,16 +175,23 @@ void zorv2Game::LoadLayeredFile(const char* path) {
     group->AddEntry(ListPicture(layered->GetLayerImage(i)), name.GetText(), 1);
   }
   group->Collapse();
+  group->UnselectAll();
+  const int layers = layered->GetCount();
   ArrayAdd(layeredSources, layered, layeredSourceCount);
   ActivateImagesWindow();
+  return layers;
 }
 
-void zorv2Game::LoadAnimationFile(const char* path) {
+int zorv2Game::LoadAnimationFile(const char* path) {
+  // Read first: a file that names no action, frame or picture is no description, and leaves
+  // the lists alone.
+  AnimationDescription description;
+  if (!ReadAnimationDescription(path, description) || !DescribesSomething(description)) return 0;
+  Animacja* animation = new Animacja(path);
   for (SpreadList* list : {imagesList, animationList}) {
     list->ClearSelection();
     list->GetRoot()->MarkLast();
   }
-  Animacja* animation = new Animacja(path);
   frameDelay = animation->GetDelay();
   valueField->SetTextUInt(static_cast<unsigned>(frameDelay));
 
@@ -189,6 +247,7 @@ void zorv2Game::LoadAnimationFile(const char* path) {
     animationList->ClearSelection();
   }
   ActivateImagesWindow();
+  return 1;
 }
 
 // ---- building ----
@@ -279,59 +338,96 @@ int zorv2Game::BuildAnimation(const char* path, int w16) {
 
 // ---- saving ----
 
-void zorv2Game::SaveFile() {
-  if (animationList->GetGroupCount() == 0) return;
-  xqString path;
-  BuildFilePath(path);
-  if (path.GetLength() == 0) return;
-  if (EndsWith(path.GetText(), "bmp")) {
-    SaveScreenshot(path.GetText());
-    return;
+int zorv2Game::SaveFile() {
+  xqString typed;
+  BuildFilePath(typed);
+  const char* path = typed.GetText();
+  const std::string name = typed.GetLength() > 0 ? Named(path) + " not saved: " : "nothing saved: ";
+  if (animationList->GetGroupCount() == 0) {
+    Tell(name + "no action to save");
+    return 0;
   }
+  if (typed.GetLength() == 0) {
+    Tell(name + "no file name");
+    return 0;
+  }
+  if (EndsWith(path, "bmp")) return SaveScreenshot(path);
   DrawShift shift(*this);
-  if (EndsWith(path.GetText(), "zrv") || EndsWith(path.GetText(), "z32"))
-    SaveDescription(path.GetText());
-  else if (EndsWith(path.GetText(), "avi"))
-    ExportFrames(path.GetText());
-  else if (EndsWith(path.GetText(), "png"))
-    ExportImages(path.GetText());
+  if (EndsWith(path, "zrv") || EndsWith(path, "z32")) return SaveDescription(path);
+  if (EndsWith(path, "avi")) return ExportFrames(path);
+  if (EndsWith(path, "png")) return ExportImages(path);
+  Tell(name + "not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)");
+  return 0;
 }
 
-void zorv2Game::SaveDescription(const char* path) {
+int zorv2Game::SaveDescription(const char* path) {
   xqString description(path);
   int w16 = 1;
   if (description.Contains(".z32")) {
     description.OverwriteEnd("zrv");
     w16 = 0;
   }
-  if (!BuildAnimation(description.GetText(), w16)) return;
-  if (w16)
-    GraphAPI::SaveW16Images(usedPictures, bankName.GetText(), usedPictureCount);
-  else
-    GraphAPI::SaveRuvImages(usedPictures, bankName.GetText(), usedPictureCount);
-  builtAnimation->SaveAnimation(description.GetText());
+  const std::string name = Named(description.GetText());
+  if (!BuildAnimation(description.GetText(), w16)) {
+    Tell(name + " not saved: no picture loaded");
+    return 0;
+  }
+  // The bank and the description are both written before either takes the old one's place.
+  FileReplacement files;
+  Image** used = usedPictures;
+  const int count = usedPictureCount;
+  const bool bank = count > 0;
+  auto writeBank = [used, count, w16](const char* temporary) {
+    for (int k = 0; k < count; k++) {
+      const int written = w16 ? GraphAPI::SaveW16(used[k], temporary, k == 0) : GraphAPI::SaveRuv(used[k], temporary, k == 0);
+      if (!written) return false;
+    }
+    return true;
+  };
+  Animacja* built = builtAnimation;
+  const bool saved = (!bank || files.Write(bankName.GetText(), writeBank)) &&
+                     files.Write(description.GetText(), [built](const char* temporary) { return built->SaveAnimation(temporary); }) &&
+                     files.Commit();
+  if (!saved) {
+    Tell(name + " not saved: " + files.Why());
+    return 0;
+  }
+  Tell(bank ? name + " saved with its bank " + Named(bankName.GetText()) : name + " saved");
+  return 1;
 }
 
 // The exports compose on a canvas of the background's size at the draw origin and write one
 // PNG file per picture (ExportImages) or per frame (ExportFrames): the bank name without its
-// extension, a number, ".png".
-void zorv2Game::ExportComposed(const char* path, int perFrame) {
-  if (!BuildAnimation(path, 0)) return;
+// extension, a number, ".png". The message line says how many were written, or why not.
+int zorv2Game::ExportComposed(const char* path, int perFrame) {
+  const std::string name = Named(path);
+  if (!BuildAnimation(path, 0)) {
+    Tell(name + " not saved: no picture loaded");
+    return 0;
+  }
   xqString base(bankName);
   base.CutEnd(base.Tail(4));
   xqCanvas* canvas = new xqCanvas(0, 0, background->GetWidth(), background->GetHeight());
   char number[16];
-  xqString name;
+  xqString file;
+  std::string why;
+  int written = 0;
+  // Each picture is written whole in its turn; the first that cannot be written ends the export.
+  auto save = [&]() {
+    std::snprintf(number, sizeof number, "%d.png", written);
+    file = base;
+    file.Append(number);
+    if (!SavePng(canvas->GetImage()->img, file.GetText(), &why)) return false;
+    written++;
+    return true;
+  };
   if (!perFrame) {
-    for (int i = 0; i < usedPictureCount; i++) {
+    for (int i = 0; i < usedPictureCount && why.empty(); i++) {
       Obraz* picture = new Obraz(usedPictures[i]);
       picture->CopyClip(canvas);
       canvas->Clear();
       canvas->Blit(picture);
-      std::snprintf(number, sizeof number, "%d.png", i);
-      name = base;
-      name.Append(number);
-      SavePng(canvas->GetImage()->img, name.GetText());
+      save();
       delete picture;
     }
   } else {
@@ -339,42 +435,64 @@ void zorv2Game::ExportComposed(const char* path, int perFrame) {
     Image backdrop(*background->GetScreenImage());
     backdrop.x -= drawFrame->GetScreenX();
     backdrop.y -= drawFrame->GetScreenY();
-    int n = 0;
-    for (int a = 0; a < builtAnimation->GetNofActions(); a++) {
-      for (int f = 0; f < builtAnimation->GetNofFramesOfAction(a); f++) {
+    for (int a = 0; a < builtAnimation->GetNofActions() && why.empty(); a++) {
+      for (int f = 0; f < builtAnimation->GetNofFramesOfAction(a) && why.empty(); f++) {
         builtAnimation->SetActionFrame(a, f);
         if (builtAnimation->GetImage()->img == nullptr) continue;
         GraphAPI::BlitAlpha(canvas->GetScreenImage(), &backdrop, 255);
         canvas->Blit(builtAnimation);
-        std::snprintf(number, sizeof number, "%d.png", n++);
-        name = base;
-        name.Append(number);
-        SavePng(canvas->GetImage()->img, name.GetText());
+        save();
       }
     }
   }
   delete canvas;
+  const std::string first = Named(base.GetText()) + "0.png";
+  if (!why.empty()) {
+    Tell(name + " not saved: " + Named(file.GetText()) + ": " + why);
+    return 0;
+  }
+  if (written == 0) {
+    Tell(name + " not saved: no frame has a picture");
+    return 0;
+  }
+  if (written == 1) {
+    Tell(name + " saved as " + first);
+  } else {
+    Tell(name + " saved as " + std::to_string(written) + " pictures, " + first + " to " + Named(file.GetText()));
+  }
+  return 1;
 }
 
-void zorv2Game::ExportImages(const char* path) { ExportComposed(path, 0); }
+int zorv2Game::ExportImages(const char* path) { return ExportComposed(path, 0); }
 
-void zorv2Game::ExportFrames(const char* path) { ExportComposed(path, 1); }
+int zorv2Game::ExportFrames(const char* path) { return ExportComposed(path, 1); }
 
-void zorv2Game::SaveScreenshot(const char* path) {
+int zorv2Game::SaveScreenshot(const char* path) {
   if (!listsSlid) ToggleListsPanel();
   filePanel.Hide();
   SceneManager::RequestRedraw();
   SceneManager::Current->Redraw();
   GraphAPI::Flip();
-  SaveScreen(path);
+  std::string why;
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  const int saved = screen != nullptr &&
+                    ReplaceFile(path, [screen](const char* temporary) { return SDL_SaveBMP(screen, temporary) == 0; }, why);
+  if (screen == nullptr) why = "no screen";
+  Tell(saved ? Named(path) + " saved" : Named(path) + " not saved: " + why);
+  return saved;
 }
 
 // ---- preview ----
 
-void zorv2Game::Play() {
+int zorv2Game::Play() {
+  // Nothing to build: said so, and the lists stay where they are.
+  if (animationList->GetGroupCount() == 0 || imagesList->GetGroupCount() == 0) {
+    Tell(animationList->GetGroupCount() == 0 ? "nothing to play: no action" : "nothing to play: no picture loaded");
+    return 0;
+  }
   if (!listsSlid) ToggleListsPanel();
   ShowSelection(animationList);
-  if (!BuildAnimation("zorv_factory/tmp.zrv", 0)) return;
+  if (!BuildAnimation("zorv_factory/tmp.zrv", 0)) return 0;
   // Emptied through ShowSelection, so that the pictures go back to draw coordinates.
   ShowSelection(nullptr);
   builtAnimation->SetZ(777);
@@ -392,6 +510,7 @@ void zorv2Game::Play() {
     builtAnimation->PlayByName(name.GetText());
   }
   SceneManager::RequestRedraw();
+  return 1;
 }
 
 // ---- actions from pictures ----
@@ -470,8 +589,9 @@ void zorv2Game::ClearSources() {
 void zorv2Game::OnExit() {
   DeleteTrail();
   if (pathField != nullptr && fileField != nullptr) {
-    WriteTextFile(TextOf(pathField), "zorv_factory/txtpath");
-    WriteTextFile(TextOf(fileField), "zorv_factory/txtfile");
+    std::string why;
+    ReplaceFileWith(PathMemoryFile, TextOf(pathField), why);
+    ReplaceFileWith(FileMemoryFile, TextOf(fileField), why);
   }
   ClearActiveText();
   framesDisplay.RemoveFromScene();
@@ -499,6 +619,7 @@ void zorv2Game::OnExit() {
   FreeObject(stateLine);
   FreeObject(mousePositionLine);
   FreeObject(activeWindowLine);
+  FreeObject(messageLine);
   filePanel.RemoveAll();
   valueDialog.RemoveAll();
   if (SceneManager::Current != nullptr) {

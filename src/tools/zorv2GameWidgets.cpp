@@ -9,7 +9,11 @@
 #include "engine/xqCanvas.h"
 #include "scene/MotionPoint.h"
 #include "scene/xqTekst.h"
+#include "tools/ToolMessage.h"
 #include "tools/zorv2Game.h"
+
+const char* const zorv2Game::PathMemoryFile = "zorv_factory/txtpath";
+const char* const zorv2Game::FileMemoryFile = "zorv_factory/txtfile";
 
 namespace {
 
@@ -24,6 +28,15 @@ const int kAnimationTop = 276;
 const int kAnimationHeight = 270;
 const int kStatusTop = 550;
 const int kFloorY = 520;
+const int kMessageTop = 580;
+
+// The file panel's fields: plain, and marked while they take the keys.
+const int kFieldColour[3] = {40, 40, 70};
+const int kFieldBorder[3] = {160, 160, 200};
+const int kTypingColour[3] = {60, 60, 110};
+const int kTypingBorder[3] = {250, 210, 80};
+// The longest path or file name recalled from the last run.
+const size_t kRecalledLength = 1024;
 
 // Z order: the screen base, the background and its companion, the draw window's lines, the
 // copies, the frames, the highlight, the left column, the dialogs.
@@ -47,8 +60,8 @@ xqTekst* zorv2Game::NewLine(int x, int y, const char* text) {
 
 xqTekst* zorv2Game::NewField(int x, int y, int w) {
   xqTekst* field = new xqTekst("");
-  field->CreateBackground(x, y, w, kLineHeight, 40, 40, 70, 255);
-  field->SetBorders(1, 160, 160, 200, 255);
+  field->CreateBackground(x, y, w, kLineHeight, kFieldColour[0], kFieldColour[1], kFieldColour[2], 255);
+  field->SetBorders(1, kFieldBorder[0], kFieldBorder[1], kFieldBorder[2], 255);
   field->LetAll();
   field->Lock();
   return field;
@@ -113,11 +126,16 @@ void zorv2Game::BuildWidgets() {
     line->SetZ(kZColumn);
     scene->AddImage(line);
   }
+  // What the last command did, at the foot of the draw window.
+  messageLine = NewLine(drawBoundary + 8, kMessageTop, "");
+  messageLine->SetZ(kZDialogs);
+  scene->AddImage(messageLine);
 
   pathLabel = NewLine(drawBoundary + 10, 12, "path:");
   fileLabel = NewLine(drawBoundary + 10, 36, "file:");
   pathField = NewField(drawBoundary + 60, 10, 420);
   fileField = NewField(drawBoundary + 60, 34, 420);
+  RecallFields();
   filePanel.Add(pathLabel);
   filePanel.Add(pathField);
   filePanel.Add(fileLabel);
@@ -212,8 +230,42 @@ void zorv2Game::PaintBackground(Obraz* drawable) {
   int y = drawFrame->GetScreenY();
   background->Show();
   background->Create(x, y, drawable->GetWidth(), drawable->GetHeight());
+  // Blended from the draw window's corner; the drawable goes back to where it stood, so that a
+  // frame made the background keeps its place.
+  const int oldX = drawable->GetPosX(), oldY = drawable->GetPosY();
   drawable->SetPos(x, y);
   background->Blit(drawable);
+  drawable->SetPos(oldX, oldY);
+}
+
+void zorv2Game::MarkTypingField() {
+  for (xqTekst* field : {pathField, fileField}) {
+    if (field == nullptr) continue;
+    const bool typing = IsActiveText(field);
+    const int* colour = typing ? kTypingColour : kFieldColour;
+    const int* border = typing ? kTypingBorder : kFieldBorder;
+    field->SetBackgroundColor(colour[0], colour[1], colour[2], 255);
+    field->SetBorders(typing ? 2 : 1, border[0], border[1], border[2], 255);
+  }
+}
+
+void zorv2Game::Tell(const std::string& message) { TellUser(messageLine, message); }
+
+void zorv2Game::RecallFields() {
+  const char* memories[2] = {PathMemoryFile, FileMemoryFile};
+  xqTekst* fields[2] = {pathField, fileField};
+  for (int i = 0; i < 2; i++) {
+    std::FILE* file = std::fopen(memories[i], "rb");
+    if (file == nullptr) continue;
+    char text[kRecalledLength + 1];
+    const size_t read = std::fread(text, 1, kRecalledLength, file);
+    std::fclose(file);
+    // One line: a line end typed into the file by hand ends the name.
+    size_t length = 0;
+    while (length < read && text[length] != '\n' && text[length] != '\r' && text[length] != '\0') length++;
+    text[length] = '\0';
+    fields[i]->SetText(text);
+  }
 }
 
 void zorv2Game::MoveDisplay(int dx, int dy) { framesDisplay.Move(dx, dy); }

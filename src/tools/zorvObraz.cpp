@@ -26,6 +26,11 @@ xqTekst* zorvObraz::SoundField() {
   return soundField;
 }
 
+void zorvObraz::DropSoundField() {
+  delete soundField;
+  soundField = nullptr;
+}
+
 const char* zorvObraz::GetSoundName() const {
   return soundField != nullptr ? soundField->GetText() : nullptr;
 }

@@ -22,6 +22,8 @@ public:
   xqTekst* SoundField();
   // The sound field or null.
   xqTekst* GetSoundField() const { return soundField; }
+  // Deletes the sound field: the picture has no sound name again.
+  void DropSoundField();
   // The sound name: the field's text, or null without a field.
   const char* GetSoundName() const;
 

@@ -160,7 +160,10 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   EXPECT_EQ(game_.ReadFile("configs/ptbuilder_graph"), "walk.ptf");
   EXPECT_EQ(game_.ReadFile("configs/ptbuilder_background"), "scripts/pics/room.png");
   EXPECT_EQ(game_.ReadFile("configs/ptbuilder_animation"), "scripts/anims/hero.zrv");
-  EXPECT_EQ(game_.ReadFile("stdout.log"), "");
+  // Every load and save said what it did, one line each.
+  EXPECT_EQ(game_.ReadFile("stdout.log"),
+            "walk.ptf saved\nwalk.ptf saved\nscripts/pics/room.png loaded\nscripts/anims/hero.zrv loaded: 6 previews\n"
+            "walk.ptf saved\n");
 }
 
 }  // namespace

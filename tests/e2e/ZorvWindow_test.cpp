@@ -71,9 +71,9 @@ class ZorvWindow : public ruvtest::WindowTest {
 };
 
 // A picture of 3 x 2 opaque red pixels, loaded through the file panel, made an action by Enter,
-// moved by a drag in the draw window, and saved by Ctrl+S: the description names the 16-bit
-// bank beside it, and the bank holds the picture at its place with one colour run and one
-// alpha run per row.
+// moved by a drag in the draw window, a name with a typo that loads nothing, and Ctrl+S: the
+// description names the 16-bit bank beside it, and the bank holds the picture at its place with
+// one colour run and one alpha run per row; each command said what it did.
 TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
 {
   {
@@ -93,6 +93,10 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
   Keys("Return Down Right Down Return Tab");  // the picture; an action of it; the animation window
   Rest();
   Drag(310, 5, 330, 15);
+  // A typo in the file's name loads nothing and leaves the action and the fields alone.
+  Keys("ctrl+l Return Delete");
+  Type("hro.png");
+  Keys("Return");
   Keys("ctrl+s Delete Return Delete");
   Type("walk.zrv");
   Keys("Return");
@@ -110,6 +114,9 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
                 colourRow + alphaRow + alphaRow);
   EXPECT_EQ(game_.ReadFile("zorv_factory/txtpath"), "");
   EXPECT_EQ(game_.ReadFile("zorv_factory/txtfile"), "walk.zrv");
+  // Every load and save said what it did, one line each.
+  EXPECT_EQ(game_.ReadFile("stdout.log"),
+            "pics/hero.png loaded\npics/hro.png not loaded: no such file\nwalk.zrv saved with its bank walk.w16\n");
 }
 
 // Two poses of a figure, loaded and made one action whose frames are spread by a Left Shift

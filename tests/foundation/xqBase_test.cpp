@@ -111,7 +111,7 @@ TEST_F(Documents, LoadOfAMissingFileKeepsTheTree)
     EXPECT_EQ(doc.Load(dir.c_str()), 0);  // a folder is not a document
     EXPECT_EQ(Describe(doc), "0 cfg|one\n1 a|1\n2 b|2\n1 c|~\n");
 
-    doc.Save((dir + "/missing/doc").c_str());  // nothing happens
+    EXPECT_FALSE(doc.Save((dir + "/missing/doc").c_str()));  // nothing happens
     EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(Documents, TextsWithEscapedCharactersSurviveSaveAndLoad)
     xqBase doc;
     ASSERT_EQ(doc.Load(Write("d", "<r>1\\<2 c:\\\\d</r>").c_str()), 1);
     EXPECT_STREQ(doc.GetText(), "1<2 c:\\d");
-    doc.Save(Path("saved").c_str());
+    EXPECT_TRUE(doc.Save(Path("saved").c_str()));
     EXPECT_EQ(Read(Path("saved")), "<r> 1\\<2 c:\\\\d\n</r>\n");
 
     xqBase back;

@@ -115,12 +115,13 @@ TEST_F(AnimationFileTest, WhatTheWriterWritesReadsBackAndIsWrittenAgainByteForBy
   for (const std::string& text : {bankForm, listForm}) {
     Write("in.zrv", text);
     Animacja animation(Path("in.zrv").c_str());
-    animation.SaveAnimation(Path("out.zrv").c_str());
+    EXPECT_TRUE(animation.SaveAnimation(Path("out.zrv").c_str()));
     EXPECT_EQ(Read(Path("out.zrv")), text);
+    EXPECT_FALSE(animation.SaveAnimation(Path("missing/out.zrv").c_str()));
   }
   // Nothing is written for an animation without actions.
   Animacja empty;
-  empty.SaveAnimation(Path("empty.zrv").c_str());
+  EXPECT_FALSE(empty.SaveAnimation(Path("empty.zrv").c_str()));
   EXPECT_FALSE(std::filesystem::exists(Path("empty.zrv")));
 }
 

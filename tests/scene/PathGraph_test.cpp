@@ -42,23 +42,24 @@ TEST_F(PathGraphFiles, ReadsOnlyWhatTheFormatAllows) {
     std::vector<std::string> v, e;
     int slots;
     std::string shape;
+    bool read;  // a walk graph was read (an empty one included)
   } cases[] = {
-      {"a skipped slot stays empty", "5", five, {}, 5, "0: 1: 2: 4: "},
-      {"one edge each way from two lines", "5", five, {"1 2", "2 1"}, 5, "0: 1:2 2:1 4: "},
-      {"self, empty slot, outside", "5", five, {"3 3", "4 4", "0 3", "1 5", "-1 0", "2"}, 5, "0: 1: 2: 4: "},
-      {"edges in line order", "5", five, {"0 4", "0 1", "2 0"}, 5, "0:4,1,2 1:0 2:0 4:0 "},
-      {"bad v lines skipped", "3", {"0 1 1 0 0", "5 1 1 0 0", "-1 1 1 0 0", "1 2 2 nan 0", "2 3 3 0"}, {}, 3, "0: "},
-      {"a later v line replaces", "2", {"0 1 1 0 0", "0 9 9 0 3"}, {}, 2, "0: "},
-      {"count 0", "0", five, {"0 1"}, 0, ""},
-      {"negative count", "-4", five, {}, 0, ""},
-      {"count beyond the cap", std::to_string(kMaxWalkGraphSlots + 1), five, {}, 0, ""},
-      {"count not a number", "many", five, {}, 0, ""},
+      {"a skipped slot stays empty", "5", five, {}, 5, "0: 1: 2: 4: ", true},
+      {"one edge each way from two lines", "5", five, {"1 2", "2 1"}, 5, "0: 1:2 2:1 4: ", true},
+      {"self, empty slot, outside", "5", five, {"3 3", "4 4", "0 3", "1 5", "-1 0", "2"}, 5, "0: 1: 2: 4: ", true},
+      {"edges in line order", "5", five, {"0 4", "0 1", "2 0"}, 5, "0:4,1,2 1:0 2:0 4:0 ", true},
+      {"bad v lines skipped", "3", {"0 1 1 0 0", "5 1 1 0 0", "-1 1 1 0 0", "1 2 2 nan 0", "2 3 3 0"}, {}, 3, "0: ", true},
+      {"a later v line replaces", "2", {"0 1 1 0 0", "0 9 9 0 3"}, {}, 2, "0: ", true},
+      {"count 0", "0", five, {"0 1"}, 0, "", true},
+      {"negative count", "-4", five, {}, 0, "", false},
+      {"count beyond the cap", std::to_string(kMaxWalkGraphSlots + 1), five, {}, 0, "", false},
+      {"count not a number", "many", five, {}, 0, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WalkGraph graph;
     graph.NewVertex();  // replaced
-    ReadWalkGraphFile(graph, File(c.count, c.v, c.e).c_str(), 100.0f);
+    EXPECT_EQ(c.read, ReadWalkGraphFile(graph, File(c.count, c.v, c.e).c_str(), 100.0f));
     EXPECT_EQ(c.slots, graph.GetCount());
     EXPECT_EQ(c.shape, Shape(graph));
   }
@@ -72,8 +73,12 @@ TEST_F(PathGraphFiles, ReadsOnlyWhatTheFormatAllows) {
   ReadWalkGraphFile(graph, Write("in.ptf", "<x> <graph> 3 </graph> <edge> <e> 0 1 </e> </edge> </x>").c_str(), 1.0f);
   EXPECT_EQ(3, graph.GetCount());
   EXPECT_EQ("", Shape(graph));
-  ReadWalkGraphFile(graph, Path("none.ptf").c_str(), 1.0f);
+  EXPECT_FALSE(ReadWalkGraphFile(graph, Path("none.ptf").c_str(), 1.0f));
   EXPECT_EQ(0, graph.GetCount());
+  EXPECT_FALSE(ReadWalkGraphFile(graph, Write("notes.ptf", "shopping: bread").c_str(), 1.0f));
+  // A graph that cannot be written says so.
+  EXPECT_TRUE(WriteWalkGraphFile(graph, Path("empty.ptf").c_str()));
+  EXPECT_FALSE(WriteWalkGraphFile(graph, Path("missing/empty.ptf").c_str()));
 }
 
 TEST_F(PathGraphFiles, WeightsComeFromPositionsDepthsAndTheZSizeAtReading) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +63,31 @@ protected:
   }
 
   // Runs the editor until the script's steps are done; the editor has then ended (OnExit).
+  // What was written to standard output meanwhile is kept in output (and passed on, so that
+  // the messages of checks that failed during the run are seen).
   void Run() {
+    ::testing::internal::CaptureStdout();
     editor->Run();
+    output = ::testing::internal::GetCapturedStdout();
+    std::fwrite(output.data(), 1, output.size(), stdout);
     ASSERT_TRUE(script->Finished());
   }
 
   // ---- steps ----
+  // hero.png (w x h) loaded, its picture the images list's cursor and so the frames display.
+  void ShowPicture(int w, int h) {
+    WritePicture("hero.png", w, h, RGBA{200, 30, 30, 255});
+    OpenFile("", "hero.png");
+    EnterNextGroup();
+  }
+  // An action of three frames of hero.png, all of them shown, the draw window active.
+  void ShowThreeFrames() {
+    ShowPicture(10, 20);
+    script->Key(SDLK_RETURN).Key(SDLK_SPACE).Key(SDLK_SPACE);
+    script->Key(SDLK_TAB);  // the animation window: the cursor on the last pasted frame
+    script->Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_UP);  // up to the action: all its frames shown
+    script->Key(SDLK_TAB);
+  }
   // Ctrl+L (or the key given), then the path and the file typed into the two fields, each
   // ended with Enter.
   // Each field is emptied first (Delete), as the fields keep their text from before.
@@ -120,12 +140,25 @@ protected:
   static std::string TextOf(xqTekst* text) {
     return text != nullptr && text->GetText() != nullptr ? text->GetText() : "";
   }
+  Obraz* Shown(int i) { return editor->GetFramesDisplay().At(i); }
+  void ExpectShownAt(int i, int x, int y) {
+    ASSERT_NE(Shown(i), nullptr);
+    EXPECT_EQ(Shown(i)->GetScreenX(), x) << "frame " << i;
+    EXPECT_EQ(Shown(i)->GetScreenY(), y) << "frame " << i;
+  }
+  std::string StateLine() { return TextOf(editor->GetStateLine()); }
+  std::string MessageLine() { return TextOf(editor->GetMessageLine()); }
+  // The message line says that, in the frame it is reached.
+  FrameScript& ExpectMessage(const std::string& message) {
+    return script->Then([this, message] { EXPECT_EQ(MessageLine(), message); });
+  }
 
   std::string folder;
   std::string previous;
   std::unique_ptr<SceneManager> scene;
   std::unique_ptr<zorv2Game> editor;
   std::unique_ptr<FrameScript> script;
+  std::string output;  // standard output of the last Run
 };
 
 }  // namespace ruvtest

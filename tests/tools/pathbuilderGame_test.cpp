@@ -3,33 +3,16 @@
 // files), and the walk-graph files it writes compared line for line.
 #include "tools/pathbuilderGame.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/GraphAPI.h"
-#include "engine/SceneManager.h"
+#include "PathBuilderKit.h"
 #include "engine/xqCanvas.h"
 #include "scene/Animacja.h"
 #include "scene/xqFilter.h"
-#include "scene/xqFont.h"
 #include "scene/xqMenu.h"
-#include "scene/xqPathFinder.h"
-#include "scene/xqTekst.h"
-#include "support/DrawingKit.h"
-#include "support/FontKit.h"
-#include "support/FrameScript.h"
-#include "support/GameFolder.h"
 #include "support/WalkGraphText.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
@@ -37,91 +20,7 @@
 namespace {
 
 using ruvtest::WalkGraphText;
-
-std::string SourceFile(const std::string& relative) {
-  const char* dir = std::getenv("RUV_SOURCE_DIR");
-  std::ifstream in(std::string(dir != nullptr ? dir : ".") + "/" + relative, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-class EditorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ruvtest::StartVideo(800, 600);
-    GraphAPI::OffsetX = GraphAPI::OffsetY = 0;
-    SDL_Event drop;
-    while (SDL_PollEvent(&drop)) {
-    }
-    SDL_WarpMouse(0, 0);
-    Uint8* keys = SDL_GetKeyState(nullptr);
-    for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_SPACE, SDLK_LALT}) keys[k] = 0;
-    game.WriteFile("configs/progs/ptbuilder.db", SourceFile("demo/configs/progs/ptbuilder.db"));
-    ASSERT_EQ(getcwd(home, sizeof home), home);
-    ASSERT_EQ(chdir(game.Path().c_str()), 0);
-    ruvtest::OpenDefaultFont();
-    scene = std::make_unique<SceneManager>();
-    SceneManager::Current = scene.get();
-    GameAPI::FrameDelay = 0;
-    user = std::make_unique<ruvtest::FrameScript>();
-    editor = std::make_unique<pathbuilderGame>();
-  }
-  void TearDown() override {
-    editor.reset();
-    user.reset();
-    scene.reset();
-    SceneManager::Current = nullptr;
-    SceneManager::Event = SDL_Event{};
-    DefaultFont.Close();
-    GameAPI::FrameDelay = 33;
-    EXPECT_EQ(chdir(home), 0);
-  }
-
-  // Runs the editor until the user's steps are done; the next program's name.
-  std::string Run() { return editor->Run(); }
-
-  // Checks made inside the running editor, in the frame they are reached.
-  ruvtest::FrameScript& Expect(std::function<void(pathbuilderGame&)> check) {
-    pathbuilderGame* e = editor.get();
-    return user->Then([e, check] { check(*e); });
-  }
-  ruvtest::FrameScript& ExpectState(int state) {
-    return Expect([state](pathbuilderGame& e) {
-      EXPECT_EQ(e.GetState(), state);
-      EXPECT_STREQ(e.GetStateText()->GetText(), pathbuilderGame::StateNames[state]);
-    });
-  }
-  // Ctrl+S, the name typed over the remembered one, Enter.
-  ruvtest::FrameScript& SaveAs(const std::string& name) {
-    user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
-    return *user;
-  }
-  ruvtest::FrameScript& OpenFile(const std::string& name) {
-    user->Key(SDLK_o, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
-    return *user;
-  }
-
-  // Unconnected vertices, each made in "adding/removing" and its chain ended with a right click.
-  ruvtest::FrameScript& AddVertices(std::initializer_list<std::pair<int, int>> points) {
-    user->Key(SDLK_v);
-    for (const auto& p : points) user->Click(p.first, p.second).Click(p.first, p.second, SDL_BUTTON_RIGHT);
-    return *user;
-  }
-  static int X(pathbuilderGame& e, int i) { return e.GetVertex(i)->GetX(); }
-  static int Y(pathbuilderGame& e, int i) { return e.GetVertex(i)->GetY(); }
-  static std::vector<int> Selection(pathbuilderGame& e) {
-    std::vector<int> slots;
-    for (xqpathVertex* v : e.GetSelection()) slots.push_back(v->GetIndex());
-    return slots;
-  }
-
-  ruvtest::GameFolder game;
-  char home[4096];
-  std::unique_ptr<SceneManager> scene;
-  std::unique_ptr<ruvtest::FrameScript> user;
-  std::unique_ptr<pathbuilderGame> editor;
-};
+using EditorTest = ruvtest::PathBuilderTest;
 
 TEST_F(EditorTest, StartsInTheInitialStateWithEveryWidgetAndRemembersTheFields) {
   game.WriteFile("configs/ptbuilder_graph", "rooms/hall.ptf");
@@ -419,104 +318,6 @@ TEST_F(EditorTest, MenuItemsOpenFieldsAndExitEndsTheEditor) {
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "old.ptf");
 }
 
-// A background from a picture file, and from an animation description: its first frame, or no
-// picture when its action has no frames.
-TEST_F(EditorTest, BackgroundsLoadFromPicturesAndDescriptions) {
-  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xff0000, 0xff00, 0xff, 0);
-  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 10, 200, 30));
-  ASSERT_EQ(SDL_SaveBMP(picture, (game.Path() + "/room.bmp").c_str()), 0);
-  SDL_FreeSurface(picture);
-  game.WriteFile("room.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\troom.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
-  game.WriteFile("empty.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\tnothing.ruv\n<action>\tstand\n");
-  auto load = [this](const std::string& name) {
-    user->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
-  };
-  load("room.bmp");
-  Expect([](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetBackground().GetWidth(), 64);
-    EXPECT_EQ(e.GetBackground().GetZ(), -10);
-  });
-  user->Wait();
-  Expect([](pathbuilderGame&) {
-    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 5, 30), (ruvtest::RGBA{10, 200, 30, 255}));
-  });
-  load("empty.zrv");
-  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 0); });
-  load("room.zrv");
-  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 64); });
-  load("missing.png");
-  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetBackground().GetWidth(), 0); });
-  EXPECT_EQ(Run(), "exit");
-  EXPECT_EQ(game.ReadFile("configs/ptbuilder_background"), "missing.png");
-}
-
-// Previews: one animation per vertex there is, at its vertex, zoomed by its depth, drawn by its
-// y; moved with its vertex and with the pan; gone with its vertex. A vertex made later has
-// none. Ctrl+i hides and shows them, the menu's "Close preview" frees them.
-TEST_F(EditorTest, PreviewsStandOnTheVerticesTheyWereMadeFor) {
-  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 40, 32, 0xff0000, 0xff00, 0xff, 0);
-  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 30, 30));
-  ASSERT_EQ(SDL_SaveBMP(picture, (game.Path() + "/hero.bmp").c_str()), 0);
-  SDL_FreeSurface(picture);
-  game.WriteFile("hero.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\thero.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
-  AddVertices({{100, 200}, {200, 200}, {300, 400}});
-  user->Click(200, 200, SDL_BUTTON_RIGHT);  // slot 1 empty
-  user->Key(SDLK_k, {SDLK_LCTRL}).Type("hero.zrv").Key(SDLK_RETURN, {}, 13);
-  Expect([](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetState(), pathbuilderGame::kInitial);
-    ASSERT_EQ(e.GetPreviewCount(), 2);
-    EXPECT_EQ(e.GetPreview(1), nullptr);
-    Animacja* preview = e.GetPreview(2);
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->GetPosX(), 300);
-    EXPECT_EQ(preview->GetPosY(), 400);
-    EXPECT_EQ(preview->GetZ(), 430);
-    EXPECT_TRUE(preview->IsVisible());
-    EXPECT_EQ(e.GetPreviewFilter(2)->GetZoomX(), 1.0);
-    EXPECT_EQ(e.GetPreviewFilter(2)->GetTarget(), preview);
-    EXPECT_EQ(e.GetPreviewGroup().Count(), 2);
-  });
-  user->Key(SDLK_v).Click(500, 100).Click(500, 100, SDL_BUTTON_RIGHT);  // slot 1 again: no preview
-  user->Key(SDLK_z).Drag({{500, 100}, {520, 120}}).Drag({{100, 200}, {110, 230}});
-  user->Click(300, 400, SDL_BUTTON_RIGHT);  // vertex 2 alone, its depth on the slider
-  int knobX = 0, top = 0;
-  Expect([&](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetPreview(1), nullptr);
-    EXPECT_EQ(e.GetPreview(0)->GetPosY(), 230);
-    EXPECT_EQ(e.GetPreview(0)->GetZ(), 260);
-    top = e.GetBar(0)->GetPosY();
-    knobX = e.GetKnob(0)->GetScreenX() + 5;
-  });
-  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top + 127)); })
-      .Press(SDL_BUTTON_LEFT);
-  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top)); })
-      .Release(SDL_BUTTON_LEFT);
-  Expect([](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetVertex(2)->GetZ(), -1.0f);
-    EXPECT_DOUBLE_EQ(e.GetPreviewFilter(2)->GetZoomX(), 0.01f);  // depth -1: the smallest zoom
-  });
-  user->Key(SDLK_i, {SDLK_LCTRL});
-  Expect([](pathbuilderGame& e) { EXPECT_FALSE(e.GetPreview(2)->IsVisible()); });
-  user->Key(SDLK_i, {SDLK_LCTRL});
-  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetPreview(2)->IsVisible()); });
-  user->Drag({{600, 500}, {610, 510}}, {SDLK_SPACE});
-  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetPreview(2)->GetPosX(), 310); });
-  user->Key(SDLK_v).Click(110, 240, SDL_BUTTON_RIGHT);  // vertex 0 and its preview go
-  Expect([](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetPreview(0), nullptr);
-    EXPECT_EQ(e.GetPreviewGroup().Count(), 1);
-  });
-  user->Key(SDLK_ESCAPE, {}, 27).Click(420, 10).Click(420, 55);  // Preview, Close preview
-  Expect([](pathbuilderGame& e) {
-    EXPECT_EQ(e.GetPreviewCount(), 0);
-    EXPECT_EQ(e.GetPreview(2), nullptr);
-    EXPECT_FALSE(e.GetMenu()->IsSubmenuOpen("anima"));
-  });
-  user->Key(SDLK_k, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // made again at exit: freed by it
-  EXPECT_EQ(Run(), "exit");
-  EXPECT_EQ(scene->GetImageCount(), 1);
-}
-
 // Hovering about two close vertices marks each once; a long drag of the range rectangle keeps
 // only the rectangle of the moment, however many frames it takes.
 TEST_F(EditorTest, HoversAndLongDragsLeaveNoTrails) {
@@ -549,6 +350,44 @@ TEST_F(EditorTest, WithoutItsMenuFileTheKeysStillWork) {
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("menuless.ptf"),
             WalkGraphText(2, {"0 40 10 0.000000 0", "1 100 10 0.000000 0"}, {"0 1", "1 0"}));
+}
+
+// A vertex removed under the pointer takes its hover marker with it at once, before the pointer
+// moves again.
+TEST_F(EditorTest, ARemovedVertexTakesItsHoverMarkerAlong) {
+  AddVertices({{200, 200}, {300, 200}});
+  user->Key(SDLK_v).MoveMouse(201, 201);
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetMarkers().Count(), 1); });
+  user->Press(SDL_BUTTON_RIGHT).Release(SDL_BUTTON_RIGHT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetVertex(0), nullptr);
+    EXPECT_EQ(e.GetMarkers().Count(), 0);
+  });
+  EXPECT_EQ(Run(), "exit");
+}
+
+// "zooming" shows the slider at the depths there are: the graph's lowest and highest without a
+// selection, the first and the last selected vertex's with one.
+TEST_F(EditorTest, TheZoomingSliderShowsTheDepthsThereAre) {
+  game.WriteFile("deep.ptf", WalkGraphText(3, {"0 100 100 -0.503937 0", "1 200 100 0.496063 0", "2 300 100 0.000000 0"}, {}));
+  user->Key(SDLK_z);
+  Expect([](pathbuilderGame& e) {  // no vertex: depth 0
+    EXPECT_STREQ(e.GetSliderLabel(0)->GetText(), "127");
+    EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "127");
+  });
+  OpenFile("deep.ptf");
+  user->Key(SDLK_z);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_STREQ(e.GetSliderLabel(0)->GetText(), "63");
+    EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "190");
+  });
+  user->Click(300, 100).Click(100, 100, SDL_BUTTON_LEFT, {SDLK_LCTRL});  // back in "zooming"
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kZooming);
+    EXPECT_STREQ(e.GetSliderLabel(0)->GetText(), "127");
+    EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "63");
+  });
+  EXPECT_EQ(Run(), "exit");
 }
 
 }  // namespace

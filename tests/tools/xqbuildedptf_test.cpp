@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
@@ -32,6 +34,26 @@ class GraphDisplayTest : public ::testing::Test {
   }
 
   pathfline* Line(int i) { return static_cast<pathfline*>(graph->GetEdgeLines().At(i)); }
+  // Every marker's place and colour and every line point's place and grey, in drawing order.
+  std::string Display() {
+    std::string text;
+    for (int i = 0; i < graph->GetVertexPoints().Count(); i++) {
+      pathfpoint* p = Point(i);
+      ruvtest::RGBA c = ruvtest::PixelOf(p->GetImage()->img, 0, 0);
+      text += "p" + std::to_string(p->GetVertexIndex()) + "@" + std::to_string(p->GetScreenX()) + "," +
+              std::to_string(p->GetScreenY()) + ":" + std::to_string(c.r) + " ";
+    }
+    for (int i = 0; i < graph->GetEdgeLines().Count(); i++) {
+      pathfline* line = Line(i);
+      text += "\nl" + std::to_string(line->GetFrom()) + "-" + std::to_string(line->GetTo());
+      for (int k = 0; k < line->Count(); k++) {
+        xqgfxpoint* q = static_cast<xqgfxpoint*>(line->At(k));
+        text += " " + std::to_string(q->GetScreenX()) + "," + std::to_string(q->GetScreenY()) + ":" +
+                std::to_string(q->GetGrey());
+      }
+    }
+    return text;
+  }
   pathfpoint* Point(int i) { return static_cast<pathfpoint*>(graph->GetVertexPoints().At(i)); }
 
   std::unique_ptr<SceneManager> scene;
@@ -180,6 +202,52 @@ TEST_F(GraphDisplayTest, DrawShowsMarkersLinesAndLabels) {
   clear();
   graph->Draw();
   EXPECT_EQ(count(97, 97, 125, 120, bright), 0);
+}
+
+// A drag draws again only the moved vertices' markers and lines; what it gives is what making
+// the whole display again gives.
+TEST_F(GraphDisplayTest, UpdatingMovedVerticesGivesTheDisplayARebuildGives) {
+  graph->AddVertexAt(10, 20, 0);
+  graph->AddVertexAt(60, 25, 0);
+  graph->AddVertexAt(30, 90, 0);
+  graph->AddVertexAt(200, 200, 0);
+  graph->Connect(0, 1);
+  graph->Connect(1, 2);
+  graph->Connect(2, 0);
+  graph->ConnectAndRebuild(3, 1);
+  for (int step = 0; step < 5; step++) {
+    graph->MoveVertexBy(1, 7, -3, 0.0f);
+    graph->MoveVertexBy(2, -2, 5, 0.0f);
+    graph->SetVertexZ(1, -0.25f * static_cast<float>(step));
+    graph->UpdateVertices({1, 2});
+  }
+  graph->SetVertexZ(3, 0.5f);
+  graph->UpdateVertices({3, 3, -1, 17});  // twice, and slots that hold nothing
+  const std::string updated = Display();
+  graph->Rebuild();
+  EXPECT_EQ(updated, Display());
+}
+
+// A pan step moves every marker and line point by the pan (a Rebuild at its end lays the lines
+// out again from their new ends).
+TEST_F(GraphDisplayTest, APanStepMovesTheWholeDisplay) {
+  graph->AddVertexAt(10, 20, 0);
+  graph->AddVertexAt(60, 25, 0);
+  graph->ConnectAndRebuild(0, 1);
+  auto places = [this] {
+    std::vector<std::pair<int, int>> all;
+    for (int i = 0; i < graph->GetVertexPoints().Count(); i++) all.push_back({Point(i)->GetScreenX(), Point(i)->GetScreenY()});
+    for (int k = 0; k < Line(0)->Count(); k++) all.push_back({Line(0)->At(k)->GetScreenX(), Line(0)->At(k)->GetScreenY()});
+    return all;
+  };
+  std::vector<std::pair<int, int>> before = places();
+  graph->MoveDisplayBy(30, -40);
+  std::vector<std::pair<int, int>> after = places();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); i++) {
+    EXPECT_EQ(after[i].first, before[i].first + 30) << i;
+    EXPECT_EQ(after[i].second, before[i].second - 40) << i;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "EditorKit.h"
 #include "engine/GraphAPI.h"
@@ -304,6 +306,146 @@ TEST_F(EditorFiles, NothingIsSavedWithoutActionsAndNothingRememberedWithoutTheFo
   EXPECT_FALSE(Exists("walk.zrv"));
   EXPECT_FALSE(Exists("walk.w16"));
   EXPECT_FALSE(Exists("zorv_factory"));
+}
+
+// Names that do not load, with work in the lists: nothing is added, the background stays, the
+// fields show what they showed before, and the message line says why.
+TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
+  WritePicture("pics/hero.png", 4, 3, RGBA{200, 30, 30, 255});
+  Write("pics/bad.png", "not a picture");
+  Write("pics/bad.zrv", "not a description either");
+  Write("pics/notes.txt", "shopping: bread");
+  OpenFile("pics/", "hero.png");
+  ExpectMessage("pics/hero.png loaded");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);  // an action of it
+  const std::pair<const char*, const char*> failures[] = {
+      {"typo.png", "pics/typo.png not loaded: no such file"},
+      {"bad.png", "pics/bad.png not loaded: not a picture"},
+      {"bad.zrv", "pics/bad.zrv not loaded: not an animation description"},
+      {"notes.txt", "pics/notes.txt not loaded: not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)"}};
+  for (const auto& failure : failures) {
+    OpenFile("pics/", failure.first);
+    ExpectMessage(failure.second);
+    script->Then([this] {
+      EXPECT_EQ(GroupNames(editor->GetImagesList()), "hero.png");
+      EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 1);
+      EXPECT_EQ(TextOf(editor->GetPathField()), "pics/");
+      EXPECT_EQ(TextOf(editor->GetFileField()), "hero.png");
+      EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    });
+  }
+  // A background that does not load leaves the one there is.
+  OpenFile("pics/", "hero.png", SDLK_b);
+  ExpectMessage("pics/hero.png loaded as the background");
+  OpenFile("pics/", "bad.png", SDLK_b);
+  ExpectMessage("pics/bad.png not loaded: not a picture");
+  script->Then([this] {
+    EXPECT_EQ(editor->GetBackground()->GetWidth(), 4);
+    EXPECT_EQ(ruvtest::PixelOf(editor->GetBackground()->GetImage()->img, 1, 1), (RGBA{200, 30, 30, 255}));
+  });
+  Run();
+  EXPECT_EQ(output,
+            "pics/hero.png loaded\npics/typo.png not loaded: no such file\npics/bad.png not loaded: not a picture\n"
+            "pics/bad.zrv not loaded: not an animation description\n"
+            "pics/notes.txt not loaded: not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)\n"
+            "pics/hero.png loaded as the background\npics/bad.png not loaded: not a picture\n");
+  EXPECT_EQ(Read("zorv_factory/txtfile"), "hero.png");
+}
+
+// Every save says what it did. A description and its bank are both written before either
+// replaces an old file: when the description cannot be written, no bank is either, and no
+// temporary file is left.
+TEST_F(EditorFiles, SavesSayWhatTheyDidAndAFailedSaveReplacesNoFile) {
+  WritePicture("hero.png", 2, 2, RGBA{10, 200, 30, 255});
+  std::filesystem::create_directories("shelf/walk.zrv");
+  SaveFile("empty.zrv");
+  ExpectMessage("empty.zrv not saved: no action to save");
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  SaveFile("walk.zrv");
+  ExpectMessage("walk.zrv saved with its bank walk.w16");
+  SaveFile("missing/walk.zrv");
+  ExpectMessage("missing/walk.zrv not saved: no such folder");
+  SaveFile("shelf/walk.zrv");
+  ExpectMessage("shelf/walk.zrv not saved: a folder has that name");
+  SaveFile("walk.ZRV");
+  ExpectMessage("walk.ZRV not saved: not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)");
+  script->Then([this] { EXPECT_EQ(TextOf(editor->GetFileField()), "walk.zrv"); });  // the name saved last
+  SaveFile("");
+  ExpectMessage("nothing saved: no file name");
+  SaveFile("shot.bmp").Wait();  // the screenshot's own redraw runs a frame of the script
+  ExpectMessage("shot.bmp saved");
+  Run();
+  EXPECT_EQ(output,
+            "empty.zrv not saved: no action to save\nhero.png loaded\nwalk.zrv saved with its bank walk.w16\n"
+            "missing/walk.zrv not saved: no such folder\nshelf/walk.zrv not saved: a folder has that name\n"
+            "walk.ZRV not saved: not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)\n"
+            "nothing saved: no file name\nshot.bmp saved\n");
+  EXPECT_EQ(Read("walk.w16"), ExpectedBank({"hero.png"}, true));
+  EXPECT_FALSE(Exists("shelf/walk.w16"));
+  EXPECT_TRUE(std::filesystem::is_empty("shelf/walk.zrv"));
+  EXPECT_FALSE(Exists("missing"));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  SDL_Surface* shot = SDL_LoadBMP("shot.bmp");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 800);
+  SDL_FreeSurface(shot);
+}
+
+// The exports go through libpng, compressed: a frame over the 500 x 600 draw window takes a
+// few kilobytes, not the 1.2 MB of its pixels.
+TEST_F(EditorFiles, ExportsAreCompressedAndSayWhatTheyWrote) {
+  WritePicture("hero.png", 40, 60, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN).Key(SDLK_SPACE);
+  SaveFile("walk.avi");
+  ExpectMessage("walk.avi saved as 2 pictures, walk0.png to walk1.png");
+  SaveFile("pics.png");
+  ExpectMessage("pics.png saved as pics0.png");
+  SaveFile("nowhere/walk.avi");
+  ExpectMessage("nowhere/walk.avi not saved: nowhere/walk0.png: no such folder");
+  Run();
+  SDL_Surface* frame = IMG_Load("walk1.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->w, 500);
+  EXPECT_EQ(frame->h, 600);
+  EXPECT_EQ(ruvtest::PixelOf(frame, 10, 10), (RGBA{200, 30, 30, 255}));
+  EXPECT_EQ(ruvtest::PixelOf(frame, 300, 300), (RGBA{52, 54, 62, 255}));
+  SDL_FreeSurface(frame);
+  EXPECT_LT(std::filesystem::file_size("walk1.png"), 20000u);
+}
+
+// The path and file remembered at the last exit fill the fields at the start.
+TEST_F(EditorFiles, TheFieldsStartWithThePathAndFileRememberedLastTime) {
+  WritePicture("pics/hero.png", 4, 3, RGBA{200, 30, 30, 255});
+  Write("zorv_factory/txtpath", "pics/");
+  Write("zorv_factory/txtfile", "hero.png\nsecond line");
+  script->Then([this] {
+    EXPECT_EQ(TextOf(editor->GetPathField()), "pics/");
+    EXPECT_EQ(TextOf(editor->GetFileField()), "hero.png");
+  });
+  script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_RETURN).Key(SDLK_RETURN);
+  ExpectMessage("pics/hero.png loaded");
+  Run();
+  EXPECT_EQ(Read("zorv_factory/txtfile"), "hero.png");
+}
+
+// A sound field opened and left empty gives the frame no sound name.
+TEST_F(EditorFiles, AnEmptySoundNameIsNoSoundName) {
+  WritePicture("hero.png", 2, 2, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN).Key(SDLK_TAB);
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT}).Key(SDLK_RETURN);
+  SaveFile("walk.zrv");
+  Run();
+  EXPECT_EQ(Read("walk.zrv"), "<delay>\t1\n<files>\t0\n\t<< >>\twalk.w16\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  Animacja reread("walk.zrv");
+  EXPECT_EQ(reread.GetActionAt(0)->GetFrameSound(0), nullptr);
 }
 
 }  // namespace

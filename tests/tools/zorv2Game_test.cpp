@@ -1,42 +1,19 @@
 // The animation editor's windows, states and commands, driven through its keys and mouse in
-// the real frame loop: the status lines, the value dialog, frames moved by keys and drags,
-// placed along a line or a mouse trail, the copy ring, the lists' commands and the background.
+// the real frame loop: the status lines, the value dialog, the drags and the state they leave,
+// the lists' commands, sound names, and the preview's key.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "EditorKit.h"
+#include "tools/ActionManager.h"
 #include "engine/xqCanvas.h"
 #include "scene/MotionPoint.h"
 
 namespace {
 
 using ruvtest::RGBA;
-
-class Editor : public ruvtest::EditorTest {
-protected:
-  // hero.png (w x h) loaded, its picture the images list's cursor and so the frames display.
-  void ShowPicture(int w, int h) {
-    WritePicture("hero.png", w, h, RGBA{200, 30, 30, 255});
-    OpenFile("", "hero.png");
-    EnterNextGroup();
-  }
-  // An action of three frames of hero.png, all of them shown, the draw window active.
-  void ShowThreeFrames() {
-    ShowPicture(10, 20);
-    script->Key(SDLK_RETURN).Key(SDLK_SPACE).Key(SDLK_SPACE);
-    script->Key(SDLK_TAB);  // the animation window: the cursor on the last pasted frame
-    script->Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_UP);  // up to the action: all its frames shown
-    script->Key(SDLK_TAB);
-  }
-  Obraz* Shown(int i) { return editor->GetFramesDisplay().At(i); }
-  void ExpectShownAt(int i, int x, int y) {
-    ASSERT_NE(Shown(i), nullptr);
-    EXPECT_EQ(Shown(i)->GetScreenX(), x) << "frame " << i;
-    EXPECT_EQ(Shown(i)->GetScreenY(), y) << "frame " << i;
-  }
-  std::string StateLine() { return TextOf(editor->GetStateLine()); }
-};
+using Editor = ruvtest::EditorTest;
 
 TEST_F(Editor, TabCyclesTheWindowsAndTheLinesTellStateWindowAndMouse) {
   script->Then([this] {
@@ -97,23 +74,6 @@ TEST_F(Editor, TheValueDialogClampsTheDelayAndTheMove) {
   Run();
 }
 
-TEST_F(Editor, ArrowsMoveTheFramesAndSpaceAlignsThemToTheDrawWindowAndTheFloor) {
-  ShowPicture(10, 20);
-  script->Click(600, 300);  // the draw window, the picture still shown
-  script->Key(SDLK_RIGHT).Key(SDLK_DOWN);
-  script->Then([this] { ExpectShownAt(0, 301, 1); });
-  script->Key(SDLK_DOWN, {SDLK_SPACE});
-  script->Then([this] { EXPECT_EQ(Shown(0)->GetEndY(), editor->GetFloorMarker()->GetScreenY()); });
-  script->Key(SDLK_RIGHT, {SDLK_SPACE});
-  script->Then([this] { EXPECT_EQ(Shown(0)->GetEndX(), editor->GetDrawFrame()->GetEndX()); });
-  script->Key(SDLK_UP, {SDLK_SPACE}).Key(SDLK_LEFT, {SDLK_SPACE});
-  script->Then([this] { ExpectShownAt(0, 300, 0); });
-  // Delete empties the frames display; arrows then do nothing.
-  script->Key(SDLK_DELETE).Key(SDLK_RIGHT);
-  script->Then([this] { EXPECT_TRUE(editor->GetFramesDisplay().IsEmpty()); });
-  Run();
-}
-
 TEST_F(Editor, DragsMoveTheFramesTheChosenPictureOrTheBackground) {
   ShowPicture(10, 20);
   script->MoveMouse(305, 5).Press(SDL_BUTTON_LEFT).MoveMouse(325, 15);
@@ -125,7 +85,7 @@ TEST_F(Editor, DragsMoveTheFramesTheChosenPictureOrTheBackground) {
   script->Then([this] {
     ExpectShownAt(0, 320, 10);
     EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
-    EXPECT_EQ(StateLine(), "state: move all");  // the release sets no state text
+    EXPECT_EQ(StateLine(), "state: initial");  // the line follows the state back
   });
   // 'm' held: the picture under the mouse moves, until 'm' is let go.
   script->KeyDown(SDLK_m).MoveMouse(322, 12).Press(SDL_BUTTON_LEFT).MoveMouse(342, 17);
@@ -147,50 +107,6 @@ TEST_F(Editor, DragsMoveTheFramesTheChosenPictureOrTheBackground) {
     EXPECT_EQ(editor->GetBackground()->GetScreenY(), 20);
     ExpectShownAt(0, 339, 15);
   });
-  Run();
-}
-
-TEST_F(Editor, LeftShiftSpreadsTheFramesAlongTheDragAndLeftCtrlAlongTheMouseTrail) {
-  ShowThreeFrames();
-  script->Then([this] { ASSERT_EQ(editor->GetFramesDisplay().Count(), 3); });
-  script->Drag({{400, 100}, {460, 130}}, {SDLK_LSHIFT});
-  script->Then([this] {
-    ExpectShownAt(0, 300, 0);
-    ExpectShownAt(1, 320, 10);
-    ExpectShownAt(2, 340, 20);
-  });
-  // The trail: the last frame at the point before the newest, the others evenly behind it.
-  script->MoveMouse(400, 100).Press(SDL_BUTTON_LEFT, {SDLK_LCTRL});
-  script->Then([this] { EXPECT_EQ(editor->GetState(), zorv2Game::kFramesAlongMouse); });
-  script->MoveMouse(400, 130).MoveMouse(400, 160).MoveMouse(400, 190);
-  script->KeyDown(SDLK_LSHIFT).Release(SDL_BUTTON_LEFT);  // released with Shift: the trail stays
-  script->Then([this] {
-    ExpectShownAt(0, 300, 0);
-    ExpectShownAt(1, 300, 30);
-    ExpectShownAt(2, 300, 60);
-    EXPECT_NE(editor->GetTrail(), nullptr);
-    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
-  });
-  script->KeyUp(SDLK_LSHIFT).ReleaseKeys();
-  // The next Ctrl press goes on with the same trail from its start.
-  script->MoveMouse(600, 400).Press(SDL_BUTTON_LEFT, {SDLK_LCTRL}).MoveMouse(400, 220);
-  script->Release(SDL_BUTTON_LEFT).ReleaseKeys();
-  script->Then([this] {
-    EXPECT_EQ(editor->GetTrail(), nullptr);  // released without Shift
-    ExpectShownAt(1, 300, 30);
-    ExpectShownAt(2, 300, 60);
-  });
-  // With nothing shown a Ctrl press drops any trail and stays in state 0.
-  script->MoveMouse(400, 100).Press(SDL_BUTTON_LEFT, {SDLK_LCTRL}).MoveMouse(400, 300);
-  script->KeyDown(SDLK_LSHIFT).Release(SDL_BUTTON_LEFT).KeyUp(SDLK_LSHIFT).ReleaseKeys();
-  script->Then([this] { EXPECT_NE(editor->GetTrail(), nullptr); });
-  script->Key(SDLK_DELETE);
-  script->MoveMouse(450, 100).Press(SDL_BUTTON_LEFT, {SDLK_LCTRL});
-  script->Then([this] {
-    EXPECT_EQ(editor->GetTrail(), nullptr);
-    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
-  });
-  script->Release(SDL_BUTTON_LEFT).ReleaseKeys();
   Run();
 }
 
@@ -227,77 +143,85 @@ TEST_F(Editor, ActionAndFrameCommandsOfTheAnimationWindow) {
   Run();
 }
 
-TEST_F(Editor, ShiftLSpreadsTheFramesBetweenTheFirstAndTheLast) {
+// Every frame shows its sound name, however it was made (built here, pasted, copied with its
+// action); Esc in the sound field gives the old name back, or none when there was none.
+TEST_F(Editor, EveryFrameShowsItsSoundNameAndEscGivesTheOldOneBack) {
   ShowThreeFrames();
-  script->Then([this] { Shown(2)->Move(40, 80); });
-  script->Key(SDLK_TAB).Key(SDLK_TAB).Key(SDLK_DOWN);  // a frame marked
-  // All marked; Left Shift alone widens the marks to a run and shows them.
-  script->Key(SDLK_a, {SDLK_LCTRL}).KeyDown(SDLK_LSHIFT).KeyUp(SDLK_LSHIFT);
-  script->Then([this] { ASSERT_EQ(editor->GetFramesDisplay().Count(), 3); });
-  script->Key(SDLK_l, {SDLK_LSHIFT});
+  script->Key(SDLK_TAB).Key(SDLK_TAB).Key(SDLK_DOWN);  // the first frame
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT}).Type("step").Key(SDLK_RETURN);
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT}).Type("xx").Key(SDLK_ESCAPE);
   script->Then([this] {
-    ExpectShownAt(0, 300, 0);
-    ExpectShownAt(1, 320, 40);
-    ExpectShownAt(2, 340, 80);
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_FALSE(editor->IsActiveText(editor->GetAnimationList()->GroupAt(0)->EntryAt(0)->GetItem()->GetSoundField()));
   });
+  script->Key(SDLK_DOWN).Key(SDLK_SPACE, {SDLK_LSHIFT}).Type("yy").Key(SDLK_ESCAPE);
+  script->Key(SDLK_UP).Key(SDLK_UP);  // the action: copied and pasted after itself
+  script->Key(SDLK_c, {SDLK_LCTRL}).Key(SDLK_v, {SDLK_LCTRL});
+  script->Then([this] {
+    SpreadList* actions = editor->GetAnimationList();
+    ASSERT_EQ(actions->GetGroupCount(), 2);
+    ActionManager* action = actions->GroupAt(0);
+    EXPECT_STREQ(action->EntryAt(0)->GetItem()->GetSoundName(), "step");
+    EXPECT_EQ(action->EntryAt(1)->GetItem()->GetSoundField(), nullptr);
+    for (int g = 0; g < 2; g++)
+      for (int i = 0; i < actions->GroupAt(g)->GetCount(); i++)
+        EXPECT_NE(dynamic_cast<FrameManager*>(actions->GroupAt(g)->EntryAt(i)), nullptr) << g << " " << i;
+  });
+  SaveFile("walk.zrv");
   Run();
+  EXPECT_EQ(Read("walk.zrv"),
+            "<delay>\t1\n<files>\t0\n\t<< >>\twalk.w16\n<snd>\tnew\t0\tstep\n<action>\tnew\n"
+            "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n<action>\tnew\n"
+            "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
 }
 
-TEST_F(Editor, RightClicksCopyFramesIntoTheRingAndHideCopies) {
-  ShowPicture(10, 20);
-  for (int i = 0; i < 5; i++) script->Click(305, 5, SDL_BUTTON_RIGHT);
+// Ctrl+P with nothing to build says so and leaves the lists where they are.
+TEST_F(Editor, PlayingWithNothingBuiltSaysSo) {
+  script->Key(SDLK_p, {SDLK_LCTRL});
+  ExpectMessage("nothing to play: no action");
+  WritePicture("hero.png", 2, 2, RGBA{200, 30, 30, 255});
+  OpenFile("", "hero.png");
+  script->Key(SDLK_p, {SDLK_LCTRL});
   script->Then([this] {
-    for (int i = 0; i < zorv2Game::kCopyRingSize; i++) {
-      Obraz* copy = editor->GetCopyTarget(i);
-      EXPECT_TRUE(copy->IsVisible()) << i;
-      EXPECT_EQ(copy->GetZ(), 50);
-      EXPECT_EQ(copy->GetImage()->img, Shown(0)->GetImage()->img);
-      EXPECT_EQ(copy->GetScreenX(), 300);
+    EXPECT_EQ(MessageLine(), "nothing to play: no action");
+    EXPECT_EQ(editor->GetListsSlid(), 0);
+    EXPECT_EQ(editor->GetImagesList()->GetScreenX(), 0);
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_EQ(editor->GetBuiltAnimation(), nullptr);
+  });
+  Run();
+  EXPECT_EQ(output, "nothing to play: no action\nhero.png loaded\nnothing to play: no action\n");
+}
+
+// One line looks selected where the cursor is: loaded groups do not keep their heads
+// highlighted, and a click on a group unselects every other one, before it and after it.
+TEST_F(Editor, OneLineLooksSelectedWhereTheCursorIs) {
+  auto selectedLines = [](SpreadList* list) {
+    int lines = list->GetRoot()->IsHeadSelected();
+    for (int i = 0; i < list->GetGroupCount(); i++) {
+      ActionManager* group = list->GroupAt(i);
+      lines += group->IsHeadSelected() || list->GetRoot()->EntryAt(i)->IsMarked();
+      lines += group->IsExpanded() ? group->GetMarks().Count() : 0;
     }
+    return lines;
+  };
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    WritePicture(name, 2, 2, RGBA{200, 30, 30, 255});
+    OpenFile("", name);
+  }
+  script->Then([this, selectedLines] {
+    ASSERT_EQ(editor->GetImagesList()->GetGroupCount(), 3);
+    EXPECT_EQ(selectedLines(editor->GetImagesList()), 1);
   });
-  script->Click(600, 300).Key(SDLK_RIGHT, {SDLK_SPACE});  // the frame away
-  script->Click(305, 5, SDL_BUTTON_RIGHT);
-  script->Then([this] {
-    int hidden = 0;
-    for (int i = 0; i < zorv2Game::kCopyRingSize; i++) hidden += !editor->GetCopyTarget(i)->IsVisible();
-    EXPECT_EQ(hidden, 1);
+  script->Click(100, 18 + 2 * 18 + 9);  // c's head
+  script->Then([this, selectedLines] {
+    EXPECT_EQ(editor->GetImagesList()->GroupAt(2)->IsHeadSelected(), 1);
+    EXPECT_EQ(selectedLines(editor->GetImagesList()), 1);
   });
-  Run();
-}
-
-TEST_F(Editor, TheHighlightTheListsPanelAndTheBackground) {
-  ShowPicture(10, 20);
-  script->Key(SDLK_1, {SDLK_LCTRL});
-  script->Then([this] {
-    EXPECT_TRUE(editor->GetHighlight()->IsVisible());
-    EXPECT_EQ(editor->GetHighlight()->GetScreenX(), 300);
-    EXPECT_EQ(editor->GetHighlight()->GetWidth(), 10);
-  });
-  script->Key(SDLK_1, {SDLK_LCTRL});
-  script->Then([this] { EXPECT_FALSE(editor->GetHighlight()->IsVisible()); });
-  script->Key(SDLK_h, {SDLK_LCTRL});
-  script->Then([this] {
-    EXPECT_EQ(editor->GetListsSlid(), 1);
-    EXPECT_EQ(editor->GetImagesList()->GetScreenX(), -300);
-    ExpectShownAt(0, 300, 0);
-  });
-  script->Key(SDLK_h, {SDLK_LCTRL});
-  // Shift+PageUp scrolls the active list.
-  script->Key(SDLK_PAGEUP, {SDLK_LSHIFT});
-  script->Then([this] { EXPECT_EQ(editor->GetImagesList()->GetRoot()->GetScreenY(), 100); });
-  // Ctrl+Shift+B: the shown frame becomes the background, at the draw window's corner.
-  script->Key(SDLK_b, {SDLK_LCTRL, SDLK_LSHIFT});
-  script->Then([this] {
-    EXPECT_EQ(editor->GetBackground()->GetWidth(), 10);
-    EXPECT_EQ(editor->GetBackground()->GetScreenX(), 300);
-    EXPECT_EQ(ruvtest::PixelOf(editor->GetBackground()->GetImage()->img, 5, 5), (RGBA{200, 30, 30, 255}));
-  });
-  // Ctrl+B: a background picture from a file.
-  script->Then([] { WritePicture("bkg/sky.png", 40, 30, RGBA{10, 20, 200, 255}); });
-  OpenFile("bkg/", "sky.png", SDLK_b);
-  script->Then([this] {
-    EXPECT_EQ(editor->GetBackground()->GetWidth(), 40);
-    EXPECT_EQ(ruvtest::PixelOf(editor->GetBackground()->GetImage()->img, 0, 0), (RGBA{10, 20, 200, 255}));
+  script->Click(100, 18 + 9);  // a's head
+  script->Then([this, selectedLines] {
+    EXPECT_EQ(editor->GetImagesList()->GroupAt(0)->IsHeadSelected(), 1);
+    EXPECT_EQ(selectedLines(editor->GetImagesList()), 1);
   });
   Run();
 }

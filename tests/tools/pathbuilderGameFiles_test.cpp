@@ -1,0 +1,235 @@
+// The walk-path editor's files worked as a user works them, with work on the screen: graphs,
+// backgrounds and preview animations loaded (and names that do not load, which change
+// nothing), graphs saved (and saves that fail, which leave the old file), the message line and
+// standard output after every command, and the files compared byte for byte.
+#include "tools/pathbuilderGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PathBuilderKit.h"
+#include "scene/Animacja.h"
+#include "scene/xqFilter.h"
+#include "scene/xqMenu.h"
+#include "support/WalkGraphText.h"
+#include "tools/toolFileLoader.h"
+#include "tools/xqbuildedptf.h"
+
+namespace {
+
+using ruvtest::WalkGraphText;
+
+class PathBuilderFiles : public ruvtest::PathBuilderTest {
+ protected:
+  // A BMP picture of w x h in one colour in the game folder.
+  void WriteBmp(const std::string& name, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, r, g, b));
+    ASSERT_EQ(SDL_SaveBMP(picture, (game.Path() + "/" + name).c_str()), 0);
+    SDL_FreeSurface(picture);
+  }
+  // Ctrl+L (background) or Ctrl+K (previews) with the name typed over the field's text.
+  void Load(SDLKey command, const std::string& name) {
+    user->Key(command, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type(name).Key(SDLK_RETURN, {}, 13);
+  }
+  // The temporary files a save leaves behind (none).
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game.Path()))
+      if (entry.path().filename().string().rfind(".", 0) == 0) found.push_back(entry.path().string());
+    return found;
+  }
+};
+
+// A typo in "Open graph" with unsaved work on the screen: the graph, its place and the
+// remembered name stay; so for a file that is not a walk graph. A real graph then loads.
+TEST_F(PathBuilderFiles, AGraphThatDoesNotLoadLeavesTheWorkOnTheScreen) {
+  game.WriteFile("configs/ptbuilder_graph", "hall.ptf");
+  game.WriteFile("notes.ptf", "shopping: bread, milk\n");
+  game.WriteFile("two.ptf", WalkGraphText(3, {"0 10 20 0.000000 3", "2 40 50 -0.500000 0"}, {"0 2", "2 0"}));
+  game.WriteFile("none.ptf", WalkGraphText(0, {}, {}));
+  AddVertices({{100, 100}, {200, 150}});
+  user->Key(SDLK_v).Click(100, 100).Click(200, 150).Key(SDLK_ESCAPE, {}, 27);
+  user->Drag({{400, 300}, {430, 310}}, {SDLK_SPACE});  // panned: the load would put it back
+  OpenFile("hal.ptf");
+  ExpectMessage("hal.ptf not loaded: no such file");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kInitial);
+    EXPECT_EQ(X(e, 0), 130);
+    EXPECT_EQ(Y(e, 1), 160);
+    EXPECT_EQ(e.GetBackground().GetPosX(), 30);
+    EXPECT_EQ(e.GetGraph()->GetEdgeLines().Count(), 1);
+    EXPECT_STREQ(e.GetGraphField()->GetText(), "hall.ptf");
+  });
+  OpenFile("notes.ptf");
+  ExpectMessage("notes.ptf not loaded: not a walk graph");
+  OpenFile("");
+  ExpectMessage("nothing loaded: no file name");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetGraph()->GetGraph().GetCount(), 2);
+    EXPECT_STREQ(e.GetGraphField()->GetText(), "hall.ptf");
+  });
+  OpenFile("two.ptf");
+  ExpectMessage("two.ptf loaded");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+    EXPECT_EQ(X(e, 2), 40);
+    EXPECT_EQ(e.GetVertex(1), nullptr);
+  });
+  OpenFile("none.ptf");  // an empty graph is a graph
+  ExpectMessage("none.ptf loaded");
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetGraph()->GetGraph().GetCount(), 0); });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output,
+            "hal.ptf not loaded: no such file\nnotes.ptf not loaded: not a walk graph\nnothing loaded: no file name\n"
+            "two.ptf loaded\nnone.ptf loaded\n");
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "none.ptf");
+}
+
+// A save says what it did; one that cannot be written leaves no file, no temporary file and
+// the old file as it was, and keeps the name from before.
+TEST_F(PathBuilderFiles, SavesSayWhatTheyDidAndAFailedSaveChangesNoFile) {
+  std::filesystem::create_directory(game.Path() + "/rooms");
+  AddVertices({{100, 100}});
+  SaveAs("hall.ptf");
+  ExpectMessage("hall.ptf saved");
+  AddVertices({{300, 100}});
+  SaveAs("missing/hall.ptf");
+  ExpectMessage("missing/hall.ptf not saved: no such folder");
+  Expect([](pathbuilderGame& e) { EXPECT_STREQ(e.GetGraphField()->GetText(), "hall.ptf"); });
+  SaveAs("rooms");
+  ExpectMessage("rooms not saved: a folder has that name");
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // the remembered name
+  ExpectMessage("hall.ptf saved");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output,
+            "hall.ptf saved\nmissing/hall.ptf not saved: no such folder\nrooms not saved: a folder has that name\n"
+            "hall.ptf saved\n");
+  EXPECT_EQ(game.ReadFile("hall.ptf"),
+            WalkGraphText(2, {"0 100 100 0.000000 0", "1 300 100 0.000000 0"}, {}));
+  EXPECT_FALSE(game.HasFile("missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(game.Path() + "/rooms"));
+  EXPECT_TRUE(std::filesystem::is_empty(game.Path() + "/rooms"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
+}
+
+// A background from a picture file, and from an animation description: its first frame. A name
+// that gives no picture (no file, no picture in it, not a picture) leaves the background where
+// and as it was, and the name from before in the field.
+TEST_F(PathBuilderFiles, BackgroundsLoadFromPicturesAndDescriptionsAndFailedOnesChangeNothing) {
+  WriteBmp("room.bmp", 64, 48, 10, 200, 30);
+  WriteBmp("hall.bmp", 32, 16, 200, 10, 30);
+  game.WriteFile("hall.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\thall.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
+  game.WriteFile("empty.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\tnothing.ruv\n<action>\tstand\n");
+  game.WriteFile("notes.png", "not a picture");
+  Load(SDLK_l, "room.bmp");
+  ExpectMessage("room.bmp loaded");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetWidth(), 64);
+    EXPECT_EQ(e.GetBackground().GetZ(), -10);
+  });
+  user->Wait();
+  Expect([](pathbuilderGame&) {
+    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 5, 30), (ruvtest::RGBA{10, 200, 30, 255}));
+  });
+  user->Drag({{400, 300}, {420, 300}}, {SDLK_SPACE});
+  for (const char* name : {"empty.zrv", "missing.png", "notes.png"}) {
+    Load(SDLK_l, name);
+    Expect([](pathbuilderGame& e) {
+      EXPECT_EQ(e.GetBackground().GetWidth(), 64);
+      EXPECT_EQ(e.GetBackground().GetPosX(), 20);
+      EXPECT_STREQ(e.GetBackgroundField()->GetText(), "room.bmp");
+    });
+  }
+  Load(SDLK_l, "hall.zrv");
+  ExpectMessage("hall.zrv loaded");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetWidth(), 32);
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+  });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output,
+            "room.bmp loaded\nempty.zrv not loaded: no picture in it\nmissing.png not loaded: no such file\n"
+            "notes.png not loaded: not a picture\nhall.zrv loaded\n");
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_background"), "hall.zrv");
+}
+
+// Previews: one animation per vertex there is, at its vertex, zoomed by its depth, drawn by its
+// y; moved with its vertex and with the pan; gone with its vertex. A vertex made later has
+// none. Ctrl+i hides and shows them, the menu's "Close preview" frees them. A description that
+// gives no picture leaves the previews there are.
+TEST_F(PathBuilderFiles, PreviewsStandOnTheVerticesTheyWereMadeFor) {
+  WriteBmp("hero.bmp", 20, 40, 200, 30, 30);
+  game.WriteFile("hero.zrv", "<delay>\t1\n<files>\t1\n\t<< a >>\thero.bmp\n<action>\tstand\n\t<f>\t0\tf\t0\t0\n");
+  Load(SDLK_k, "hero.zrv");
+  ExpectMessage("hero.zrv not loaded: no vertex to stand on");
+  AddVertices({{100, 200}, {200, 200}, {300, 400}});
+  user->Click(200, 200, SDL_BUTTON_RIGHT);  // slot 1 empty
+  Load(SDLK_k, "hero.zrv");
+  ExpectMessage("hero.zrv loaded: 2 previews");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kInitial);
+    ASSERT_EQ(e.GetPreviewCount(), 2);
+    EXPECT_EQ(e.GetPreview(1), nullptr);
+    Animacja* preview = e.GetPreview(2);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPosX(), 300);
+    EXPECT_EQ(preview->GetPosY(), 400);
+    EXPECT_EQ(preview->GetZ(), 430);
+    EXPECT_TRUE(preview->IsVisible());
+    EXPECT_EQ(e.GetPreviewFilter(2)->GetZoomX(), 1.0);
+    EXPECT_EQ(e.GetPreviewFilter(2)->GetTarget(), preview);
+    EXPECT_EQ(e.GetPreviewGroup().Count(), 2);
+  });
+  Load(SDLK_k, "villain.zrv");
+  ExpectMessage("villain.zrv not loaded: no such file");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreviewCount(), 2);
+    EXPECT_STREQ(e.GetAnimationField()->GetText(), "hero.zrv");
+  });
+  user->Key(SDLK_v).Click(500, 100).Click(500, 100, SDL_BUTTON_RIGHT);  // slot 1 again: no preview
+  user->Key(SDLK_z).Drag({{500, 100}, {520, 120}}).Drag({{100, 200}, {110, 230}});
+  user->Click(300, 400, SDL_BUTTON_RIGHT);  // vertex 2 alone, its depth on the slider
+  int knobX = 0, top = 0;
+  Expect([&](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreview(1), nullptr);
+    EXPECT_EQ(e.GetPreview(0)->GetPosY(), 230);
+    EXPECT_EQ(e.GetPreview(0)->GetZ(), 260);
+    top = e.GetBar(0)->GetPosY();
+    knobX = e.GetKnob(0)->GetScreenX() + 5;
+  });
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top + 127)); })
+      .Press(SDL_BUTTON_LEFT);
+  user->Then([&] { SDL_WarpMouse(static_cast<Uint16>(knobX), static_cast<Uint16>(top)); })
+      .Release(SDL_BUTTON_LEFT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetVertex(2)->GetZ(), -1.0f);
+    EXPECT_DOUBLE_EQ(e.GetPreviewFilter(2)->GetZoomX(), 0.01f);  // depth -1: the smallest zoom
+  });
+  user->Key(SDLK_i, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) { EXPECT_FALSE(e.GetPreview(2)->IsVisible()); });
+  user->Key(SDLK_i, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) { EXPECT_TRUE(e.GetPreview(2)->IsVisible()); });
+  user->Drag({{600, 500}, {610, 510}}, {SDLK_SPACE});
+  Expect([](pathbuilderGame& e) { EXPECT_EQ(e.GetPreview(2)->GetPosX(), 310); });
+  user->Key(SDLK_v).Click(110, 240, SDL_BUTTON_RIGHT);  // vertex 0 and its preview go
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreview(0), nullptr);
+    EXPECT_EQ(e.GetPreviewGroup().Count(), 1);
+  });
+  user->Key(SDLK_ESCAPE, {}, 27).Click(420, 10).Click(420, 55);  // Preview, Close preview
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetPreviewCount(), 0);
+    EXPECT_EQ(e.GetPreview(2), nullptr);
+    EXPECT_FALSE(e.GetMenu()->IsSubmenuOpen("anima"));
+  });
+  user->Key(SDLK_k, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // made again at exit: freed by it
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(scene->GetImageCount(), 1);
+}
+
+}  // namespace
