@@ -120,6 +120,7 @@ int zorv2Game::LoadFile() {
   std::string why = Unreadable(path);
   std::string loaded = " loaded";
   if (!why.empty()) {
+    // Nothing to read.
   } else if (EndsWith(path, "xcf")) {
     const int layers = LoadLayeredFile(path);
     loaded += ": " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
