@@ -1,9 +1,10 @@
 // The walk-path editor ("activegame" "ptbuilder") in a real window under Xvfb, worked with
 // xdotool as a user works it: keys, clicks at graph positions, Ctrl+S with a typed file name,
-// region ids, panning, right-click removal, a background, the menu's Exit. The walk-graph
-// files it writes are compared line for line. Skipped where Xvfb, xdotool or ImageMagick are
-// missing (see WindowKit.h). With RUV_SCREENSHOT_DIR set it leaves the README's picture of
-// the editor there.
+// a load and a save that fail with work on the screen, region ids, panning, right-click
+// removal, a background, the menu's Exit. The walk-graph files it writes are compared line for
+// line, and what it said of each file command on standard output. Skipped where Xvfb, xdotool
+// or ImageMagick are missing (see WindowKit.h). With RUV_SCREENSHOT_DIR set it leaves the
+// README's picture of the editor there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +78,17 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
                                            "3 100 540 0.000000 0"},
                                           {"0 3", "1 2", "2 1", "2 3", "3 2", "3 0"});
   EXPECT_EQ(FileWhen("walk.ptf", first), first);
+
+  // A graph name with a typo loads nothing and a save into a folder that is not there writes
+  // nothing: the graph stays on the screen and the field keeps "walk.ptf" for the next save.
+  Do("key ctrl+o");
+  Do("key Delete");
+  Do("type wlk.ptf");
+  Do("key Return");
+  Do("key ctrl+s");
+  Do("key Delete");
+  Do("type nowhere/walk.ptf");
+  Do("key Return");
 
   // A region id for vertex 2; vertex 3 removed with a right click; a pan, then a new vertex
   // joined to vertex 1: the file is written relative to the background all the same.
@@ -162,8 +174,8 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   EXPECT_EQ(game_.ReadFile("configs/ptbuilder_animation"), "scripts/anims/hero.zrv");
   // Every load and save said what it did, one line each.
   EXPECT_EQ(game_.ReadFile("stdout.log"),
-            "walk.ptf saved\nwalk.ptf saved\nscripts/pics/room.png loaded\nscripts/anims/hero.zrv loaded: 6 previews\n"
-            "walk.ptf saved\n");
+            "walk.ptf saved\nwlk.ptf not loaded: no such file\nnowhere/walk.ptf not saved: no such folder\n"
+            "walk.ptf saved\nscripts/pics/room.png loaded\nscripts/anims/hero.zrv loaded: 6 previews\nwalk.ptf saved\n");
 }
 
 }  // namespace
