@@ -47,7 +47,18 @@ GameAPI::GameAPI()
     SceneManager::Current->ResetHover();
 }
 
-GameAPI::~GameAPI() { FreeStdBkg(); }
+GameAPI::~GameAPI()
+{
+  if (activeText)
+    activeText->RemoveWatcher(this);
+  FreeStdBkg();
+}
+
+void GameAPI::ObrazDying(Obraz* dying)
+{
+  if (activeText != nullptr && static_cast<Obraz*>(activeText) == dying)
+    activeText = nullptr;
+}
 
 const char* GameAPI::GetNextProgram() const { return nextProgram.GetText(); }
 
@@ -83,16 +94,21 @@ void GameAPI::SetActiveText(xqTekst* text)
 {
   if (text == nullptr)
     return;
-  if (activeText)
+  if (activeText) {
     activeText->Lock();
+    activeText->RemoveWatcher(this);
+  }
   activeText = text;
+  activeText->AddWatcher(this);
   activeText->Unlock();
 }
 
 void GameAPI::ClearActiveText()
 {
-  if (activeText)
+  if (activeText) {
     activeText->Lock();
+    activeText->RemoveWatcher(this);
+  }
   activeText = nullptr;
 }
 

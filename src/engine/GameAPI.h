@@ -4,6 +4,7 @@
 // program to run next.
 #pragma once
 
+#include "engine/Obraz.h"
 #include "foundation/xqString.h"
 #include "script/asmClassObj.h"
 
@@ -24,10 +25,12 @@ class xqTimery;
 // (0 when none).
 int FrameSleepTime(int delay, int elapsed, int& debt);
 
-class GameAPI : public asmClassObj {
+class GameAPI : public asmClassObj, public ObrazWatcher {
 public:
   GameAPI();
   ~GameAPI() override;
+  // The active text field dies: no field receives keys any more.
+  void ObrazDying(Obraz* dying) override;
 
   // Event handlers, all empty here, in this order.
   virtual void OnMouseMove() {}
@@ -152,7 +155,7 @@ protected:
   // One event of SceneManager::Event.
   void DispatchEvent();
 
-  xqTekst* activeText;  // borrowed: the text field that receives typed keys
+  xqTekst* activeText;  // borrowed, watched: the text field that receives typed keys
   xqCanvas* stdBkg;     // owned: the standard background, null when none
   xqString nextProgram;
   int paused;

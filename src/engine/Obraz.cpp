@@ -86,6 +86,25 @@ void Obraz::AddDestroyListener(void (*listener)(Obraz* dying)) {
   destroyListeners[destroyListenerCount++] = listener;
 }
 
+void Obraz::AddWatcher(ObrazWatcher* watcher) {
+  if (watcher == nullptr) return;
+  if (watchers == nullptr) watchers = new std::vector<ObrazWatcher*>();
+  watchers->push_back(watcher);
+}
+
+void Obraz::RemoveWatcher(ObrazWatcher* watcher) {
+  if (watchers == nullptr) return;
+  for (size_t i = watchers->size(); i-- > 0;) {
+    if ((*watchers)[i] != watcher) continue;
+    watchers->erase(watchers->begin() + static_cast<long>(i));
+    break;
+  }
+  if (watchers->empty()) {
+    delete watchers;
+    watchers = nullptr;
+  }
+}
+
 Obraz::Obraz() { InitFields(); }
 
 Obraz::Obraz(Image* image) {
@@ -108,10 +127,17 @@ void Obraz::InitFields() {
   backup = nullptr;
   filter = nullptr;
   linkedBy = nullptr;
+  watchers = nullptr;
   Reset();
 }
 
 Obraz::~Obraz() {
+  // The list goes first: a watcher that lets go of this drawable may try to unregister.
+  if (std::vector<ObrazWatcher*>* told = watchers) {
+    watchers = nullptr;
+    for (ObrazWatcher* watcher : *told) watcher->ObrazDying(this);
+    delete told;
+  }
   for (int i = 0; i < destroyListenerCount; i++) destroyListeners[i](this);
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);

@@ -17,10 +17,24 @@
 
 #include <SDL/SDL.h>
 
+#include <vector>
+
 #include "engine/Sygnal.h"
 #include "foundation/xqString.h"
 
 class FilterLink;
+class Obraz;
+
+// What an object keeping a pointer to a drawable it does not own is told when that drawable
+// dies: once per registration, as the drawable's destruction begins. It must let go of the
+// drawable without calling it.
+class ObrazWatcher {
+public:
+  virtual void ObrazDying(Obraz* dying) = 0;
+
+protected:
+  ~ObrazWatcher() = default;
+};
 
 class Obraz : public Sygnal {
 public:
@@ -164,6 +178,10 @@ public:
   // Listeners called by every drawable as its destruction begins, so that objects borrowing it
   // (script buttons, image filters' layers) let go of it. Adding a listener again changes nothing.
   static void AddDestroyListener(void (*listener)(Obraz* dying));
+  // One watcher of this drawable alone (see ObrazWatcher); a watcher added twice is told
+  // twice. RemoveWatcher takes one registration back (nothing when there is none).
+  void AddWatcher(ObrazWatcher* watcher);
+  void RemoveWatcher(ObrazWatcher* watcher);
 
 protected:
   SDL_RWops* pendingRW;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
@@ -189,6 +207,8 @@ private:
   // The filter that last linked itself here, kept until it unlinks so that it can be told when
   // this drawable dies, even after Reset dropped the link.
   FilterLink* linkedBy;
+  // The watchers of this drawable; owned; null while it has none.
+  std::vector<ObrazWatcher*>* watchers;
 
   static const int kMaxDestroyListeners = 8;
   static void (*destroyListeners[kMaxDestroyListeners])(Obraz* dying);

@@ -8,7 +8,21 @@
 
 xqObrazContainer::xqObrazContainer() : forward(members.end()), backward(members.end()), hitChild(nullptr) {}
 
-xqObrazContainer::~xqObrazContainer() { members.clear(); }
+xqObrazContainer::~xqObrazContainer() { RemoveAll(); }
+
+void xqObrazContainer::ObrazDying(Obraz* dying) {
+  // The dying member's watcher list is gone already: nothing to take back there.
+  for (List::iterator entry = members.begin(); entry != members.end();) {
+    if (*entry != dying) {
+      ++entry;
+      continue;
+    }
+    if (forward == entry) ++forward;
+    if (backward == entry) backward = entry == members.begin() ? members.end() : std::prev(entry);
+    entry = members.erase(entry);
+  }
+  if (hitChild == dying) hitChild = nullptr;
+}
 
 template <class Act>
 void xqObrazContainer::ForEach(Act&& act) {
@@ -20,6 +34,7 @@ void xqObrazContainer::ForEach(Act&& act) {
 }
 
 xqObrazContainer::List::iterator xqObrazContainer::Erase(List::iterator entry) {
+  (*entry)->RemoveWatcher(this);
   if (forward == entry) ++forward;
   if (backward == entry) backward = entry == members.begin() ? members.end() : std::prev(entry);
   return members.erase(entry);
@@ -94,15 +109,20 @@ int xqObrazContainer::IsIn(int x, int y, int checkVisible, int checkTransparent)
 // ---- the list ----
 
 void xqObrazContainer::Add(Obraz* member) {
-  if (member != nullptr) members.push_back(member);
+  if (member == nullptr) return;
+  members.push_back(member);
+  member->AddWatcher(this);
 }
 
 void xqObrazContainer::AddFront(Obraz* member) {
-  if (member != nullptr) members.push_front(member);
+  if (member == nullptr) return;
+  members.push_front(member);
+  member->AddWatcher(this);
 }
 
 void xqObrazContainer::Insert(int index, Obraz* member) {
   if (member == nullptr) return;
+  member->AddWatcher(this);
   if (index < 0) {
     members.push_front(member);
     return;
@@ -145,6 +165,7 @@ Obraz* xqObrazContainer::PopFront() {
 }
 
 void xqObrazContainer::RemoveAll() {
+  for (Obraz* member : members) member->RemoveWatcher(this);
   members.clear();
   forward = members.end();
   backward = members.end();
@@ -155,6 +176,7 @@ void xqObrazContainer::DeleteAll() {
   // The list is emptied first: a member's destructor may reach this group.
   List doomed;
   doomed.swap(members);
+  for (Obraz* member : doomed) member->RemoveWatcher(this);
   RemoveAll();
   std::unordered_set<Obraz*> deleted;
   for (Obraz* member : doomed)

@@ -3,7 +3,7 @@
 // its position and size are those of its first member; a hit test asks the members from the
 // last down and remembers which one was hit. The members can join and leave the scene list
 // together. The group owns none of its members (only DeleteAll deletes them); the same member
-// may be listed more than once.
+// may be listed more than once. A member that dies leaves every group listing it.
 //
 // Walking: the group keeps a forward and a backward cursor. Every operation that walks all
 // members uses the forward cursor (and leaves it at the end), the hit test the backward one, so
@@ -15,11 +15,13 @@
 
 #include "engine/Obraz.h"
 
-class xqObrazContainer : public Obraz {
+class xqObrazContainer : public Obraz, public ObrazWatcher {
 public:
   xqObrazContainer();
   // Frees the list; the members are not deleted.
   ~xqObrazContainer() override;
+  // A member dies: every occurrence of it leaves the list.
+  void ObrazDying(Obraz* dying) override;
 
   void SetZ(int newZ) override;
   void Hide() override;

@@ -21,6 +21,8 @@ int ScreenHeight() { return GraphAPI::ScreenImage.h; }
 
 }  // namespace
 
+xqPathFinder* xqPathFinder::firstAlive = nullptr;
+
 xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
     : tag(0),
       stepX(0),
@@ -56,7 +58,12 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
       pending{},
       letTurn(0),
       scalePower(1.0f),
-      alive(std::make_shared<bool>(true)) {
+      alive(std::make_shared<bool>(true)),
+      prevAlive(nullptr),
+      nextAlive(firstAlive) {
+  if (firstAlive != nullptr) firstAlive->prevAlive = this;
+  firstAlive = this;
+  Obraz::AddDestroyListener(&xqPathFinder::ForgetCharacter);
   ReplaceClass(descriptor);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(this);
   SetName(name);
@@ -73,6 +80,19 @@ xqPathFinder::~xqPathFinder() {
   DetachWalker();
   UnlinkFilter();
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
+  if (prevAlive != nullptr)
+    prevAlive->nextAlive = nextAlive;
+  else
+    firstAlive = nextAlive;
+  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
+}
+
+void xqPathFinder::ForgetCharacter(Obraz* dying) {
+  for (xqPathFinder* finder = firstAlive; finder != nullptr; finder = finder->nextAlive) {
+    if (static_cast<Obraz*>(finder->linked) == dying) finder->linked = nullptr;
+    if (static_cast<Obraz*>(finder->walking) == dying) finder->walking = nullptr;
+    if (static_cast<Obraz*>(finder->attached) == dying) finder->attached = nullptr;
+  }
 }
 
 // ---- drawable ----

@@ -13,7 +13,8 @@
 //
 // Walking is driven by the animation: while a walk or turn is in progress the animation's own
 // per-frame tick calls Step once per animation frame, so a paused or stopped animation does
-// not walk. The finder and the animation it moves detach from each other when either dies.
+// not walk. The finder and the animation it moves (or only links) detach from each other when
+// either dies.
 //
 // The building and file operations live in xqPathFinder.cpp, walking in xqPathFinderWalk.cpp,
 // the script methods in xqPathFinderScript.cpp.
@@ -176,6 +177,9 @@ class xqPathFinder : public Obraz, public WalkLink {
   // The walking or standing action shown again from its start.
   void RestartWalk() override;
   void AnimationDestroyed(Animacja* animation) override;
+  // Every finder forgets a drawable that dies if it is its character (linked, walking or
+  // attached), whether or not it walks: a destroy listener of every drawable.
+  static void ForgetCharacter(Obraz* dying);
   // A path measure: the sum of the distances to the end of every point after the start.
   // -1 when there is no way.
   float Length(int x, int y);
@@ -303,4 +307,8 @@ class xqPathFinder : public Obraz, public WalkLink {
   // Shared with the calls that run script handlers, which may delete this finder: false once
   // it is destroyed.
   std::shared_ptr<bool> alive;
+  // Every finder that lives, for ForgetCharacter.
+  xqPathFinder* prevAlive;
+  xqPathFinder* nextAlive;
+  static xqPathFinder* firstAlive;
 };

@@ -300,6 +300,26 @@ TEST_F(FrameLoopTest, TheActiveTextFieldTypesBeforeTheProgramSeesTheKey)
   EXPECT_FALSE(program.IsActiveText(&second));
 }
 
+// A text field that dies while it is the active one is no longer typed into.
+TEST_F(FrameLoopTest, AnActiveTextFieldThatDiesReceivesNoKeys)
+{
+  RecordingProgram program;
+  auto field = std::make_unique<xqTekst>("a");
+  program.SetActiveText(field.get());
+  field.reset();
+  SDL_Event key = {};
+  key.type = SDL_KEYDOWN;
+  key.key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_x;
+  key.key.keysym.unicode = 'x';
+  SDL_PushEvent(&key);
+  PushQuit();
+  program.Run();
+  EXPECT_EQ((std::vector<std::string>{"init", "keydown 120", "exit"}), program.calls);
+  program.ClearActiveText();
+}
+
 // The sleep of a frame, as a pure calculation: a frame that overran by more than twice the
 // delay sets a debt (the largest such excess) that the next normal frame pays in one piece.
 TEST(FrameSleepTime, CatchUpRule)

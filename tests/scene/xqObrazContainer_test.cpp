@@ -222,4 +222,35 @@ TEST_F(GroupTest, MembersJoinAndLeaveTheSceneTogether) {
   EXPECT_EQ(M(1)->GetPosX(), 0);
 }
 
+// A member that dies first leaves every group listing it (each occurrence), with the cursors
+// and the hit member moved off it; a group that dies first leaves its members unwatched.
+TEST_F(GroupTest, AMemberThatDiesLeavesEveryGroupAndAGroupThatDiesLetsGo) {
+  auto group = std::make_unique<xqObrazContainer>();
+  xqObrazContainer other;
+  Counted* doomed = new Counted(0, 0);
+  group->Add(M(0));
+  group->Add(doomed);
+  group->AddFront(doomed);
+  group->Insert(2, M(1));
+  other.Add(doomed);
+  other.Add(M(2));
+  EXPECT_EQ(group->IsIn(5, 5, 0, 0), 1);
+  EXPECT_EQ(group->GetHitChild(), doomed);
+  group->At(1);  // the forward cursor on the member after the first "doomed"
+  delete doomed;
+  EXPECT_EQ(Order(*group), "AB");
+  EXPECT_EQ(group->Count(), 2);
+  EXPECT_EQ(group->GetHitChild(), nullptr);
+  EXPECT_EQ(Order(other), "C");
+  group->Draw();
+  group->Move(1, 1);
+  EXPECT_EQ(M(0)->draws, 1);
+
+  group->Add(M(3));
+  other.Add(M(3));
+  group.reset();  // M(3) still listed by the other group only
+  members[3].reset();
+  EXPECT_EQ(Order(other), "C");
+}
+
 }  // namespace

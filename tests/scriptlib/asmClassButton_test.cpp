@@ -281,4 +281,47 @@ TEST(ButtonEvents, HoverPressReleaseAndLeaveCallTheBoundMethodsInOrder) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// A handler of the button may delete the button itself or any of its pictures, the most common
+// cleanup: the name is gone at once, the button is freed after the offer that raised the event,
+// and the pointer's later moves, presses and releases find a button without that picture, or
+// none. Every event and every victim, under the sanitizers.
+TEST(ButtonEvents, AHandlerMayDeleteTheButtonOrItsPictures) {
+  const char* const events[] = {"onmoveon", "onclick", "onrel", "onmoveoff"};
+  const char* const victims[] = {"k", "n", "o", "p"};
+  for (const char* event : events) {
+    for (const char* victim : victims) {
+      ruvtest::ScriptFolder folder;
+      std::string picture = "push 20\npush 20\npush 255\npush 0\npush 0\npush 255\n";
+      folder.SetScript("main.asm",
+                       ruvtest::Lines({"new string, ev", "new int, dropped", "new img, n", "new img, o", "new img, p"}) + picture +
+                           "call n, create\n" + picture + "call o, create\n" + picture + "call p, create\n" +
+                           ruvtest::Lines({"new button, k", "push \"n\"", "push \"o\"", "push \"p\"", "call k, set",
+                                           "push \"o\"", "call k, setmouse"}) +
+                           "push \"" + event + "\"\npush \"handler\"\ncall k, addmethod\n" +
+                           "method handler\ncmp dropped, 0\njne handled\nmov dropped, 1\nmov ev, \"" + event +
+                           "\"\ncall ev, print\ncall global, drop\nhandled:\nret\n" + "method drop\ndelete " + victim +
+                           "\n");
+      ruvtest::ScriptResult r = ruvtest::RunInterpreter(folder, [](asmInterpreter& interpreter) {
+        ruvtest::StartVideo(320, 240);
+        SceneManager scene;
+        SceneManager::Current = &scene;
+        interpreter.nextGameName = "exit";
+        interpreter.Load();
+        for (int round = 0; round < 2; round++) {
+          scene.HoverButtons(10, 10);
+          scene.PressButtons(10, 10);
+          scene.ReleaseButtons(10, 10);
+          scene.HoverButtons(100, 100);
+          scene.Redraw();
+        }
+        std::fflush(stdout);
+        interpreter.Clear();
+        SceneManager::Current = nullptr;
+      });
+      EXPECT_EQ(r.out, "\nstring ev: " + std::string(event) + "\n") << event << " deletes " << victim;
+      EXPECT_EQ(r.exitCode, 0) << event << " deletes " << victim;
+    }
+  }
+}
+
 }  // namespace
