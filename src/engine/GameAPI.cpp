@@ -6,10 +6,9 @@
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
+#include "engine/TextField.h"
 #include "engine/xqCanvas.h"
 #include "platform/QuitSignal.h"
-
-#include "scene/xqTekst.h"
 
 int GameAPI::FrameDelay = 33;
 
@@ -90,7 +89,7 @@ void GameAPI::Resume()
     SceneManager::Current->ResumeAll();
 }
 
-void GameAPI::SetActiveText(xqTekst* text)
+void GameAPI::SetActiveText(TextField* text)
 {
   if (text == nullptr)
     return;

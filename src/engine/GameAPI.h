@@ -8,11 +8,13 @@
 #include "foundation/xqString.h"
 #include "script/asmClassObj.h"
 
-class Animacja;
 class Dzwieki;
 class Image;
 class Obraz;
+class TextField;
 class xqCanvas;
+// The scene's own objects, made by the factories defined with them (see below).
+class Animacja;
 class xqMenu;
 class xqObrazContainer;
 class xqTekst;
@@ -65,9 +67,10 @@ public:
   void Pause();
   void Resume();
 
-  void SetActiveText(xqTekst* text);
+  // The text field that receives typed keys (xqTekst in the scenes).
+  void SetActiveText(TextField* text);
   void ClearActiveText();
-  int IsActiveText(const xqTekst* text) const { return text != nullptr && text == activeText; }
+  int IsActiveText(const TextField* text) const { return text != nullptr && text == activeText; }
 
   // The standard background canvas (released by the destructor at the latest).
   void FreeStdBkg();
@@ -76,24 +79,31 @@ public:
   void StdBkg();
   xqCanvas* GetStdBkg() const { return stdBkg; }
 
-  // Factories (GameAPIServices.cpp): each makes the object, gives it this program as its user
-  // data, registers it in the scene list and stores it through the pointer given. The program
-  // releases what it made with the release helpers, which unregister, delete and null the
-  // pointer (a null pointer is ignored).
+  // Factories: each makes the object, gives it this program as its user data, registers it in
+  // the scene list and stores it through the pointer given. The program releases what it made
+  // with the release helpers, which unregister, delete and null the pointer (a null pointer is
+  // ignored). GameAPIServices.cpp makes the engine's objects.
   void NewSound(Dzwieki*& sound, const char* path);
-  void NewTimer(xqTimery*& timer, int delay, int cycles);
   void NewImage(Obraz*& image, const char* path);
   void NewImage(Obraz*& image);
-  void NewText(xqTekst*& text, const char* initialText);
-  void NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b, int a);
-  void NewMenu(xqMenu*& menu, const char* descriptionPath);
   void NewCanvas(xqCanvas*& canvas, int x, int y, int w, int h);
   void NewCanvas(xqCanvas*& canvas, Image* image);
   void NewCanvas(xqCanvas*& canvas, Obraz* other);
-  void NewContainer(xqObrazContainer*& group);
   // n > 0: n sounds made by NewSound from base + i + ".wav" for i = 1..n; else the message
   // "new empty sound set!!" and nothing made.
   void NewSoundSet(Dzwieki**& set, const char* base, int n);
+  // What every factory does with a drawable it made: user data := this program, then the
+  // scene's image list.
+  void RegisterDrawable(Obraz* drawable);
+
+  // The factories of the scene's own objects (texts, menus, image groups, timers, animation
+  // sets) are defined with those objects, one layer up (scene/GameAPISceneObjects.cpp): only a
+  // program that makes them needs the scene.
+  void NewTimer(xqTimery*& timer, int delay, int cycles);
+  void NewText(xqTekst*& text, const char* initialText);
+  void NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b, int a);
+  void NewMenu(xqMenu*& menu, const char* descriptionPath);
+  void NewContainer(xqObrazContainer*& group);
 
   // Animation sets: arrays of animations whose element 0 keeps the count (Animacja::GetNofClones);
   // element i has clone index i and is named base + i, where the base is the name of element 0
@@ -126,6 +136,7 @@ public:
   }
   static void FreeDrawable(Obraz* drawable);
   static void FreeSound(Dzwieki*& sound);
+  // With the scene's factories.
   static void FreeTimer(xqTimery*& timer);
   // n > 0: FreeSound on each, the array freed, null; else the message "free empty sound set!!".
   static void FreeSoundSet(Dzwieki**& set, int n);
@@ -155,7 +166,7 @@ protected:
   // One event of SceneManager::Event.
   void DispatchEvent();
 
-  xqTekst* activeText;  // borrowed, watched: the text field that receives typed keys
+  TextField* activeText;  // borrowed, watched: the text field that receives typed keys
   xqCanvas* stdBkg;     // owned: the standard background, null when none
   xqString nextProgram;
   int paused;

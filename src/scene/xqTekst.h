@@ -14,13 +14,13 @@
 
 #include <memory>
 
-#include "engine/Obraz.h"
+#include "engine/TextField.h"
 #include "foundation/xqString.h"
 
 class xqCanvas;
 class xqFont;
 
-class xqTekst : public Obraz {
+class xqTekst : public TextField {
 public:
   // Locked, DefaultFont, no background, no rendered picture; the text as given (null: unset).
   explicit xqTekst(const char* text = nullptr);
@@ -73,15 +73,15 @@ public:
   // Text := the file's whole content ("null", written to the file, when it is missing), then
   // SetTextAndCreate with the colour.
   virtual void LoadText(const char* path, int r, int g, int b);
-  virtual void Lock();
-  virtual void Unlock();
+  void Lock() override;
+  void Unlock() override;
   // Unlock; letters := bit 0, digits := bit 1, other characters := bit 2.
   virtual void SetInputFilter(unsigned bits);
   virtual void LetDigits();
   virtual void LetLetters();
   virtual void LetAll();
   // Applies the current key event of the scene's input state (when unlocked).
-  virtual void OnKey();
+  void OnKey() override;
   virtual bool IsUnlocked();
   // Codes 33 to 127.
   virtual bool IsOtherChar(int code);
