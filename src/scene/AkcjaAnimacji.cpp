@@ -155,8 +155,10 @@ const char* AkcjaAnimacji::GetFrameSound(int index) {
   return soundNames[static_cast<size_t>(index)]->text;
 }
 
-void AkcjaAnimacji::PlayFrameSound() {
-  const char* sound = GetFrameSound(currentFrame);
+void AkcjaAnimacji::PlayFrameSound() { PlayFrameSoundAt(currentFrame); }
+
+void AkcjaAnimacji::PlayFrameSoundAt(int index) {
+  const char* sound = GetFrameSound(index);
   if (sound == nullptr || asmInterpreter::Current == nullptr) return;
   // The name is copied: the script method may change this action's sound names.
   std::string name = sound;

@@ -89,6 +89,8 @@ class AkcjaAnimacji : public Obraz {
   // When the current frame has a sound name: the script object of that name, when one
   // exists, gets its script method "play" called by name.
   void PlayFrameSound();
+  // The same for the frame at index (nothing outside the frames).
+  void PlayFrameSoundAt(int index);
   // Deletes every frame and sound name.
   void Clear();
 

@@ -17,7 +17,13 @@
 // ---- construction ----
 
 Animacja::Animacja()
-    : pathFinder(nullptr) {
+    : pathFinder(nullptr),
+      frameNr(0),
+      sharedActionZ(0),
+      sharedActionAlpha(-1),
+      sharedActionPosGiven(false),
+      sharedActionX(0),
+      sharedActionY(0) {
   Init();
 }
 
@@ -59,6 +65,11 @@ void Animacja::ReleaseOwned() {
   soundBankName.Clear();
   // Frames hold their own references on the pictures: the order does not matter.
   actions.clear();
+  sharedActions.reset();
+  actionsForCopies.reset();
+  frameNr = 0;
+  sharedActionAlpha = -1;
+  sharedActionPosGiven = false;
   FreeImages();
   fileNames.clear();
   SetSmooth(0);
@@ -74,11 +85,26 @@ void Animacja::Clear() {
 
 // ---- overrides of the drawable ----
 
+// The actions' own pictures are never drawn: a copy sharing its actions keeps the value for
+// when it makes its own, and asks for the redraw setting it would have asked for.
 void Animacja::SetTransparency(int alpha) {
+  if (sharedActions != nullptr) {
+    if (alpha < 0 || alpha > 255) return;
+    sharedActionAlpha = alpha;
+    if (ActionTotal() > 0) SceneManager::RequestRedraw();
+    return;
+  }
   for (int i = 0; i < ActionTotal(); i++) actions[i]->SetTransparency(alpha);
 }
 
 void Animacja::SetPosNoLod(int x, int y) {
+  if (sharedActions != nullptr) {
+    sharedActionPosGiven = true;
+    sharedActionX = x;
+    sharedActionY = y;
+    if (ActionTotal() > 0) SceneManager::RequestRedraw();
+    return;
+  }
   for (int i = 0; i < ActionTotal(); i++) actions[i]->SetPosNoLod(x, y);
 }
 
@@ -88,6 +114,8 @@ void Animacja::SetRLE() {
 
 void Animacja::SetDelay(int newDelay) {
   Obraz::SetDelay(newDelay);
+  // Shared actions take the animation's delay when the copy makes its own.
+  if (sharedActions != nullptr) return;
   for (int i = 0; i < ActionTotal(); i++) actions[i]->SetDelay(newDelay);
 }
 
@@ -106,6 +134,7 @@ void Animacja::SetDrawMode(int mode, int) {
     imageCopies.push_back(std::make_unique<Image>());
     GraphAPI::CloneImageAlpha(image.get(), imageCopies.back().get());
   }
+  OwnActions();  // every frame gets a scratch picture of its own
   for (int a = 0; a < ActionTotal(); a++) {
     for (int f = 0; f < actions[a]->GetFrameCount(); f++) {
       Obraz* frame = actions[a]->GetFrame(f);
@@ -161,6 +190,7 @@ int Animacja::HasBitmask() { return GetImageCount() > 0 && images[0]->bitmask !=
 void Animacja::BuildBitmask(int margin) {
   hitMargin = margin;
   for (std::unique_ptr<Image>& image : images) image->BuildBitmask(margin);
+  EditActions();
   // Each frame shares the mask of the image it shows, found by its surface (never through the
   // picture's parent record, which may belong to an animation that is gone).
   for (int a = 0; a < ActionTotal(); a++) {
@@ -183,9 +213,15 @@ void Animacja::OnSetFrame() {}
 
 // ---- queries ----
 
-AkcjaAnimacji* Animacja::GetActionAt(int index) const {
+AkcjaAnimacji* Animacja::ActionAt(int index) const {
   if (index < 0 || index >= ActionTotal()) return nullptr;
-  return actions[index].get();
+  return Actions()[static_cast<size_t>(index)].get();
+}
+
+AkcjaAnimacji* Animacja::GetActionAt(int index) {
+  if (index < 0 || index >= ActionTotal()) return nullptr;
+  // The caller may change the action: it becomes this animation's own.
+  return EditActions()[static_cast<size_t>(index)].get();
 }
 
 void Animacja::AddFileName(const char* name) {
@@ -205,25 +241,47 @@ const char* Animacja::GetFileName(int index) const {
 AkcjaAnimacji* Animacja::GetCurrentAction() { return GetActionAt(currentAction); }
 
 Obraz* Animacja::GetCurrentFrame() {
-  AkcjaAnimacji* action = GetCurrentAction();
-  return action != nullptr ? action->GetCurrentFrame() : nullptr;
+  AkcjaAnimacji* action = ActionAt(currentAction);
+  return action != nullptr ? action->GetFrame(CurrentFrameNr()) : nullptr;
+}
+
+// Own actions keep their frame numbers themselves (so what is done to an action handed out is
+// seen); shared ones cannot, and the animation keeps the current one.
+int Animacja::CurrentFrameNr() const {
+  if (sharedActions != nullptr) return frameNr;
+  AkcjaAnimacji* action = ActionAt(currentAction);
+  return action != nullptr ? action->GetFrameNr() : 0;
+}
+
+void Animacja::SetFrameNrOf(int action, int frame) {
+  if (sharedActions != nullptr) {
+    if (action == currentAction) frameNr = frame;
+    return;
+  }
+  AkcjaAnimacji* chosen = ActionAt(action);
+  if (chosen != nullptr) chosen->SetFrameNr(frame);
+}
+
+void Animacja::PlayCurrentFrameSound() {
+  AkcjaAnimacji* action = ActionAt(currentAction);
+  if (action != nullptr) action->PlayFrameSoundAt(CurrentFrameNr());
 }
 
 int Animacja::GetActionNr() { return currentAction; }
 
 const char* Animacja::GetActionName() {
-  AkcjaAnimacji* action = GetCurrentAction();
+  AkcjaAnimacji* action = ActionAt(currentAction);
   return action != nullptr ? action->GetFrameName() : nullptr;
 }
 
 const char* Animacja::GetNameOfAction(int index) {
-  AkcjaAnimacji* action = GetActionAt(index);
+  AkcjaAnimacji* action = ActionAt(index);
   return action != nullptr ? action->GetFrameName() : nullptr;
 }
 
 int Animacja::GetActionNrByName(const char* name) {
   for (int i = 0; i < ActionTotal(); i++)
-    if (SameText(actions[i]->GetFrameName(), name)) return i;
+    if (SameText(ActionAt(i)->GetFrameName(), name)) return i;
   return ActionTotal();
 }
 
@@ -236,39 +294,36 @@ int Animacja::IsPlayingActionByName(const char* name) {
 }
 
 const char* Animacja::GetCurrentFrameName() {
-  AkcjaAnimacji* action = GetCurrentAction();
-  return action != nullptr ? action->GetCurrentFrameName() : nullptr;
+  AkcjaAnimacji* action = ActionAt(currentAction);
+  return action != nullptr ? action->GetNameOfFrame(CurrentFrameNr()) : nullptr;
 }
 
-int Animacja::GetFrameNr() {
-  AkcjaAnimacji* action = GetCurrentAction();
-  return action != nullptr ? action->GetFrameNr() : 0;
-}
+int Animacja::GetFrameNr() { return CurrentFrameNr(); }
 
 const char* Animacja::GetNameOfFrame(int action, int frame) {
-  AkcjaAnimacji* chosen = GetActionAt(action == -1 ? currentAction : action);
+  AkcjaAnimacji* chosen = ActionAt(action == -1 ? currentAction : action);
   return chosen != nullptr ? chosen->GetNameOfFrame(frame) : nullptr;
 }
 
 const char* Animacja::GetNameOfFrameByName(const char* action, int frame) {
-  AkcjaAnimacji* chosen = GetActionAt(GetActionNrByName(action));
+  AkcjaAnimacji* chosen = ActionAt(GetActionNrByName(action));
   return chosen != nullptr ? chosen->GetNameOfFrame(frame) : nullptr;
 }
 
 int Animacja::GetNrOfFrame(int action, const char* frame) {
-  AkcjaAnimacji* chosen = GetActionAt(action == -1 ? currentAction : action);
+  AkcjaAnimacji* chosen = ActionAt(action == -1 ? currentAction : action);
   return chosen != nullptr ? chosen->FindFrame(frame) : -1;
 }
 
 int Animacja::GetNrOfFrameByName(const char* action, const char* frame) {
-  AkcjaAnimacji* chosen = GetActionAt(GetActionNrByName(action));
+  AkcjaAnimacji* chosen = ActionAt(GetActionNrByName(action));
   return chosen != nullptr ? chosen->FindFrame(frame) : -1;
 }
 
 int Animacja::GetNofFrames() { return GetNofFramesOfAction(currentAction); }
 
 int Animacja::GetNofFramesOfAction(int action) {
-  AkcjaAnimacji* chosen = GetActionAt(action);
+  AkcjaAnimacji* chosen = ActionAt(action);
   return chosen != nullptr ? chosen->GetFrameCount() : 0;
 }
 
@@ -304,18 +359,18 @@ void Animacja::PlaySmoothByName(const char* name) {
 
 void Animacja::Stop(bool fire) {
   playing = 0;
-  AkcjaAnimacji* action = GetCurrentAction();
+  AkcjaAnimacji* action = ActionAt(currentAction);
   if (action != nullptr && action->GetHide()) Hide();
   if (fire) OnFinish();
 }
 
 void Animacja::ShowFrame(int action, int frame) {
-  AkcjaAnimacji* target = actions[action].get();
+  AkcjaAnimacji* target = ActionAt(action);
   int oldX = GetScreenX();
   int oldY = GetScreenY();
   SDL_Surface* oldSurface = GetImage()->img;
   currentAction = action;
-  target->SetFrameNr(frame >= 0 && frame < target->GetFrameCount() ? frame : 0);
+  SetFrameNrOf(action, frame >= 0 && frame < target->GetFrameCount() ? frame : 0);
   if (GetImage()->img == oldSurface) {
     if (GetScreenX() != oldX || GetScreenY() != oldY) Refresh();
     if (filter != nullptr) filter->Place();
@@ -329,7 +384,7 @@ void Animacja::ShowFrame(int action, int frame) {
 // ones; the sound cue (with the numbers as given) and the frame-setting event come every time.
 void Animacja::SetActionFrame(int action, int frame) {
   if (action < 0 || action >= ActionTotal()) return;
-  if (action != currentAction || frame != actions[action]->GetFrameNr()) ShowFrame(action, frame);
+  if (action != currentAction || frame != CurrentFrameNr()) ShowFrame(action, frame);
   if (soundTable != nullptr) soundTable->PlayCue(action, frame);
   OnSetFrame();
 }
@@ -353,11 +408,11 @@ void Animacja::ChangeActionByName(const char* name) {
 }
 
 Obraz* Animacja::FadeTarget() {
-  AkcjaAnimacji* action = GetCurrentAction();
+  AkcjaAnimacji* action = ActionAt(currentAction);
   if (action == nullptr) return nullptr;
-  Obraz* next = action->GetNextFrame();
-  if (next == nullptr && action->GetLoop() && action->GetFrameNr() == action->GetFrameCount() - 1)
-    next = action->GetFrame(0);
+  const int frame = CurrentFrameNr();
+  Obraz* next = frame >= 0 && frame < action->GetFrameCount() - 1 ? action->GetFrame(frame + 1) : nullptr;
+  if (next == nullptr && action->GetLoop() && frame == action->GetFrameCount() - 1) next = action->GetFrame(0);
   return next;
 }
 
@@ -384,9 +439,9 @@ void Animacja::Tick() {
   if (pathFinder != nullptr) pathFinder->Step();
   OnEndFrame();
   if (!playing) return;  // a handler stopped it
-  AkcjaAnimacji* action = GetCurrentAction();
-  if (action != nullptr && action->GetFrameNr() < action->GetFrameCount() - 1) {
-    SetFrame(action->GetFrameNr() + 1);
+  AkcjaAnimacji* action = ActionAt(currentAction);
+  if (action != nullptr && CurrentFrameNr() < action->GetFrameCount() - 1) {
+    SetFrame(CurrentFrameNr() + 1);
     return;
   }
   // The last frame (or nothing to show).
@@ -415,6 +470,7 @@ void Animacja::Draw() {
   if (drawMode == 0) {
     GraphAPI::BlitToScreen(&visiblePart);
   } else if (drawMode == 1) {
+    if (sharedActions != nullptr) OwnActions();  // the frames keep scratch pictures
     Obraz* frame = GetCurrentFrame();
     if (frame == nullptr) return;
     Image* scratch = frame->GetBackup();
@@ -443,7 +499,11 @@ void Animacja::CopyFrom(Animacja* other) {
   SetZ(other->GetZ());
   SetDelay(other->GetDelay());
   currentAction = other->currentAction;
-  for (int i = 0; i < other->ActionTotal(); i++) AddActionCopy(other->actions[i].get());
+  // Each action of the copy is as AddActionCopy makes it, with the copy's z and delay: the
+  // list is shared until the copy changes it.
+  sharedActions = other->ListForCopies();
+  sharedActionZ = z;
+  frameNr = 0;
   userData = other->userData;
   if (!other->IsVisible()) Hide();
   Move(other->area.x, other->area.y);
@@ -466,6 +526,42 @@ void Animacja::MakeClones(Animacja**& set, int n) {
   cloneCount += n;
 }
 
+// ---- shared actions ----
+
+std::shared_ptr<const Animacja::ActionList> Animacja::ListForCopies() {
+  if (sharedActions != nullptr) return sharedActions;
+  if (actions.empty()) return nullptr;
+  if (actionsForCopies == nullptr) {
+    auto list = std::make_shared<ActionList>();
+    list->reserve(actions.size());
+    for (const std::unique_ptr<AkcjaAnimacji>& action : actions) list->emplace_back(CopyOfAction(action.get(), z, delay));
+    actionsForCopies = std::move(list);
+  }
+  return actionsForCopies;
+}
+
+Animacja::ActionList& Animacja::OwnActions() {
+  if (sharedActions == nullptr) return actions;
+  // The copy makes its own actions, as it would have had them all along.
+  std::shared_ptr<const ActionList> shared = std::move(sharedActions);
+  actions.reserve(shared->size());
+  for (const std::unique_ptr<AkcjaAnimacji>& source : *shared) {
+    AkcjaAnimacji* action = CopyOfAction(source.get(), sharedActionZ, delay);
+    if (sharedActionAlpha >= 0) action->SetTransparency(sharedActionAlpha);
+    if (sharedActionPosGiven) action->SetPosNoLod(sharedActionX, sharedActionY);
+    actions.emplace_back(action);
+  }
+  sharedActionAlpha = -1;
+  sharedActionPosGiven = false;
+  if (currentAction >= 0 && currentAction < ActionTotal()) actions[static_cast<size_t>(currentAction)]->SetFrameNr(frameNr);
+  return actions;
+}
+
+Animacja::ActionList& Animacja::EditActions() {
+  actionsForCopies.reset();
+  return OwnActions();
+}
+
 // ---- building and editing ----
 
 int Animacja::AddImage(Image* image) {
@@ -482,10 +578,11 @@ int Animacja::AddImage(Image* image) {
 }
 
 AkcjaAnimacji* Animacja::AddEmptyAction() {
+  ActionList& own = EditActions();
   AkcjaAnimacji* action = new AkcjaAnimacji();
   action->SetZ(z);
   action->SetDelay(delay);
-  actions.emplace_back(action);
+  own.emplace_back(action);
   return action;
 }
 
@@ -496,17 +593,23 @@ AkcjaAnimacji* Animacja::AddAction(const char* name) {
   return action;
 }
 
-AkcjaAnimacji* Animacja::AddActionCopy(AkcjaAnimacji* source) {
-  if (source == nullptr) return nullptr;
+AkcjaAnimacji* Animacja::CopyOfAction(AkcjaAnimacji* source, int actionZ, int actionDelay) {
   AkcjaAnimacji* action = new AkcjaAnimacji();
   action->SetSourceIndex(source->GetSourceIndex());
   action->CopyFrom(source);
-  action->SetZ(z);
-  action->SetDelay(delay);
+  action->SetZ(actionZ);
+  action->SetDelay(actionDelay);
   action->SetFrameName(source->GetFrameName());
   action->SetLoop(source->GetLoop());
   action->SetHide(source->GetHide());
-  actions.emplace_back(action);
+  return action;
+}
+
+AkcjaAnimacji* Animacja::AddActionCopy(AkcjaAnimacji* source) {
+  if (source == nullptr) return nullptr;
+  // The source is read before this animation's list changes: it may be one of its actions.
+  AkcjaAnimacji* action = CopyOfAction(source, z, delay);
+  EditActions().emplace_back(action);
   return action;
 }
 
@@ -520,19 +623,21 @@ void Animacja::InsertActionCopy(AkcjaAnimacji* source, int position) {
 
 void Animacja::RemoveAction(int index) {
   if (index < 0 || index >= ActionTotal()) return;
-  actions.erase(actions.begin() + index);
+  ActionList& own = EditActions();
+  own.erase(own.begin() + index);
   if (currentAction >= ActionTotal()) currentAction = ActionTotal() > 0 ? ActionTotal() - 1 : 0;
   Refresh();
 }
 
 void Animacja::SwapActions(int i, int j) {
   if (i < 0 || j < 0 || i >= ActionTotal() || j >= ActionTotal()) return;
-  std::swap(actions[i], actions[j]);
+  ActionList& own = EditActions();
+  std::swap(own[static_cast<size_t>(i)], own[static_cast<size_t>(j)]);
 }
 
 void Animacja::AddFrameToAction(Obraz* frame, int action) {
-  AkcjaAnimacji* chosen = GetActionAt(action);
-  if (chosen != nullptr) chosen->AddFrameFromObraz(frame);
+  if (action < 0 || action >= ActionTotal()) return;
+  EditActions()[static_cast<size_t>(action)]->AddFrameFromObraz(frame);
 }
 
 void Animacja::AddFrameToActionByName(Obraz* frame, const char* name) {
@@ -540,14 +645,14 @@ void Animacja::AddFrameToActionByName(Obraz* frame, const char* name) {
 }
 
 void Animacja::InsertFrameInAction(Obraz* frame, int action, int position) {
-  AkcjaAnimacji* chosen = GetActionAt(action);
-  if (chosen != nullptr) chosen->InsertFrame(frame, position);
+  if (action < 0 || action >= ActionTotal()) return;
+  EditActions()[static_cast<size_t>(action)]->InsertFrame(frame, position);
 }
 
 void Animacja::AppendAnimation(Animacja* other) {
   if (other == nullptr || other == this) return;
   const int firstAppended = ActionTotal();
-  for (int i = 0; i < other->ActionTotal(); i++) AddActionCopy(other->actions[i].get());
+  for (int i = 0; i < other->ActionTotal(); i++) AddActionCopy(other->ActionAt(i));
   const int moved = other->GetImageCount();
   std::vector<int> newIndex(static_cast<size_t>(moved), -1);
   for (int i = 0; i < moved; i++) {
@@ -601,12 +706,12 @@ void Animacja::DrawThroughFilter(xqFilter* fade, int opacity) {
 // the frame-setting event a frame change brings.
 void Animacja::DrawCrossFade() {
   fadePending = 0;
-  AkcjaAnimacji* action = GetCurrentAction();
+  AkcjaAnimacji* action = ActionAt(currentAction);
   if (action == nullptr || delay == 0) return;
   const long long span = delay;
   const long long counter = tickCount;
   DrawThroughFilter(fadeFilters[0].get(), static_cast<int>((span - counter + 1) * 255 / span));
-  const int frame = action->GetFrameNr();
+  const int frame = CurrentFrameNr();
   const int next = frame + 1 < action->GetFrameCount() ? frame + 1 : 0;
   if (next != frame) ShowFrame(currentAction, next);
   if (HasVisiblePart()) DrawThroughFilter(fadeFilters[1].get(), static_cast<int>(counter * 255 / span));

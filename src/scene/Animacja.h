@@ -15,6 +15,12 @@
 // table is reference-counted, so copies (CopyFrom, clones) share pictures and table with their
 // source and stay valid when the source is cleared, reloads its images or dies.
 //
+// Copies also share their actions and frames: the first copy of an animation makes, once, the
+// actions every copy would get, and each copy reads that one list (reference-counted) until it
+// changes one of its actions or frames; it then makes its own (copy on write). What is played
+// (the current action and frame) belongs to each animation. Handing out an action to change
+// (GetActionAt, GetCurrentAction) makes the list the animation's own first.
+//
 // An animation without actions, or whose current action has no frames, plays, ticks, draws
 // (nothing) and answers its queries (an empty picture, null names, 0 counts) without a crash.
 //
@@ -83,7 +89,8 @@ class Animacja : public Obraz {
   // Not playing; hides when the current action has its hide flag; fire: the finish event.
   virtual void Stop(bool fire);
   virtual Obraz* GetCurrentFrame();            // null when there is none
-  virtual AkcjaAnimacji* GetCurrentAction();   // null when there is none
+  // The current action, to read or change (the animation's own); null when there is none.
+  virtual AkcjaAnimacji* GetCurrentAction();
   virtual int GetActionNr();
   virtual const char* GetActionName();
   virtual const char* GetNameOfAction(int index);  // null outside the actions
@@ -157,7 +164,10 @@ class Animacja : public Obraz {
 
   int GetImageCount() const { return static_cast<int>(images.size()); }
   Image* GetImageAt(int index) const;  // null outside 0..count-1
-  AkcjaAnimacji* GetActionAt(int index) const;  // null outside 0..count-1
+  // The action at index, to read or change (the animation's own); null outside 0..count-1.
+  AkcjaAnimacji* GetActionAt(int index);
+  // Whether the actions are shared with other copies (none of them changed yet).
+  bool SharesActions() const { return sharedActions != nullptr; }
   int GetFileNameCount() const { return static_cast<int>(fileNames.size()); }
   const char* GetFileName(int index) const;  // null outside 0..count-1
   // The "<bank>" name of the description; null when none.
@@ -166,8 +176,24 @@ class Animacja : public Obraz {
   int GetPlayingFlag() const { return playing; }
 
  protected:
+  using ActionList = std::vector<std::unique_ptr<AkcjaAnimacji>>;
+
   void Init();
-  int ActionTotal() const { return static_cast<int>(actions.size()); }
+  // The actions as they are read: the animation's own, or the list it shares with other copies.
+  // Nothing read through them may be changed.
+  const ActionList& Actions() const { return sharedActions != nullptr ? *sharedActions : actions; }
+  AkcjaAnimacji* ActionAt(int index) const;  // read only; null outside 0..count-1
+  int ActionTotal() const { return static_cast<int>(Actions().size()); }
+  // The animation's own actions, to change them; a copy sharing its list makes its own first.
+  // EditActions is for changes that copies made later would take (actions, frames, names,
+  // flags, pictures, masks); OwnActions for the rest.
+  ActionList& OwnActions();
+  ActionList& EditActions();
+  // The frame shown of the current action, and setting it (also when it is not current).
+  int CurrentFrameNr() const;
+  void SetFrameNrOf(int action, int frame);
+  // The sound name of the current frame played by name (the script class's frame event).
+  void PlayCurrentFrameSound();
   // The frame change without its sound cue and frame-setting event (the cross-fade's
   // temporary switch while drawing).
   void ShowFrame(int action, int frame);
@@ -175,11 +201,11 @@ class Animacja : public Obraz {
   WalkLink* pathFinder;                           // linked path finder; not owned
   std::shared_ptr<FrameSoundTable> soundTable;    // shared with copies; null when none
   xqString soundBankName;                         // "<bank>" of the description; unset when none
-  // Lists, all owned: the actions, the shared images (frames point at them), one scratch copy
-  // per image in draw mode 1 (else empty), the image file names or the one bank name of the
-  // description. (Lists that grow geometrically: a description of many actions and images is
-  // read in linear time.)
-  std::vector<std::unique_ptr<AkcjaAnimacji>> actions;
+  // Lists, all owned: the actions (empty while sharedActions is set), the shared images (frames
+  // point at them), one scratch copy per image in draw mode 1 (else empty), the image file
+  // names or the one bank name of the description. (Lists that grow geometrically: a
+  // description of many actions and images is read in linear time.)
+  ActionList actions;
   std::vector<std::unique_ptr<Image>> images;
   std::vector<std::unique_ptr<Image>> imageCopies;
   std::vector<xqString> fileNames;
@@ -192,9 +218,29 @@ class Animacja : public Obraz {
   // The two filters of the cross-fade (current frame, next frame), owned; only while smooth.
   std::unique_ptr<xqFilter> fadeFilters[2];
 
+  // A copy's actions, read only and shared with the other copies of the same animation; null
+  // when the animation has its own. While it is set, frameNr is the current action's frame,
+  // and what the animation would have set on each of its actions waits here until it makes
+  // its own: their z (the animation's z when copied), their delay (always the animation's),
+  // and the last transparency and position without offset given (if any).
+  std::shared_ptr<const ActionList> sharedActions;
+  int frameNr;
+  int sharedActionZ;
+  int sharedActionAlpha;  // -1: none given
+  bool sharedActionPosGiven;
+  int sharedActionX, sharedActionY;
+  // The actions that copies of this animation share, made at the first copy; dropped when the
+  // animation changes what a copy would take.
+  std::shared_ptr<const ActionList> actionsForCopies;
+
  private:
   // Frees everything owned (Clear without the initial state).
   void ReleaseOwned();
+  // The list copies of this animation share (null without actions).
+  std::shared_ptr<const ActionList> ListForCopies();
+  // A new action as a copy takes it from source: frames, sound names, name, flags and source
+  // index; z and delay given.
+  static AkcjaAnimacji* CopyOfAction(AkcjaAnimacji* source, int actionZ, int actionDelay);
   void FreeImages();
   // The image of this animation's list holding that surface; null when none.
   Image* ImageOfSurface(SDL_Surface* surface) const;

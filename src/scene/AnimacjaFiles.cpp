@@ -105,7 +105,7 @@ bool Animacja::SaveAnimation(const char* path) {
   description.fileCount = GetImageCount();
   for (int i = 0; i < GetFileNameCount(); i++) description.files.push_back(GetFileName(i) ? GetFileName(i) : "");
   for (int a = 0; a < ActionTotal(); a++) {
-    AkcjaAnimacji* action = actions[a].get();
+    AkcjaAnimacji* action = ActionAt(a);
     description.actions.emplace_back();
     AnimationDescription::Action& entry = description.actions.back();
     const char* name = action->GetFrameName();
@@ -166,6 +166,7 @@ void Animacja::SaveImages(const char* path) {
 
 void Animacja::LoadImages(const char* name) {
   const std::string base = name != nullptr ? name : "";
+  if (GetImageCount() > 0) EditActions();  // the frames take the new pictures
   for (int i = 0; i < GetImageCount(); i++) {
     Image fresh;
     GraphAPI::LoadImage(&fresh, (base + std::to_string(i) + ".png").c_str());

@@ -118,8 +118,7 @@ void asmClassAnima::OnEndFrame() {
 }
 
 void asmClassAnima::OnSetFrame() {
-  AkcjaAnimacji* action = GetActionAt(currentAction);
-  if (action != nullptr) action->PlayFrameSound();
+  PlayCurrentFrameSound();
   if (HasEvent(EVENT_ONSETFRAME)) CallMethod("onsetframe");
 }
 

@@ -289,6 +289,66 @@ TEST_F(AnimationTest, CopiesShareImagesAndSoundTableAndOutliveTheirSource) {
   EXPECT_EQ(Screen(31, 42), kColours[1]);
 }
 
+// Copies read one shared list of actions until one of them, or their source, changes an action
+// or a frame (copy on write); each plays its own frames meanwhile.
+TEST_F(AnimationTest, CopiesShareTheirActionsUntilOneOfThemChangesAnAction) {
+  auto source = std::make_unique<RecordingAnimation>();
+  Build(*source, {2, 3});
+  source->SetDelay(2);
+  RecordingAnimation first, second;
+  first.CopyFrom(source.get());
+  second.CopyFrom(source.get());
+  EXPECT_FALSE(source->SharesActions());
+  EXPECT_TRUE(first.SharesActions());
+  EXPECT_TRUE(second.SharesActions());
+
+  // Playing, delays, frame settings and queries keep the list shared; each copy has its frame.
+  first.Play(1);
+  second.SetDelay(1);
+  second.Play(1);
+  EXPECT_EQ(Ticks(first, 2), "e1");
+  EXPECT_EQ(Ticks(second, 2), "e1e2");
+  EXPECT_EQ(first.GetFrameNr(), 1);
+  EXPECT_EQ(second.GetFrameNr(), 2);
+  EXPECT_STREQ(second.GetCurrentFrameName(), "2");
+  EXPECT_EQ(source->GetFrameNr(), 0);
+  EXPECT_EQ(first.GetNrOfFrame(1, "2"), 2);
+  second.SetActionFrame(0, 1);
+  EXPECT_EQ(second.GetImage()->img, source->GetImageAt(1)->img);
+  Animacja ofACopy(&first);  // shares the same list
+  EXPECT_TRUE(ofACopy.SharesActions());
+  EXPECT_TRUE(first.SharesActions() && second.SharesActions());
+
+  // A copy that changes an action makes its own list; the others do not see the change.
+  first.GetActionAt(1)->SetLoop(1);
+  first.AddFrameToAction(source->GetCurrentFrame(), 0);
+  EXPECT_FALSE(first.SharesActions());
+  EXPECT_EQ(first.GetFrameNr(), 1);  // still playing where it was
+  EXPECT_EQ(first.GetActionAt(1)->GetDelay(), 2);
+  EXPECT_EQ(first.GetNofFramesOfAction(0), 3);
+  EXPECT_EQ(second.GetNofFramesOfAction(0), 2);
+  EXPECT_EQ(source->GetNofFramesOfAction(0), 2);
+  EXPECT_EQ(Ticks(first, 4), "e2e0");  // loops now
+  EXPECT_TRUE(second.SharesActions());
+  EXPECT_EQ(second.GetActionAt(1)->GetLoop(), 0);
+  EXPECT_EQ(second.GetActionAt(1)->GetDelay(), 1);  // its own delay, taken when it made its list
+
+  // The source changed: copies made before keep what they had, copies made after take it.
+  source->GetActionAt(0)->SetFrameSound(1, "step");
+  Animacja later(source.get());
+  EXPECT_STREQ(later.GetActionAt(0)->GetFrameSound(1), "step");
+  EXPECT_EQ(ofACopy.GetActionAt(0)->GetFrameSound(1), nullptr);
+
+  // The source dies first: a copy still sharing the list draws its frames.
+  Animacja last(&later);
+  source.reset();
+  last.SetPos(30, 40);
+  last.SetActionFrame(1, 2);
+  ClearScreen();
+  last.Draw();
+  EXPECT_EQ(Screen(32, 44), kColours[2]);
+}
+
 TEST_F(AnimationTest, ClonesAreRegisteredCopiesWithTheirIndexes) {
   Animacja first;
   Build(first, {1});
