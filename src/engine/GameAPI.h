@@ -107,7 +107,8 @@ public:
 
   // Animation sets: arrays of animations whose element 0 keeps the count (Animacja::GetNofClones);
   // element i has clone index i and is named base + i, where the base is the name of element 0
-  // without its last character. A set made from "path/hero.zrv" starts with "hero_0".
+  // without its last character. A set made from "path/hero.zrv" starts with "hero_0". The sets
+  // are pointer arrays (foundation/PointerArray.h): adding clones one by one stays linear.
   void NewAnimSet(Animacja**& set, const char* path);
   // NewAnimSet, then AddAnimClones with n - 1.
   void NewAnimSet(Animacja**& set, const char* path, int n);

@@ -8,6 +8,7 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/PointerArray.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/FrameSoundTable.h"
@@ -513,10 +514,12 @@ void Animacja::CopyFrom(Animacja* other) {
 
 void Animacja::MakeClones(Animacja**& set, int n) {
   if (n <= 0) return;
-  Animacja** grown = new Animacja*[cloneCount + n]();
-  for (int i = 0; i < cloneCount; i++) grown[i] = set != nullptr ? set[i] : (i == 0 ? this : nullptr);
-  delete[] set;
-  set = grown;
+  if (set == nullptr) {
+    ArrayReserve(set, 0, cloneCount + n);
+    set[0] = this;
+  } else {
+    ArrayReserve(set, cloneCount, cloneCount + n);
+  }
   for (int i = cloneCount; i < cloneCount + n; i++) {
     Animacja* clone = new Animacja(this);
     clone->SetCloneIndex(i);

@@ -121,7 +121,8 @@ class Animacja : public Obraz {
   // The count of the set this animation heads (the program services trim and shrink sets).
   void SetNofClones(int count) { cloneCount = count; }
   // Grows set (cloneCount entries) by n copies of this animation, each with its index as clone
-  // index, registered with the scene list; the caller owns them.
+  // index, registered with the scene list; the caller owns them. The set is a pointer array
+  // (foundation/PointerArray.h): it grows by doubling.
   void MakeClones(Animacja**& set, int n);
 
   // Building and editing.

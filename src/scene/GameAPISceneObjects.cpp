@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/SceneManager.h"
+#include "foundation/PointerArray.h"
 #include "scene/Animacja.h"
 #include "scene/xqMenu.h"
 #include "scene/xqObrazContainer.h"
@@ -160,11 +161,8 @@ void GameAPI::RemoveAnimClone(Animacja**& set, int index) {
   const int count = set[0]->GetNofClones();
   if (index < 1 || index >= count) return;
   FreeDrawable(set[index]);
-  Animacja** shrunk = new Animacja*[count - 1];
-  for (int i = 0, j = 0; i < count; i++)
-    if (i != index) shrunk[j++] = set[i];
-  delete[] set;
-  set = shrunk;
+  int left = count;
+  ArrayRemoveAt(set, left, index);
   const std::string base = SetBase(set);
   for (int i = index; i < count - 1; i++) {
     set[i]->SetCloneIndex(set[i]->GetCloneIndex() - 1);

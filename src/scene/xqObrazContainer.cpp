@@ -12,14 +12,10 @@ xqObrazContainer::~xqObrazContainer() { RemoveAll(); }
 
 void xqObrazContainer::ObrazDying(Obraz* dying) {
   // The dying member's watcher list is gone already: nothing to take back there.
-  for (List::iterator entry = members.begin(); entry != members.end();) {
-    if (*entry != dying) {
-      ++entry;
-      continue;
-    }
-    if (forward == entry) ++forward;
-    if (backward == entry) backward = entry == members.begin() ? members.end() : std::prev(entry);
-    entry = members.erase(entry);
+  while (true) {
+    auto found = occurrences.find(dying);
+    if (found == occurrences.end()) break;
+    Drop(found->second);
   }
   if (hitChild == dying) hitChild = nullptr;
 }
@@ -35,6 +31,17 @@ void xqObrazContainer::ForEach(Act&& act) {
 
 xqObrazContainer::List::iterator xqObrazContainer::Erase(List::iterator entry) {
   (*entry)->RemoveWatcher(this);
+  return Drop(entry);
+}
+
+xqObrazContainer::List::iterator xqObrazContainer::Drop(List::iterator entry) {
+  auto range = occurrences.equal_range(*entry);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == entry) {
+      occurrences.erase(it);
+      break;
+    }
+  }
   if (forward == entry) ++forward;
   if (backward == entry) backward = entry == members.begin() ? members.end() : std::prev(entry);
   return members.erase(entry);
@@ -111,12 +118,14 @@ int xqObrazContainer::IsIn(int x, int y, int checkVisible, int checkTransparent)
 void xqObrazContainer::Add(Obraz* member) {
   if (member == nullptr) return;
   members.push_back(member);
+  Index(std::prev(members.end()));
   member->AddWatcher(this);
 }
 
 void xqObrazContainer::AddFront(Obraz* member) {
   if (member == nullptr) return;
   members.push_front(member);
+  Index(members.begin());
   member->AddWatcher(this);
 }
 
@@ -125,11 +134,12 @@ void xqObrazContainer::Insert(int index, Obraz* member) {
   member->AddWatcher(this);
   if (index < 0) {
     members.push_front(member);
+    Index(members.begin());
     return;
   }
   List::iterator place = members.begin();
   for (int i = 0; i < index && place != members.end(); ++i) ++place;
-  members.insert(place, member);
+  Index(members.insert(place, member));
 }
 
 void xqObrazContainer::AddArray(Obraz** array, int count) {
@@ -145,8 +155,11 @@ void xqObrazContainer::CopyFrom(xqObrazContainer* other) {
 }
 
 void xqObrazContainer::Remove(Obraz* member) {
-  for (List::iterator entry = members.begin(); entry != members.end();)
-    entry = *entry == member ? Erase(entry) : std::next(entry);
+  while (true) {
+    auto found = occurrences.find(member);
+    if (found == occurrences.end()) break;
+    Erase(found->second);
+  }
   if (hitChild == member) hitChild = nullptr;
 }
 
@@ -167,6 +180,7 @@ Obraz* xqObrazContainer::PopFront() {
 void xqObrazContainer::RemoveAll() {
   for (Obraz* member : members) member->RemoveWatcher(this);
   members.clear();
+  occurrences.clear();
   forward = members.end();
   backward = members.end();
   hitChild = nullptr;
@@ -176,6 +190,7 @@ void xqObrazContainer::DeleteAll() {
   // The list is emptied first: a member's destructor may reach this group.
   List doomed;
   doomed.swap(members);
+  occurrences.clear();
   for (Obraz* member : doomed) member->RemoveWatcher(this);
   RemoveAll();
   std::unordered_set<Obraz*> deleted;

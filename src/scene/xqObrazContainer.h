@@ -12,6 +12,7 @@
 #pragma once
 
 #include <list>
+#include <unordered_map>
 
 #include "engine/Obraz.h"
 
@@ -89,11 +90,18 @@ private:
   using List = std::list<Obraz*>;
   // Erases the entry, moving a cursor that stands on it.
   List::iterator Erase(List::iterator entry);
+  // Erases the entry without touching the member's watchers.
+  List::iterator Drop(List::iterator entry);
+  // Enters a new entry of the list in the index of occurrences.
+  void Index(List::iterator entry) { occurrences.emplace(*entry, entry); }
   // Calls act(member) for every member in order, with the forward cursor.
   template <class Act>
   void ForEach(Act&& act);
 
   List members;                  // not owned
+  // Every entry of the list by its member, so that taking a member out (also when it dies)
+  // costs the number of its occurrences, not a walk over the group.
+  std::unordered_multimap<const Obraz*, List::iterator> occurrences;
   List::iterator forward;        // members.end() when at the end
   List::iterator backward;       // members.end() when past the front
   Obraz* hitChild;               // set by IsIn; not owned

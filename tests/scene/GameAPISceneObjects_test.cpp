@@ -140,6 +140,17 @@ TEST_F(ServicesTest, AnimationSetsAreClonedNamedAndShrunk) {
   EXPECT_EQ(SetNames(five), "hero_0#0 ");
   EXPECT_EQ(scene->GetImageCount(), 2);
 
+  // Clones added one by one and taken out from the middle (the set grows by doubling).
+  for (int i = 0; i < 40; i++) program.AddAnimClones(five, 1);
+  for (int i = 0; i < 20; i++) GameAPI::RemoveAnimClone(five, 10);
+  program.AddAnimClones(five, 3);
+  ASSERT_EQ(five[0]->GetNofClones(), 24);
+  for (int i = 0; i < 24; i++) {
+    EXPECT_EQ(five[i]->GetCloneIndex(), i);
+    EXPECT_STREQ(five[i]->GetFrameName(), ("hero_" + std::to_string(i)).c_str());
+  }
+  GameAPI::TrimAnimSet(five);
+
   // One clone per action / per frame of action 0; element i below that number shows it, z 0.
   Animacja** byActions = nullptr;
   program.NewAnimSetByActions(byActions, path.c_str(), 9);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,50 @@ TEST_F(GroupTest, AMemberThatDiesLeavesEveryGroupAndAGroupThatDiesLetsGo) {
   group.reset();  // M(3) still listed by the other group only
   members[3].reset();
   EXPECT_EQ(Order(other), "C");
+}
+
+// A long group whose members leave in every way (taken out, popped, dying), some listed twice:
+// what is left keeps the order a plain list gives.
+TEST_F(GroupTest, MembersOfALongGroupLeaveInAnyOrder) {
+  std::vector<Counted*> many;
+  std::vector<Obraz*> model;
+  xqObrazContainer group;
+  auto drop = [&model](Obraz* member) { model.erase(std::remove(model.begin(), model.end(), member), model.end()); };
+  for (int i = 0; i < 2000; i++) {
+    many.push_back(new Counted(0, 0));
+    group.Add(many.back());
+    model.push_back(many.back());
+  }
+  for (int i = 0; i < 2000; i += 2) {  // listed twice
+    group.Insert(3 * i, many[static_cast<size_t>(i)]);
+    model.insert(model.begin() + std::min<long>(3 * i, static_cast<long>(model.size())), many[static_cast<size_t>(i)]);
+  }
+  for (int i = 0; i < 2000; i += 4) {
+    group.Remove(many[static_cast<size_t>(i)]);
+    drop(many[static_cast<size_t>(i)]);
+  }
+  for (int i = 1; i < 2000; i += 2) {  // die, leaving the group
+    drop(many[static_cast<size_t>(i)]);
+    delete many[static_cast<size_t>(i)];
+  }
+  std::vector<Obraz*> left;
+  group.Rewind();
+  while (group.HasNext()) left.push_back(group.Next());
+  EXPECT_EQ(left, model);
+  EXPECT_EQ(group.Count(), 1000);  // the members 2, 6, 10, ... each twice
+  Obraz* front = group.PopFront();
+  Obraz* back = group.PopBack();
+  EXPECT_EQ(front, model.front());
+  EXPECT_EQ(back, model.back());
+  group.AddFront(back);  // every member stays listed, for DeleteAll
+  group.Add(front);
+  group.Remove(many[6]);
+  EXPECT_EQ(group.Count(), 998);
+  EXPECT_EQ(group.IndexOf(back), 0);
+  delete many[6];
+  group.DeleteAll();  // each remaining member once
+  EXPECT_EQ(group.Count(), 0);
+  for (int i = 0; i < 2000; i += 4) delete many[static_cast<size_t>(i)];
 }
 
 }  // namespace
