@@ -7,13 +7,13 @@
 #include <string>
 
 #include "engine/SceneManager.h"
+#include "scene/DrawableMethods.h"
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
-#include "scriptlib/DrawableMethods.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassAnima::ClassDescriptor = nullptr;
 

@@ -6,10 +6,10 @@
 
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassButton::ClassDescriptor = nullptr;
 asmClassButton* asmClassButton::firstAlive = nullptr;

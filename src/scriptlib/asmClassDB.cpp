@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/TextHelpers.h"
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
-#include "scriptlib/ScriptLookup.h"
 #include "scriptlib/asmClassVector.h"
 
 asmClass* asmClassDB::ClassDescriptor = nullptr;

@@ -15,12 +15,12 @@
 #include "engine/SceneManager.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Platform.h"
+#include "scene/ScriptLookup.h"
 #include "scene/xqButton.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassEngine::ClassDescriptor = nullptr;
 xqString asmClassEngine::StoredPath("");

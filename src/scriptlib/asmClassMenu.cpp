@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/SceneManager.h"
+#include "scene/DrawableMethods.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
 #include "script/asmMachine.h"
 #include "script/asmVar.h"
 #include "script/asmVarReg.h"
-#include "scriptlib/DrawableMethods.h"
 
 asmClass* asmClassMenu::ClassDescriptor = nullptr;
 

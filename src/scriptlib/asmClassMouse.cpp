@@ -9,10 +9,10 @@
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
+#include "scene/ScriptLookup.h"
 #include "scene/xqButton.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassMouse::ClassDescriptor = nullptr;
 

@@ -9,11 +9,11 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "scene/DrawableMethods.h"
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
-#include "scriptlib/DrawableMethods.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassObraz::ClassDescriptor = nullptr;
 

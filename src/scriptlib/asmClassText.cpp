@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/SceneManager.h"
+#include "scene/DrawableMethods.h"
+#include "scene/ScriptLookup.h"
 #include "scene/xqFont.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
-#include "scriptlib/DrawableMethods.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassText::ClassDescriptor = nullptr;
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
 #include "script/asmVarReg.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* asmClassVector::ClassDescriptor = nullptr;
 
@@ -59,6 +59,8 @@ void asmClassVector::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDesc
 asmClassObj* asmClassVector::Create(asmClass* descriptor, const char* name) {
   return new asmClassVector(descriptor, name);
 }
+
+asmClassVector* GetVectorVar(const char* name) { return GetVarOfKind<asmClassVector>(name, "not a vector:"); }
 
 void asmClassVector::CallBuiltIn(int index) {
   switch (index) {

@@ -72,3 +72,7 @@ class asmClassVector : public asmClassObj {
   xqVector<int> ints;
   xqVector<float> reals;
 };
+
+// The "vector" object under name. No object is "no such var:", an object of another kind is
+// the fatal script error "not a vector:" with the name.
+asmClassVector* GetVectorVar(const char* name);

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "BuiltinObjectKit.h"
-#include "MethodTableKit.h"
+#include "scriptlib/BuiltinObjectKit.h"
+#include "scriptlib/MethodTableKit.h"
 #include "engine/GraphAPI.h"
 #include "engine/xqCanvas.h"
 #include "scene/xqPathFinder.h"

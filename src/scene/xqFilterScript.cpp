@@ -3,10 +3,10 @@
 // back as reals; every object a method takes must name a drawable.
 #include "engine/Obraz.h"
 #include "foundation/WrapMath.h"
+#include "scene/ScriptLookup.h"
 #include "scene/xqFilter.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* xqFilter::ClassDescriptor = nullptr;
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "script/BuiltinSupport.h"
+#include "script/ScriptError.h"
 
 class Animacja;
 class asmClassObj;
-class asmClassVector;
 class Obraz;
 class xqFont;
 class xqPathFinder;
@@ -18,12 +18,17 @@ class xqTekst;
 asmClassObj* FindScriptVar(const char* name);
 // The object under name; none is the fatal script error "no such var:" with the name.
 asmClassObj* GetScriptVar(const char* name);
+// The object under name as a T; none is "no such var:", another kind the fatal script error
+// wrongKind with the name (the getters below, and those of the classes above the scene).
+template <class T>
+T* GetVarOfKind(const char* name, const char* wrongKind) {
+  T* object = dynamic_cast<T*>(GetScriptVar(name));
+  if (object == nullptr) ScriptError(wrongKind, name != nullptr ? name : "");
+  return object;
+}
 // The drawable under name. No object is "no such var:", an object of another kind (a value,
 // a timer, a sound, ...) is the fatal script error "not an image:" with the name.
 Obraz* GetImageVar(const char* name);
-// The "vector" object under name. No object is "no such var:", an object of another kind is
-// the fatal script error "not a vector:" with the name.
-asmClassVector* GetVectorVar(const char* name);
 // The animation under name. No object is "no such var:", an object of another kind the fatal
 // script error "not an animation:" with the name.
 Animacja* GetAnimationVar(const char* name);

@@ -1,5 +1,5 @@
 // Lookup of script-named objects for the built-in methods, with the check of their kind.
-#include "scriptlib/ScriptLookup.h"
+#include "scene/ScriptLookup.h"
 
 #include <string>
 
@@ -12,7 +12,6 @@
 #include "script/ScriptError.h"
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
-#include "scriptlib/asmClassVector.h"
 
 asmClassObj* FindScriptVar(const char* name) {
   if (asmInterpreter::Current == nullptr) return nullptr;
@@ -25,25 +24,11 @@ asmClassObj* GetScriptVar(const char* name) {
   return found;
 }
 
-namespace {
-
-// The object under name as a T; none is "no such var:", another kind the error given.
-template <class T>
-T* GetVarOfKind(const char* name, const char* wrongKind) {
-  T* object = dynamic_cast<T*>(GetScriptVar(name));
-  if (object == nullptr) ScriptError(wrongKind, name != nullptr ? name : "");
-  return object;
-}
-
-}  // namespace
-
 Obraz* GetImageVar(const char* name) { return GetVarOfKind<Obraz>(name, "not an image:"); }
 
 xqTekst* GetTextVar(const char* name) { return GetVarOfKind<xqTekst>(name, "not a text:"); }
 
 xqFont* GetFontVar(const char* name) { return GetVarOfKind<xqFont>(name, "not a font:"); }
-
-asmClassVector* GetVectorVar(const char* name) { return GetVarOfKind<asmClassVector>(name, "not a vector:"); }
 
 Animacja* GetAnimationVar(const char* name) { return GetVarOfKind<Animacja>(name, "not an animation:"); }
 

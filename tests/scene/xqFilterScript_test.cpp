@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "BuiltinObjectKit.h"
-#include "MethodTableKit.h"
+#include "scriptlib/BuiltinObjectKit.h"
+#include "scriptlib/MethodTableKit.h"
 #include "engine/GraphAPI.h"
 #include "scene/xqFilter.h"
 #include "scriptlib/asmClassObraz.h"

@@ -5,11 +5,11 @@
 
 #include "engine/xqCanvas.h"
 #include "scene/Animacja.h"
+#include "scene/DrawableMethods.h"
+#include "scene/ScriptLookup.h"
 #include "scene/xqPathFinder.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
-#include "scriptlib/DrawableMethods.h"
-#include "scriptlib/ScriptLookup.h"
 
 asmClass* xqPathFinder::ClassDescriptor = nullptr;
 

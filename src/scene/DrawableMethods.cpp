@@ -1,9 +1,9 @@
 // The built-in methods shared by the script classes of drawables.
-#include "scriptlib/DrawableMethods.h"
+#include "scene/DrawableMethods.h"
 
 #include "engine/Obraz.h"
+#include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
-#include "scriptlib/ScriptLookup.h"
 
 namespace {
 
