@@ -16,7 +16,7 @@
 // filter. A drawable is linked to at most one filter.
 //
 // The filter is itself the script class "filter": its method table and dispatch live in
-// scriptlib/xqFilterScript.cpp.
+// xqFilterScript.cpp.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -97,7 +97,7 @@ class xqFilter : public asmClassObj, public FilterLink {
   xqFilter(const xqFilter&) = delete;
   xqFilter& operator=(const xqFilter&) = delete;
 
-  // The script class "filter" (scriptlib/xqFilterScript.cpp).
+  // The script class "filter" (xqFilterScript.cpp).
   void CallBuiltIn(int index) override;
   static asmClass* ClassDescriptor;
   static void CreateClassDescriptor();

@@ -99,7 +99,7 @@ class xqPathFinder : public Obraz, public WalkLink {
   // and leaves the scene list.
   ~xqPathFinder() override;
 
-  // ---- script type "path" (scriptlib/xqPathFinderScript.cpp) ----
+  // ---- script type "path" (xqPathFinderScript.cpp) ----
   void CallBuiltIn(int index) override;
   static asmClass* ClassDescriptor;
   static void CreateClassDescriptor();
