@@ -266,8 +266,10 @@ void xqFilter::Place() {
   const long long posX = target->GetPosX(), posY = target->GetPosY();
   switch (pivot) {
     case PIVOT_CENTRE:
-      result.x = SaturateToInt((width - result.w) / 2 + screenX);
-      result.y = SaturateToInt((height - result.h) / 2 + screenY);
+      // Halves count in real numbers and round up: an odd difference of sizes is rounded, not
+      // cut, and an unchanged picture stays where it is, at negative places too.
+      result.x = SaturatingTrunc(std::floor(static_cast<double>(width - result.w) / 2.0 + static_cast<double>(screenX) + 0.5));
+      result.y = SaturatingTrunc(std::floor(static_cast<double>(height - result.h) / 2.0 + static_cast<double>(screenY) + 0.5));
       break;
     case PIVOT_SCALE:
       result.x = SaturateToInt(posX + RoundToInt(static_cast<double>(screenX - posX) * zoomX));

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL/SDL_ttf.h>
 
@@ -187,8 +188,8 @@ void xqTekst::CreateTxt(int r, int g, int b) {
   int w = 0, h = 0;
   // SDL 1.2 keeps a surface's pitch in 16 bits: a picture wider or taller than the graphics
   // layer's limit would be written past its buffer, so such a text is not rendered.
-  if (ttf != nullptr && TTF_SizeUTF8(ttf, shown, &w, &h) == 0 && w <= GraphAPI::MaxSurfaceSide &&
-      h <= GraphAPI::MaxSurfaceSide) {
+  if (ttf != nullptr && std::strlen(shown) <= static_cast<size_t>(MaxRenderedLength) &&
+      TTF_SizeUTF8(ttf, shown, &w, &h) == 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide) {
     SDL_Color colour;
     colour.r = static_cast<Uint8>(r);
     colour.g = static_cast<Uint8>(g);

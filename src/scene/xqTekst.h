@@ -53,6 +53,10 @@ public:
   // Renders the whole text once as one picture in that colour, at the screen position; an
   // empty text leaves none, a failed rendering a picture without surface.
   virtual void CreateTxt(int r, int g, int b);
+  // The longest text (in bytes) handed to SDL_ttf: it converts the whole text on the stack,
+  // and a longer one would be wider than the largest picture side anyway. A longer text gets
+  // no rendered picture, as one too wide does.
+  static const int MaxRenderedLength = 65536;
   virtual void FreeTxt();
   // The text read as a decimal number (atoi); 0 when empty or unset.
   virtual int GetInt();

@@ -110,6 +110,28 @@ TEST_F(FilterTest, ZoomIsPlacedByThePivotRule) {
   }
 }
 
+// Centring counts halves in real numbers: 40 x 20 at (100, 50) zoomed by 0.55 is 22 x 11,
+// placed at (100 + 9, 50 + 4.5), rounded to (109, 55); halves round up at negative places too.
+TEST_F(FilterTest, CentringRoundsAnOddDifferenceOfSizes) {
+  struct Row {
+    int x, y;
+    double zoom;
+    Rect expected;
+  } rows[] = {
+      {100, 50, 0.55, {109, 55, 22, 11}},
+      {-100, -50, 0.55, {-91, -45, 22, 11}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "at " << row.x << ", " << row.y);
+    auto target = Picture(row.x, row.y, 40, 20, kRed);
+    xqFilter f;
+    f.SetPivotType(xqFilter::PIVOT_CENTRE);
+    f.Link(target.get());
+    f.SetZoom(row.zoom);
+    EXPECT_EQ(RectOf(f.GetResultImage()), row.expected);
+  }
+}
+
 TEST_F(FilterTest, PivotTwoTurnsAboutThePositionPoint) {
   // 40 x 20, left half red, right half blue, position point at its top-left corner. Turned by
   // 90 degrees (counter-clockwise on screen) about that corner it stands above the point, the

@@ -242,6 +242,32 @@ TEST_F(TextTest, TooLongToRenderLeavesAPictureWithoutSurface) {
   text.Draw();
 }
 
+// Texts of megabytes, set or loaded from a file: SDL_ttf is never handed one (it converts the
+// whole text on its stack), and a text just within the bound is still measured.
+TEST_F(TextTest, HugeTextsSetOrLoadedGetNoPicture) {
+  const std::string huge(5 * 1024 * 1024, 'W');
+  xqTekst text(huge.c_str());
+  text.CreateTxt(255, 255, 255);
+  ASSERT_NE(text.GetRenderedPicture(), nullptr);
+  EXPECT_EQ(text.GetRenderedPicture()->img, nullptr);
+  text.Draw();
+
+  char folder[] = "/tmp/ruv-text-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/huge.txt";
+  std::ofstream(path) << huge;
+  xqTekst loaded("");
+  loaded.LoadText(path.c_str(), 255, 255, 255);
+  EXPECT_EQ(TextOf(loaded).size(), huge.size());
+  ASSERT_NE(loaded.GetRenderedPicture(), nullptr);
+  EXPECT_EQ(loaded.GetRenderedPicture()->img, nullptr);
+  std::filesystem::remove_all(folder);
+
+  xqTekst dots(std::string(xqTekst::MaxRenderedLength, '.').c_str());
+  dots.CreateTxt(255, 255, 255);
+  ASSERT_NE(dots.GetRenderedPicture(), nullptr);
+}
+
 TEST_F(TextTest, ComposedGlyphsDrawAsTheGlyphsThemselves) {
   // Two lines whose glyphs overlap (taller than the line step), a tab and characters the font
   // has no glyph for.
