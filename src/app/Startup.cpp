@@ -26,6 +26,7 @@ int SDL_main(int, char**) {
   // request (SDL_Init keeps a handler that is already set), and every line printed is out
   // at once, so a process that dies or is killed leaves what it said.
   platform::WatchQuitSignals();
+  QuitPendingHook = &platform::QuitPending;
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;
   document.Load("configs/ruv_config");  // a missing file leaves every key at its default

@@ -95,7 +95,8 @@ void Dzwieki::Load(const char* path) {
   fileName = path;
   FreeChunk();
   if (!preload || !path) return;
-  SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+  SDL_RWops* stream = nullptr;
+  GraphAPI::OpenFileRW(stream, path);
   chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   if (chunk) heldChunk.reset(chunk, FreeHeldChunk);
   FinishLoad();

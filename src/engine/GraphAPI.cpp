@@ -3,6 +3,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/PixelAccess.h"
 #include "foundation/ProcessEnd.h"
+#include "foundation/TextHelpers.h"
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_mixer.h>
@@ -360,10 +361,18 @@ SDL_Surface* GraphAPI::Convert(const Image* image, const Image* model) {
 
 void GraphAPI::LoadImage(Image* image, const char* path) {
   if (!image) return;
-  AdoptDecoded(image, path ? IMG_Load(path) : nullptr);
+  SDL_RWops* file = nullptr;
+  OpenFileRW(file, path);
+  AdoptDecoded(image, file ? IMG_Load_RW(file, 1) : nullptr);
 }
 
-void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) { handle = path ? SDL_RWFromFile(path, "r") : nullptr; }
+void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
+  handle = nullptr;
+  std::FILE* file = OpenFileToRead(path);
+  if (file == nullptr) return;
+  handle = SDL_RWFromFP(file, SDL_TRUE);
+  if (handle == nullptr) std::fclose(file);
+}
 
 void GraphAPI::LoadImageRW(Image* image, SDL_RWops*& handle) {
   if (!image || !handle) return;

@@ -54,6 +54,8 @@ class GraphAPI {
   // ---- loading ----
   // A missing or undecodable file leaves the record empty (no surface, NONFIRST, rectangle 0).
   static void LoadImage(Image* image, const char* path);
+  // The regular file at path opened for reading (OpenFileToRead) as an SDL stream that closes
+  // the file; null for anything else. Pictures, sounds, music and fonts are read through it.
   static void OpenFileRW(SDL_RWops*& handle, const char* path);
   static void LoadImageRW(Image* image, SDL_RWops*& handle);
 

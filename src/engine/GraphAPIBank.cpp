@@ -13,6 +13,8 @@
 
 #include "engine/GraphAPI.h"
 #include "engine/PixelAccess.h"
+#include "foundation/ProcessEnd.h"
+#include "foundation/TextHelpers.h"
 
 using pixels::Rgba;
 using pixels::ScopedLock;
@@ -134,7 +136,8 @@ bool EncodeW16(const Image* image, std::vector<unsigned char>& out) {
       image, [&](Uint32, const Rgba& c) { alphas.Add(static_cast<uint32_t>(c.a)); }, [&] { alphas.EndRow(); });
 }
 
-long FileLength(FILE* file) {
+// Leaves the file at its start.
+long LengthFromStart(FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
   const long length = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
@@ -168,7 +171,7 @@ int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
     file = std::fopen(path, "r+b");
     if (file) {
       unsigned char countBytes[4];
-      if (FileLength(file) < 4 || std::fread(countBytes, 1, 4, file) != 4) {
+      if (LengthFromStart(file) < 4 || std::fread(countBytes, 1, 4, file) != 4) {
         std::fclose(file);
         file = nullptr;
       } else {
@@ -285,6 +288,7 @@ class BankReader {
   int ReadRuv() {
     const unsigned char* p = data_ + 4;
     while (count_ < capacity_ && static_cast<size_t>(end_ - p) >= kHeaderSize) {
+      EndIfQuitPending();
       const RecordHeader h = ReadHeader(p);
       const unsigned char* runs = p + kHeaderSize;
       const unsigned char* next = ScanRuns(runs, end_, 6, 2, h.pixels);
@@ -311,6 +315,7 @@ class BankReader {
   int ReadW16() {
     const unsigned char* p = data_ + 4;
     while (count_ < capacity_ && static_cast<size_t>(end_ - p) >= kHeaderSize + 4) {
+      EndIfQuitPending();
       const RecordHeader h = ReadHeader(p);
       const unsigned char* lengthField = p + kHeaderSize;
       const uint32_t planeLength = Get32(lengthField);
@@ -355,10 +360,9 @@ class BankReader {
 };
 
 bool ReadWholeBank(const char* path, std::vector<unsigned char>& bytes) {
-  if (!path) return false;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenFileToRead(path);
   if (!file) return false;
-  const long length = FileLength(file);
+  const long length = LengthFromStart(file);
   bool ok = length >= 0;
   if (ok && length > 0) {
     bytes.resize(static_cast<size_t>(length));
@@ -371,8 +375,7 @@ bool ReadWholeBank(const char* path, std::vector<unsigned char>& bytes) {
 }  // namespace
 
 int GraphAPI::GetImagesNo(const char* path) {
-  if (!path) return 0;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenFileToRead(path);
   if (!file) return 0;
   unsigned char bytes[4];
   const bool ok = std::fread(bytes, 1, 4, file) == 4;

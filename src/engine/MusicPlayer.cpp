@@ -47,7 +47,8 @@ Mix_MusicType TypeOfExtension(const char* path) {
 // mixer sees them.
 Mix_Music* OpenMusic(const char* path, SDL_RWops*& file) {
   file = nullptr;
-  SDL_RWops* source = SDL_RWFromFile(path, "rb");
+  SDL_RWops* source = nullptr;
+  GraphAPI::OpenFileRW(source, path);
   if (source == nullptr) return nullptr;
   char header[kMusicHeaderBytes];
   if (SDL_RWread(source, header, 1, kMusicHeaderBytes) != kMusicHeaderBytes ||

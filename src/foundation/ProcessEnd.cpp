@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 void (*EndProcessHook)(int code) = nullptr;
+bool (*QuitPendingHook)() = nullptr;
 
 void EndProcess(int code) {
   std::fflush(stdout);

@@ -8,3 +8,14 @@
 [[noreturn]] void EndProcess(int code);
 
 extern void (*EndProcessHook)(int code);
+
+// Whether a quit was asked for (Ctrl+C, SIGTERM) and not taken yet: start-up points it at the
+// platform's answer; null (the default) is never.
+extern bool (*QuitPendingHook)();
+
+// Readers of outside input (tables, tag-tree documents, animation descriptions, image banks,
+// script sources) call this at every record: a pending quit ends the process here with 0, as
+// a quit does, so a load of any size never holds it up.
+inline void EndIfQuitPending() {
+  if (QuitPendingHook != nullptr && QuitPendingHook()) EndProcess(0);
+}

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/ProcessEnd.h"
+
 namespace {
 
 // The end of a line's text: its first NUL byte, or the end of the line.
@@ -17,6 +19,7 @@ template <class LineFn>
 void ForEachLine(const char* p, const char* stop, LineFn line)
 {
     while (p < stop) {
+        EndIfQuitPending();
         const void* feed = std::memchr(p, '\n', static_cast<size_t>(stop - p));
         const char* end = feed != nullptr ? static_cast<const char*>(feed) : stop;
         if (!line(p, end))
@@ -43,6 +46,7 @@ public:
     // A cell of the last row (a first row is made when there is none).
     void Cell(const std::string& text)
     {
+        EndIfQuitPending();
         if (rows.empty())
             NewRow();
         pending.push_back(new xqString(text.c_str()));

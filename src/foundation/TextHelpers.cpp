@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
@@ -294,17 +296,51 @@ void SplitPath(xqString& dir, xqString& file, const char* path)
     dir.AssignMid(whole, 0, dirLength);
 }
 
-static bool IsRegularFile(const char* path)
+std::FILE* OpenFileToRead(const char* path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    // Opened without waiting (a named pipe without a writer would block the open), then looked
+    // at through the open descriptor, so nothing can be swapped in between.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+std::FILE* OpenFileToWrite(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 
 bool FileExists(const char* path)
 {
-    if (path == nullptr || !IsRegularFile(path))
-        return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenFileToRead(path);
     if (file == nullptr)
         return false;
     std::fclose(file);
@@ -323,9 +359,7 @@ long FileLength(std::FILE* file)
 
 std::FILE* OpenWholeFile(const char* path, long* size)
 {
-    if (path == nullptr || !IsRegularFile(path))
-        return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenFileToRead(path);
     if (file == nullptr)
         return nullptr;
     long length = FileLength(file);
@@ -358,9 +392,7 @@ char* ReadWholeFile(const char* path, int* length)
 
 bool WriteWholeFile(const char* path, const char* data, int n)
 {
-    if (path == nullptr)
-        return false;
-    std::FILE* file = std::fopen(path, "wb");
+    std::FILE* file = OpenFileToWrite(path);
     if (file == nullptr)
         return false;
     bool written = true;

@@ -65,8 +65,17 @@ int IntToText(char* buffer, int value);
 // A new array (delete[]) of kIntTextSize bytes holding IntToText of value.
 char* IntToNewText(int value);
 
-// Paths and files. Only regular files count: a directory is neither found nor read.
+// Paths and files. Only regular files count: a directory, a named pipe or a device is neither
+// found nor read (a pipe or a device would block a reader or never end).
 void SplitPath(xqString& dir, xqString& file, const char* path);
+// Every reader of the engine opens its files here: the regular file at path, opened for reading
+// (binary) from its start, without ever waiting; null for a missing or unreadable path and for
+// anything that is not a regular file.
+std::FILE* OpenFileToRead(const char* path);
+// The file at path created or emptied for writing (binary), without ever waiting; null when it
+// cannot be made, and for a path naming anything but a regular file (a named pipe would block
+// the writer, a device is not a file).
+std::FILE* OpenFileToWrite(const char* path);
 bool FileExists(const char* path);
 // Size of an open file; leaves it positioned at its end.
 long FileLength(std::FILE* file);

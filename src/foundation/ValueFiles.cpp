@@ -59,7 +59,7 @@ bool ScanFloat(std::FILE* file, float& out)
 // Opens a regular file for reading; null otherwise (on Linux a folder opens for reading).
 std::FILE* OpenForReading(const char* path)
 {
-    return path != nullptr && FileExists(path) ? std::fopen(path, "r") : nullptr;
+    return OpenFileToRead(path);
 }
 
 template <class T, class Scan>
@@ -111,9 +111,7 @@ bool ReadFileLine(std::FILE* file, char* out, int keep)
 
 int WriteTextFile(const char* text, const char* path)
 {
-    if (path == nullptr)
-        return 0;
-    std::FILE* file = std::fopen(path, "w");
+    std::FILE* file = OpenFileToWrite(path);
     if (file == nullptr)
         return 0;
     if (text != nullptr)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 
 int xqBase::depthCounter = 0;
@@ -181,6 +182,7 @@ void xqBase::Parse(const char* data, int length)
                 state = Closing;
                 break;
             }
+            EndIfQuitPending();
             r->current = Append(new xqBase(r->current, "", ""));
             tagName.clear();
             if (c == '>') {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
@@ -44,6 +45,7 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
   if (description.fileCount > 0) {
     // Image files, relative to the working folder, not scaled.
     for (const std::string& name : description.files) {
+      EndIfQuitPending();
       Image* image = new Image();
       GraphAPI::LoadImage(image, name.c_str());
       images.emplace_back(image);
@@ -58,6 +60,7 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
       int count = Holds(bank.c_str(), ".w16") ? GraphAPI::LoadW16(read, bank.c_str())
                                               : GraphAPI::LoadRuv(read, bank.c_str());
       for (int i = 0; i < count; i++) {
+        EndIfQuitPending();
         if (scaled) {
           fx = Fraction(sx * static_cast<float>(read[i]->w));
           fy = Fraction(sy * static_cast<float>(read[i]->h));
@@ -76,6 +79,7 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
     action->SetLoop(entry.loop ? 1 : 0);
     action->SetHide(entry.hide ? 1 : 0);
     for (const AnimationDescription::Frame& frame : entry.frames) {
+      EndIfQuitPending();
       int x = frame.x, y = frame.y;
       if (scaled) {
         x = ScaleOffset(fx, sx, x);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 
 namespace {
@@ -27,6 +28,7 @@ std::vector<TagAt> FindAll(const char* text, const char* pattern) {
       start++;
       continue;
     }
+    EndIfQuitPending();
     int value = start + patternLength;
     while (IsBlankChar(text[value])) value++;
     found.push_back({start, value});
@@ -112,8 +114,10 @@ void ParseText(const char* text, AnimationDescription& out) {
     AnimationDescription::Action& action = out.actions.back();
     action.hasName = ScanWordValue(text, a, action.name) >= 0;
     while (firstFrame < frameTags.size() && frameTags[firstFrame].start < a) firstFrame++;
-    for (size_t f = firstFrame; f < frameTags.size() && frameTags[f].value < b - 5; f++)
+    for (size_t f = firstFrame; f < frameTags.size() && frameTags[f].value < b - 5; f++) {
+      EndIfQuitPending();
       action.frames.push_back(ReadFrame(text, frameTags[f].value));
+    }
   }
 
   // Flags and sounds go to the first action of their name.

@@ -29,7 +29,14 @@ void xqFont::Open(const char* path, int pointSize) {
     std::printf("TTF_OpenFont: point size %d is larger than %d\n", pointSize, MaxPointSize);
     return;
   }
-  font = path ? TTF_OpenFont(path, pointSize) : nullptr;
+  // Only a regular file is read (a named pipe would block): anything else is a missing font.
+  SDL_RWops* source = nullptr;
+  GraphAPI::OpenFileRW(source, path);
+  if (source == nullptr) {
+    std::printf("TTF_OpenFont: Couldn't open %s\n", path != nullptr ? path : "");
+    return;
+  }
+  font = TTF_OpenFontRW(source, 1, pointSize);
   if (!font) std::printf("TTF_OpenFont: %s\n", TTF_GetError());
 }
 

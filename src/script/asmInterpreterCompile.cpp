@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/ScriptError.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 #include "script/BuiltinSupport.h"
@@ -358,6 +359,7 @@ void asmInterpreter::CompileTokens() {
 }
 
 void asmInterpreter::CompileSourceLine(const char* line, size_t length) {
+  EndIfQuitPending();
   // A carriage return directly before the line feed is dropped (text-mode reading).
   if (length >= 2 && line[length - 1] == '\n' && line[length - 2] == '\r') {
     crlfLine_.assign(line, length - 2);

@@ -7,6 +7,7 @@
 #include "engine/MouseCursor.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/TextHelpers.h"
 #include "scene/MotionPoint.h"
 #include "scene/xqTekst.h"
 #include "tools/ToolMessage.h"
@@ -255,7 +256,7 @@ void zorv2Game::RecallFields() {
   const char* memories[2] = {PathMemoryFile, FileMemoryFile};
   xqTekst* fields[2] = {pathField, fileField};
   for (int i = 0; i < 2; i++) {
-    std::FILE* file = std::fopen(memories[i], "rb");
+    std::FILE* file = OpenFileToRead(memories[i]);
     if (file == nullptr) continue;
     char text[kRecalledLength + 1];
     const size_t read = std::fread(text, 1, kRecalledLength, file);

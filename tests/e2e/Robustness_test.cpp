@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -122,6 +123,54 @@ TEST(RobustnessE2E, AnEndlessScriptLoopEndsOnInterruptAndTerminate) {
         }
       }
     }
+  }
+}
+
+// Every file-reading method given a named pipe (which no writer ever opens) answers as for a
+// missing file, at once: the same output and exit code as a run where the name names nothing.
+TEST(RobustnessE2E, ANamedPipeIsAMissingFileForEveryReader) {
+  struct Case {
+    const char* what;
+    const char* file;    // the name given, made a named pipe in one run and absent in the other
+    const char* script;  // loads it and shows what it got
+    const char* description = "";  // "g.zrv", when given, naming the file as its image bank
+  } cases[] = {
+      {"img", "f.png", "new img, x\npush \"f.png\"\ncall x, load\ncall x, getw\npop n\ncall n, print\n"},
+      {"text loadtxt", "f.txt",
+       "new text, x\npush \"f.txt\"\npush 1\npush 2\npush 3\ncall x, loadtxt\ncall x, get\npop s\ncall s, print\n"},
+      {"text picture", "f.png", "new text, x\npush \"f.png\"\ncall x, load\ncall x, getw\npop n\ncall n, print\n"},
+      {"font", "f.ttf", "new font, x\npush \"f.ttf\"\npush 12\ncall x, load\ncall x, getsize\npop n\ncall n, print\n"},
+      {"int", "f.int", "new int, x\npush \"f.int\"\npush 7\ncall x, load\ncall x, print\n"},
+      {"real", "f.real", "new real, x\npush \"f.real\"\npush 1.5\ncall x, load\ncall x, print\n"},
+      {"string", "f.str", "new string, x\npush \"f.str\"\npush \"none\"\ncall x, load\ncall x, print\n"},
+      {"path", "f.ptf",
+       "new path, x\npush \"f.ptf\"\npush 10\npush 10\npush 2.0\npush 0\ncall x, build\npush 1\npush 1\n"
+       "call x, iswayto\npop n\ncall n, print\n"},
+      {"anima", "f.zrv", "new anima, x\npush \"f.zrv\"\ncall x, load\ncall x, nofactions\npop n\ncall n, print\n"},
+      {"menu", "f.db", "new menu, x\npush \"f.db\"\ncall x, load\ncall x, getid\npop n\ncall n, print\n"},
+      {"vector", "f.vec", "new vector, x\npush \"f.vec\"\ncall x, load\ncall x, size\npop n\ncall n, print\n"},
+      {"db", "f.tab", "new db, x\npush \"f.tab\"\ncall x, load\n"},
+      {"snd", "f.wav", "new snd, x\npush \"f.wav\"\ncall x, load\ncall x, loaded\npop n\ncall n, print\n"},
+      {"music", "f.ogg", "push \"f.ogg\"\ncall engine, loadmusic\ncall engine, getactmusic\npop s\ncall s, print\n"},
+      {"image bank", "f.ruv", "new anima, x\npush \"g.zrv\"\ncall x, load\ncall x, getw\npop n\ncall n, print\n",
+       "<delay> 1\n<files> 1 f.ruv\n<action> a\n\t<f> 0 f 0 0\n</action>\n"},
+      {"configuration", "configs/ruv_config", "mov n, 1\ncall n, print\n"},
+      {"script source", "scripts/main.asm", ""},
+  };
+  for (const Case& c : cases) {
+    ruvtest::RunResult runs[2];
+    for (int piped = 0; piped < 2; piped++) {
+      ruvtest::GameFolder folder;
+      folder.SetConfig(kConfig320);
+      folder.SetScript("main.asm", std::string("new int, n\nnew string, s\n") + c.script);
+      if (c.description[0] != '\0') folder.WriteFile("g.zrv", c.description);
+      folder.RemoveFile(c.file);
+      if (piped) ASSERT_EQ(mkfifo((folder.Path() + "/" + c.file).c_str(), 0600), 0);
+      runs[piped] = folder.Run(30);
+      EXPECT_FALSE(runs[piped].timedOut) << c.what << (piped ? " piped" : " missing");
+    }
+    EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
+    EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "support/ChildRun.h"
 #include "support/DrawingKit.h"
 
 using ruvtest::MakePicture;
@@ -356,6 +357,27 @@ TEST_F(BankTest, EverySeedOfTheFuzzCorpusReadsSafely) {
   }
   closedir(folder);
   EXPECT_GT(seeds, 5);
+}
+
+// A quit asked for while a bank is read ends the process with 0 at the next picture.
+TEST_F(BankTest, APendingQuitEndsTheReader) {
+  Image a;
+  MakePicture(&a, 0, 0, 2, 2, RGBA{1, 2, 3, 255});
+  Image* pictures[] = {&a, &a};
+  for (bool w16 : {false, true}) {
+    const std::string path = Path(w16 ? "two.w16" : "two.ruv");
+    if (w16)
+      GraphAPI::SaveW16Images(pictures, path.c_str(), 2);
+    else
+      GraphAPI::SaveRuvImages(pictures, path.c_str(), 2);
+    ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+      Image** images = nullptr;
+      w16 ? GraphAPI::LoadW16(images, path.c_str()) : GraphAPI::LoadRuv(images, path.c_str());
+      std::printf("returned");
+    });
+    EXPECT_EQ(r.exitCode, 0) << w16;
+    EXPECT_EQ(r.out, "") << w16;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -176,6 +180,38 @@ TEST(TableText, StructuredFormErrorsGiveTheirState)
         ASSERT_NE(error.message, nullptr) << c.text;
         EXPECT_STREQ(error.message, c.message) << c.text;
         EXPECT_EQ(error.state, c.state) << c.text;
+    }
+}
+
+// A quit asked for while a table is read ends the process with 0 at the reader's next line,
+// whichever form it reads; without one the reader returns.
+TEST(TableText, APendingQuitEndsEveryReader)
+{
+    const std::string text = "#;\na;b\nc;d\n";
+    const std::vector<std::function<void()>> readers = {
+        [&] {
+            char separator = 0;
+            ReadSeparated(text, separator);
+        },
+        [&] { ReadBlankSeparated(text); },
+        [&] {
+            TableRows rows;
+            tabletext::StructuredError error;
+            tabletext::ReadStructured(text.data(), text.size(), rows, error);
+        },
+    };
+    for (size_t i = 0; i < readers.size(); i++) {
+        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+            readers[i]();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.exitCode, 0) << i;
+        EXPECT_EQ(r.out, "") << i;
+        r = ruvtest::RunInChild([&] {
+            readers[i]();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.out, "returned") << i;
     }
 }
 

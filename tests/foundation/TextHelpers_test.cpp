@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -271,6 +275,44 @@ TEST_F(FileHelpersTest, WholeFilesRoundTripAndOnlyRegularFilesCount)
     EXPECT_FALSE(FileExists(nullptr));
     EXPECT_FALSE(WriteWholeFile(dir.c_str(), "x", 1));
     EXPECT_FALSE(WriteWholeFile((dir + "/no/such/dir").c_str(), "x", 1));
+}
+
+// A named pipe (with or without a writer), a device and a folder are no files: opening one
+// for reading or writing answers at once with nothing, where a plain open would wait for the
+// other end of the pipe for ever. A regular file opens from its start.
+TEST_F(FileHelpersTest, OnlyRegularFilesOpenAndNothingWaits)
+{
+    const std::string pipe = Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null"), dir}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(OpenFileToRead(path.c_str()), nullptr);
+        EXPECT_FALSE(FileExists(path.c_str()));
+        EXPECT_EQ(ReadWholeFile(path.c_str()), nullptr);
+        EXPECT_EQ(OpenFileToWrite(path.c_str()), nullptr);
+        EXPECT_FALSE(WriteWholeFile(path.c_str(), "x", 1));
+    }
+    // A pipe with a reader waiting at the other end is refused as well.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(OpenFileToWrite(pipe.c_str()), nullptr);
+    EXPECT_EQ(OpenFileToRead(pipe.c_str()), nullptr);
+    close(reader);
+
+    EXPECT_EQ(OpenFileToRead(nullptr), nullptr);
+    EXPECT_EQ(OpenFileToRead(""), nullptr);
+    const std::string path = Write("plain.txt", "abc");
+    std::FILE* file = OpenFileToRead(path.c_str());
+    ASSERT_NE(file, nullptr);
+    char text[4] = {};
+    EXPECT_EQ(std::fread(text, 1, 3, file), 3u);
+    EXPECT_STREQ(text, "abc");
+    std::fclose(file);
+    file = OpenFileToWrite(path.c_str());  // emptied
+    ASSERT_NE(file, nullptr);
+    std::fputs("z", file);
+    std::fclose(file);
+    EXPECT_EQ(Read(path), "z");
 }
 
 TEST(TextHelpersTest, GridsAndShuffle)

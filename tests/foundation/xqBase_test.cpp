@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TempFolderTest.h"
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -318,6 +320,19 @@ TEST(xqBase, DeletingNeverLeavesACursorOnADeletedNode)
     doc.FindAndDelete("c");
     doc.FindAndDelete("nothing");
     EXPECT_EQ(Describe(doc), "0 r|~\n1 b|~\n");
+}
+
+// A quit asked for while a document is parsed ends the process with 0 at the next node.
+TEST_F(Documents, APendingQuitEndsTheParse)
+{
+    const std::string path = Write("doc.db", "<r>\n\t<a> 1 </a>\n\t<b> 2 </b>\n</r>\n");
+    ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+        xqBase document;
+        document.Load(path.c_str());
+        std::printf("returned");
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -177,6 +180,22 @@ TEST(AnimationDescription, DamagedTextsGiveWhatCouldBeRead) {
     EXPECT_FALSE(read.actions.empty()) << text;
     WriteAnimationDescription(read);
   }
+}
+
+// A quit asked for while a description is read ends the process with 0 at the next tag.
+TEST(AnimationDescription, APendingQuitEndsTheReader) {
+  const std::string text = "<delay> 1 <files> 0 x.ruv <action> a <f> -1 f 0 0 <f> -1 g 0 0";
+  ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+    Parse(text);
+    std::printf("returned");
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  r = ruvtest::RunInChild([&] {
+    Parse(text);
+    std::printf("returned");
+  });
+  EXPECT_EQ(r.out, "returned");
 }
 
 }  // namespace

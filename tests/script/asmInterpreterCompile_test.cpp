@@ -1,9 +1,14 @@
 // The compiler: tokenizing, operand kinds, labels, scopes, declarations and compile errors.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "foundation/ProcessEnd.h"
+#include "platform/QuitSignal.h"
 #include "script/asmInterpreter.h"
 #include "support/ScriptRun.h"
 
@@ -311,6 +316,22 @@ TEST(ScriptCompiler, MalformedSourcesEndWithAMessage) {
     EXPECT_EQ(r.signal, 0) << "round " << round;
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << "round " << round;
   }
+}
+
+// A quit asked for while a script source is compiled ends the process with 0 at the next line.
+TEST(ScriptCompiler, APendingQuitEndsTheCompiler) {
+  ruvtest::ScriptFolder folder;
+  folder.SetScript("main.asm", "new int, n\nmov n, 5\ncall n, print\n");
+  ruvtest::ScriptResult r = ruvtest::RunInterpreter(folder, [](asmInterpreter& interpreter) {
+    // The chain start-up makes: the signal handler's request, seen through the hook.
+    platform::WatchQuitSignals();
+    QuitPendingHook = &platform::QuitPending;
+    raise(SIGINT);
+    interpreter.Load();
+    std::printf("returned");
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ProcessEnd.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -49,6 +51,15 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+// RunInChild with a quit pending when `body` starts: long work that looks at the pending quit
+// ends the child with 0 there, before `body` returns.
+inline ChildResult RunInChildWithQuitPending(const std::function<void()>& body) {
+  return RunInChild([&body] {
+    QuitPendingHook = [] { return true; };
+    body();
+  });
 }
 
 }  // namespace ruvtest
