@@ -4,6 +4,7 @@
 // xqButton is the button; the scene list reaches it only through these operations.
 #pragma once
 
+#include "foundation/SlotList.h"
 #include "script/asmClassObj.h"
 
 class Obraz;
@@ -29,6 +30,9 @@ public:
   static void SetStdCursor(Obraz* image);
   static void FreeStdCursor();
   static Obraz* GetStdCursor();
+
+  // Where the button stands in the scene's button list (kept by that list).
+  SlotListHook slotHook;
 };
 
 // The order of the scene's button list: 1 when a's (z, id) is lower than or equal to b's.

@@ -110,6 +110,14 @@ void SceneManager::OrderImages(bool resort)
     SortImages();
 }
 
+bool SceneManager::HasImage(const Obraz* image) const { return images.Contains(image); }
+
+Sygnal* SceneManager::GetTimerAt(int index) { return timers.At(index); }
+
+Dzwieki* SceneManager::GetSoundAt(int index) { return sounds.At(index); }
+
+SceneButton* SceneManager::GetButtonAt(int index) { return buttons.At(index); }
+
 Obraz* SceneManager::GetImageAt(int index)
 {
   if (!images.Walking())

@@ -43,12 +43,12 @@ public:
   int GetImageCount() const { return images.Count(); }
   Obraz* GetImageAt(int index);
   int GetTimerCount() const { return timers.Count(); }
-  Sygnal* GetTimerAt(int index) { return timers.At(index); }
+  Sygnal* GetTimerAt(int index);
   int GetSoundCount() const { return sounds.Count(); }
-  Dzwieki* GetSoundAt(int index) { return sounds.At(index); }
+  Dzwieki* GetSoundAt(int index);
   int GetButtonCount() const { return buttons.Count(); }
-  SceneButton* GetButtonAt(int index) { return buttons.At(index); }
-  bool HasImage(const Obraz* image) const { return images.Contains(image); }
+  SceneButton* GetButtonAt(int index);
+  bool HasImage(const Obraz* image) const;
 
   // Frame work, called by the frame loop in this order.
   void TickTimers();

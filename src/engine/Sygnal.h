@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "foundation/SlotList.h"
 #include "script/asmClassObj.h"
 
 // A callback gets the user data and the sending object; its result is not read.
@@ -46,6 +47,9 @@ public:
   void SetSender(void* newSender) { sender = newSender; }
   SygnalCallback GetOnFinish() const { return onFinish; }
   SygnalCallback GetOnStart() const { return onStart; }
+
+  // Where the object stands in the scene's list that holds it (kept by that list).
+  SlotListHook slotHook;
 
 protected:
   int paused;

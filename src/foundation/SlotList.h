@@ -1,7 +1,9 @@
 // SlotList<T>: a list of borrowed pointers in walk order, for lists that scripts and files may
 // make long (the scene's images, timers, sounds and buttons). Adding at the end and removing
-// any entry take constant time (amortised): each entry's slot is found through a hash table,
-// and a removed entry leaves a hole (a null slot) that is closed later, all at once.
+// any entry take constant time (amortised): each entry keeps its slot in its own hook (a
+// public member `SlotListHook slotHook` of T), and a removed entry leaves a hole (a null slot)
+// that is closed later, all at once. An entry held by two lists at once keeps its slot in the
+// second one in a hash table of that list (the hook serves one list).
 //
 // Walks: a walk reads SlotCount and SlotAt afresh at every step and skips the holes, because
 // the code it runs may add and remove entries. While a Walk guard is open, slots keep their
@@ -17,6 +19,14 @@
 #include <unordered_map>
 #include <vector>
 
+// Where an entry stands in the list that holds it; written only by SlotList. A hook naming a
+// list is believed only when that list's slot does hold the entry, so a hook left behind by a
+// list that died is harmless.
+struct SlotListHook {
+  const void* list = nullptr;
+  size_t slot = 0;
+};
+
 template <class T>
 class SlotList {
  public:
@@ -26,23 +36,33 @@ class SlotList {
 
   // Live entries.
   int Count() const { return live; }
-  bool Contains(const T* item) const { return item != nullptr && slotOf.find(item) != slotOf.end(); }
+  bool Contains(const T* item) const {
+    size_t slot;
+    return SlotOf(item, slot);
+  }
 
   // Appends at the end of the walk order; false (nothing done) for null or a listed entry.
   bool Append(T* item) {
-    if (item == nullptr || !slotOf.emplace(item, slots.size()).second) return false;
+    size_t slot;
+    if (item == nullptr || SlotOf(item, slot)) return false;
+    SlotListHook& hook = item->slotHook;
+    if (hook.list == nullptr || hook.list == this) {
+      hook.list = this;
+      hook.slot = slots.size();
+    } else {
+      elsewhere.emplace(item, slots.size());
+    }
     slots.push_back(item);
     live++;
     return true;
   }
 
   // Takes the entry out; false when it is not listed.
-  bool Remove(const T* item) {
-    if (item == nullptr) return false;
-    auto found = slotOf.find(item);
-    if (found == slotOf.end()) return false;
-    slots[found->second] = nullptr;
-    slotOf.erase(found);
+  bool Remove(T* item) {
+    size_t slot;
+    if (item == nullptr || !SlotOf(item, slot)) return false;
+    slots[slot] = nullptr;
+    if (elsewhere.erase(item) == 0) item->slotHook.list = nullptr;
     live--;
     // Holes at the end go at once: a walk reads the slot count anew.
     while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
@@ -76,7 +96,7 @@ class SlotList {
       if (item == nullptr) continue;
       if (to != from) {
         slots[to] = item;
-        slotOf[item] = to;
+        Place(item, to);
       }
       to++;
     }
@@ -120,20 +140,13 @@ class SlotList {
       T* item = entries[next++];
       if (slots[slot] != item) {
         slots[slot] = item;
-        slotOf[item] = slot;
+        Place(item, slot);
       }
     }
   }
 
   // Whether a walk is open.
   bool Walking() const { return walks > 0; }
-
-  // Forgets every entry.
-  void Clear() {
-    slots.clear();
-    slotOf.clear();
-    live = 0;
-  }
 
   // Open while a walk over the slots runs: the slots keep their places until it ends.
   class Walk {
@@ -150,6 +163,29 @@ class SlotList {
   };
 
  private:
+  // Whether the entry is listed here, and in which slot.
+  bool SlotOf(const T* item, size_t& slot) const {
+    if (item == nullptr) return false;
+    const SlotListHook& hook = item->slotHook;
+    if (hook.list == this && hook.slot < slots.size() && slots[hook.slot] == item) {
+      slot = hook.slot;
+      return true;
+    }
+    if (elsewhere.empty()) return false;
+    auto found = elsewhere.find(item);
+    if (found == elsewhere.end()) return false;
+    slot = found->second;
+    return true;
+  }
+
+  // A listed entry moved to another slot.
+  void Place(T* item, size_t slot) {
+    if (item->slotHook.list == this)
+      item->slotHook.slot = slot;
+    else
+      elsewhere[item] = slot;
+  }
+
   // Holes are closed once they are more than half the slots: each removal pays for the
   // closing in constant time.
   void CompactWhenSparse() {
@@ -176,8 +212,9 @@ class SlotList {
     return true;
   }
 
-  std::vector<T*> slots;                      // walk order; null = hole
-  std::unordered_map<const T*, size_t> slotOf;  // every live entry's slot
+  std::vector<T*> slots;  // walk order; null = hole
+  // The slots of the entries whose hook serves another list.
+  std::unordered_map<const T*, size_t> elsewhere;
   int live = 0;
   int walks = 0;
 };

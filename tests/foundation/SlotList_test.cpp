@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
 struct Entry {
   int key = 0;
+  SlotListHook slotHook;
 };
 
 bool ByKey(const Entry* a, const Entry* b) { return a->key < b->key; }
@@ -101,6 +103,39 @@ TEST(SlotList, SortingOrdersTheLiveEntriesAndLeavesTheHoles) {
     for (Entry& e : entries) list.Remove(&e);
     EXPECT_EQ(0, list.Count());
   }
+}
+
+// An entry may stand in two lists at once (the second keeps its slot itself), and a hook left
+// behind by a list that died misleads no other list.
+TEST(SlotList, AnEntryInTwoListsAndHooksOfListsThatDied) {
+  std::vector<Entry> entries(40);
+  SlotList<Entry> first, second;
+  for (Entry& e : entries) first.Append(&e);
+  for (size_t i = 0; i < entries.size(); i += 2) second.Append(&entries[i]);
+  for (size_t i = 0; i < entries.size(); i += 4) {
+    first.Remove(&entries[i]);
+    second.Remove(&entries[i + 2]);
+  }
+  for (size_t i = 0; i < entries.size(); i++) {
+    EXPECT_EQ(first.Contains(&entries[i]), i % 4 != 0) << i;
+    EXPECT_EQ(second.Contains(&entries[i]), i % 4 == 0) << i;
+  }
+  EXPECT_EQ(30, first.Count());
+  EXPECT_EQ(10, second.Count());
+  for (int i = 0; i < second.Count(); i++) EXPECT_EQ(second.At(i), &entries[static_cast<size_t>(4 * i)]);
+
+  Entry orphan;
+  {
+    SlotList<Entry> dying;
+    dying.Append(&orphan);
+  }  // its hook still names the dead list
+  auto fresh = std::make_unique<SlotList<Entry>>();
+  EXPECT_FALSE(fresh->Contains(&orphan));
+  EXPECT_FALSE(fresh->Remove(&orphan));
+  EXPECT_TRUE(fresh->Append(&orphan));
+  EXPECT_TRUE(fresh->Contains(&orphan));
+  EXPECT_TRUE(fresh->Remove(&orphan));
+  EXPECT_EQ(0, fresh->Count());
 }
 
 }  // namespace
