@@ -1,0 +1,257 @@
+// Work that grows tenfold costs tenfold, end to end: script programs run by the `ruv`
+// executable doing one kind of work at N and at 10N, alternately with an empty program, round
+// after round. Each side's time is its CPU time (user + system) minus the median CPU time of the
+// empty program; the ratio printed is the median of the per-round ratios (goal: at most 12,
+// linear with room for n log n). The memory of animation copies and sound-bank entries is the
+// growth of the peak resident size from N to 10N, per element added.
+//
+// Usage: growth_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
+// only the works whose description holds that text)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef RUV_DEMO_DIR
+#define RUV_DEMO_DIR "demo"
+#endif
+
+namespace {
+
+struct Usage {
+  double seconds = 0;  // user + system CPU time
+  long maxKb = 0;      // peak resident size
+};
+
+// Runs ruv in folder with its output discarded; exits on failure.
+Usage RunRuv(const std::string& ruv, const std::string& folder) {
+  pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("fork");
+    std::exit(2);
+  }
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(ruv.c_str(), ruv.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) {
+    std::perror("wait4");
+    std::exit(2);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "ruv failed in %s (status %d)\n", folder.c_str(), status);
+    std::exit(2);
+  }
+  Usage u;
+  u.seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  u.maxKb = usage.ru_maxrss;
+  return u;
+}
+
+std::string Root() {
+  static std::string root;
+  if (root.empty()) {
+    char pattern[] = "/tmp/ruv-growth-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(2);
+    }
+    root = pattern;
+  }
+  return root;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(2);
+  }
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", from.c_str());
+    std::exit(2);
+  }
+  std::ofstream(to, std::ios::binary) << in.rdbuf();
+}
+
+// A game folder whose scripts/game names main.asm holding source, with the demo's character
+// and footstep beside it.
+std::string GameFolder(const std::string& name, const std::string& source) {
+  std::string folder = Root() + "/" + name;
+  mkdir(folder.c_str(), 0755);
+  mkdir((folder + "/scripts").c_str(), 0755);
+  WriteFile(folder + "/scripts/game", "main.asm\n");
+  WriteFile(folder + "/scripts/main.asm", source);
+  const std::string demo = RUV_DEMO_DIR;
+  for (const char* file : {"hero.zrv", "hero.w16"}) CopyFile(demo + "/scripts/anims/" + file, folder + "/" + file);
+  CopyFile(demo + "/scripts/sounds/step.wav", folder + "/step.wav");
+  return folder;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  if (n == 0) return 0;
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string Number(int n) { return std::to_string(n); }
+
+// A loop of n rounds in the global code, the round in the int i; body uses the string nm,
+// "<prefix><i>".
+std::string Loop(const std::string& label, int n, const std::string& prefix, const std::string& body) {
+  return "mov i, 0\n" + label + ":\nadd \"" + prefix + "\", i\npop nm\n" + body + "add i, 1\npop i\ncmp i, " +
+         Number(n) + "\njl " + label + "\n";
+}
+
+const char* const kLoopVariables = "new int, i\nnew string, nm\n";
+
+// n pictures made, then deleted in the order they were made.
+std::string Pictures(int n) {
+  return kLoopVariables + Loop("make", n, "p", "new img, [nm]\n") + Loop("free", n, "p", "delete [nm]\n");
+}
+
+// n copies of the demo's character.
+std::string AnimationCopies(int n) {
+  return std::string(kLoopVariables) + "new anima, hero\npush \"hero.zrv\"\ncall hero, load\n" +
+         Loop("copy", n, "c", "new anima, [nm]\npush \"hero\"\ncall [nm], copy\n");
+}
+
+// A sound bank of n entries naming the footstep, banks of ten members and a cue per entry,
+// read by the character.
+std::string SoundBank(int n, const std::string& folder) {
+  std::string text = "<doc>\n<wav>\n";
+  for (int i = 0; i < n; i++) text += "\t<s> " + Number(i) + " step.wav </s>\n";
+  text += "</wav>\n<set>\n";
+  for (int b = 0; b < n / 10; b++) {
+    text += "\t<b> " + Number(b) + " r\n";
+    for (int k = 0; k < 10; k++) text += "\t\t<m> " + Number(b * 10 + k) + " </m>\n";
+    text += "\t</b>\n";
+  }
+  text += "</set>\n<anima>\n";
+  for (int i = 0; i < n; i++) text += "\t<c> " + Number(i % 19) + " " + Number(i % 4) + " c " + Number(i) + " </c>\n";
+  text += "</anima>\n</doc>\n";
+  WriteFile(folder + "/bank.db", text);
+  return "new anima, hero\npush \"hero.zrv\"\ncall hero, load\npush \"bank.db\"\ncall hero, loadbank\n";
+}
+
+// A method of n labels, each followed by a jump to another one (compiled, not run).
+std::string Labels(int n) {
+  std::string text = "method jumps\n";
+  for (int i = 0; i < n; i++)
+    text += "label" + Number(i) + ":\njmp label" + Number(static_cast<int>((i * 7919LL) % n)) + "\n";
+  return text + "ret\nend method\n";
+}
+
+// A menu item given n items at the back from an item list.
+std::string MenuItems(int n, const std::string& folder) {
+  WriteFile(folder + "/menu.db",
+            "<m>\n\t<size> 120 24 </size>\n\t<menu> 10 10 bottom\n\t\t<list> Saved_games right bottom\n"
+            "\t\t</list>\n\t</menu>\n</m>\n");
+  std::string list = Number(n + 2) + "\nright\nbottom\n";
+  for (int i = 0; i < n; i++) list += "game" + Number(i) + "\n";
+  WriteFile(folder + "/items.vec", list);
+  return "new menu, m\npush \"menu.db\"\ncall m, load\npush \"list\"\npush \"items.vec\"\ncall m, addback\n";
+}
+
+struct Work {
+  const char* description;
+  int n;
+  // The program doing the work at a size; it may write the files it reads into the folder.
+  std::function<std::string(int, const std::string&)> program;
+  const char* memoryUnit;  // non-null: also the memory per element added
+  double memoryGoalKb;     // 0: none
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <path of ruv> [rounds [filter]]\n", argv[0]);
+    return 2;
+  }
+  char resolved[4096];
+  if (realpath(argv[1], resolved) == nullptr) {
+    std::perror(argv[1]);
+    return 2;
+  }
+  const std::string ruv = resolved;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const std::string filter = argc > 3 ? argv[3] : "";
+
+  const std::vector<Work> works = {
+      {"pictures made and deleted", 20000, [](int n, const std::string&) { return Pictures(n); }, nullptr, 0},
+      {"copies of the demo's character", 10000, [](int n, const std::string&) { return AnimationCopies(n); },
+       "copy", 4},
+      {"sound-bank entries read", 10000, [](int n, const std::string& folder) { return SoundBank(n, folder); },
+       "entry", 0},
+      {"labels compiled", 20000, [](int n, const std::string&) { return Labels(n); }, nullptr, 0},
+      {"menu items added at the back", 5000,
+       [](int n, const std::string& folder) { return MenuItems(n, folder); }, nullptr, 0},
+  };
+
+  const std::string emptyFolder = GameFolder("empty", "");
+  std::printf("work growing tenfold, through ruv: %d rounds, medians, CPU time minus the empty program's\n", rounds);
+  std::printf("%-34s %8s %8s %10s %10s %7s %5s %s\n", "work", "N", "10N", "at N", "at 10N", "ratio", "goal",
+              "memory per element");
+  int index = 0;
+  for (const Work& work : works) {
+    index++;
+    if (std::strstr(work.description, filter.c_str()) == nullptr) continue;
+    const std::string small = Root() + "/small" + Number(index), large = Root() + "/large" + Number(index);
+    GameFolder("small" + Number(index), "");
+    GameFolder("large" + Number(index), "");
+    WriteFile(small + "/scripts/main.asm", work.program(work.n, small));
+    WriteFile(large + "/scripts/main.asm", work.program(10 * work.n, large));
+    std::vector<double> base, smallRuns, largeRuns, memory;
+    for (int round = 0; round < rounds; round++) {
+      base.push_back(RunRuv(ruv, emptyFolder).seconds);
+      const Usage s = RunRuv(ruv, small);
+      const Usage l = RunRuv(ruv, large);
+      smallRuns.push_back(s.seconds);
+      largeRuns.push_back(l.seconds);
+      memory.push_back(static_cast<double>(l.maxKb - s.maxKb) / (9.0 * work.n));
+    }
+    const double empty = Median(base);
+    std::vector<double> ratios, smallTimes, largeTimes;
+    for (int round = 0; round < rounds; round++) {
+      const double sTime = std::max(smallRuns[round] - empty, 1e-4);
+      const double lTime = std::max(largeRuns[round] - empty, 1e-4);
+      ratios.push_back(lTime / sTime);
+      smallTimes.push_back(sTime);
+      largeTimes.push_back(lTime);
+    }
+    std::printf("%-34s %8d %8d %8.1f ms %8.1f ms %7.2f %5d", work.description, work.n, 10 * work.n,
+                Median(smallTimes) * 1e3, Median(largeTimes) * 1e3, Median(ratios), 12);
+    if (work.memoryUnit != nullptr) {
+      std::printf(" %.2f KB per %s", Median(memory), work.memoryUnit);
+      if (work.memoryGoalKb > 0) std::printf(" (goal %.0f KB)", work.memoryGoalKb);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  return 0;
+}
