@@ -166,15 +166,16 @@ std::string Labels(int n) {
   return text + "ret\nend method\n";
 }
 
-// A menu item given n items at the back from an item list.
-std::string MenuItems(int n, const std::string& folder) {
+// A menu item given n items at the back (or the front) from an item list.
+std::string MenuItems(int n, const std::string& folder, const char* method = "addback") {
   WriteFile(folder + "/menu.db",
             "<m>\n\t<size> 120 24 </size>\n\t<menu> 10 10 bottom\n\t\t<list> Saved_games right bottom\n"
             "\t\t</list>\n\t</menu>\n</m>\n");
   std::string list = Number(n + 2) + "\nright\nbottom\n";
   for (int i = 0; i < n; i++) list += "game" + Number(i) + "\n";
   WriteFile(folder + "/items.vec", list);
-  return "new menu, m\npush \"menu.db\"\ncall m, load\npush \"list\"\npush \"items.vec\"\ncall m, addback\n";
+  return std::string("new menu, m\npush \"menu.db\"\ncall m, load\npush \"list\"\npush \"items.vec\"\ncall m, ") +
+         method + "\n";
 }
 
 struct Work {
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
       {"labels compiled", 20000, [](int n, const std::string&) { return Labels(n); }, nullptr, 0},
       {"menu items added at the back", 5000,
        [](int n, const std::string& folder) { return MenuItems(n, folder); }, nullptr, 0},
+      {"menu items added at the front", 5000,
+       [](int n, const std::string& folder) { return MenuItems(n, folder, "addfront"); }, nullptr, 0},
   };
 
   const std::string emptyFolder = GameFolder("empty", "");

@@ -212,15 +212,48 @@ void xqMenu::AddList(const char* name, const char* listPath, bool front) {
   }
   target->submenuDirection = list.get(0);
   target->itemDirection = list.get(1);
-  for (int i = 2; i < list.size(); i++) {
-    if (front) {
-      target->PushFrontItem(list.get(i).GetText());
-      NameByNumber(target->children.front(), i - 1);
-    } else {
-      target->PushBackItem(list.get(i).GetText());
-      NameByNumber(target->children.back(), i - 1);
-    }
+  if (front) {
+    target->PushFrontItems(list);
+    return;
   }
+  for (int i = 2; i < list.size(); i++) {
+    target->PushBackItem(list.get(i).GetText());
+    NameByNumber(target->children.back(), i - 1);
+  }
+}
+
+// PushFrontItem of the entries 2, 3, ... in turn, each named by its number, in linear time.
+// Each push puts the new item where the first child stands and moves every child one step
+// along, by the first child's size: so every new item is placed where the first child stood
+// before the list (or beside this item when it had none), and every child moves once, by the
+// sum of the steps of the pushes made after it joined.
+void xqMenu::PushFrontItems(const xqVector<xqString>& list) {
+  std::vector<xqMenu*> added;
+  std::vector<int> stepX, stepY;  // the move each push gives to the children before it
+  for (int i = 2; i < list.size(); i++) {
+    xqMenu* item = MakeItem(list.get(i).GetText());
+    int dx = 0, dy = 0;
+    if (children.empty() && added.empty()) {
+      PlaceBeside(GetSubmenuDirection(), this, item);
+    } else {
+      xqMenu* first = added.empty() ? children.front() : added.back();
+      item->SetPos(first->GetScreenX(), first->GetScreenY());
+      Step(GetItemDirection(), first->GetWidth(), first->GetHeight(), dx, dy);
+    }
+    NameByNumber(item, i - 1);
+    added.push_back(item);
+    stepX.push_back(dx);
+    stepY.push_back(dy);
+  }
+  // Sums of the steps from the last push back: after[k] is what the pushes after push k give.
+  int afterX = 0, afterY = 0;
+  for (size_t k = added.size(); k-- > 0;) {
+    if (afterX != 0 || afterY != 0) added[k]->Move(afterX, afterY);
+    afterX = WrapAdd(afterX, stepX[k]);
+    afterY = WrapAdd(afterY, stepY[k]);
+  }
+  for (xqMenu* child : children) child->Move(afterX, afterY);
+  for (xqMenu* item : added) children.push_front(item);
 }
 
 void xqMenu::AddFront(const char* name, const char* listPath) { AddList(name, listPath, true); }

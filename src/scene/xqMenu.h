@@ -130,6 +130,7 @@ private:
   void DeleteChild(std::list<xqMenu*>::iterator child);
   // AddFront / AddBack.
   void AddList(const char* name, const char* listPath, bool front);
+  void PushFrontItems(const xqVector<xqString>& list);
   xqMenu* Search(const char* name, int mode);
 
   std::list<xqMenu*> children;       // owned

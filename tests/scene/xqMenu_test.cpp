@@ -205,6 +205,31 @@ TEST_F(MenuTest, ListsAddedAtTheBackAndTheFront) {
   menu->AddBack("nothing", db.c_str());
 }
 
+// A long list added at the front lays its items out as pushing them one by one would, on an
+// item with children of another size (and their own submenus) and on one without children.
+TEST_F(MenuTest, ALongListAddedAtTheFrontMatchesPushingItsItemsOneByOne) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 300; i++) entries.push_back("item" + std::to_string(i));
+  for (const char* target : {"file", "undo", "zoom"}) {
+    for (const char* direction : {"right", "left", "top", "bottom"}) {
+      std::vector<std::string> list = {"bottom", direction};
+      list.insert(list.end(), entries.begin(), entries.end());
+      xqMenu added(Path("menu.db").c_str());
+      added.AddFront(target, VecList("front.vec", list).c_str());
+      xqMenu pushed(Path("menu.db").c_str());
+      xqMenu* item = pushed.FindItem(target);
+      item->SetSubmenuDirection("bottom");
+      item->SetItemDirection(direction);
+      for (size_t i = 0; i < entries.size(); i++) {
+        item->PushFrontItem(entries[i].c_str());
+        item->GetChildren().front()->SetFrameName(std::to_string(i + 1).c_str());
+      }
+      EXPECT_EQ(Children(added.FindItem(target)), Children(item)) << target << " " << direction;
+      EXPECT_EQ(Children(added.FindItem("open")), Children(pushed.FindItem("open"))) << target << " " << direction;
+    }
+  }
+}
+
 TEST_F(MenuTest, PagingALongList) {
   menu->AddBack("zoom", VecList("five.vec", {"bottom", "bottom", "L1", "L2", "L3", "L4", "L5"}).c_str());
   xqMenu* zoom = menu->FindItem("zoom");
