@@ -165,6 +165,16 @@ void GameAPI::DispatchKeyUp()
     OnKeyUp();
 }
 
+bool GameAPI::MoveToButtonEvent()
+{
+  const SDL_Event& event = SceneManager::Event;
+  if (MouseCursor::Current && MouseCursor::Current->SetPos(event.button.x, event.button.y)) {
+    SceneManager::SetMouseMoved(1);
+    DispatchMouseMove();
+  }
+  return running != 0;
+}
+
 void GameAPI::DispatchEvent()
 {
   const SDL_Event& event = SceneManager::Event;
@@ -194,6 +204,10 @@ void GameAPI::DispatchEvent()
     DispatchKeyUp();
     break;
   case SDL_MOUSEBUTTONDOWN:
+    if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+      break;
+    if (!MoveToButtonEvent())
+      break;
     if (event.button.button == SDL_BUTTON_LEFT) {
       SceneManager::SetLButtonDown(1);
       DispatchLeftDown();
@@ -203,6 +217,10 @@ void GameAPI::DispatchEvent()
     }
     break;
   case SDL_MOUSEBUTTONUP:
+    if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+      break;
+    if (!MoveToButtonEvent())
+      break;
     if (event.button.button == SDL_BUTTON_LEFT) {
       SceneManager::SetLButtonDown(0);
       DispatchLeftUp();

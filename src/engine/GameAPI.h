@@ -156,7 +156,8 @@ public:
   static int FrameDelay;
 
 protected:
-  // Dispatch of one event to the handlers; the position is the one polled for this frame.
+  // Dispatch of one event to the handlers at the stored position (for a press or a release,
+  // the position its event carries).
   void DispatchLeftDown();
   void DispatchLeftUp();
   void DispatchRightDown();
@@ -166,6 +167,11 @@ protected:
   void DispatchKeyUp();
   // One event of SceneManager::Event.
   void DispatchEvent();
+  // A press or a release is handled where its own event says, not where the pointer was last
+  // polled: when the event's position differs, the pointer moves there first, as the move it
+  // was (mouse-moved handler and button hover included). False when that move stopped the
+  // program, whose press or release is then dropped.
+  bool MoveToButtonEvent();
 
   TextField* activeText;  // borrowed, watched: the text field that receives typed keys
   xqCanvas* stdBkg;     // owned: the standard background, null when none

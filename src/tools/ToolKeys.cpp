@@ -22,13 +22,14 @@ int ModifierBit(int key) {
 }  // namespace
 
 int ToolKeyHeld(int key) {
-  if (SceneManager::IsKeyDown(key)) return 1;  // also reads what the system has queued
   const SDL_Event& event = SceneManager::Event;
   if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && (event.key.keysym.mod & ModifierBit(key)) != 0)
     return 1;
+  // Reads what the system has queued (the keyboard state follows it), then looks at the queue.
+  SceneManager::UpdateKeyState();
   SDL_Event waiting[64];
   const int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK);
   for (int i = 0; i < count; i++)
     if (waiting[i].key.keysym.sym == key) return waiting[i].type == SDL_KEYUP ? 1 : 0;
-  return 0;
+  return SceneManager::GetKeyState(key);
 }

@@ -1,10 +1,10 @@
 // Modifier keys as the editors read them.
 #pragma once
 
-// 1 when the key is held now (the keyboard state), or, for the key event being dispatched,
-// when that event was made with it held (its modifier state), or when the key's next event
-// still waiting in the queue is its release: a key typed or a button clicked together with a
-// key (a modifier, Space) counts even when that key was let go before the frame read the
-// event. (The keyboard state is the one after every event read so far, and the frame loop
-// reads a frame's events before it handles them.)
+// 1 when the key was held when the event being dispatched was made: for a key event, when its
+// modifier state says so; else, when the key's next event still waiting in the queue is its
+// release (0 when it is its press); else when it is held now (the keyboard state). The keyboard
+// state is the one after every event read so far, and the frame loop reads a frame's events
+// before it handles them, so a key pressed or let go after the event, in the same frame, does
+// not count the wrong way.
 int ToolKeyHeld(int key);

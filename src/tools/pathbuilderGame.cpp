@@ -31,21 +31,6 @@ namespace {
 const int kPickRange = 10;
 const float kRemoveRange = 20.0f;
 
-// Where a button was pressed or released: the position the button event carries (window
-// position plus the centring offsets, as the polled position is made), so a click made right
-// after a quick move lands where it was made; outside a button event, the polled position.
-int ClickX() {
-  const SDL_Event& event = SceneManager::Event;
-  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return SceneManager::GetMouseX();
-  return WrapAdd(event.button.x, GraphAPI::OffsetX);
-}
-
-int ClickY() {
-  const SDL_Event& event = SceneManager::Event;
-  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return SceneManager::GetMouseY();
-  return WrapAdd(event.button.y, GraphAPI::OffsetY);
-}
-
 }  // namespace
 
 pathbuilderGame::pathbuilderGame()
@@ -151,7 +136,7 @@ void pathbuilderGame::EnterSlider(xqCanvas* knob) {
   draggedKnob = knob;
   ResetTools();
   MarkSelection();
-  SetZoomFromSlider(ClickY());
+  SetZoomFromSlider(SceneManager::GetMouseY());
   ShowSlider();
 }
 
@@ -423,7 +408,7 @@ void pathbuilderGame::DragTo(int x, int y) {
 }
 
 void pathbuilderGame::OnLeftDown() {
-  const int x = ClickX(), y = ClickY();
+  const int x = SceneManager::GetMouseX(), y = SceneManager::GetMouseY();
   // A drag moves things by the pointer's way from the press on.
   lastMouseX = x;
   lastMouseY = y;
@@ -493,7 +478,7 @@ void pathbuilderGame::OnLeftDown() {
 }
 
 void pathbuilderGame::OnLeftUp() {
-  const int x = ClickX(), y = ClickY();
+  const int x = SceneManager::GetMouseX(), y = SceneManager::GetMouseY();
   // A release away from where the pointer was last seen ends the drag there.
   if (x != lastMouseX || y != lastMouseY) {
     DragTo(x, y);
@@ -526,7 +511,7 @@ void pathbuilderGame::OnLeftUp() {
 }
 
 void pathbuilderGame::OnRightDown() {
-  const int x = ClickX(), y = ClickY();
+  const int x = SceneManager::GetMouseX(), y = SceneManager::GetMouseY();
   switch (state) {
     case kAddRemove: {
       // The vertex goes out of the selection and loses its preview before it is removed.

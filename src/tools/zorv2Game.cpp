@@ -190,10 +190,10 @@ void zorv2Game::OnLeftDown() {
       ActivateDrawWindow();
       lastMouseX = anchorX = x;
       lastMouseY = anchorY = y;
-      if (SceneManager::IsKeyDown(SDLK_m)) {
+      if (ToolKeyHeld(SDLK_m)) {
         chosenPicture = SceneManager::Current->GetImgAt(x, y, 1, 1, 100, 100);
         if (chosenPicture != nullptr) SetState(kMoveChosen);
-      } else if (SceneManager::IsKeyDown(SDLK_SPACE)) {
+      } else if (ToolKeyHeld(SDLK_SPACE)) {
         SetState(kMoveBackground);
       } else if (ToolKeyHeld(SDLK_LSHIFT)) {
         frameCountAtPress = framesDisplay.Count();
@@ -251,7 +251,7 @@ void zorv2Game::OnLeftUp() {
 }
 
 void zorv2Game::OnKeyUp() {
-  if (state == kMoveChosen && !SceneManager::IsKeyDown(SDLK_m)) SetState(kInitial);
+  if (state == kMoveChosen && !ToolKeyHeld(SDLK_m)) SetState(kInitial);
 }
 
 void zorv2Game::OnRightDown() {
@@ -287,7 +287,7 @@ int zorv2Game::DrawWindowKeys() {
     if (chosenPicture != nullptr) chosenPicture->Move(dx, dy);
     return 1;
   }
-  if (SceneManager::IsKeyDown(SDLK_SPACE)) {
+  if (ToolKeyHeld(SDLK_SPACE)) {
     Obraz* first = framesDisplay.First();
     Obraz* last = framesDisplay.Last();
     if (up) dy = drawFrame->GetScreenY() - last->GetScreenY();

@@ -37,21 +37,20 @@ class PathBuilderWindow : public ruvtest::WindowTest {
     ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
   }
 
-  // An xdotool command, given a few frames to be handled.
-  void Do(const std::string& command) {
-    X("xdotool " + command);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  }
+  // An xdotool command. The engine handles the events in the order they come, clicks where they
+  // were made and modifiers as they were held then, so nothing waits between commands.
+  void Do(const std::string& command) { X("xdotool " + command); }
   std::string At(int x, int y) { return std::to_string(window_x_ + x) + " " + std::to_string(window_y_ + y); }
   void Click(int x, int y, int button = 1) { Do("mousemove " + At(x, y) + " click " + std::to_string(button)); }
   // The file once it holds what is expected (it is written when Enter is handled).
   std::string FileWhen(const std::string& name, const std::string& expected) {
     std::string text;
-    for (int i = 0; i < 50; i++) {
+    const auto end = ruvtest::Clock::now() + std::chrono::seconds(30);
+    do {
       text = game_.ReadFile(name);
       if (text == expected) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    } while (ruvtest::Clock::now() < end);
     return text;
   }
 };

@@ -273,12 +273,10 @@ class WindowTest : public ::testing::Test {
     X("xdotool mousemove " + std::to_string(window_x_ + x) + " " + std::to_string(window_y_ + y));
   }
 
-  // A left click at a point of the window. The engine takes a press at the pointer position
-  // it polled in an earlier frame, so the pointer rests there a moment first.
+  // A left click at a point of the window (the engine handles it where it was made).
   void ClickAt(int x, int y)
   {
     Point(x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     X("xdotool click 1");
   }
 

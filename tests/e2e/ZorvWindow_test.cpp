@@ -42,20 +42,15 @@ class ZorvWindow : public ruvtest::WindowTest {
   void Keys(const std::string& keys) { X("xdotool key --delay 60 " + keys); }
   void Type(const std::string& text) { X("xdotool type --delay 60 '" + text + "'"); }
 
-  // A press at one point of the window, a move to another, a release, each resting a moment:
-  // the engine reads the pointer once a frame.
+  // A press at one point of the window, a move to another, a release: the engine handles the
+  // press and the release where they were made, each after the move to its place.
   void Drag(int x1, int y1, int x2, int y2)
   {
     Point(x1, y1);
-    Rest();
     X("xdotool mousedown 1");
-    Rest();
     Point(x2, y2);
-    Rest();
     X("xdotool mouseup 1");
-    Rest();
   }
-  static void Rest() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
   // Waits until the game wrote the file; false after the time given.
   bool WaitForFile(const std::string& path, int seconds)
@@ -85,13 +80,11 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
   }
   ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
   Point(700, 580);
-  Rest();
   Keys("ctrl+l");
   Type("pics/");
   Keys("Return");
   Type("hero.png");
   Keys("Return Down Right Down Return Tab");  // the picture; an action of it; the animation window
-  Rest();
   Drag(310, 5, 330, 15);
   // A typo in the file's name loads nothing and leaves the action and the fields alone.
   Keys("ctrl+l Return Delete");
@@ -101,7 +94,6 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
   Type("walk.zrv");
   Keys("Return");
   ASSERT_TRUE(WaitForFile("walk.w16", 10)) << game_.ReadFile("stdout.log");
-  Rest();
   kill(game_pid_, SIGTERM);  // quits like the window's close
   EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
 
@@ -151,7 +143,6 @@ TEST_F(ZorvWindow, TheWindowShowsTheListsTheFramesAndTheStatusLines)
   }
   ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
   Point(700, 580);
-  Rest();
   Keys("ctrl+l");
   Type("pics/");
   Keys("Return");
@@ -161,7 +152,6 @@ TEST_F(ZorvWindow, TheWindowShowsTheListsTheFramesAndTheStatusLines)
   Keys("Return");
   // The first pose's picture, an action of it, the second pose's after it.
   Keys("Right Down Return Down Right Down space Tab Up Up");
-  Rest();
   X("xdotool keydown Shift_L");
   Drag(400, 300, 600, 300);
   X("xdotool keyup Shift_L");

@@ -55,6 +55,7 @@ public:
 
 using ruvtest::PushActive;
 using ruvtest::PushButton;
+using ruvtest::PushButtonAt;
 using ruvtest::PushKey;
 using ruvtest::PushQuit;
 
@@ -194,16 +195,66 @@ TEST_F(FrameLoopTest, LeftPressGoesToTheHighestButtonFirst)
   scene->AddButton(&lowButton);
   scene->AddButton(&highButton);
 
-  SceneManager::MouseX = 30;
-  SceneManager::MouseY = 30;
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 30);
+  PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 30);
   PushQuit();
   program.Run();
-  EXPECT_EQ((std::vector<std::string>{"init", "high click", "high rel", "leftup", "exit"}), program.calls);
+  EXPECT_EQ((std::vector<std::string>{"init", "mousemove", "high click", "high rel", "leftup", "exit"}),
+            program.calls);
 
   scene->RemoveButton(&lowButton);
   scene->RemoveButton(&highButton);
+}
+
+// A press and a release are handled where their own events were made, not where the pointer
+// was last polled (SDL's pointer stays at 0, 0 here): each comes after the move to its place,
+// so a quick click after a quick move lands where it was made, on a button too.
+TEST_F(FrameLoopTest, PressesAndReleasesAreHandledWhereTheirEventsWereMade)
+{
+  struct PlacingProgram : RecordingProgram {
+    std::string At() { return " " + std::to_string(SceneManager::MouseX) + "," + std::to_string(SceneManager::MouseY); }
+    void OnMouseMove() override { calls.push_back("mousemove" + At()); }
+    void OnLeftDown() override { calls.push_back("leftdown" + At()); }
+    void OnLeftUp() override { calls.push_back("leftup" + At()); }
+    void OnRightDown() override { calls.push_back("rightdown" + At()); }
+    void OnRightUp() override { calls.push_back("rightup" + At()); }
+  } program;
+  xqCanvas picture(100, 100, 20, 20);
+  picture.Fill(255, 0, 0, 255);
+  RecordingButton button;
+  button.log = &program.calls;
+  button.name = "button";
+  button.SetImages(&picture, nullptr, nullptr);
+  scene->AddButton(&button);
+
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+  PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 80);
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 70, 80);  // where it is already: no move
+  PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 90, 95);
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 110);
+  PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 111, 111);
+  PushQuit();
+  program.Run();
+  EXPECT_EQ((std::vector<std::string>{"init", "mousemove 50,60", "leftdown 50,60", "mousemove 70,80", "leftup 70,80",
+                                      "rightdown 70,80", "mousemove 90,95", "rightup 90,95", "mousemove 110,110",
+                                      "button click", "mousemove 111,111", "button rel", "leftup 111,111", "exit"}),
+            program.calls);
+  scene->RemoveButton(&button);
+}
+
+// A move to a press's place that stops the program drops the press.
+TEST_F(FrameLoopTest, APressWhoseMoveStopsTheProgramIsDropped)
+{
+  struct StoppingProgram : RecordingProgram {
+    void OnMouseMove() override
+    {
+      calls.push_back("mousemove");
+      PlayGame("next");
+    }
+  } program;
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+  EXPECT_STREQ("next", program.Run());
+  EXPECT_EQ((std::vector<std::string>{"init", "mousemove", "exit"}), program.calls);
 }
 
 // While paused, neither the buttons nor the program's mouse and key handlers get anything;
@@ -220,10 +271,8 @@ TEST_F(FrameLoopTest, PausedProgramIgnoresPressesAndKeys)
   button.SetImages(&picture, nullptr, nullptr);
   scene->AddButton(&button);
 
-  SceneManager::MouseX = 5;
-  SceneManager::MouseY = 5;
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5);
+  PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5);
   PushKey(SDL_KEYDOWN, SDLK_a);
   PushActive(SDL_APPINPUTFOCUS, 1);
   PushQuit();

@@ -18,11 +18,9 @@ inline void PushKey(Uint8 type, SDLKey key, Uint16 unicode = 0) {
   SDL_PushEvent(&event);
 }
 
-// A mouse button press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP) where the pointer
-// is now.
-inline void PushButton(Uint8 type, Uint8 button) {
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
+// A mouse button press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP) made at (x, y) of
+// the window: the frame loop handles it there, wherever it polled the pointer.
+inline void PushButtonAt(Uint8 type, Uint8 button, int x, int y) {
   SDL_Event event = {};
   event.type = type;
   event.button.type = type;
@@ -31,6 +29,13 @@ inline void PushButton(Uint8 type, Uint8 button) {
   event.button.x = static_cast<Uint16>(x);
   event.button.y = static_cast<Uint16>(y);
   SDL_PushEvent(&event);
+}
+
+// The same where the pointer is now.
+inline void PushButton(Uint8 type, Uint8 button) {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  PushButtonAt(type, button, x, y);
 }
 
 // The window gaining or losing the state given (SDL_APPACTIVE, SDL_APPINPUTFOCUS, ...).

@@ -39,13 +39,18 @@ TEST_F(ToolKeysTest, AClickCountsAKeyWhoseReleaseIsStillWaiting) {
   EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 0);
   Drain();
 
-  // A press still waiting comes after the click: not held at the click.
-  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-  ruvtest::PushKey(SDL_KEYDOWN, SDLK_LCTRL);
-  ruvtest::PushKey(SDL_KEYUP, SDLK_LCTRL);
-  Handle();
-  EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 0);
-  Drain();
+  // A press still waiting comes after the click: not held at the click, also when the
+  // keyboard state, which follows every event read, says held already.
+  for (int stateAhead : {0, 1}) {
+    ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    ruvtest::PushKey(SDL_KEYDOWN, SDLK_LCTRL);
+    ruvtest::PushKey(SDL_KEYUP, SDLK_LCTRL);
+    Handle();
+    SDL_GetKeyState(nullptr)[SDLK_LCTRL] = static_cast<Uint8>(stateAhead);
+    EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 0) << stateAhead;
+    Drain();
+  }
+  SDL_GetKeyState(nullptr)[SDLK_LCTRL] = 0;
 
   // Held now: held, whatever waits.
   SDL_GetKeyState(nullptr)[SDLK_LCTRL] = 1;
