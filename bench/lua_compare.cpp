@@ -1,8 +1,9 @@
 // The script language against Lua 5.4: the same programs run by the `ruv` executable and by
 // `lua5.4` (or `luac5.4 -p` for compiling), alternately, round after round. Each side's
 // time is its CPU time (user + system) minus that of its own empty program; each ratio is
-// the median of the per-round ratios. Memory is the peak resident size minus the empty
-// program's, per object made.
+// the median of the per-round ratios. Programs that print their results print the same
+// lines on both sides, which is checked first. Memory is the peak resident size minus the
+// empty program's, per object made. Growth measures run the script side alone at N and 10N.
 //
 // Usage: lua_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
 // only the works whose description holds that text)
@@ -63,6 +64,47 @@ Usage RunChild(const std::vector<std::string>& argv, const std::string& folder) 
               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   u.maxKb = usage.ru_maxrss;
   return u;
+}
+
+// Runs argv in folder and returns what it wrote to standard output; exits on failure.
+std::string CaptureOutput(const std::vector<std::string>& argv, const std::string& folder) {
+  char pattern[] = "/tmp/ruv-lua-out-XXXXXX";
+  int file = mkstemp(pattern);
+  if (file < 0) {
+    std::perror("mkstemp");
+    std::exit(2);
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("fork");
+    std::exit(2);
+  }
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    dup2(file, 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed in %s\n", argv[0].c_str(), folder.c_str());
+    std::exit(2);
+  }
+  std::string out;
+  char buffer[4096];
+  ssize_t got;
+  lseek(file, 0, SEEK_SET);
+  while ((got = read(file, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+  close(file);
+  unlink(pattern);
+  return out;
 }
 
 std::string Root() {
@@ -199,6 +241,452 @@ const char* const kObjectsScript =
 const char* const kObjectsLua =
     "local t = {}\n"
     "for i = 0, 99999 do t[\"v\" .. i] = 0 end\n";
+
+// The work games do. Each pair prints the same lines, checked before measuring.
+
+// 1,000 objects of a script class, each stepped 3,000 times through a call by an indirect
+// name; the method reads and writes the object's own ints.
+const char* const kStepObjects = R"(class walker
+method init
+new int, x
+new int, y
+new int, vx
+new int, vy
+new int, hits
+mov vx, 3
+mov vy, 5
+end method
+method step
+add x, vx
+pop x
+cmp x, 1000
+jl xlow
+sub 0, vx
+pop vx
+add hits, 1
+pop hits
+xlow:
+cmp x, 0
+ja xok
+sub 0, vx
+pop vx
+xok:
+add y, vy
+pop y
+cmp y, 700
+jl ylow
+sub 0, vy
+pop vy
+add hits, 1
+pop hits
+ylow:
+cmp y, 0
+ja yok
+sub 0, vy
+pop vy
+yok:
+end method
+method total
+add hits, x
+pop $a
+add $a, y
+end method
+end class
+
+new string, name
+new int, sum
+
+method make
+localint $1
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+
+method run
+localint $1
+localint $2
+mov $1, 0
+roundloop:
+mov $2, 0
+objloop:
+add "o", $2
+pop name
+call [name], step
+add $2, 1
+pop $2
+cmp $2, 1000
+jl objloop
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
+end method
+
+method tally
+localint $1
+mov $1, 0
+tallyloop:
+add "o", $1
+pop name
+call [name], total
+pop $b
+add sum, $b
+pop sum
+add $1, 1
+pop $1
+cmp $1, 1000
+jl tallyloop
+end method
+
+cthis make
+cthis run
+cthis tally
+call sum, print
+)";
+const char* const kStepObjectsLua = R"(local Walker = {}
+Walker.__index = Walker
+function Walker.new() return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0}, Walker) end
+function Walker:step()
+  self.x = self.x + self.vx
+  if not (self.x < 1000) then
+    self.vx = 0 - self.vx
+    self.hits = self.hits + 1
+  end
+  if not (self.x > 0) then self.vx = 0 - self.vx end
+  self.y = self.y + self.vy
+  if not (self.y < 700) then
+    self.vy = 0 - self.vy
+    self.hits = self.hits + 1
+  end
+  if not (self.y > 0) then self.vy = 0 - self.vy end
+end
+function Walker:total() return self.hits + self.x + self.y end
+local objects = {}
+for i = 0, 999 do objects["o" .. i] = Walker.new() end
+for r = 1, 3000 do
+  for i = 0, 999 do objects["o" .. i]:step() end
+end
+local sum = 0
+for i = 0, 999 do sum = sum + objects["o" .. i]:total() end
+io.write("\nint sum: ", sum, "\n")
+)";
+
+// A vector of 20,000 ints (filled, sorted, summed, searched 100 times) and a table of 20,000
+// rows of three cells (filled, read 20,000 times, searched by row 100 times).
+const char* const kListsAndTables = R"(new vector, v
+new db, t
+new int, sum
+new int, found
+new int, reads
+new string, cell
+
+method vectors
+localint $1
+localint $2
+mov $1, 0
+mov $2, 7
+fillloop:
+push $2
+call v, add
+mul $2, 7919
+pop $2
+div $2, 100003
+mov $2, $d
+add $1, 1
+pop $1
+cmp $1, 20000
+jl fillloop
+push 1
+call v, sort
+mov $1, 0
+sumloop:
+push $1
+call v, get
+pop $2
+add sum, $2
+pop sum
+add $1, 1
+pop $1
+cmp $1, 20000
+jl sumloop
+mov $1, 0
+findloop:
+mul $1, 997
+pop $2
+push $2
+call v, find
+pop $2
+add found, $2
+pop found
+add $1, 1
+pop $1
+cmp $1, 100
+jl findloop
+end method
+
+method table
+localint $1
+localint $2
+localstring $3
+mov $1, 0
+rowloop:
+push -1
+add "row", $1
+call t, add
+push $1
+push "name"
+call t, add
+push $1
+push $1
+call t, add
+add $1, 1
+pop $1
+cmp $1, 20000
+jl rowloop
+mov $1, 0
+readloop:
+mul $1, 13
+pop $2
+div $2, 20000
+push $d
+push 2
+call t, get
+pop $3
+call $3, length
+pop $2
+add reads, $2
+pop reads
+add $1, 1
+pop $1
+cmp $1, 20000
+jl readloop
+mov $1, 0
+searchloop:
+mul $1, 199
+pop $2
+add "row", $2
+call t, findbyrow
+pop $2
+add found, $2
+pop found
+add $1, 1
+pop $1
+cmp $1, 100
+jl searchloop
+end method
+
+cthis vectors
+cthis table
+call sum, print
+call found, print
+call reads, print
+)";
+const char* const kListsAndTablesLua = R"(local v = {}
+local x = 7
+for i = 0, 19999 do
+  v[#v + 1] = x
+  x = (x * 7919) % 100003
+end
+table.sort(v)
+local sum = 0
+for i = 0, 19999 do sum = sum + v[i + 1] end
+local found = 0
+for i = 0, 99 do
+  local want = i * 997
+  local at = -1
+  for j = 1, #v do if v[j] == want then at = j - 1; break end end
+  found = found + at
+end
+local t = {}
+for i = 0, 19999 do
+  local row = {"row" .. i}
+  t[#t + 1] = row
+  row[#row + 1] = "name"
+  row[#row + 1] = tostring(i)
+end
+local reads = 0
+for i = 0, 19999 do
+  local cell = t[(i * 13) % 20000 + 1][3]
+  reads = reads + #cell
+end
+for i = 0, 99 do
+  local want = "row" .. (i * 199)
+  local at = -1
+  for j = 1, #t do
+    local row = t[j]
+    if #row > 0 and row[1] == want then at = j - 1; break end
+  end
+  found = found + at
+end
+io.write("\nint sum: ", sum, "\n")
+io.write("\nint found: ", found, "\n")
+io.write("\nint reads: ", reads, "\n")
+)";
+
+// 3 million rounds of building a text, measuring, searching and comparing it.
+const char* const kStrings = R"(new int, hits
+new int, total
+new string, s
+new string, key
+
+method run
+localint $1
+localint $2
+mov $1, 0
+mov key, "item-500"
+strloop:
+add "item-", $1
+pop s
+add s, "-x"
+pop s
+call s, length
+pop $2
+add total, $2
+pop total
+push "-5"
+call s, find
+pop $2
+cmp $2, 0
+jl nofind
+add hits, 1
+pop hits
+nofind:
+cmp s, key
+jne noteq
+add hits, 1000
+pop hits
+noteq:
+add $1, 1
+pop $1
+cmp $1, 3000000
+jl strloop
+end method
+
+cthis run
+call hits, print
+call total, print
+)";
+const char* const kStringsLua = R"(local hits, total = 0, 0
+local key = "item-500"
+for i = 0, 2999999 do
+  local s = "item-" .. i
+  s = s .. "-x"
+  total = total + #s
+  local at = string.find(s, "-5", 1, true)
+  if at ~= nil then hits = hits + 1 end
+  if s == key then hits = hits + 1000 end
+end
+io.write("\nint hits: ", hits, "\n")
+io.write("\nint total: ", total, "\n")
+)";
+
+// Appends n ints to a vector.
+std::string VectorAppends(int n) {
+  return "new vector, v\n"
+         "method fill\n"
+         "localint $1\n"
+         "mov $1, 0\n"
+         "fill:\n"
+         "push $1\n"
+         "call v, add\n"
+         "add $1, 1\n"
+         "pop $1\n"
+         "cmp $1, " + std::to_string(n) + "\n"
+         "jl fill\n"
+         "end method\n"
+         "cthis fill\n";
+}
+
+// Makes a table of n rows of three cells.
+std::string TableRows(int n) {
+  return "new db, t\n"
+         "method fill\n"
+         "localint $1\n"
+         "mov $1, 0\n"
+         "fill:\n"
+         "push -1\n"
+         "push \"first\"\n"
+         "call t, add\n"
+         "push $1\n"
+         "push \"second\"\n"
+         "call t, add\n"
+         "push $1\n"
+         "push $1\n"
+         "call t, add\n"
+         "add $1, 1\n"
+         "pop $1\n"
+         "cmp $1, " + std::to_string(n) + "\n"
+         "jl fill\n"
+         "end method\n"
+         "cthis fill\n";
+}
+
+// About `lines` lines of the shape of a game's source: classes (most inheriting the one
+// before with "parent"), modules and games of six methods of 40 to 60 lines, with locals,
+// arithmetic, comparisons, jumps to labels, calls, and objects made and deleted.
+// Returned with the same in Lua, line for line.
+void GameSource(int lines, std::string& script, std::string& lua) {
+  int written = 0;
+  for (int c = 0; written < lines; c++) {
+    std::string name = "k" + std::to_string(c);
+    int kind = c % 5;
+    const char* block = kind == 3 ? "module" : kind == 4 ? "game" : "class";
+    script += std::string(block) + " " + name + "\n";
+    lua += name + " = {}\n";
+    written++;
+    if (kind == 1 || kind == 2) {
+      script += "parent k" + std::to_string(c - 1) + "\n";
+      lua += "setmetatable(" + name + ", {__index = k" + std::to_string(c - 1) + "})\n";
+      written++;
+    }
+    for (int m = 0; m < 6; m++) {
+      int length = 40 + (c * 7 + m * 3) % 21;
+      script += "method m" + std::to_string(m) + "\n";
+      lua += "function " + name + ".m" + std::to_string(m) + "(self)\n";
+      written++;
+      for (int i = 0, body = 0; body < length - 2; i++, body += 11) {
+        std::string n = std::to_string(i);
+        std::string label = "l" + std::to_string(c) + "_" + std::to_string(m) + "_" + n;
+        script += "localint $1\n"
+                  "mov $1, 5 ; start\n"
+                  "add $1, " + n + "\n"
+                  "pop $1\n"
+                  "cmp $1, " + std::to_string(i + 10) + "\n"
+                  "jl " + label + "\n"
+                  "new int, tmp" + n + "\n"
+                  "push \"text " + n + "\"\n"
+                  "call obj, update\n"
+                  "delete tmp" + n + "\n" +
+                  label + ":\n";
+        lua += "  local v = 5 -- start\n"
+               "  v = v + " + n + "\n"
+               "  local w = v\n"
+               "  if v < " + std::to_string(i + 10) + " then\n"
+               "    local tmp" + n + " = 0\n"
+               "    self:update(\"text " + n + "\")\n"
+               "    tmp" + n + " = nil\n"
+               "  end\n"
+               "  w = w + 1\n"
+               "  v = w\n"
+               "  self.n = v\n";
+        written += 11;
+      }
+      script += "end method\n";
+      lua += "end\n";
+      written++;
+    }
+    script += std::string("end ") + block + "\n";
+    lua += "\n";
+    written++;
+  }
+}
 
 // A source of about `lines` lines: classes of 20 methods with locals, arithmetic, a
 // comparison, a jump over a text and a call by an indirect name.
@@ -341,25 +829,51 @@ int main(int argc, char** argv) {
     return Side{{"luac5.4", "-p", LuaFile(name, source)}, {"luac5.4", "-p", emptyLua}, Root(), Root()};
   };
 
+  std::string gameScript, gameLua;
+  GameSource(200000, gameScript, gameLua);
+
   struct Case {
     const char* work;
     Side script, lua;
     double goal;      // highest ratio wanted
     bool memory;      // compares bytes per object instead of time
     int repeat;       // runs of each side per round
+    bool sameOutput;  // both print the same lines (checked before measuring)
   };
   std::vector<Case> cases = {
       {"named-int loop, 10M rounds (Lua globals)", scriptSide("named", kNamedLoop),
-       luaSide("named", kNamedLoopLua), 1.0, false, 1},
+       luaSide("named", kNamedLoopLua), 1.0, false, 1, false},
       {"locals loop, 10M rounds (Lua locals)", scriptSide("locals", kLocalsLoop),
-       luaSide("locals", kLocalsLoopLua), 2.0, false, 1},
+       luaSide("locals", kLocalsLoopLua), 1.0, false, 1, false},
       {"1M push + call obj, bump (Lua obj:bump(i))", scriptSide("call", kCallLoop),
-       luaSide("call", kCallLoopLua), 1.5, false, 3},
+       luaSide("call", kCallLoopLua), 1.5, false, 3, false},
+      {"1,000 objects stepped 3,000 times", scriptSide("step", kStepObjects),
+       luaSide("step", kStepObjectsLua), 1.2, false, 1, true},
+      {"vector and table of 20,000", scriptSide("lists", kListsAndTables),
+       luaSide("lists", kListsAndTablesLua), 1.5, false, 1, true},
+      {"strings, 3M rounds", scriptSide("strings", kStrings), luaSide("strings", kStringsLua), 1.0,
+       false, 1, true},
       {"compile 20,000 lines (luac5.4 -p)", scriptSide("compile", CompileSource(20000)),
-       luacSide("compile", CompileSourceLua(20000)), 0.5, false, 10},
+       luacSide("compile", CompileSourceLua(20000)), 0.5, false, 10, false},
+      {"compile 200,000 game lines (luac5.4 -p)", scriptSide("gamecompile", gameScript),
+       luacSide("gamecompile", gameLua), 0.5, false, 3, false},
       {"100,000 new int (Lua table entries)", scriptSide("objects", kObjectsScript),
-       luaSide("objects", kObjectsLua), 0, true, 1},
+       luaSide("objects", kObjectsLua), 0, true, 1, false},
   };
+
+  // What the empty program prints (a missing font) comes before a program's own lines.
+  std::string emptyOutput = CaptureOutput({ruv}, emptyGame);
+  for (Case& c : cases) {
+    if (!c.sameOutput || !chosen(c.work)) continue;
+    std::string scriptOut = CaptureOutput(c.script.run, c.script.folder);
+    std::string luaOut = CaptureOutput(c.lua.run, c.lua.folder);
+    if (scriptOut.compare(0, emptyOutput.size(), emptyOutput) == 0) scriptOut.erase(0, emptyOutput.size());
+    if (scriptOut != luaOut || luaOut.empty()) {
+      std::fprintf(stderr, "%s: the outputs differ\n--- script:\n%s--- Lua:\n%s", c.work, scriptOut.c_str(),
+                   luaOut.c_str());
+      return 2;
+    }
+  }
 
   std::printf("script (ruv) against Lua 5.4: %d rounds, medians, each side minus its empty program\n",
               rounds);
@@ -380,18 +894,25 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
-  // Growth: compiling grows with the source, not faster. Each ratio is the time per line
-  // (per class) of the large source over that of the small one; 1.0 is linear.
+  // Growth: work grows with its amount, not faster. Compiling: the time per line (per class)
+  // of the large source over that of the small one, 1.0 being linear. Vectors and tables: the
+  // time of tenfold work over that of the work, 10 being linear.
   struct Growth {
     const char* work;
     std::string small, large;
     double smallUnits, largeUnits;
     int smallRepeat;  // runs of the small program per round (summed)
+    bool perUnit;     // the ratio is per unit (1 is linear), else of the whole times
+    const char* goal;
   } growths[] = {
       {"compile 1M lines against 20,000, per line", CompileSource(20000), CompileSource(1000000),
-       20000, 1000000, 10},
+       20000, 1000000, 10, true, "~1"},
       {"\"parent\" chain of 2,000 classes against 200, per class", ParentChain(200),
-       ParentChain(2000), 200, 2000, 10},
+       ParentChain(2000), 200, 2000, 10, true, "~1"},
+      {"vector: 100,000 appends against 10,000", VectorAppends(10000), VectorAppends(100000), 10000,
+       100000, 10, false, "<=12"},
+      {"db: 100,000 rows against 10,000", TableRows(10000), TableRows(100000), 10000, 100000, 10, false,
+       "<=12"},
   };
   std::printf("%-46s %12s %12s %8s %8s\n", "growth", "small", "large", "ratio", "goal");
   for (Growth& g : growths) {
@@ -408,10 +929,11 @@ int main(int argc, char** argv) {
       double l = RunChild(large.run, large.folder).seconds - empty.seconds;
       smallTimes.push_back(s);
       largeTimes.push_back(l);
-      ratios.push_back(s > 0 ? (l / g.largeUnits) / (s / g.smallUnits) : 0);
+      double perUnit = g.perUnit ? g.smallUnits / g.largeUnits : 1.0;
+      ratios.push_back(s > 0 ? l / s * perUnit : 0);
     }
     std::printf("%-46s %9.2f ms %9.2f ms %8.2f %8s\n", g.work, Median(smallTimes) * 1000,
-                Median(largeTimes) * 1000, Median(ratios), "~1");
+                Median(largeTimes) * 1000, Median(ratios), g.goal);
     std::fflush(stdout);
   }
   std::string cleanup = "rm -rf '" + Root() + "'";

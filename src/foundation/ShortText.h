@@ -11,6 +11,16 @@ public:
     ~ShortText() { Free(); }
     ShortText(const ShortText&) = delete;
     ShortText& operator=(const ShortText&) = delete;
+    // Takes the other's text over; the other is left without text.
+    ShortText(ShortText&& other) noexcept { Take(other); }
+    ShortText& operator=(ShortText&& other) noexcept
+    {
+        if (&other != this) {
+            Free();
+            Take(other);
+        }
+        return *this;
+    }
 
     // The text, null when there is none.
     const char* Get() const
@@ -22,6 +32,12 @@ public:
 
 private:
     void Free();
+    void Take(ShortText& other) noexcept
+    {
+        for (int i = 0; i < 24; i++)
+            bytes_[i] = other.bytes_[i];
+        other.bytes_[kState] = kAbsent;
+    }
     static const int kState = 23;  // the last byte tells where the text is
     enum : char { kInPlace = 0, kOnHeap = 1, kAbsent = 2 };
     union {

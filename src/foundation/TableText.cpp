@@ -28,41 +28,26 @@ void ForEachLine(const char* p, const char* stop, LineFn line)
     }
 }
 
-// Builds the rows of a reader: cells go to the last row, gathered first and handed over in
-// one step, so a row of any length is built in linear time.
+// Builds the rows of a reader: cells go to the last row.
 class RowBuilder {
 public:
     // Frees the rows held before.
     explicit RowBuilder(TableRows& target) : rows(target) { rows.clear(); }
-    ~RowBuilder() { Flush(); }
     RowBuilder(const RowBuilder&) = delete;
     RowBuilder& operator=(const RowBuilder&) = delete;
 
-    void NewRow()
-    {
-        Flush();
-        rows.push_back(std::make_unique<TableRow>());
-    }
+    void NewRow() { rows.emplace_back(); }
     // A cell of the last row (a first row is made when there is none).
     void Cell(const std::string& text)
     {
         EndIfQuitPending();
         if (rows.empty())
             NewRow();
-        pending.push_back(new xqString(text.c_str()));
+        rows.back().add(text.c_str());
     }
 
 private:
-    void Flush()
-    {
-        if (pending.empty())
-            return;
-        rows.back()->adopt(pending.data(), static_cast<int>(pending.size()));
-        pending.clear();
-    }
-
     TableRows& rows;
-    std::vector<xqString*> pending;  // cells of the last row not yet handed over
 };
 
 // Gathers the text in a buffer of bounded size and hands it to the sink whenever it fills.
@@ -103,11 +88,10 @@ void PutRows(const TableRows& rows, char separator, ChunkWriter& out)
     for (size_t r = 0; r < rows.size(); r++) {
         if (r > 0)
             out.Put('\n');
-        const TableRow& row = *rows[r];
+        const TableRow& row = rows[r];
         for (int i = 0; i < row.size(); i++) {
-            const xqString& cell = row.get(i);
-            if (cell.GetText() != nullptr)
-                out.Put(cell.GetText(), static_cast<size_t>(cell.GetLength()));
+            if (const char* cell = row.text(i))
+                out.Put(cell, std::strlen(cell));
             out.Put(separator);
         }
     }

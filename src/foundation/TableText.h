@@ -24,16 +24,13 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/xqString.h"
-#include "foundation/xqVector.h"
+#include "foundation/TableRow.h"
 
-using TableRow = xqVector<xqString>;
-// The rows of a table; each row is owned by its slot.
-using TableRows = std::vector<std::unique_ptr<TableRow>>;
+// The rows of a table.
+using TableRows = std::vector<TableRow>;
 
 namespace tabletext {
 

@@ -37,6 +37,11 @@ xqString::xqString(const xqString& other)
     Set(other.text);
 }
 
+xqString::xqString(xqString&& other) noexcept : text(other.text), length(other.length), capacity(other.capacity)
+{
+    other.Init();
+}
+
 xqString::~xqString()
 {
     delete[] text;
@@ -81,6 +86,18 @@ xqString& xqString::operator=(const char* source)
 xqString& xqString::operator=(const xqString& other)
 {
     Set(other.text);
+    return *this;
+}
+
+xqString& xqString::operator=(xqString&& other) noexcept
+{
+    if (&other != this) {
+        delete[] text;
+        text = other.text;
+        length = other.length;
+        capacity = other.capacity;
+        other.Init();
+    }
     return *this;
 }
 

@@ -15,6 +15,8 @@ public:
     xqString();
     xqString(const char* source);
     xqString(const xqString& other);
+    // Takes the other's text over; the other is left without text.
+    xqString(xqString&& other) noexcept;
     ~xqString();
 
     void Init();
@@ -23,6 +25,7 @@ public:
     void Set(const xqString* other);
     xqString& operator=(const char* source);
     xqString& operator=(const xqString& other);
+    xqString& operator=(xqString&& other) noexcept;
     // Writes the other's text at position 0; a source without text gives the empty string.
     void Copy(const xqString& other);
 

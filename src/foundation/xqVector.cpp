@@ -68,17 +68,19 @@ void Write(std::FILE* file, const xqString& value)
 bool Read(std::FILE* file, int& out)
 {
     char line[kValueLineKeep + 1];
-    bool present = ReadFileLine(file, line, kValueLineKeep);
-    out = present ? TextToInt(line) : 0;
-    return present;
+    if (!ReadFileLine(file, line, kValueLineKeep))
+        return false;
+    out = TextToInt(line);
+    return true;
 }
 
 bool Read(std::FILE* file, float& out)
 {
     char line[kValueLineKeep + 1];
-    bool present = ReadFileLine(file, line, kValueLineKeep);
-    out = present ? TextToFloat(line) : 0.0f;
-    return present;
+    if (!ReadFileLine(file, line, kValueLineKeep))
+        return false;
+    out = TextToFloat(line);
+    return true;
 }
 
 // One word as "%s" reads it (white space in the C library's sense separates words), of
@@ -93,8 +95,10 @@ bool Read(std::FILE* file, xqString& out)
         word += static_cast<char>(c);
         c = std::fgetc(file);
     }
+    if (word.empty())
+        return false;
     out = word.c_str();
-    return !word.empty();
+    return true;
 }
 
 std::FILE* OpenForLoad(const char* path, int& count)
@@ -121,15 +125,62 @@ std::FILE* OpenForSave(const char* path, int count)
     return file;
 }
 
-void Print(xqString* const* cells, int count)
+void Print(const xqString* elements, int count)
 {
     std::fputs("xqvector : ", stdout);
     for (int i = 0; i < count; i++) {
-        if (cells[i]->GetText() != nullptr)
-            std::fputs(cells[i]->GetText(), stdout);
+        if (elements[i].GetText() != nullptr)
+            std::fputs(elements[i].GetText(), stdout);
         std::fputs(", ", stdout);
     }
     std::fputs("\n", stdout);
+}
+
+// A tournament over the positions: leaf p holds p while the element there is still to be
+// placed (-1 once placed, or for an element that stays), each inner node the winner of its
+// two children: the right one only when its element is strictly before the left one's, so
+// the first of equal minima wins, as the selection sort's scan finds it.
+std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
+                                bool (*before)(const void* context, int a, int b), const void* context)
+{
+    std::vector<int> partner(static_cast<size_t>(count));
+    std::vector<int> at(static_cast<size_t>(count));  // the element (first position) now at each position
+    for (int i = 0; i < count; i++) {
+        partner[static_cast<size_t>(i)] = i;
+        at[static_cast<size_t>(i)] = i;
+    }
+    size_t leaves = 1;
+    while (leaves < static_cast<size_t>(count))
+        leaves *= 2;
+    std::vector<int> tree(2 * leaves, -1);
+    for (int i = 0; i < count; i++)
+        if (!fixed[static_cast<size_t>(i)])
+            tree[leaves + static_cast<size_t>(i)] = i;
+    auto winner = [&](int left, int right) {
+        if (left < 0)
+            return right;
+        if (right < 0)
+            return left;
+        return before(context, at[static_cast<size_t>(right)], at[static_cast<size_t>(left)]) ? right : left;
+    };
+    for (size_t node = leaves - 1; node >= 1; node--)
+        tree[node] = winner(tree[2 * node], tree[2 * node + 1]);
+    auto update = [&](size_t position) {
+        for (size_t node = (leaves + position) / 2; node >= 1; node /= 2)
+            tree[node] = winner(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (int i = 0; i < count; i++) {
+        if (fixed[static_cast<size_t>(i)])
+            continue;
+        int best = tree[1];
+        partner[static_cast<size_t>(i)] = best;
+        std::swap(at[static_cast<size_t>(i)], at[static_cast<size_t>(best)]);
+        tree[leaves + static_cast<size_t>(i)] = -1;
+        update(static_cast<size_t>(i));
+        if (best != i)
+            update(static_cast<size_t>(best));
+    }
+    return partner;
 }
 
 void WrongPosition(int position)

@@ -1,30 +1,39 @@
 // xqVector<T>: the engine's list of values, for int, float and xqString.
 //
-// Every element is a separate heap copy owned by the vector; get returns a reference to
-// the stored copy. Positions count from 0, and every positional access (get, set, last,
-// swap, removeAt) goes through checkPos: a position outside the vector prints
-// "\nxqvector::get wrong pos " and the position and ends the process with exit code 1.
-// find, contains and remove never fail.
+// The elements lie side by side in one block with spare room at both ends, so appending
+// and inserting at position 0 take amortised constant time; get returns a reference to the
+// stored element, valid until the vector next grows or loses elements. Positions count
+// from 0, and every positional access (get, set, last, swap, removeAt) goes through
+// checkPos: a position outside the vector prints "\nxqvector::get wrong pos " and the
+// position and ends the process with exit code 1. find, contains and remove never fail.
+//
+// sort orders exactly as a selection sort taking the first of equal minima would (the
+// order of elements that compare equal but differ, such as 0.0 and -0.0, or a string
+// without text and the empty one, included), in n log n steps.
 //
 // Vector files are text: the count on the first line, then one value per line (ints "%d",
 // floats "%f", strings as their text). Strings load back as words separated by white
 // space, so a saved element with blanks comes back as several elements and an empty one
-// is skipped. Values the file lacks read as 0, 0.0 or the empty text, but only up to
-// kMaxVectorFileCount elements: a count line beyond it loads the values the file holds
-// (at least that many elements), so a lying count never allocates for itself while a
-// long vector loads back whole.
+// is skipped. When the file holds fewer values than its count, every missing value repeats
+// the last value read (0, 0.0 or a string without text when none was read), but only up to
+// kMaxVectorFileCount elements: a count beyond it loads the values the file holds (at
+// least that many elements), so a lying count never allocates for itself while a long
+// vector loads back whole. Repeated strings are held to kMaxRepeatedTextBytes in all; the
+// list ends where that would be passed.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
 
 constexpr int kMaxVectorFileCount = 1 << 20;
+constexpr long long kMaxRepeatedTextBytes = 64LL << 20;
 
 // What differs between the element types: equality for find, the sort's order, and the
 // text form of an element in a vector file.
@@ -36,19 +45,34 @@ bool Same(const xqString& a, const xqString& b);
 int Order(int a, int b);
 int Order(float a, float b);
 int Order(const xqString& a, const xqString& b);
+// Whether a selection sort never moves the element (a real that is not a number: nothing
+// is smaller than it, and it is smaller than nothing).
+inline bool StaysInPlace(int) { return false; }
+inline bool StaysInPlace(float x) { return x != x; }
+inline bool StaysInPlace(const xqString&) { return false; }
+// Bytes a copy of the value holds beyond the element itself.
+inline long long ExtraBytes(int) { return 0; }
+inline long long ExtraBytes(float) { return 0; }
+inline long long ExtraBytes(const xqString& s) { return s.GetText() != nullptr ? s.GetLength() + 32LL : 0; }
 void Write(std::FILE* file, int value);
 void Write(std::FILE* file, float value);
 void Write(std::FILE* file, const xqString& value);
 // The next value of a vector file: ints and floats one per line, strings one word each.
-// A value the file lacks reads as 0, 0.0 or the empty text, and the answer is false.
+// False, with out unchanged, when the file has no further value.
 bool Read(std::FILE* file, int& out);
 bool Read(std::FILE* file, float& out);
 bool Read(std::FILE* file, xqString& out);
 // Opens a vector file and reads its count line; null when the file cannot be opened.
 std::FILE* OpenForLoad(const char* path, int& count);
 std::FILE* OpenForSave(const char* path, int count);
-void Print(xqString* const* cells, int count);
+void Print(const xqString* elements, int count);
 [[noreturn]] void WrongPosition(int position);
+// The positions a selection sort visits, in the order it swaps them into place: for each
+// position from the first, the first position of the smallest element not yet placed
+// (before(a, b): element a belongs before element b; elements staying in place are skipped).
+// Returns, for each position i, the position whose element the sort swaps with i.
+std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
+                                bool (*before)(const void* context, int a, int b), const void* context);
 } // namespace vectorvalue
 
 template <class T>
@@ -59,57 +83,72 @@ class xqVector {
 public:
     xqVector() = default;
     xqVector(const xqVector& other) { *this += other; }
-    virtual ~xqVector() { free(); }
+    virtual ~xqVector()
+    {
+        free();
+        ::operator delete(store);
+    }
 
     // Appends a copy; returns the new size.
     int add(const T& value)
     {
-        ArrayAdd(cells, new T(value), count);
+        if (head + count == room) {
+            T kept(value);  // value may be one of the elements about to move
+            Grow(false);
+            new (store + head + count) T(std::move(kept));
+        } else {
+            new (store + head + count) T(value);
+        }
+        count++;
         return count;
-    }
-    // Appends n elements made with new, taking them over, with one reallocation (readers
-    // build long rows and lists this way in linear time).
-    void adopt(T* const* elements, int n)
-    {
-        if (n <= 0)
-            return;
-        int first = count;
-        ArrayResize(cells, count, n);
-        for (int i = 0; i < n; i++)
-            cells[first + i] = elements[i];
     }
     // Inserts a copy at position 0; returns the new size.
     int addBegin(const T& value)
     {
-        ArrayPrepend(cells, new T(value), count);
+        if (head == 0) {
+            T kept(value);
+            Grow(true);
+            new (store + head - 1) T(std::move(kept));
+        } else {
+            new (store + head - 1) T(value);
+        }
+        head--;
+        count++;
         return count;
     }
     T& get(int i)
     {
         checkPos(i);
-        return *cells[i];
+        return store[head + i];
     }
     const T& get(int i) const
     {
         checkPos(i);
-        return *cells[i];
+        return store[head + i];
     }
     void set(int i, const T& value)
     {
         checkPos(i);
-        *cells[i] = value;
+        store[head + i] = value;
     }
     T& last() { return get(count - 1); }
     int size() const { return count; }
+    // Makes room for n elements in all without growing again.
+    void reserve(int n)
+    {
+        if (n > room - head)
+            Relocate(n > room ? n : room, 0);
+    }
     // Empties the vector, then n copies of value; returns the size.
     int fill(int n, const T& value)
     {
         T kept(value);  // value may be one of the elements about to go
         free();
         if (n > 0) {
-            ArrayResize(cells, count, n);
+            reserve(n);
             for (int i = 0; i < n; i++)
-                cells[i] = new T(kept);
+                new (store + head + i) T(kept);
+            count = n;
         }
         return count;
     }
@@ -117,7 +156,7 @@ public:
     int find(const T& value, int from = 0) const
     {
         for (int i = from < 0 ? 0 : from; i < count; i++)
-            if (vectorvalue::Same(*cells[i], value))
+            if (vectorvalue::Same(store[head + i], value))
                 return i;
         return -1;
     }
@@ -131,35 +170,24 @@ public:
     void removeAt(int i)
     {
         checkPos(i);
-        T* element = cells[i];
-        ArrayRemoveAt(cells, count, i);
-        delete element;
+        RemoveSpan(i, 1);
     }
-    // Removes up to n elements from position i on (fewer when the vector ends first), with
-    // one reallocation; checkPos(i) when n is positive.
+    // Removes up to n elements from position i on (fewer when the vector ends first);
+    // checkPos(i) when n is positive.
     void removeRange(int i, int n)
     {
         if (n <= 0)
             return;
         checkPos(i);
-        if (n > count - i)
-            n = count - i;
-        for (int k = i; k < i + n; k++) {
-            delete cells[k];
-            cells[k] = nullptr;
-        }
-        for (int k = i + n; k < count; k++) {
-            cells[k - n] = cells[k];
-            cells[k] = nullptr;
-        }
-        ArrayResize(cells, count, -n);
+        RemoveSpan(i, n > count - i ? count - i : n);
     }
-    // Deletes every element and the array.
+    // Deletes every element (the room is kept).
     void free()
     {
-        if (cells == nullptr || count <= 0)
-            return;
-        ArrayResize(cells, count, -count);
+        for (int i = 0; i < count; i++)
+            store[head + i].~T();
+        count = 0;
+        head = room / 2;
     }
     void swap(int i, int j)
     {
@@ -169,8 +197,7 @@ public:
     }
     void reverse()
     {
-        for (int i = 0; i < count / 2; i++)
-            swap(i, count - 1 - i);
+        std::reverse(store + head, store + head + count);
     }
     // Uses the C library's generator (srand seeds it).
     void shuffle()
@@ -178,19 +205,11 @@ public:
         for (int i = 0; i < count; i++)
             swap(i, std::rand() % count);
     }
-    // Selection sort taking the first of equal minima; descending is ascending reversed.
+    // Ascending as a selection sort taking the first of equal minima orders; descending is
+    // ascending reversed.
     void sort(bool ascending)
     {
-        if (cells != nullptr) {
-            for (int i = 0; i < count; i++) {
-                int best = i;
-                for (int j = i + 1; j < count; j++)
-                    if (compare(best, j) < 0)
-                        best = j;
-                if (best != i)
-                    swap(i, best);
-            }
-        }
+        SortAscending();
         if (!ascending)
             reverse();
     }
@@ -206,16 +225,13 @@ public:
         }
         return *this;
     }
-    // The copies join with one reallocation, so appending a long vector stays linear.
     xqVector& operator+=(const xqVector& other)
     {
         int n = other.count;  // fixed first: other may be this vector
-        if (n <= 0)
-            return *this;
-        std::unique_ptr<T*[]> copies(new T*[n]);
+        reserve(count + n);
         for (int i = 0; i < n; i++)
-            copies[i] = new T(*other.cells[i]);
-        adopt(copies.get(), n);
+            new (store + head + count + i) T(other.store[other.head + i]);
+        count += n;
         return *this;
     }
 
@@ -227,28 +243,35 @@ public:
         if (file == nullptr)
             return;
         for (int i = 0; i < count; i++)
-            vectorvalue::Write(file, *cells[i]);
+            vectorvalue::Write(file, store[head + i]);
         std::fclose(file);
     }
     // Empties the vector, then reads it; returns the count read (the size loaded when the
     // count passes kMaxVectorFileCount), or -1 when the file cannot be opened. A count that
-    // is not positive leaves the vector empty.
-    int load(const char* path)
+    // is not positive leaves the vector empty. valuesRead, when given, receives the number
+    // of values the file held (the elements before the repeated ones).
+    int load(const char* path, int* valuesRead = nullptr)
     {
         free();
+        if (valuesRead != nullptr)
+            *valuesRead = 0;
         int n = 0;
         std::FILE* file = vectorvalue::OpenForLoad(path, n);
         if (file == nullptr)
             return -1;
         if (n > 0) {
             int filled = n < kMaxVectorFileCount ? n : kMaxVectorFileCount;
-            ArrayResize(cells, count, filled);
-            for (int i = 0; i < filled; i++) {
-                cells[i] = new T();
-                vectorvalue::Read(file, *cells[i]);
-            }
-            if (n > filled)
-                loadPresent(file, n - filled);
+            reserve(filled);
+            T value{};
+            while (count < n && vectorvalue::Read(file, value))
+                add(value);
+            if (valuesRead != nullptr)
+                *valuesRead = count;
+            // The missing values repeat the last one read, up to the cap.
+            long long extra = vectorvalue::ExtraBytes(value);
+            long long most = extra > 0 ? kMaxRepeatedTextBytes / extra : filled;
+            for (long long repeated = 0; count < filled && repeated < most; repeated++)
+                add(value);
         }
         std::fclose(file);
         return n > count ? count : n;
@@ -269,7 +292,7 @@ public:
     void set(int i, const char* text)
     {
         checkPos(i);
-        *cells[i] = text;
+        store[head + i] = text;
     }
     template <class U = T, IfText<U> = 0>
     int fill(int n, const char* text) { return fill(n, xqString(text)); }
@@ -277,7 +300,7 @@ public:
     int find(const char* text, int from = 0) const
     {
         for (int i = from < 0 ? 0 : from; i < count; i++)
-            if (cells[i]->Equals(text))
+            if (store[head + i].Equals(text))
                 return i;
         return -1;
     }
@@ -292,20 +315,79 @@ public:
     }
     // Standard output: "xqvector : ", each element followed by ", ", a line end.
     template <class U = T, IfText<U> = 0>
-    void print() const { vectorvalue::Print(cells, count); }
+    void print() const { vectorvalue::Print(store + head, count); }
 
 private:
-    // Appends up to most further values, as many as the file still holds, with one
-    // reallocation.
-    void loadPresent(std::FILE* file, int most)
+    // More room: at least twice the elements, with the spare room at the front when it is
+    // for inserting there, else at the back.
+    void Grow(bool atFront)
     {
-        std::vector<T*> present;
-        T value;
-        while (static_cast<int>(present.size()) < most && vectorvalue::Read(file, value))
-            present.push_back(new T(value));
-        adopt(present.data(), static_cast<int>(present.size()));
+        int newRoom = count < 4 ? 8 : 2 * count;
+        if (newRoom > 0x7fffffff / 2 / static_cast<int>(sizeof(T)))
+            vectorvalue::WrongPosition(count);
+        Relocate(newRoom, atFront ? newRoom - count : 0);
     }
+    // Moves the elements into a new block of newRoom elements, starting at newHead.
+    void Relocate(int newRoom, int newHead)
+    {
+        T* grown = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(newRoom)));
+        for (int i = 0; i < count; i++) {
+            new (grown + newHead + i) T(std::move(store[head + i]));
+            store[head + i].~T();
+        }
+        ::operator delete(store);
+        store = grown;
+        room = newRoom;
+        head = newHead;
+    }
+    // Removes n elements from position i on, moving the shorter side.
+    void RemoveSpan(int i, int n)
+    {
+        T* first = store + head;
+        if (i < count - i - n) {
+            std::move_backward(first, first + i, first + i + n);
+            for (int k = 0; k < n; k++)
+                first[k].~T();
+            head += n;
+        } else {
+            std::move(first + i + n, first + count, first + i);
+            for (int k = count - n; k < count; k++)
+                first[k].~T();
+        }
+        count -= n;
+        if (count == 0)
+            head = room / 2;
+    }
+    void SortAscending();
 
-    int count = 0;          // number of elements
-    T** cells = nullptr;    // owned, with every element; exactly count slots, null when empty
+    T* store = nullptr;  // room elements' worth, the elements at head .. head + count - 1
+    int head = 0;
+    int count = 0;
+    int room = 0;
 };
+
+// Ints equal in value cannot be told apart: any sort gives the selection sort's list.
+template <>
+inline void xqVector<int>::SortAscending()
+{
+    std::sort(store + head, store + head + count);
+}
+
+template <class T>
+void xqVector<T>::SortAscending()
+{
+    if (count < 2)
+        return;
+    std::vector<bool> fixed(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        fixed[static_cast<size_t>(i)] = vectorvalue::StaysInPlace(store[head + i]);
+    auto before = [](const void* context, int a, int b) {
+        const T* elements = static_cast<const T*>(context);
+        return vectorvalue::Order(elements[b], elements[a]) < 0;
+    };
+    // The swaps are computed on the positions; the elements then follow them.
+    std::vector<int> partner = vectorvalue::SelectionOrder(count, fixed, before, store + head);
+    for (int i = 0; i < count; i++)
+        if (partner[static_cast<size_t>(i)] != i)
+            std::swap(store[head + i], store[head + partner[static_cast<size_t>(i)]]);
+}

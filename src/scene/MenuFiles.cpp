@@ -128,16 +128,11 @@ int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
   list.free();
   if (path == nullptr) return 0;
   if (EndsWith(path, "vec")) {
-    const int answer = list.load(path);
-    // Strings load as words, so an empty entry is one the file lacked: the list keeps only
-    // the words the file has.
-    int kept = list.size();
-    while (kept > 0 && list.get(kept - 1).GetLength() == 0) --kept;
-    if (kept < list.size()) {
-      xqVector<xqString> words;
-      for (int i = 0; i < kept; i++) words.add(list.get(i));
-      list = words;
-    }
+    int present = 0;
+    const int answer = list.load(path, &present);
+    // The list keeps only the words the file has, not the last one repeated for those it
+    // lacks.
+    if (present < list.size()) list.removeRange(present, list.size() - present);
     return answer;
   }
   if (EndsWith(path, ".db")) {

@@ -37,24 +37,24 @@ asmClassObj* asmClassDB::Create(asmClass* descriptor, const char* name) { return
 
 // --- table operations ---
 
-const xqString& asmClassDB::Get(int row, int cell) {
+const char* asmClassDB::Get(int row, int cell) {
   const char* name = NameOrNull(GetName());
   if (!RowInRange(row)) {
     std::printf("\ndb %s error: wrong row: %d rowsno: %d\n", name, row, GetRowCount());
     Print();
     FatalMessage("\n");
   }
-  TableRow& cells = *rows[row];
+  const TableRow& cells = rows[row];
   if (cell < 0 || cell >= cells.size()) {
     std::printf("\ndb %s error: wrong col: %d row: %d colsno: %d\n", name, cell, row, cells.size());
     Print();
     FatalMessage("\n");
   }
-  return cells.get(cell);
+  return cells.text(cell);
 }
 
 void asmClassDB::Set(int row, int cell, const char* text) {
-  if (RowInRange(row)) rows[row]->set(cell, text);
+  if (RowInRange(row)) rows[row].set(cell, text);
 }
 
 void asmClassDB::AddCell(int row, const char* text, bool atBegin) {
@@ -66,26 +66,26 @@ void asmClassDB::AddCell(int row, const char* text, bool atBegin) {
                  row);
   }
   if (atBegin)
-    rows[row]->addBegin(text);
+    rows[row].addBegin(text);
   else
-    rows[row]->add(text);
+    rows[row].add(text);
 }
 
 void asmClassDB::Add(int row, const char* text) { AddCell(row, text, false); }
 
 void asmClassDB::AddBegin(int row, const char* text) { AddCell(row, text, true); }
 
-void asmClassDB::AddRow() { rows.push_back(std::make_unique<TableRow>()); }
+void asmClassDB::AddRow() { rows.emplace_back(); }
 
-void asmClassDB::AddRowBegin() { rows.insert(rows.begin(), std::make_unique<TableRow>()); }
+void asmClassDB::AddRowBegin() { rows.emplace(rows.begin()); }
 
 void asmClassDB::RemoveAt(int row, int cell) {
-  if (RowInRange(row) && cell >= 0 && cell < rows[row]->size()) rows[row]->removeAt(cell);
+  if (RowInRange(row) && cell >= 0 && cell < rows[row].size()) rows[row].removeAt(cell);
 }
 
 void asmClassDB::RemoveN(int row, int cell, int count) {
   // Removals past the end of the row would do nothing.
-  if (count >= 1 && cell >= 0 && RowInRange(row) && cell < rows[row]->size()) rows[row]->removeRange(cell, count);
+  if (count >= 1 && cell >= 0 && RowInRange(row) && cell < rows[row].size()) rows[row].removeRange(cell, count);
 }
 
 void asmClassDB::RemoveRow(int row) {
@@ -98,12 +98,12 @@ void asmClassDB::SwapRows(int i, int j) {
 
 int asmClassDB::GetColsNo(int row) {
   if (!RowInRange(row)) FatalMessage("asmClassDB::GetColsNo: row behind range %d\n", row);
-  return rows[row]->size();
+  return rows[row].size();
 }
 
 int asmClassDB::FindByRow(const char* text) const {
   for (int i = 0; i < GetRowCount(); i++)
-    if (rows[i]->size() > 0 && rows[i]->get(0).Equals(text)) return i;
+    if (rows[i].size() > 0 && rows[i].equals(0, text)) return i;
   return -1;
 }
 
@@ -112,12 +112,11 @@ void asmClassDB::FreeRows() { rows.clear(); }
 void asmClassDB::SetSize(int rowCount, int cellCount) {
   FreeRows();
   separator = ' ';
-  std::vector<xqString*> cells;
+  if (rowCount > 0) rows.reserve(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; i++) {
     AddRow();
-    cells.clear();
-    for (int j = 0; j < cellCount; j++) cells.push_back(new xqString("0"));
-    rows.back()->adopt(cells.data(), static_cast<int>(cells.size()));
+    if (cellCount > 0) rows.back().reserve(cellCount);
+    for (int j = 0; j < cellCount; j++) rows.back().add("0");
   }
 }
 
@@ -125,7 +124,7 @@ void asmClassDB::Print() const {
   std::printf("data base %s:\n", NameOrNull(GetName()));
   for (int i = 0; i < GetRowCount(); i++) {
     std::printf("row: %d ", i);
-    rows[i]->print();
+    rows[i].print();
   }
   std::printf("\n");
 }
@@ -187,18 +186,19 @@ void asmClassDB::CallBuiltIn(int index) {
       PushArg(Get(row, cell));
       break;
     }
+    // A popped text stays valid while the slots below it are only read.
     case DB_SET: {
-      xqString text(PopArgString());
+      const char* text = PopArgString();
       int cell = PopArgInt();
       int row = PopArgInt();
-      Set(row, cell, text.GetText());
+      Set(row, cell, text);
       break;
     }
     case DB_ADD:
     case DB_ADDBEGIN: {
-      xqString text(PopArgString());
+      const char* text = PopArgString();
       int row = PopArgInt();
-      AddCell(row, text.GetText(), index == DB_ADDBEGIN);
+      AddCell(row, text, index == DB_ADDBEGIN);
       break;
     }
     case DB_ADDROW:
@@ -229,11 +229,7 @@ void asmClassDB::CallBuiltIn(int index) {
     case DB_GETROWSNO: PushArg(GetRowCount()); break;
     case DB_GETCOLSNO: PushArg(GetColsNo(PopArgInt())); break;
     case DB_ROWINRANGE: PushArg(RowInRange(PopArgInt()) ? 1 : 0); break;
-    case DB_FINDBYROW: {
-      xqString text(PopArgString());
-      PushArg(FindByRow(text.GetText()));
-      break;
-    }
+    case DB_FINDBYROW: PushArg(FindByRow(PopArgString())); break;
     case DB_SETSIZE: {
       int cellCount = PopArgInt();
       SetSize(PopArgInt(), cellCount);
@@ -242,8 +238,7 @@ void asmClassDB::CallBuiltIn(int index) {
     case DB_FREE: FreeRows(); break;
     case DB_SETSEPARATOR: separator = PopArgString()[0]; break;
     case DB_READONLY:
-      for (auto& row : rows)
-        for (int i = 0; i < row->size(); i++) row->get(i).Shrink();
+      for (TableRow& row : rows) row.shrink();
       break;
     case DB_PRINT: Print(); break;
     case DB_COPYVEC:
@@ -254,9 +249,9 @@ void asmClassDB::CallBuiltIn(int index) {
         FatalMessage("db %s vec index out of range %d %d\n", index == DB_COPYVEC ? "copy" : "get", row,
                      GetRowCount());
       if (index == DB_COPYVEC)
-        vector->Strings() = *rows[row];
+        rows[row].copyTo(vector->Strings());
       else
-        *rows[row] = vector->Strings();
+        rows[row].assign(vector->Strings());
       break;
     }
     case DB_SAVE: Save(xqString(PopArgString()).GetText()); break;

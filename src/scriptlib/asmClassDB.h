@@ -57,8 +57,9 @@ class asmClassDB : public asmClassObj {
   void CallBuiltIn(int index) override;
 
   // Table operations.
-  // The cell's text; a row or cell out of range is fatal, with the table printed.
-  const xqString& Get(int row, int cell);
+  // The cell's text (null: a cell without text); a row or cell out of range is fatal, with
+  // the table printed.
+  const char* Get(int row, int cell);
   // Nothing for a row out of range; a cell out of range is the vector's position error.
   void Set(int row, int cell, const char* text);
   // Appends the cell to the row, or inserts it at cell 0; a negative row appends a new

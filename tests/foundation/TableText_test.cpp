@@ -17,10 +17,10 @@ using Cells = std::vector<std::vector<std::string>>;
 Cells CellsOf(const TableRows& rows)
 {
     Cells cells;
-    for (const auto& row : rows) {
+    for (const TableRow& row : rows) {
         cells.emplace_back();
-        for (int i = 0; i < row->size(); i++) {
-            const char* text = row->get(i).GetText();
+        for (int i = 0; i < row.size(); i++) {
+            const char* text = row.text(i);
             cells.back().push_back(text != nullptr ? text : "(no text)");
         }
     }
@@ -31,11 +31,9 @@ TableRows RowsOf(const Cells& cells)
 {
     TableRows rows;
     for (const auto& row : cells) {
-        std::vector<xqString*> made;
+        rows.emplace_back();
         for (const std::string& cell : row)
-            made.push_back(new xqString(cell.c_str()));
-        rows.push_back(std::make_unique<TableRow>());
-        rows.back()->adopt(made.data(), static_cast<int>(made.size()));
+            rows.back().add(cell.c_str());
     }
     return rows;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,103 @@ TEST(xqVector, StringsSortWithPrefixAfterLongerText)
     EXPECT_EQ(Texts(v), (std::vector<std::string>{"abc", "ab", "b", "(none)"}));
     v.sort(false);
     EXPECT_EQ(Texts(v), (std::vector<std::string>{"(none)", "b", "ab", "abc"}));
+}
+
+// The sort's rule written out: a selection sort taking the first of equal minima.
+template <class T>
+std::vector<T> SelectionSorted(std::vector<T> values, bool ascending)
+{
+    for (size_t i = 0; i < values.size(); i++) {
+        size_t best = i;
+        for (size_t j = i + 1; j < values.size(); j++)
+            if (vectorvalue::Order(values[best], values[j]) < 0)
+                best = j;
+        if (best != i)
+            std::swap(values[i], values[best]);
+    }
+    if (!ascending)
+        std::reverse(values.begin(), values.end());
+    return values;
+}
+
+// Bits of reals, so that 0.0 and -0.0 and the places of NaNs are told apart.
+std::vector<unsigned> Bits(const std::vector<float>& values)
+{
+    std::vector<unsigned> bits;
+    for (float x : values) {
+        unsigned b;
+        std::memcpy(&b, &x, sizeof b);
+        bits.push_back(b);
+    }
+    return bits;
+}
+
+TEST(xqVector, SortGivesTheSelectionSortsListEvenForEqualsThatDiffer)
+{
+    // Reals with both zeros, NaNs (which a selection sort never moves) and repeats; strings
+    // with elements without text beside empty ones (they compare equal).
+    const float nan = std::nanf("");
+    const float pool[] = {0.0f, -0.0f, nan, 1.5f, -2.0f, 1.5f, 3.0f, -0.0f};
+    const char* const words[] = {nullptr, "", "a", "ab", "b", ""};
+    std::srand(11);
+    for (int round = 0; round < 300; round++) {
+        int n = std::rand() % 24;
+        bool ascending = round % 2 == 0;
+        std::vector<float> reals;
+        xqVector<float> v;
+        std::vector<xqString> texts;
+        xqVector<xqString> w;
+        for (int i = 0; i < n; i++) {
+            reals.push_back(pool[std::rand() % 8]);
+            v.add(reals.back());
+            texts.emplace_back(words[std::rand() % 6]);
+            w.add(texts.back());
+        }
+        v.sort(ascending);
+        EXPECT_EQ(Bits(Elements(v)), Bits(SelectionSorted(reals, ascending))) << round;
+        w.sort(ascending);
+        std::vector<xqString> expected = SelectionSorted(texts, ascending);
+        ASSERT_EQ(w.size(), n);
+        for (int i = 0; i < n; i++) {
+            EXPECT_EQ(w.get(i).GetText() == nullptr, expected[i].GetText() == nullptr) << round << " " << i;
+            EXPECT_TRUE(w.get(i).Equals(expected[i])) << round << " " << i;
+        }
+    }
+}
+
+TEST(xqVector, EndsGrowAndShrinkInAnyOrder)
+{
+    // Appends, inserts at the front and removals in the middle against a plain list.
+    std::srand(5);
+    xqVector<xqString> v;
+    std::vector<std::string> expected;
+    for (int step = 0; step < 3000; step++) {
+        std::string text = "t" + std::to_string(step);
+        switch (std::rand() % 5) {
+        case 0:
+        case 1:
+            v.add(text.c_str());
+            expected.push_back(text);
+            break;
+        case 2:
+        case 3:
+            v.addBegin(text.c_str());
+            expected.insert(expected.begin(), text);
+            break;
+        default:
+            if (!expected.empty()) {
+                int at = std::rand() % static_cast<int>(expected.size());
+                int n = 1 + std::rand() % 3;
+                v.removeRange(at, n);
+                expected.erase(expected.begin() + at, expected.begin() + std::min<size_t>(expected.size(), at + n));
+            }
+        }
+    }
+    EXPECT_EQ(Texts(v), expected);
+    v.add(v.get(0));  // an element of its own, also when the vector grows
+    v.addBegin(v.last());
+    EXPECT_EQ(v.get(0).GetText(), expected[0]);
+    EXPECT_EQ(v.last().GetText(), expected[0]);
 }
 
 TEST(xqVector, ListOperations)
@@ -269,19 +369,29 @@ TEST_F(VectorFiles, CountWithoutValuesLoadsEmpty)
     EXPECT_EQ(v.load(dir.c_str()), -1);  // a folder is not a vector file
 }
 
-TEST_F(VectorFiles, MissingValuesReadAsZeroOrEmptyText)
+TEST_F(VectorFiles, MissingValuesRepeatTheLastOneRead)
 {
     xqVector<int> ints;
-    EXPECT_EQ(ints.load(Write("i", "3\n4\n").c_str()), 3);
-    EXPECT_EQ(Elements(ints), (std::vector<int>{4, 0, 0}));
+    int present = -1;
+    EXPECT_EQ(ints.load(Write("i", "4\n5\n6\n").c_str(), &present), 4);
+    EXPECT_EQ(Elements(ints), (std::vector<int>{5, 6, 6, 6}));
+    EXPECT_EQ(present, 2);
 
     xqVector<float> reals;
-    EXPECT_EQ(reals.load(Write("r", "2\n").c_str()), 2);
-    EXPECT_EQ(Elements(reals), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(reals.load(Write("r", "3\n1.5\n").c_str()), 3);
+    EXPECT_EQ(Elements(reals), (std::vector<float>{1.5f, 1.5f, 1.5f}));
 
     xqVector<xqString> texts;
-    EXPECT_EQ(texts.load(Write("s", "3\nx").c_str()), 3);
-    EXPECT_EQ(Texts(texts), (std::vector<std::string>{"x", "", ""}));
+    EXPECT_EQ(texts.load(Write("s", "3\nx y").c_str(), &present), 3);
+    EXPECT_EQ(Texts(texts), (std::vector<std::string>{"x", "y", "y"}));
+    EXPECT_EQ(present, 2);
+
+    // Without any value there is nothing to repeat.
+    EXPECT_EQ(ints.load(Write("i", "2\n").c_str(), &present), 2);
+    EXPECT_EQ(Elements(ints), (std::vector<int>{0, 0}));
+    EXPECT_EQ(present, 0);
+    EXPECT_EQ(texts.load(Write("s", "2\n \n").c_str()), 2);
+    EXPECT_EQ(Texts(texts), (std::vector<std::string>{"(none)", "(none)"}));
 }
 
 TEST_F(VectorFiles, LongLinesAndHugeNumbersAreBounded)
@@ -293,11 +403,21 @@ TEST_F(VectorFiles, LongLinesAndHugeNumbersAreBounded)
     EXPECT_EQ(ints.load(Write("i", "3\n" + longLine + "\n-" + longLine + "\n5\n").c_str()), 3);
     EXPECT_EQ(Elements(ints), (std::vector<int>{INT_MAX, INT_MIN, 5}));
 
-    // A huge count is capped instead of allocating for it.
-    EXPECT_EQ(ints.load(Write("i", "99999999999\n7\n").c_str()), kMaxVectorFileCount);
+    // A huge count is capped instead of allocating for it; the missing values repeat the
+    // last one up to the cap.
+    EXPECT_EQ(ints.load(Write("i", "99999999999\n8\n7\n").c_str()), kMaxVectorFileCount);
     EXPECT_EQ(ints.size(), kMaxVectorFileCount);
-    EXPECT_EQ(ints.get(0), 7);
-    EXPECT_EQ(ints.last(), 0);
+    EXPECT_EQ(ints.get(0), 8);
+    EXPECT_EQ(ints.get(1), 7);
+    EXPECT_EQ(ints.last(), 7);
+
+    // Repeated texts are held to a bound in bytes: a long last word is repeated fewer times.
+    std::string word(1 << 20, 'w');
+    xqVector<xqString> texts;
+    int loaded = texts.load(Write("s", "1000\n" + word + "\n").c_str());
+    EXPECT_EQ(loaded, 1 + static_cast<int>(kMaxRepeatedTextBytes / (word.size() + 32)));
+    EXPECT_EQ(texts.size(), loaded);
+    EXPECT_TRUE(texts.last().Equals(word.c_str()));
 }
 
 TEST_F(VectorFiles, VectorsLongerThanTheCapLoadBackWhole)

@@ -167,6 +167,30 @@ TEST(Vector, FilesAreVectorFiles) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST(Vector, AFileWithFewerValuesThanItsCountRepeatsTheLastOne) {
+  ruvtest::ScriptFolder folder;
+  folder.WriteFile("ints.txt", "4\n5\n6\n");
+  folder.WriteFile("reals.txt", "3\n0.5\n");
+  folder.WriteFile("words.txt", "4\nx y\n");
+  folder.WriteFile("huge.txt", "2000000\n8\n9\n");
+  folder.SetScript("main.asm",
+                   Lines({"new vector, v", "push \"ints.txt\"", "call v, load", "call v, print",
+                          "push \"real\"", "call v, type", "push \"reals.txt\"", "call v, load", "call v, print",
+                          "push \"string\"", "call v, type", "push \"words.txt\"", "call v, load",
+                          "call v, print",
+                          // A count beyond the size cap: the cap's worth, the last value repeated.
+                          "push \"int\"", "call v, type", "push \"huge.txt\"", "call v, load", "call v, size",
+                          "call v, last", "push 1", "call v, get", "new int, n", "pop n", "call n, print", "pop n",
+                          "call n, print", "pop n", "call n, print"}));
+  ScriptResult r = ruvtest::RunInterpreter(folder);
+  EXPECT_EQ(r.out,
+            "vector v type(int) :\n5 6 6 6 \n"
+            "vector v type(real) :\n0.5 0.5 0.5 \n"
+            "vector v type(string) :\nxqvector : x, y, y, y, \n\n"
+            "\nint n: 9\n\nint n: 9\n\nint n: 1048576\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(Vector, FatalErrors) {
   struct Case {
     const char* script;
