@@ -274,6 +274,14 @@ int IntToText(char* buffer, int value)
     return digits;
 }
 
+int FormatInt(char* buffer, int value)
+{
+    int sign = 0;
+    if (value < 0)
+        buffer[sign++] = '-';
+    return sign + IntToText(buffer + sign, value);
+}
+
 char* IntToNewText(int value)
 {
     char* text = new char[kIntTextSize];

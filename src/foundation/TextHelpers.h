@@ -62,6 +62,9 @@ int CountFields(const char* text, char c);
 constexpr int kIntTextSize = 11;
 // The decimal digits of the absolute value (no sign), terminated; returns the digit count.
 int IntToText(char* buffer, int value);
+// The value as "%d" prints it (a minus sign before negative values), terminated, into a
+// buffer of at least kIntTextSize + 1 bytes; returns the length.
+int FormatInt(char* buffer, int value);
 // A new array (delete[]) of kIntTextSize bytes holding IntToText of value.
 char* IntToNewText(int value);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/ProcessEnd.h"
+#include "foundation/TextHelpers.h"
 
 namespace {
 
@@ -363,8 +364,8 @@ xqString& xqString::AppendChar(char c)
 
 xqString& xqString::AppendInt(int value)
 {
-    char area[64];
-    std::snprintf(area, sizeof area, "%d", value);
+    char area[kIntTextSize + 1];
+    FormatInt(area, value);
     return Append(area);
 }
 

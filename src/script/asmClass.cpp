@@ -9,7 +9,18 @@
 
 asmClass::asmClass() : methods(new NameTrie<asmMethod>()), name("") {}
 
-asmClass::~asmClass() { delete methods; }
+asmClass::~asmClass() {
+  delete methods;
+  delete slots;
+}
+
+int asmClass::VariableSlot(const char* variableName) {
+  if (slots == nullptr) slots = new NameTrie<int>();
+  NameTrie<int>* entry = slots->Add(variableName);
+  if (entry == nullptr) return -1;
+  if (entry->value < 0) entry->value = slotCount++;
+  return entry->value;
+}
 
 NameTrie<asmMethod>* asmClass::FindMethod(const char* methodName) const {
   NameTrie<asmMethod>* inner = nullptr;

@@ -50,11 +50,17 @@ class asmClass {
   // The same from an entry found elsewhere (null: nothing).
   void InheritEntry(const char* methodName, NameTrie<asmMethod>* source);
 
+  // The number of a variable name in the class, given at its first request: objects of the
+  // class remember their own variables by these numbers (asmClassObj::OwnSlot).
+  int VariableSlot(const char* variableName);
+
  private:
   NameTrie<asmMethod>* methods;  // owned
   xqString name;
   NameTrie<asmMethod>* lastCreated = nullptr;
   asmClass* base = nullptr;      // not owned (a class of the type table)
+  NameTrie<int>* slots = nullptr;  // owned; variable name -> slot number
+  int slotCount = 0;
 };
 
 #endif

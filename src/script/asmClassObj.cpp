@@ -117,10 +117,23 @@ void asmClassObj::SetBuilder(asmClassObj* obj) {
   asmMachine::NamesChanged();
 }
 
+void asmClassObj::RememberOwnSlot(const asmClass* slotClass, int slot, NameTrie<asmClassObj>* entry) {
+  if (slot < 0) return;
+  Extras& own = GetExtras();
+  if (own.slotClass != slotClass) {
+    own.slots.clear();
+    own.slotClass = slotClass;
+  }
+  if (own.slots.size() <= static_cast<unsigned>(slot)) own.slots.resize(static_cast<unsigned>(slot) + 1, nullptr);
+  own.slots[static_cast<unsigned>(slot)] = entry;
+}
+
 void asmClassObj::ReleaseScriptState() {
   asmMachine::NamesChanged();
   if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
   if (extras != nullptr) {
+    extras->slots.clear();
+    extras->slotClass = nullptr;
     delete extras->vars;
     extras->vars = nullptr;
     delete extras->addedMethods;
@@ -157,8 +170,9 @@ NameTrie<asmMethod>* asmClassObj::FindGameMethod(const char* methodName) const {
   return KeepScriptMethod(asmMachine::RunningGame->FindMethod(methodName));
 }
 
-NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& common) const {
+NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& common, bool& byClass) const {
   common = -1;
+  byClass = true;
   NameTrie<asmMethod>* entry = FindInClass(cls, methodName);
   if (entry != nullptr) return entry;
   if (txobjmets != nullptr) {
@@ -168,6 +182,8 @@ NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& commo
       return nullptr;
     }
   }
+  // What follows depends on this object (its bound methods and builder) and the game.
+  byClass = false;
   if (asmClass* added = GetAddedMethods()) entry = KeepScriptMethod(added->FindMethod(methodName));
   // "init" is an object's own start code: an object without one is passed over, and never
   // runs its builder's, the game's or the global top-level code.
@@ -195,16 +211,21 @@ void asmClassObj::CallMethod(const char* methodName) {
     asmMachine::SetCallName(methodName);
   int common;
   NameTrie<asmMethod>* entry;
-  if (site != nullptr && site->generation == asmMachine::Generation && site->key == this &&
-      site->game == asmMachine::RunningGame) {
+  // A method of the class (or a common method) holds for every object of the class; any
+  // other for this object and the running game only.
+  if (site != nullptr && site->generation == asmMachine::Generation &&
+      (site->keyClass != nullptr ? site->keyClass == cls
+                                 : site->key == this && site->game == asmMachine::RunningGame)) {
     entry = static_cast<NameTrie<asmMethod>*>(site->found);
     common = site->number;
   } else {
-    entry = ResolveCall(methodName, common);
+    bool byClass;
+    entry = ResolveCall(methodName, common, byClass);
     if (site != nullptr) {
       site->generation = asmMachine::Generation;
       site->key = this;
       site->game = asmMachine::RunningGame;
+      site->keyClass = byClass && cls != nullptr ? cls : nullptr;
       site->found = entry;
       site->number = common;
     }

@@ -6,6 +6,8 @@
 #ifndef RUV_SCRIPT_ASMCLASSOBJ_H
 #define RUV_SCRIPT_ASMCLASSOBJ_H
 
+#include <vector>
+
 #include "foundation/NameTrie.h"
 #include "foundation/ShortText.h"
 #include "foundation/xqString.h"
@@ -91,6 +93,17 @@ class asmClassObj {
   // whose freeing waits is no longer found by any name.
   void ForgetNamesOf();
 
+  // The entry of this object's own variable that slot names in slotClass (the class this
+  // object had when it remembered it, RememberOwnSlot), or null when it remembers none.
+  NameTrie<asmClassObj>* OwnSlot(const asmClass* slotClass, int slot) const {
+    if (extras == nullptr || extras->slotClass != slotClass) return nullptr;
+    if (static_cast<unsigned>(slot) >= extras->slots.size()) return nullptr;
+    return extras->slots[static_cast<unsigned>(slot)];
+  }
+  // Remembers entry, of this object's own variable table, under slot of slotClass; slots of
+  // another class are forgotten first.
+  void RememberOwnSlot(const asmClass* slotClass, int slot, NameTrie<asmClassObj>* entry);
+
   // Forgets what script code gave this object: deletes what its variables own (references
   // are dropped), its added methods and event flags. For objects that outlive a script run
   // (the values of the stack, local and register slots).
@@ -115,14 +128,19 @@ class asmClassObj {
     asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
     int referenceLinks = 0;            // reference links naming this object or held in vars
     xqString scratch;
+    // Entries of vars by the slot numbers of slotClass (null: not remembered). The entries
+    // live as long as vars, which keeps every node until it is deleted.
+    const asmClass* slotClass = nullptr;
+    std::vector<NameTrie<asmClassObj>*> slots;
   };
   Extras& GetExtras() const;
 
   void RunCommonMethod(int number);
   void RunScriptBody(asmMethod* body, const char* methodName, bool stableName);
   // What a call by name finds: a method-table entry, or the number of a common method
-  // (-1 for none); nothing found is (null, -1).
-  NameTrie<asmMethod>* ResolveCall(const char* methodName, int& common) const;
+  // (-1 for none); nothing found is (null, -1). byClass: found in the class's own table or
+  // among the common methods, so the same for every object of the class.
+  NameTrie<asmMethod>* ResolveCall(const char* methodName, int& common, bool& byClass) const;
   void ForgetReferences();
 
   asmClass* cls;                          // not owned

@@ -15,12 +15,17 @@ enum asmOpcode {
   OP_LOCALSTRING, OP_LOCALREAL, OP_PSAX, OP_POPAX, OP_SPUSH, OP_SPOP, OP_NEG, OP_CMPJE,
   OP_CMPJNE, OP_CMPJAE, OP_CMPJLE, OP_CMPJA, OP_CMPJL, OP_SPUSHS, OP_CMP0, OP_DELETE,
   OP_LOCALDEF, OP_CMPST, OP_COUNT,
-  // Forms the compiler gives instructions whose operands are all locals (or an int literal
-  // as the second); each runs as its plain opcode whenever a value there holds no int.
+  // Forms the compiler gives instructions whose operands are all locals (the _INT forms: an
+  // int literal as the second); each runs as its plain opcode whenever a value there holds
+  // no int, or the running frame does not lie wholly inside the locals.
   OP_ADD_LOCALS = OP_COUNT,  // "add" carrying the next "pop"
   OP_SUB_LOCALS,
   OP_MUL_LOCALS,
   OP_CMP_LOCALS,             // "cmp", carrying a jump or not
+  OP_ADD_LOCAL_INT,
+  OP_SUB_LOCAL_INT,
+  OP_MUL_LOCAL_INT,
+  OP_CMP_LOCAL_INT,
   OP_ALL_FORMS
 };
 
@@ -38,16 +43,27 @@ enum asmOperandKind {
   OPERAND_LABEL = 9       // jump target: label name until resolved, then instruction index
 };
 
+class asmClass;
+
 // What a name resolved to, remembered by the operand that named it. It holds while the
 // key object and the running game are those it was found for and no name table, class or
 // builder changed since (asmMachine::Generation); otherwise the name is looked up again, so
 // a remembered name always gives what a fresh lookup would.
+// Besides, what holds for every object of a class:
+//  - a name found among the active object's own variables has a slot number in that class
+//    (asmClass::VariableSlot); each object remembers the entries of its own variables by
+//    slot, so another object of the class finds its own variable of that name at once (its
+//    own variables come first in every lookup, whatever else changed);
+//  - a method name found in the called object's class table, or among the common methods,
+//    is that for every object of the class until a table changes.
 struct asmNameCache {
   uint64_t generation = 0;           // 0: nothing remembered
   const asmClassObj* key = nullptr;  // the active object (names) or the called object (methods)
   const asmClassObj* game = nullptr; // the running game then
   void* found = nullptr;             // the object, or the method-table entry
-  int number = 0;                    // the common method's number, when it is one
+  const asmClass* keyClass = nullptr;  // names: the class of the slot; methods: the class the
+                                       // method was found for (null: found for key only)
+  int number = 0;                    // the common method's number (methods) or the slot (names)
 };
 
 // The caches of the running interpreter's operands, by number (asmOperand::cache). Number
@@ -61,7 +77,10 @@ inline asmNameCache& NameCacheOf(uint32_t number) { return asmNameCaches[number]
 struct asmOperand {
   int kind = OPERAND_NAME;
   int intValue = 0;        // register number, local number, int literal or jump target
-  float realValue = 0.0f;  // real literal
+  union {
+    float realValue = 0.0f;  // real literal
+    int localOffset;         // $N: the bytes from the slot of $0 to that of $N (0 when far off)
+  };
   // For names, and for the method name of a call: the number of its cache (0: none yet).
   uint32_t cache = 0;
   // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live

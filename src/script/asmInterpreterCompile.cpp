@@ -445,6 +445,9 @@ void asmInterpreter::ParseOperand(Token token, asmOperand* operand) {
     } else {
       operand->kind = OPERAND_LOCAL;
       operand->intValue = LocalNumber(text + 1, length - 1);
+      // Only a local within reach of the locals array is ever reached through its offset.
+      if (operand->intValue >= -asmMachine::LocalsSize && operand->intValue <= asmMachine::LocalsSize)
+        operand->localOffset = operand->intValue * static_cast<int>(sizeof(asmVarReg));
     }
   } else if ((first >= '0' && first <= '9') || first == '-') {
     if (std::memchr(text, '.', length) != nullptr) {
@@ -484,24 +487,29 @@ namespace {
 
 bool IsJump(int opcode) { return opcode >= OP_JMP && opcode <= OP_JAE; }
 
-// The form that runs a joined "add"/"sub"/"mul" of locals, or the plain opcode.
-int LocalsForm(int opcode) {
+// The form that runs a joined "add"/"sub"/"mul", or a "cmp", of locals (the second operand
+// a local, or an int literal), or the plain opcode.
+int LocalsForm(int opcode, const asmInstruction& in) {
+  bool literal = in.operand2.kind == OPERAND_INT;
   switch (opcode) {
-    case OP_ADD: return OP_ADD_LOCALS;
-    case OP_SUB: return OP_SUB_LOCALS;
-    case OP_MUL: return OP_MUL_LOCALS;
+    case OP_ADD: return literal ? OP_ADD_LOCAL_INT : OP_ADD_LOCALS;
+    case OP_SUB: return literal ? OP_SUB_LOCAL_INT : OP_SUB_LOCALS;
+    case OP_MUL: return literal ? OP_MUL_LOCAL_INT : OP_MUL_LOCALS;
+    case OP_CMP: return literal ? OP_CMP_LOCAL_INT : OP_CMP_LOCALS;
     default: return opcode;
   }
 }
 
 int PlainForm(int opcode) {
   switch (opcode) {
-    case OP_ADD_LOCALS: return OP_ADD;
-    case OP_SUB_LOCALS: return OP_SUB;
-    case OP_MUL_LOCALS: return OP_MUL;
+    case OP_ADD_LOCALS: case OP_ADD_LOCAL_INT: return OP_ADD;
+    case OP_SUB_LOCALS: case OP_SUB_LOCAL_INT: return OP_SUB;
+    case OP_MUL_LOCALS: case OP_MUL_LOCAL_INT: return OP_MUL;
     default: return opcode;
   }
 }
+
+bool IsCompare(int opcode) { return opcode == OP_CMP || opcode == OP_CMP_LOCALS || opcode == OP_CMP_LOCAL_INT; }
 
 bool OfLocals(const asmInstruction& in) {
   return in.operand1.kind == OPERAND_LOCAL &&
@@ -515,14 +523,14 @@ bool OfLocals(const asmInstruction& in) {
 void asmInterpreter::JoinWithPrevious(asmMethod* body) {
   int count = body->GetCount();
   asmInstruction& last = *body->GetInstruction(count - 1);
-  if (last.opcode == OP_CMP && OfLocals(last)) last.opcode = OP_CMP_LOCALS;
+  if (last.opcode == OP_CMP && OfLocals(last)) last.opcode = LocalsForm(OP_CMP, last);
   if (count < 2) return;
   asmInstruction& before = *body->GetInstruction(count - 2);
   int opcode = before.opcode;
   if ((opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL) && last.opcode == OP_POP) {
     before.fusion = FUSED_POP;
-    if (OfLocals(before) && last.operand1.kind == OPERAND_LOCAL) before.opcode = LocalsForm(opcode);
-  } else if ((opcode == OP_CMP || opcode == OP_CMP_LOCALS) && IsJump(last.opcode)) {
+    if (OfLocals(before) && last.operand1.kind == OPERAND_LOCAL) before.opcode = LocalsForm(opcode, before);
+  } else if (IsCompare(opcode) && IsJump(last.opcode)) {
     before.fusion = FUSED_JUMP;
   }
 }
@@ -635,6 +643,9 @@ void asmInterpreter::ResolveLabels() {
     asmOperand& target = code[pending.index].operand1;
     int landing = labelPositions_[pending.label];
     if (landing < 0) CompileFatal(std::string("no such label ") + target.text);
+    // A position past this body's end (a label declared in a longer method) ends the body
+    // as its closing "ret" does: the jump lands there.
+    if (landing > pending.body->GetCount()) landing = pending.body->GetCount();
     target.intValue = landing;
     target.text = nullptr;
     // The instruction the jump lands on runs on its own.

@@ -50,6 +50,29 @@ RUV_HOT asmVarReg* LocalSlotAt(int base, int number) {
 // The slot of local N of the running frame.
 RUV_HOT asmVarReg* LocalSlot(int number) { return LocalSlotAt(asmMachine::LocalsBase, number); }
 
+// The running frame as the loop sees it: its base, and whether every local the method names
+// ($N operands) lies inside the locals array, checked once when the method starts (its
+// locals are then reached without a check of their own).
+struct Frame {
+  int base;
+  bool fits;
+  char* zero;  // where the slot of $0 lies (used only while the frame fits)
+};
+
+// The running frame, every local checked (outside the loop).
+inline Frame CurrentFrame() { return Frame{asmMachine::LocalsBase, false, nullptr}; }
+
+// The slot of a local operand of a frame that fits.
+RUV_HOT asmVarReg* FittingSlot(Frame frame, const asmOperand* local) {
+  return reinterpret_cast<asmVarReg*>(frame.zero + local->localOffset);
+}
+
+// The slot of a local operand.
+RUV_HOT asmVarReg* FrameSlot(Frame frame, const asmOperand* local) {
+  if (__builtin_expect(frame.fits, 1)) return FittingSlot(frame, local);
+  return LocalSlotAt(frame.base, local->intValue);
+}
+
 RUV_HOT asmVarReg* RegisterSlot(int number) { return &asmMachine::Registers[number]; }
 
 RUV_HOT bool IsLiteral(const asmOperand* operand) { return operand->kind <= OPERAND_STRING; }
@@ -79,23 +102,41 @@ inline int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 // --- Names ---
 
 // The object found under the operand's own text, remembered for the active object and the
-// running game until a name table, builder or class changes.
+// running game until a name table, builder or class changes; one of the active object's own
+// variables is also remembered by its slot in the object's class.
 RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
-  asmClassObj* found = asmInterpreter::Current->GetVar(operand->text);
+  asmClassObj* active = asmMachine::ActiveObject;
+  // The active object's own variables come first in every lookup.
+  NameTrie<asmClassObj>* own = nullptr;
+  if (active != nullptr && active->VarsOrNull() != nullptr) own = active->VarsOrNull()->Find(operand->text);
+  asmClassObj* found = own != nullptr && own->payload != nullptr ? own->payload
+                                                                  : asmInterpreter::Current->GetVar(operand->text);
   if (operand->cache == 0) operand->cache = asmInterpreter::Current->NewNameCache();
   asmNameCache& cache = NameCacheOf(operand->cache);
   cache.generation = asmMachine::Generation;
-  cache.key = asmMachine::ActiveObject;
+  cache.key = active;
   cache.game = asmMachine::RunningGame;
   cache.found = found;
+  asmClass* cls = active != nullptr ? active->GetClass() : nullptr;
+  if (own != nullptr && own->payload != nullptr && cls != nullptr) {
+    int slot = cls->VariableSlot(operand->text);
+    active->RememberOwnSlot(cls, slot, own);
+    cache.keyClass = cls;
+    cache.number = slot;
+  }
   return found;
 }
 
 RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
   const asmNameCache& cache = NameCacheOf(operand->cache);
-  if (cache.generation == asmMachine::Generation && cache.key == asmMachine::ActiveObject &&
-      cache.game == asmMachine::RunningGame)
+  asmClassObj* active = asmMachine::ActiveObject;
+  if (cache.generation == asmMachine::Generation && cache.key == active && cache.game == asmMachine::RunningGame)
     return static_cast<asmClassObj*>(cache.found);
+  // Another object of the class: its own variable of that name, when it has one.
+  if (cache.keyClass != nullptr && active != nullptr) {
+    const NameTrie<asmClassObj>* own = active->OwnSlot(cache.keyClass, cache.number);
+    if (own != nullptr && own->payload != nullptr) return own->payload;
+  }
   return FindNamedSlow(operand);
 }
 
@@ -182,10 +223,10 @@ RUV_HOT asmVar* ValueOf(asmOperand* operand) { return TargetOf(operand); }
 // The int of a local, register or named operand whose value holds an int, else null (also
 // for every other kind, which the callers' general paths then resolve). Errors are those of
 // resolving the operand as a target.
-RUV_HOT int* IntCellOf(asmOperand* operand, int base) {
+RUV_HOT int* IntCellOf(asmOperand* operand, Frame frame) {
   switch (operand->kind) {
     case OPERAND_LOCAL:
-      return ActiveIntOf(LocalSlotAt(base, operand->intValue));
+      return ActiveIntOf(FrameSlot(frame, operand));
     case OPERAND_NAME:
       return IntCell(NamedValue(operand));
     case OPERAND_REGISTER:
@@ -388,7 +429,7 @@ RUV_COLD void StoreIntResultSlow(asmVar* target, int result) {
   target->Set(top);
 }
 
-RUV_HOT int StoreIntResult(asmInstruction* in, int result, int base) {
+RUV_HOT int StoreIntResult(asmInstruction* in, int result, Frame frame) {
   if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) ScriptError("stack overflow");
   if (in->fusion != FUSED_POP) {
     asmMachine::Stack[++asmMachine::StackIndex].setas(result);
@@ -399,7 +440,7 @@ RUV_HOT int StoreIntResult(asmInstruction* in, int result, int base) {
     RegisterSlot(target->intValue)->setas(result);
     return 2;
   }
-  if (int* cell = IntCellOf(target, base)) {
+  if (int* cell = IntCellOf(target, frame)) {
     *cell = result;
     return 2;
   }
@@ -454,14 +495,14 @@ RUV_COLD int ArithmeticSlow(asmInstruction* in) {
   asmVar* receiver = TargetOf(a);
   if (IsLiteral(b)) {
     int* cell = op != ARITH_DIV && b->kind == OPERAND_INT ? IntCell(receiver) : nullptr;
-    if (cell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), asmMachine::LocalsBase);
+    if (cell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), CurrentFrame());
     ApplyLiteral(receiver, op, b);
     return FinishPushed(in);
   }
   asmVar* other = ValueOf(b);
   int* cell = op != ARITH_DIV ? IntCell(receiver) : nullptr;
   int* otherCell = cell != nullptr ? IntCell(other) : nullptr;
-  if (otherCell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, *otherCell), asmMachine::LocalsBase);
+  if (otherCell != nullptr) return StoreIntResult(in, IntResult<op>(*cell, *otherCell), CurrentFrame());
   ApplyValues(receiver, op, other);
   return FinishPushed(in);
 }
@@ -470,42 +511,43 @@ RUV_COLD int ArithmeticSlow(asmInstruction* in) {
 // computed here; everything else by the value operations. Resolving an operand has no side
 // effect, so the general path may resolve again what this one gave up on.
 template <ArithmeticOp op>
-RUV_HOT int Arithmetic(asmInstruction* in, int base) {
+RUV_HOT int Arithmetic(asmInstruction* in, Frame frame) {
   asmOperand* b = &in->operand2;
   if (op != ARITH_DIV && b->kind != OPERAND_LABEL) {
-    if (int* cell = IntCellOf(&in->operand1, base)) {
-      if (b->kind == OPERAND_INT) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), base);
-      if (int* otherCell = IntCellOf(b, base))
-        return StoreIntResult(in, IntResult<op>(*cell, *otherCell), base);
+    if (int* cell = IntCellOf(&in->operand1, frame)) {
+      if (b->kind == OPERAND_INT) return StoreIntResult(in, IntResult<op>(*cell, b->intValue), frame);
+      if (int* otherCell = IntCellOf(b, frame))
+        return StoreIntResult(in, IntResult<op>(*cell, *otherCell), frame);
     }
   }
   return ArithmeticSlow<op>(in);
 }
 
 // An "add", "sub" or "mul" of locals (or a local and an int literal) carrying a "pop" into
-// a local, all holding ints: computed here. Anything else, an error included, takes the
-// general path, which checks in the same order.
-template <ArithmeticOp op>
-RUV_HOT int ArithmeticOfLocals(asmInstruction* in, int base) {
-  int* cell = ActiveIntOf(LocalSlotAt(base, in->operand1.intValue));
+// a local, all holding ints, in a frame that fits (only such a frame runs the form):
+// computed here. Anything else, an error
+// included, takes the general path, which checks in the same order.
+template <ArithmeticOp op, bool literal>
+RUV_HOT int ArithmeticOfLocals(asmInstruction* in, Frame frame) {
+  int* cell = ActiveIntOf(FittingSlot(frame, &in->operand1));
   if (cell != nullptr) {
     int argument;
-    if (in->operand2.kind == OPERAND_INT) {
+    if (literal) {
       argument = in->operand2.intValue;
     } else {
-      int* otherCell = ActiveIntOf(LocalSlotAt(base, in->operand2.intValue));
-      if (otherCell == nullptr) return Arithmetic<op>(in, base);
+      int* otherCell = ActiveIntOf(FittingSlot(frame, &in->operand2));
+      if (otherCell == nullptr) return Arithmetic<op>(in, frame);
       argument = *otherCell;
     }
     if (asmMachine::StackIndex + 1 < asmMachine::StackSize) {
-      int* target = ActiveIntOf(LocalSlotAt(base, in[1].operand1.intValue));
+      int* target = ActiveIntOf(FittingSlot(frame, &in[1].operand1));
       if (target != nullptr) {
         *target = IntResult<op>(*cell, argument);
         return 2;
       }
     }
   }
-  return Arithmetic<op>(in, base);
+  return Arithmetic<op>(in, frame);
 }
 
 // Whether a jump is taken, by the sign of the compare flag: bit 0 when it is below 0,
@@ -547,11 +589,11 @@ RUV_COLD int CompareSlow(asmInstruction* in) {
   }
 }
 
-RUV_HOT int Compare(asmInstruction* in, int base) {
-  if (int* cell = IntCellOf(&in->operand1, base)) {
+RUV_HOT int Compare(asmInstruction* in, Frame frame) {
+  if (int* cell = IntCellOf(&in->operand1, frame)) {
     asmOperand* b = &in->operand2;
     if (b->kind == OPERAND_INT) return CompareInts(*cell, b->intValue);
-    if (int* otherCell = IntCellOf(b, base)) return CompareInts(*cell, *otherCell);
+    if (int* otherCell = IntCellOf(b, frame)) return CompareInts(*cell, *otherCell);
   }
   return CompareSlow(in);
 }
@@ -598,13 +640,23 @@ inline asmVarReg* DeclareLocal(const asmInstruction* in) {
 }  // namespace
 
 // The dispatch jumps straight from each instruction's code to the next one's (a label per
-// opcode); `in` walks the body, and a jump outside it ends the body like "ret".
+// opcode); `in` walks the body, which ends with a "ret" of its own, and a jump outside it
+// ends the body like "ret".
 void asmInterpreter::Execute(asmMethod& body) {
+  if (body.GetCount() == 0) return;
   asmInstruction* const code = body.Code();
-  const int count = body.GetCount();
-  asmInstruction* const end = code + count;
   asmInstruction* in = code;
-  int base = asmMachine::LocalsBase;
+  int lowest = 0, highest = 0;
+  const bool hasLocals = body.LocalNumbers(lowest, highest);
+  // Calls put the base back, so it stays what it is now while the body runs.
+  Frame frame{asmMachine::LocalsBase, false, nullptr};
+  frame.fits = !hasLocals || (static_cast<long long>(frame.base) + lowest >= 0 &&
+                              static_cast<long long>(frame.base) + highest < asmMachine::LocalsSize);
+  // The slot of $0 is one before the first while the base is -1: reached only through
+  // locals that lie inside the array.
+  if (frame.fits)
+    frame.zero = reinterpret_cast<char*>(asmMachine::Locals) +
+                 static_cast<long long>(frame.base) * static_cast<long long>(sizeof(asmVarReg));
 
   static void* const kLabels[OP_ALL_FORMS] = {
       &&op_and,      &&op_or,        &&op_mov,     &&op_cmp,      &&op_jump,     &&op_jump,
@@ -615,28 +667,40 @@ void asmInterpreter::Execute(asmMethod& body) {
       &&op_localreal, &&op_psax,     &&op_popax,   &&op_spush,    &&op_spop,     &&op_neg,
       &&op_cmpje,    &&op_cmpjne,    &&op_cmpjae,  &&op_cmpjle,   &&op_cmpja,    &&op_cmpjl,
       &&op_spushs,   &&op_cmp0,      &&op_delete,  &&op_localdef, &&op_cmpst,
-      &&op_add_locals, &&op_sub_locals, &&op_mul_locals, &&op_cmp_locals};
+      &&op_add_locals, &&op_sub_locals, &&op_mul_locals, &&op_cmp_locals,
+      &&op_add_local_int, &&op_sub_local_int, &&op_mul_local_int, &&op_cmp_local_int};
+  // In a frame that does not fit, the forms of locals run as their plain opcodes, which
+  // check every local.
+  static void* const kCheckedLabels[OP_ALL_FORMS] = {
+      &&op_and,      &&op_or,        &&op_mov,     &&op_cmp,      &&op_jump,     &&op_jump,
+      &&op_jump,     &&op_jump,      &&op_jump,    &&op_jump,     &&op_jump,     &&op_add,
+      &&op_mul,      &&op_div,       &&op_sub,     &&op_none,     &&op_none,     &&op_none,
+      &&op_none,     &&op_new,       &&op_push,    &&op_pop,      &&op_ret,      &&op_call,
+      &&op_cthis,    &&op_clparent,  &&op_none,    &&op_none,     &&op_localint, &&op_localstring,
+      &&op_localreal, &&op_psax,     &&op_popax,   &&op_spush,    &&op_spop,     &&op_neg,
+      &&op_cmpje,    &&op_cmpjne,    &&op_cmpjae,  &&op_cmpjle,   &&op_cmpja,    &&op_cmpjl,
+      &&op_spushs,   &&op_cmp0,      &&op_delete,  &&op_localdef, &&op_cmpst,
+      &&op_add,      &&op_sub,       &&op_mul,     &&op_cmp,
+      &&op_add,      &&op_sub,       &&op_mul,     &&op_cmp};
+  void* const* const labels = frame.fits ? kLabels : kCheckedLabels;
 
 #define RUV_NEXT(n)                  \
   do {                               \
     in += (n);                       \
-    if (in >= end) return;           \
-    goto* kLabels[in->opcode];       \
+    goto* labels[in->opcode];        \
   } while (0)
-// A taken jump from the jump instruction at `from`; a backward one may close an endless
-// loop, so it looks for a pending quit (one load and a branch while none is pending).
+// A taken jump from the jump instruction at `from` (resolved labels lie in the body or on
+// its closing "ret"); a backward one may close an endless loop, so it looks for a pending
+// quit (one load and a branch while none is pending).
 #define RUV_JUMP(from)                                                                    \
   do {                                                                                    \
-    int index = (from)->operand1.intValue;                                                \
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count)) return;            \
-    asmInstruction* target = code + index;                                                \
+    asmInstruction* target = code + (from)->operand1.intValue;                            \
     if (target <= (from)) asmMachine::CheckPendingQuit();                                 \
     in = target;                                                                          \
-    goto* kLabels[in->opcode];                                                            \
+    goto* labels[in->opcode];                                                             \
   } while (0)
 
-  if (in >= end) return;
-  goto* kLabels[in->opcode];
+  goto* labels[in->opcode];
 
 op_and:
   PushArg(IntOf(&in->operand1) & IntOf(&in->operand2));
@@ -651,53 +715,66 @@ op_mov:
     AssignTo(TargetOf(&in->operand1), &in->operand2);
   RUV_NEXT(1);
 op_cmp:
-  asmMachine::CompareFlag = Compare(in, base);
+  asmMachine::CompareFlag = Compare(in, frame);
   if (in->fusion == FUSED_JUMP) {
     const asmInstruction* jump = in + 1;
     if (JumpTaken(jump->opcode, asmMachine::CompareFlag)) RUV_JUMP(jump);
     RUV_NEXT(2);
   }
   RUV_NEXT(1);
+// Only a frame that fits runs the forms of locals.
 op_cmp_locals: {
-  int* cell = ActiveIntOf(LocalSlotAt(base, in->operand1.intValue));
+  int* cell = ActiveIntOf(FittingSlot(frame, &in->operand1));
   if (cell == nullptr) goto op_cmp;
-  int argument;
-  if (in->operand2.kind == OPERAND_INT) {
-    argument = in->operand2.intValue;
-  } else {
-    int* otherCell = ActiveIntOf(LocalSlotAt(base, in->operand2.intValue));
-    if (otherCell == nullptr) goto op_cmp;
-    argument = *otherCell;
-  }
-  int flag = CompareInts(*cell, argument);
+  int* otherCell = ActiveIntOf(FittingSlot(frame, &in->operand2));
+  if (otherCell == nullptr) goto op_cmp;
+  int flag = (*cell > *otherCell) - (*cell < *otherCell);  // -1, 0 or 1
   asmMachine::CompareFlag = flag;
   if (in->fusion == FUSED_JUMP) {
     const asmInstruction* jump = in + 1;
-    if (JumpTaken(jump->opcode, flag)) RUV_JUMP(jump);
+    if ((kTakenWhen[jump->opcode] >> (flag + 1)) & 1) RUV_JUMP(jump);
+    RUV_NEXT(2);
+  }
+  RUV_NEXT(1);
+}
+op_cmp_local_int: {
+  int* cell = ActiveIntOf(FittingSlot(frame, &in->operand1));
+  if (cell == nullptr) goto op_cmp;
+  int argument = in->operand2.intValue;
+  int flag = (*cell > argument) - (*cell < argument);
+  asmMachine::CompareFlag = flag;
+  if (in->fusion == FUSED_JUMP) {
+    const asmInstruction* jump = in + 1;
+    if ((kTakenWhen[jump->opcode] >> (flag + 1)) & 1) RUV_JUMP(jump);
     RUV_NEXT(2);
   }
   RUV_NEXT(1);
 }
 op_add_locals:
-  RUV_NEXT(ArithmeticOfLocals<ARITH_ADD>(in, base));
+  RUV_NEXT((ArithmeticOfLocals<ARITH_ADD, false>(in, frame)));
 op_sub_locals:
-  RUV_NEXT(ArithmeticOfLocals<ARITH_SUB>(in, base));
+  RUV_NEXT((ArithmeticOfLocals<ARITH_SUB, false>(in, frame)));
 op_mul_locals:
-  RUV_NEXT(ArithmeticOfLocals<ARITH_MUL>(in, base));
+  RUV_NEXT((ArithmeticOfLocals<ARITH_MUL, false>(in, frame)));
+op_add_local_int:
+  RUV_NEXT((ArithmeticOfLocals<ARITH_ADD, true>(in, frame)));
+op_sub_local_int:
+  RUV_NEXT((ArithmeticOfLocals<ARITH_SUB, true>(in, frame)));
+op_mul_local_int:
+  RUV_NEXT((ArithmeticOfLocals<ARITH_MUL, true>(in, frame)));
 op_jump:
   if (JumpTaken(in->opcode, asmMachine::CompareFlag)) RUV_JUMP(in);
   RUV_NEXT(1);
 op_add:
-  RUV_NEXT(Arithmetic<ARITH_ADD>(in, base));
+  RUV_NEXT(Arithmetic<ARITH_ADD>(in, frame));
 op_sub:
-  RUV_NEXT(Arithmetic<ARITH_SUB>(in, base));
+  RUV_NEXT(Arithmetic<ARITH_SUB>(in, frame));
 op_mul:
-  RUV_NEXT(Arithmetic<ARITH_MUL>(in, base));
+  RUV_NEXT(Arithmetic<ARITH_MUL>(in, frame));
 op_div:
-  RUV_NEXT(Arithmetic<ARITH_DIV>(in, base));
+  RUV_NEXT(Arithmetic<ARITH_DIV>(in, frame));
 op_new:
   RunNew(in);
-  base = asmMachine::LocalsBase;
   RUV_NEXT(1);
 op_push:
   if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) ScriptError("stack overflow");
@@ -716,19 +793,16 @@ op_ret:
 op_call: {
   asmClassObj* object = ObjectOf(&in->operand1);
   if (object != nullptr) CallNamed(object, &in->operand2);
-  base = asmMachine::LocalsBase;
   RUV_NEXT(1);
 }
 op_cthis: {
   asmClassObj* active = asmMachine::ActiveObject;
   if (active == nullptr) ScriptError("callthis: active object is null");
   CallNamed(active, &in->operand1);
-  base = asmMachine::LocalsBase;
   RUV_NEXT(1);
 }
 op_clparent:
   RunClparent(in);
-  base = asmMachine::LocalsBase;
   RUV_NEXT(1);
 op_localint:
   DeclareLocal(in)->UseInt();
@@ -795,7 +869,6 @@ op_cmpst: {
 }
 op_delete:
   RunDelete(in);
-  base = asmMachine::LocalsBase;
   RUV_NEXT(1);
 op_none:  // declarations act while compiling and are never compiled into a body
   RUV_NEXT(1);

@@ -22,9 +22,34 @@ void asmMethod::operator delete(void* method, size_t size) { MethodPool().Give(m
 void asmMethod::AddInstruction(const asmInstruction& instruction) { AppendInstruction() = instruction; }
 
 asmInstruction& asmMethod::AppendInstruction() {
-  if (code.capacity() == 0) code.reserve(kFirstCapacity);
+  if (code.empty()) {
+    code.reserve(kFirstCapacity);
+    code.emplace_back();  // the closing "ret"
+  }
+  // The closing "ret" becomes the new instruction, and a new one closes the body.
   code.emplace_back();
-  return code.back();
+  return code[code.size() - 2];
+}
+
+bool asmMethod::LocalNumbers(int& lowest, int& highest) {
+  int count = GetCount();
+  if (localsCounted != count) {
+    lowestLocal = 0;
+    highestLocal = -1;
+    bool any = false;
+    for (int i = 0; i < count; i++) {
+      for (const asmOperand* operand : {&code[i].operand1, &code[i].operand2}) {
+        if (operand->kind != OPERAND_LOCAL) continue;
+        if (!any || operand->intValue < lowestLocal) lowestLocal = operand->intValue;
+        if (!any || operand->intValue > highestLocal) highestLocal = operand->intValue;
+        any = true;
+      }
+    }
+    localsCounted = count;
+  }
+  lowest = lowestLocal;
+  highest = highestLocal;
+  return lowestLocal <= highestLocal;
 }
 
 void asmMethod::Run() {

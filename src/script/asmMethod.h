@@ -1,6 +1,7 @@
-// A script method body: the compiled instructions in order, contiguous. Run executes them
-// from the first: each instruction gives the index of the next one; -1 ("ret") or any
-// index past the end ends the body.
+// A script method body: the compiled instructions in order, contiguous, followed by a "ret"
+// of the body's own (not counted), so that running past the last instruction needs no
+// check. Run executes them from the first: each instruction gives the index of the next
+// one; -1 ("ret") or any index past the end ends the body.
 #ifndef RUV_SCRIPT_ASMMETHOD_H
 #define RUV_SCRIPT_ASMMETHOD_H
 
@@ -31,14 +32,23 @@ class asmMethod {
   asmInstruction& AppendInstruction();
   void Run();
 
-  int GetCount() const { return static_cast<int>(code.size()); }
+  int GetCount() const { return code.empty() ? 0 : static_cast<int>(code.size()) - 1; }
   asmInstruction* GetInstruction(int index) { return &code[index]; }
-  asmInstruction* Code() { return code.data(); }
+  // The instructions, followed by the closing "ret"; null while there is none.
+  asmInstruction* Code() { return code.empty() ? nullptr : code.data(); }
   const char* GetName() const { return name.Get(); }
+
+  // The lowest and highest local numbers ($N) the instructions name; false when they name
+  // none.
+  bool LocalNumbers(int& lowest, int& highest);
 
  private:
   ShortText name;
   std::vector<asmInstruction, FirstBlockAllocator<asmInstruction, kFirstCapacity>> code;
+  // LocalNumbers as found for the first localsCounted instructions (-1: not yet).
+  int localsCounted = -1;
+  int lowestLocal = 0;
+  int highestLocal = -1;
 };
 
 #endif

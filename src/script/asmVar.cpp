@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
@@ -55,8 +56,8 @@ void PushJoined(const char* left, const char* right) {
 }
 
 const char* PrintInt(int v) {
-  static char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", v);
+  static char buffer[kIntTextSize + 1];
+  FormatInt(buffer, v);
   return buffer;
 }
 

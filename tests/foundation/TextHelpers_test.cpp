@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -161,6 +162,15 @@ TEST(TextHelpersTest, CountingAndNumbers)
     char* fresh = IntToNewText(INT_MAX);
     EXPECT_STREQ(fresh, "2147483647");
     delete[] fresh;
+
+    // FormatInt prints as "%d" does.
+    for (int value : {0, 7, -1, 10, -305, 99999, INT_MAX, INT_MIN, INT_MIN + 1}) {
+        char printed[kIntTextSize + 1];
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%d", value);
+        EXPECT_EQ(FormatInt(printed, value), static_cast<int>(std::strlen(expected))) << value;
+        EXPECT_STREQ(printed, expected);
+    }
 }
 
 TEST(TextHelpersTest, SplitPath)

@@ -10,6 +10,7 @@
 #include "foundation/ProcessEnd.h"
 #include "platform/QuitSignal.h"
 #include "script/asmInterpreter.h"
+#include "script/asmVarReg.h"
 #include "support/ScriptRun.h"
 
 using ruvtest::Lines;
@@ -86,7 +87,10 @@ TEST(ScriptTokenizer, OperandKinds) {
     interpreter.ParseOperand(c.text, &operand);
     EXPECT_EQ(operand.kind, c.kind) << c.text;
     EXPECT_EQ(operand.intValue, c.intValue) << c.text;
-    EXPECT_EQ(operand.realValue, c.realValue) << c.text;
+    if (c.kind == OPERAND_LOCAL)  // a local also knows where its slot lies from that of $0
+      EXPECT_EQ(operand.localOffset, c.intValue * static_cast<int>(sizeof(asmVarReg))) << c.text;
+    else
+      EXPECT_EQ(operand.realValue, c.realValue) << c.text;
     if (c.operandText == nullptr)
       EXPECT_EQ(operand.text, nullptr) << c.text;
     else

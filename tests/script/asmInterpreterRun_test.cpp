@@ -133,6 +133,15 @@ TEST(ScriptRun, LocalsFramesAndCalls) {
       // "call" on a literal does nothing; on a missing name it is fatal.
       {"call 5, print\ncall \"x\", print\n", "", 0},
       {"call nothing, print\n", "\nno such var: nothing\n", 1},
+      // Recursion into a frame past the end of the locals: what lies inside still runs (the
+      // instructions of locals take their checked path), the first slot outside is refused.
+      {Lines({"new int, depth", "method down", "localint $1", "add depth, 1", "pop depth",
+              "call depth, print", "mov $1, 5", "add $1, 1", "pop $1", "call $1, print", "cmp $1, 6",
+              "je fine", "call depth, print", "fine:", "localint $400", "cthis down", "end method",
+              "cthis down"}),
+       "\nint depth: 1\n\nint _local0: 6\n\nint depth: 2\n\nint _local400: 6\n\nint depth: 3\n"
+       "\nint _local800: 6\n\nlocals stack overflow\n",
+       1},
       // Indirect names: the text value of a variable, register or local names the object.
       {Lines({"new int, target", "mov target, 8", "new string, n", "mov n, \"target\"",
               "call [n], print", "mov $c, \"target\"", "call [$c], print", "localstring $1",
@@ -236,6 +245,30 @@ TEST(ScriptRun, RememberedNamesFollowEveryChange) {
               "new k, q", "push 5", "call p, bump", "push 2", "call q, bump", "push 1",
               "call p, bump"}),
        "\nint n: 5\n\nint n: 2\n\nint n: 6\n", 0},
+      // Objects of one class take turns: each finds its own variable, and once its own is
+      // deleted, the global one.
+      {Lines({"new int, n", "mov n, 100", "class k", "method init", "new int, n", "end method",
+              "method bump", "add n, 1", "pop n", "call n, print", "end method", "method drop", "delete n",
+              "end method", "end class", "new k, p", "new k, q", "call p, bump", "call q, bump",
+              "call q, drop", "call q, bump", "call p, bump", "call q, bump", "new k, r", "call r, bump",
+              "call p, bump"}),
+       "\nint n: 1\n\nint n: 1\n\nint n: 101\n\nint n: 2\n\nint n: 102\n\nint n: 1\n\nint n: 3\n", 0},
+      // A method of the base class run for an object of the kid ("clparent") finds the kid's
+      // own variable, between runs for objects of the base.
+      {Lines({"class base", "method init", "new int, v", "mov v, 1", "end method", "method show",
+              "call v, print", "end method", "end class", "class kid", "parent base", "method init",
+              "new int, v", "mov v, 2", "end method", "method both", "cthis show", "clparent base, show",
+              "end method", "end class", "new base, b", "new kid, k", "call b, show", "call k, both",
+              "call b, show", "call k, both"}),
+       "\nint v: 1\n\nint v: 2\n\nint v: 2\n\nint v: 1\n\nint v: 2\n\nint v: 2\n", 0},
+      // One call site, objects of one class: a method bound to one object only, the global
+      // method for the others.
+      {Lines({"new string, t", "class c", "end class", "method m", "mov t, \"global m\"", "call t, print",
+              "end method", "method first", "mov t, \"first\"", "call t, print", "end method",
+              "new c, c1", "new c, c2", "push \"m\"", "push \"first\"", "call c1, addmethod",
+              "new string, s", "method run", "call [s], m", "end method", "mov s, \"c1\"", "cthis run",
+              "mov s, \"c2\"", "cthis run", "mov s, \"c1\"", "cthis run"}),
+       "\nstring t: first\n\nstring t: global m\n\nstring t: first\n", 0},
       // Indirect names follow the text and the objects.
       {Lines({"new string, which", "new int, p1", "new int, p2", "mov p1, 1", "mov p2, 2",
               "mov which, \"p1\"", "method show", "call [which], print", "end method", "cthis show",
