@@ -131,6 +131,7 @@ void asmInterpreter::Load() {
   if (sourceName.GetText() != nullptr) path += sourceName.GetText();
   if (sourceName.GetLength() == 0 || !CompileFile(path.c_str())) FatalMessage("\nfailed to open asm file!\n");
 
+  LeaveCompiledMethod();
   ResolveLabels();
   compiling = false;
 

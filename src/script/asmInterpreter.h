@@ -106,6 +106,9 @@ class asmInterpreter {
   static int OpcodeOf(const char* name, size_t length);
   void ParseOperand(const char* text, asmOperand* operand);
   void EnterGlobalScope();
+  // The method being compiled takes no more instructions (unless it is the global "init"):
+  // its room is cut to its code.
+  void LeaveCompiledMethod();
   void ResolveLabels();
   // Compiles a whole source text (as read from the source file).
   void CompileSource(const char* text, size_t length);

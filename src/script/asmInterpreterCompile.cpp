@@ -108,8 +108,14 @@ void asmInterpreter::InitBlockKeywords() {
   RegisterName(blockKeywords, "method", 3);
 }
 
+void asmInterpreter::LeaveCompiledMethod() {
+  // The global "init" takes instructions all through the source: it keeps its room.
+  if (compiledMethod != nullptr && compiledMethod != globalInitMethod) compiledMethod->FitToCode();
+}
+
 void asmInterpreter::EnterGlobalScope() {
   currentClass = asmMachine::GlobalClass;
+  LeaveCompiledMethod();
   compiledMethod = globalInitMethod;
   asmMachine::ActiveObject = asmMachine::GlobalObject;
   currentClassName = "global";
@@ -583,6 +589,7 @@ void asmInterpreter::CompileEnd(int) {
       break;
     }
     case 3:  // method
+      LeaveCompiledMethod();
       compiledMethod = currentClass == asmMachine::GlobalClass ? globalInitMethod : nullptr;
       break;
     default:
@@ -634,6 +641,7 @@ void asmInterpreter::CompileParent(int) {
 void asmInterpreter::CompileMethod(int) {
   if (currentClass == nullptr) CompileFatal("method without class");
   if (operand1_.length == 0) LineError("method without name");
+  LeaveCompiledMethod();
   compiledMethod = currentClass->NewMethod(Operand1Text().c_str());
 }
 

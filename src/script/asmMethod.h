@@ -30,6 +30,8 @@ class asmMethod {
   void AddInstruction(const asmInstruction& instruction);
   // Appends an empty instruction (opcode "ret", no operands) and returns it to be filled.
   asmInstruction& AppendInstruction();
+  // Gives back the room beyond the code (once no more instructions come).
+  void FitToCode() { code.shrink_to_fit(); }
   void Run();
 
   int GetCount() const { return code.empty() ? 0 : static_cast<int>(code.size()) - 1; }
