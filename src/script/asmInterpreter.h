@@ -9,6 +9,7 @@
 // asmBuiltins.cpp (the table of built-in types and objects, descriptors).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -175,7 +176,8 @@ class asmInterpreter {
   // (declaration or jump) and a position, -1 until declared; declaring it again moves it.
   struct LabelSlot {
     const char* name = nullptr;  // in texts_; null: a free slot
-    size_t length = 0;
+    uint32_t length = 0;
+    uint32_t hash = 0;  // kept, so that the table grows without reading the names again
     int label = -1;
   };
   std::vector<LabelSlot> labelSlots_;  // open hash table, a power of two of slots

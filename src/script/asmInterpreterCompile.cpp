@@ -300,20 +300,22 @@ int asmInterpreter::LabelNumber(const char* name, size_t length) {
     size_t mask = labelSlots_.size() - 1;
     for (const LabelSlot& slot : old) {
       if (slot.name == nullptr) continue;
-      size_t at = HashLabel(slot.name, slot.length) & mask;
+      size_t at = slot.hash & mask;
       while (labelSlots_[at].name != nullptr) at = (at + 1) & mask;
       labelSlots_[at] = slot;
     }
   }
   size_t mask = labelSlots_.size() - 1;
-  size_t at = HashLabel(name, length) & mask;
+  const uint32_t hash = static_cast<uint32_t>(HashLabel(name, length));
+  size_t at = hash & mask;
   for (; labelSlots_[at].name != nullptr; at = (at + 1) & mask) {
     const LabelSlot& slot = labelSlots_[at];
-    if (slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.label;
+    if (slot.hash == hash && slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.label;
   }
   LabelSlot& slot = labelSlots_[at];
   slot.name = texts_.Copy(name, length);
-  slot.length = length;
+  slot.length = static_cast<uint32_t>(length);
+  slot.hash = hash;
   slot.label = static_cast<int>(labelPositions_.size());
   labelPositions_.push_back(-1);
   return slot.label;
