@@ -14,8 +14,8 @@
 //   BM_MenuItemsAtTheBack       N = 100 items added at the back of a menu item.
 //   BM_ImageGroupMembers        N = 5,000 pictures in an image group (each twice), then
 //                               deleted one by one (each leaves the group as it dies).
-//   BM_LabelsCompiled           a method of N = 10,000 labels, each followed by a jump to
-//                               another one, compiled and its jumps resolved.
+//   BM_LabelsCompiled           N = 10,000 labels in methods of four, each method jumping
+//                               between its own labels, compiled and the jumps resolved.
 //   BM_AnimationSetClones       N = 1,000 clones added to an animation set one at a time, then
 //                               half of them taken out again, each the one before the last.
 //
@@ -223,11 +223,21 @@ BENCHMARK(BM_ImageGroupMembers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- labels ----
 
+// Methods of four labels each, n labels in all, each method jumping between its own labels
+// as loops and branches do.
 std::string LabelSource(int n) {
-  std::string text = "method jumps\n";
-  for (int i = 0; i < n; i++)
-    text += "label" + std::to_string(i) + ":\njmp label" + std::to_string((i * 7919LL) % n) + "\n";
-  return text + "ret\nend method\n";
+  std::string text;
+  for (int m = 0; m < n / 4; m++) {
+    const std::string prefix = "m" + std::to_string(m) + "_";
+    text += "method " + prefix + "run\n";
+    for (int l = 0; l < 4; l++) {
+      text += prefix + "label" + std::to_string(l) + ":\n";
+      text += "cmp $a, " + std::to_string(l) + "\nje " + prefix + "label" + std::to_string((l + 2) % 4) + "\n";
+      text += "jmp " + prefix + "label" + std::to_string((l + 1) % 4) + "\n";
+    }
+    text += "ret\nend method\n";
+  }
+  return text;
 }
 
 void BM_LabelsCompiled(benchmark::State& state) {

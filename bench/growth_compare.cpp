@@ -1,8 +1,10 @@
 // Work that grows tenfold costs tenfold, end to end: script programs run by the `ruv`
 // executable doing one kind of work at N and at 10N, alternately with an empty program, round
-// after round. Each side's time is its CPU time (user + system) minus the median CPU time of the
-// empty program; the ratio printed is the median of the per-round ratios (goal: at most 12,
-// linear with room for n log n). The memory of animation copies and sound-bank entries is the
+// after round. Each side's time is the median of its CPU times (user + system) minus the median
+// CPU time of the empty program; the ratio printed is that of the two (goal: at most 12, linear
+// with room for n log n). A ratio of medians, not a median of per-round ratios: the work at N
+// is a few milliseconds beside the start-up of the process, and a quotient of such noisy
+// differences leans upward. The memory of animation copies and sound-bank entries is the
 // growth of the peak resident size from N to 10N, per element added.
 //
 // Usage: growth_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
@@ -158,12 +160,21 @@ std::string SoundBank(int n, const std::string& folder) {
   return "new anima, hero\npush \"hero.zrv\"\ncall hero, load\npush \"bank.db\"\ncall hero, loadbank\n";
 }
 
-// A method of n labels, each followed by a jump to another one (compiled, not run).
+// Methods of four labels each, n labels in all, each method jumping between its own labels
+// as loops and branches do (compiled, not run).
 std::string Labels(int n) {
-  std::string text = "method jumps\n";
-  for (int i = 0; i < n; i++)
-    text += "label" + Number(i) + ":\njmp label" + Number(static_cast<int>((i * 7919LL) % n)) + "\n";
-  return text + "ret\nend method\n";
+  std::string text;
+  for (int m = 0; m < n / 4; m++) {
+    const std::string prefix = "m" + Number(m) + "_";
+    text += "method " + prefix + "run\n";
+    for (int l = 0; l < 4; l++) {
+      text += prefix + "label" + Number(l) + ":\n";
+      text += "cmp $a, " + Number(l) + "\nje " + prefix + "label" + Number((l + 2) % 4) + "\n";
+      text += "jmp " + prefix + "label" + Number((l + 1) % 4) + "\n";
+    }
+    text += "ret\nend method\n";
+  }
+  return text;
 }
 
 // A menu item given n items at the back (or the front) from an item list.
@@ -239,16 +250,10 @@ int main(int argc, char** argv) {
       memory.push_back(static_cast<double>(l.maxKb - s.maxKb) / (9.0 * work.n));
     }
     const double empty = Median(base);
-    std::vector<double> ratios, smallTimes, largeTimes;
-    for (int round = 0; round < rounds; round++) {
-      const double sTime = std::max(smallRuns[round] - empty, 1e-4);
-      const double lTime = std::max(largeRuns[round] - empty, 1e-4);
-      ratios.push_back(lTime / sTime);
-      smallTimes.push_back(sTime);
-      largeTimes.push_back(lTime);
-    }
+    const double smallTime = std::max(Median(smallRuns) - empty, 1e-4);
+    const double largeTime = std::max(Median(largeRuns) - empty, 1e-4);
     std::printf("%-34s %8d %8d %8.1f ms %8.1f ms %7.2f %5d", work.description, work.n, 10 * work.n,
-                Median(smallTimes) * 1e3, Median(largeTimes) * 1e3, Median(ratios), 12);
+                smallTime * 1e3, largeTime * 1e3, largeTime / smallTime, 12);
     if (work.memoryUnit != nullptr) {
       std::printf(" %.2f KB per %s", Median(memory), work.memoryUnit);
       if (work.memoryGoalKb > 0) std::printf(" (goal %.0f KB)", work.memoryGoalKb);
