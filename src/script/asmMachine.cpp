@@ -25,6 +25,7 @@ asmClass* asmMachine::GlobalClass = nullptr;
 uint64_t asmMachine::Generation = 1;
 const char* asmMachine::callSiteName = nullptr;
 int asmMachine::callCount = 0;
+int asmMachine::useCount = 0;
 int asmMachine::disposedCount = 0;
 uint32_t* asmMachine::callSiteCache = nullptr;
 
@@ -49,7 +50,7 @@ std::vector<ShownName>& MethodNames() {
   return names;
 }
 int methodDepth = 0;
-asmClassObj* callChain[asmMachine::MaxCallDepth];
+asmClassObj* callChain[2 * asmMachine::MaxCallDepth];
 
 // Objects deleted while in use, owned here until nothing is in use. Never destroyed: objects
 // that die in the process's static teardown still look at it.
@@ -96,6 +97,7 @@ void asmMachine::ResetIndexes() {
   RunningGame = nullptr;
   methodDepth = 0;
   callCount = 0;
+  useCount = 0;
   FreeDisposed();
   // The names shown may have lived in the compiled code of the run that ends.
   callName.Keep("");
@@ -114,7 +116,13 @@ void asmMachine::EndOnUntakenQuit() {
 }
 
 void asmMachine::PushCall(asmClassObj* object) {
-  if (callCount >= MaxCallDepth) ScriptError("stack overflow");
+  if (callCount - useCount >= MaxCallDepth) ScriptError("stack overflow");
+  callChain[callCount++] = object;
+}
+
+void asmMachine::PushUse(asmClassObj* object) {
+  if (useCount >= MaxCallDepth) ScriptError("stack overflow");
+  useCount++;
   callChain[callCount++] = object;
 }
 

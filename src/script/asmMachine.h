@@ -88,6 +88,13 @@ struct asmMachine {
     if (callCount > 0) callCount--;
     if (callCount == 0 && disposedCount > 0) FreeDisposed();
   }
+  // The same for the engine's operations: they do not count toward MaxCallDepth, which limits
+  // the script's own nesting, and have as many places again of their own.
+  static void PushUse(asmClassObj* object);
+  static void PopUse() {
+    if (useCount > 0) useCount--;
+    PopCall();
+  }
   static int CallCount() { return callCount; }
   static asmClassObj* CallChain(int i);
 
@@ -128,6 +135,7 @@ struct asmMachine {
   static const char* callSiteName;
   static uint32_t* callSiteCache;
   static int callCount;
+  static int useCount;
   static int disposedCount;
 };
 
@@ -136,8 +144,8 @@ struct asmMachine {
 // freed only after the outermost such operation is done.
 class asmObjectInUse {
  public:
-  explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushCall(object); }
-  ~asmObjectInUse() { asmMachine::PopCall(); }
+  explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushUse(object); }
+  ~asmObjectInUse() { asmMachine::PopUse(); }
   asmObjectInUse(const asmObjectInUse&) = delete;
   asmObjectInUse& operator=(const asmObjectInUse&) = delete;
 };
