@@ -150,9 +150,10 @@ const Link kLinks[] = {
      "call walker, loaded\npop n\ncall n, print\n", "\nint n: 1\n", "walker", "onstart",
      "push \"gorr\"\ncall hero, play\n"},
     // Objects deleted by their own event handler.
-    {"TimerOnItsLastTick", "", kTimer, "tk", "", "", "", "tk", "ontick", "call tk, play\n"},
-    {"SoundAtItsEnd", "", kSound, "walker", "", "", "", "walker", "onfinish", "call walker, play\n"},
-    {"AnimationAtItsEnd", "", kHero, "hero", "", "", "", "hero", "onfinish", "push \"gorr\"\ncall hero, play\n"},
+    // (Each plays from the start: deleted directly or by the switch, it dies while it plays.)
+    {"TimerOnItsLastTick", "", kTimer, "tk", "call tk, play\n", "", "", "tk", "ontick", ""},
+    {"SoundAtItsEnd", "", kSound, "walker", "call walker, play\n", "", "", "walker", "onfinish", ""},
+    {"AnimationAtItsEnd", "", kHero, "hero", "push \"gorr\"\ncall hero, play\n", "", "", "hero", "onfinish", ""},
     // A menu and its items.
     {"MenuWithItsItems", "", kMenuObject, "m", "", "", "", "tk", "onfinish", "call tk, play\n"},
 };
