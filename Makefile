@@ -58,6 +58,7 @@ bench: bench-deps configure
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b; done
 	@echo "== the script language against Lua 5.4"; $(BUILD)/bench/lua_compare $(BUILD)/ruv
 	@echo "== work growing tenfold, through ruv"; $(BUILD)/bench/growth_compare $(BUILD)/ruv
+	@echo "== the demo idle"; $(BUILD)/bench/demo_idle $(BUILD)/ruv demo
 
 # The README's pictures: the window tests save what they show under Xvfb into docs/.
 screenshots: deps

@@ -166,6 +166,46 @@ void BM_Loupe(benchmark::State& state) {
 }
 BENCHMARK(BM_Loupe)->Args({0, 255})->Args({0, 200})->Args({1, 255})->Args({1, 200});
 
+// A later loupe layer one pixel larger than the lens on every side (a one-pixel border) over
+// pictures translucent everywhere, so that every pixel takes the full stacking formula, against
+// a memcpy of the destination's bytes: both sides alternately, each round on the same
+// destination, the median of the rounds' ratios (counter "x_memcpy"). Goal: at most 3.
+// Argument: the layer's opacity.
+void BM_LoupeOverTranslucent(benchmark::State& state) {
+  StartVideo();
+  auto translucent = [](Image* image, int w, int h, int seed) {
+    GraphAPI::CreateSurface(image, w, h, 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        GraphAPI::PutSurfacePixel(image->img, x, y,
+                                  SDL_MapRGBA(image->img->format, (x / 4 + seed) & 255, (y / 3) & 255,
+                                              ((x + y) / 8 + seed * 3) & 255, (x * 7 + y * 13 + seed) % 254 + 1));
+  };
+  Image pristine, dst, layer, lens;
+  translucent(&pristine, kWidth, kHeight, 90);
+  translucent(&lens, kWidth, kHeight, 40);
+  translucent(&layer, kWidth + 2, kHeight + 2, 0);
+  layer.x = layer.y = -1;
+  GraphAPI::CloneImage(&pristine, &dst);
+  const int opacity = static_cast<int>(state.range(0));
+  std::vector<unsigned char> from(kBytes, 1), to(kBytes, 2);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    for (int round = 0; round < 31; ++round) {
+      std::memcpy(dst.img->pixels, pristine.img->pixels, static_cast<size_t>(dst.img->pitch) * kHeight);
+      const double base = ruvbench::Seconds([&] {
+        std::memcpy(to.data(), from.data(), kBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+      });
+      ratios.push_back(ruvbench::Seconds([&] { GraphAPI::Loupe(&dst, &layer, &lens, opacity, 1); }) / base);
+    }
+  }
+  state.counters["x_memcpy"] = ruvbench::Median(ratios);
+  state.counters["goal"] = 3;
+}
+BENCHMARK(BM_LoupeOverTranslucent)->Arg(255)->Arg(200)->Iterations(1);
+
 // ---- banks and PNG ----
 
 // A minimal PNG encoder (8-bit RGBA, zlib stored blocks): enough for SDL_image to read.

@@ -1,7 +1,9 @@
 // Graphics layer: video start and end, screen geometry, records and surfaces, loading, pixels,
 // fills, surface settings and screen updates.
 #include "engine/GraphAPI.h"
+
 #include "engine/PixelAccess.h"
+#include "engine/ScreenLog.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 
@@ -390,7 +392,7 @@ Uint32 GraphAPI::GetSurfacePixel(const SDL_Surface* surface, int x, int y) {
 }
 
 void GraphAPI::PutSurfacePixel(SDL_Surface* surface, int x, int y, Uint32 value) {
-  if (!InsideSurface(surface, x, y)) return;
+  if (!InsideSurface(surface, x, y) || !ScreenLog::Note(surface)) return;
   const int bpp = surface->format->BytesPerPixel;
   pixels::WriteRawPixel(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bpp, bpp, value);
 }
@@ -453,12 +455,12 @@ void GraphAPI::PutRGB(Image* image, int x, int y, int r, int g, int b) {
 // ---- fills ----
 
 void GraphAPI::FillRGBA(Image* image, int r, int g, int b, int a) {
-  if (!image || !image->img) return;
+  if (!image || !image->img || !ScreenLog::Note(image->img)) return;
   SDL_FillRect(image->img, nullptr, SDL_MapRGBA(image->img->format, r & 255, g & 255, b & 255, a & 255));
 }
 
 void GraphAPI::FillRGB(Image* image, int r, int g, int b) {
-  if (!image || !image->img) return;
+  if (!image || !image->img || !ScreenLog::Note(image->img)) return;
   SDL_PixelFormat* format = ScreenSurface ? ScreenSurface->format : image->img->format;
   // Mapped in the screen's format; opaque on a picture with an alpha channel.
   const Uint32 value = SDL_MapRGB(format, r & 255, g & 255, b & 255) | image->img->format->Amask;
@@ -482,7 +484,7 @@ void GraphAPI::ClearScreen() { FillScreenRGBA(0, 0, 0, 0); }
 void GraphAPI::ClearScreenRGB() { FillScreenRGB(0, 0, 0); }
 
 void GraphAPI::PutScreenPixel(int x, int y, int r, int g, int b) {
-  if (!ScreenSurface || !InsideSurface(ScreenSurface, x, y)) return;
+  if (!ScreenSurface || !InsideSurface(ScreenSurface, x, y) || !ScreenLog::Note(ScreenSurface)) return;
   SDL_Rect dot = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
   SDL_FillRect(ScreenSurface, &dot, SDL_MapRGB(ScreenSurface->format, r & 255, g & 255, b & 255));
 }
@@ -492,16 +494,17 @@ void GraphAPI::PutScreenPixelWhite(int x, int y) { PutScreenPixel(x, y, 255, 255
 // ---- surface settings and screen updates ----
 
 void GraphAPI::SetColorKey(Image* image, int r, int g, int b) {
-  if (!image || !image->img) return;
+  if (!image || !image->img || !ScreenLog::Note(image->img)) return;
   SDL_SetColorKey(image->img, SDL_SRCCOLORKEY, SDL_MapRGB(image->img->format, r & 255, g & 255, b & 255));
 }
 
 void GraphAPI::SetRLE(Image* image) {
-  if (!image || !image->img) return;
+  if (!image || !image->img || !ScreenLog::Note(image->img)) return;
   if (SDL_SetAlpha(image->img, SDL_SRCALPHA | SDL_RLEACCEL, 255) != 0) std::printf("\nGraphAPI::SetRLE() error");
 }
 
 void GraphAPI::SetAlpha(Image* image, int alpha) {
+  if (image && image->img) ScreenLog::Note(image->img);
   if (!image || !image->img || SDL_SetAlpha(image->img, SDL_SRCALPHA, static_cast<Uint8>(alpha & 255)) != 0)
     std::printf("\nGraphAPI::SetAlpha error");
 }

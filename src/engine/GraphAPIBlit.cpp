@@ -11,10 +11,12 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "engine/GraphAPI.h"
 #include "engine/PackedKernels.h"
 #include "engine/PixelAccess.h"
+#include "engine/ScreenLog.h"
 #include "foundation/WrapMath.h"
 
 namespace pixels {
@@ -30,6 +32,10 @@ using pixels::WithAccess;
 namespace {
 
 bool HasSurface(const Image* r) { return r && r->img; }
+
+// Every writer first tells the screen log of the surface it writes (ScreenLog::Note); false:
+// the write must not be made.
+bool Writes(const Image* r) { return !HasSurface(r) || ScreenLog::Note(r->img); }
 
 const int kMaxAddStrength = 255 * 65536;
 
@@ -85,11 +91,31 @@ bool FitsRect(long long v) { return v >= -32768 && v <= 32767; }
 // clipped by the destination's clip rectangle, with SDL's own 16-bit destination coordinates.
 struct SdlSpan {
   int sx, sy, dx, dy, w, h;
+  bool operator==(const SdlSpan& o) const {
+    return sx == o.sx && sy == o.sy && dx == o.dx && dy == o.dy && w == o.w && h == o.h;
+  }
 };
 
-// Clips as SDL_UpperBlit clips a source rectangle of `from` drawn at (x, y) of `to`; false when
-// nothing is left. The coordinates fit 16 bits and the size is at most 65535.
-bool ClipAsSdl(const SDL_Surface* from, const SDL_Surface* to, const SDL_Rect& source, Sint16 x, Sint16 y,
+ScreenRect RectOf(const SdlSpan& span) { return {span.dx, span.dy, span.dx + span.w, span.dy + span.h}; }
+
+SDL_Rect WholeOf(const SDL_Surface* s) { return {0, 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)}; }
+
+// The destination's clip rectangle, narrowed on the screen to the scene's clip while the scene
+// redraws a part of it.
+SDL_Rect ClipOf(const SDL_Surface* to) {
+  SDL_Rect clip = to->clip_rect;
+  if (ScreenLog::ClipOn && to == GraphAPI::ScreenSurface) {
+    const ScreenRect c = Overlap({clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, ScreenLog::ClipRect);
+    clip = {static_cast<Sint16>(c.x1), static_cast<Sint16>(c.y1), static_cast<Uint16>(c.x2 - c.x1),
+            static_cast<Uint16>(c.y2 - c.y1)};
+  }
+  return clip;
+}
+
+// Clips as SDL_UpperBlit clips a source rectangle of `from` drawn at (x, y) of a destination
+// whose clip rectangle is `clip`; false when nothing is left. The coordinates fit 16 bits and the
+// size is at most 65535.
+bool ClipAsSdl(const SDL_Surface* from, const SDL_Rect& clip, const SDL_Rect& source, Sint16 x, Sint16 y,
                SdlSpan& out) {
   int sx = source.x, w = source.w, sy = source.y, h = source.h;
   if (sx < 0) {
@@ -104,7 +130,6 @@ bool ClipAsSdl(const SDL_Surface* from, const SDL_Surface* to, const SDL_Rect& s
     sy = 0;
   }
   h = std::min(h, from->h - sy);
-  const SDL_Rect& clip = to->clip_rect;
   int cut = clip.x - x;
   if (cut > 0) {
     w -= cut;
@@ -131,7 +156,8 @@ bool ClipAsSdl(const SDL_Surface* from, const SDL_Surface* to, const SDL_Rect& s
 // not run-length encoded, onto another 4-byte surface with the same red, green and blue bytes,
 // neither locked by anyone.
 bool SdlBlendsPerPixel(const SDL_Surface* from, const SDL_Surface* to) {
-  if (from == to || !packed::IsPacked(from) || (from->flags & (SDL_SRCALPHA | SDL_RLEACCEL | SDL_RLEACCELOK)) != SDL_SRCALPHA)
+  if (from == to || !packed::IsPacked(from) ||
+      (from->flags & (SDL_SRCALPHA | SDL_RLEACCEL | SDL_RLEACCELOK)) != SDL_SRCALPHA)
     return false;
   const SDL_PixelFormat* f = from->format;
   const SDL_PixelFormat* t = to->format;
@@ -141,13 +167,13 @@ bool SdlBlendsPerPixel(const SDL_Surface* from, const SDL_Surface* to) {
 }
 
 // The rows of a clipped span, row(source pixels, destination pixels, count), under the locks of
-// both surfaces.
+// both surfaces. True when every row answered true (a row that answers nothing counts as false).
 template <class RowFn>
-void RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row) {
+bool RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row) {
   ScopedLock toLock(to);
-  if (!toLock.ok()) return;
+  if (!toLock.ok()) return false;
   ScopedLock fromLock(from);
-  if (!fromLock.ok()) return;
+  if (!fromLock.ok()) return false;
   // The rows two ahead are fetched while a row is blended: the pictures are many and small,
   // and their rows and the destination's lie apart, so the processor's own prefetch starts late.
   const int ahead = 2;
@@ -159,31 +185,50 @@ void RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row)
       __builtin_prefetch(dr + k, 1);
     }
   };
+  bool all = true;
   for (int j = 0; j < span.h; ++j) {
     const Uint32* s =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + (span.sy + j) * from->pitch) +
         span.sx;
     Uint32* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + (span.dy + j) * to->pitch) + span.dx;
     if (j + ahead < span.h) fetch(j + ahead);
-    row(s, d, span.w);
+    if constexpr (std::is_same_v<decltype(row(s, d, span.w)), bool>)
+      all = row(s, d, span.w) && all;
+    else {
+      row(s, d, span.w);
+      all = false;
+    }
   }
+  return all;
 }
 
+// SDL_UpperBlit of the source rectangle of `from` to (x, y) of `to`, noted in the screen log
+// first. Where SDL blends per pixel, the engine's own rows do it (the same pixels).
 void UpperBlit(SDL_Surface* from, long long sx, long long sy, long long w, long long h, SDL_Surface* to, long long dx,
                long long dy) {
   if (w <= 0 || h <= 0) return;
   if (!FitsRect(sx) || !FitsRect(sy) || !FitsRect(dx) || !FitsRect(dy)) return;  // far off any surface
   SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(ClampInt(w, 0, 65535)),
                      static_cast<Uint16>(ClampInt(h, 0, 65535))};
+  const Sint16 x = static_cast<Sint16>(dx), y = static_cast<Sint16>(dy);
+  SdlSpan whole;
+  if (!ClipAsSdl(from, WholeOf(to), source, x, y, whole)) return;  // SDL would draw nothing
+  // Without per-surface or per-pixel alpha and without a colour key, SDL copies.
+  const bool copies = (from->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) == 0;
+  if (!ScreenLog::NoteRect(to, RectOf(whole), copies)) return;
+  SDL_Rect clip = ClipOf(to);
   if (SdlBlendsPerPixel(from, to)) {
-    // SDL's own blend, in vector rows: the same pixels as SDL_UpperBlit gives.
     SdlSpan span;
-    if (ClipAsSdl(from, to, source, static_cast<Sint16>(dx), static_cast<Sint16>(dy), span))
-      RunSpan(from, to, span, packed::SdlBlendRow);
+    if (ClipAsSdl(from, clip, source, x, y, span) && RunSpan(from, to, span, packed::SdlBlendRow) && span == whole)
+      ScreenLog::NoteOpaque(to, RectOf(whole));
     return;
   }
-  SDL_Rect target = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
+  SDL_Rect target = {x, y, 0, 0};
+  const SDL_Rect own = to->clip_rect;
+  const bool narrowed = clip.x != own.x || clip.y != own.y || clip.w != own.w || clip.h != own.h;
+  if (narrowed) SDL_SetClipRect(to, &clip);
   SDL_UpperBlit(from, &source, to, &target);
+  if (narrowed) SDL_SetClipRect(to, &own);
 }
 
 }  // namespace
@@ -229,8 +274,11 @@ void GraphAPI::BlitFadedToSurface(const Image* image, SDL_Surface* surface, int 
   const SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy),
                            static_cast<Uint16>(ClampInt(image->w, 0, 65535)),
                            static_cast<Uint16>(ClampInt(image->h, 0, 65535))};
+  const Sint16 x = static_cast<Sint16>(dx), y = static_cast<Sint16>(dy);
   SdlSpan span;
-  if (!ClipAsSdl(image->img, surface, source, static_cast<Sint16>(dx), static_cast<Sint16>(dy), span)) return;
+  if (!ClipAsSdl(image->img, WholeOf(surface), source, x, y, span)) return;
+  if (!ScreenLog::NoteRect(surface, RectOf(span), false)) return;
+  if (!ClipAsSdl(image->img, ClipOf(surface), source, x, y, span)) return;
   RunSpan(image->img, surface, span,
           [opacity](const Uint32* s, Uint32* d, int n) { packed::FadedBlendRow(s, d, n, opacity); });
 }
@@ -317,6 +365,7 @@ void RunPairs(const Image* src, Image* dst, const Pairs& p, RowKernel row, Rule 
 
 void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
   if (a < 1) return;
+  if (!Writes(dst)) return;
   if (a > 255) a = 255;
   Compose({dst, src}, src, dst, [&](const Image& o) {
     RunPairs(
@@ -353,6 +402,7 @@ void GraphAPI::BlitAlpha(Image* dst, const Image* src, int a) {
 
 void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
   if (a <= 0) return;
+  if (!Writes(dst)) return;
   // From 255 x 65536 on, every source pixel with colour c > 0 gives 255 and c = 0 gives the
   // destination's share alone, so larger strengths give the same result; this bound keeps every
   // product within 32 unsigned bits.
@@ -375,6 +425,7 @@ void GraphAPI::BlitAdd(Image* dst, const Image* src, int a) {
 }
 
 void GraphAPI::LinearDodge(Image* dst, const Image* src) {
+  if (!Writes(dst)) return;
   Compose({dst, src}, src, dst, [&](const Image& o) {
     RunPairs(src, dst, BySourceCoordinates(o, src, dst), packed::LinearDodgeRow, [&](const auto& S, const auto& D) {
       return [&S, &D](const Uint8* srow, int sx, Uint8* drow, int dx) {
@@ -390,6 +441,7 @@ void GraphAPI::LinearDodge(Image* dst, const Image* src) {
 }
 
 void GraphAPI::Blend(Image* dst, const Image* src) {
+  if (!Writes(dst)) return;
   Compose({dst, src}, src, dst, [&](const Image& o) {
     RunPairs(src, dst, BySourceCoordinates(o, src, dst), packed::BlendRow, [&](const auto& S, const auto& D) {
       return [&S, &D](const Uint8* srow, int sx, Uint8* drow, int dx) {
@@ -407,6 +459,7 @@ void GraphAPI::Blend(Image* dst, const Image* src) {
 
 void GraphAPI::Loupe(Image* dst, const Image* layer, const Image* lens, int opacity, int index) {
   if (opacity <= 0) return;
+  if (!Writes(dst)) return;
   if (opacity > 255) opacity = 255;
   Compose({dst, layer, lens}, layer, lens, [&](const Image& o) {
     const long long dx0 = static_cast<long long>(o.srx) + layer->x - dst->x;
@@ -518,6 +571,7 @@ Uint32 RawAt(const A& R, const Image* r, long long px, long long py) {
 }  // namespace
 
 void GraphAPI::Mask(Image* dst, const Image* layer, int useAlpha) {
+  if (!Writes(dst)) return;
   const Preamble ended = Compose({dst, layer}, layer, dst, [&](const Image&) {
     WithAccess(layer->img, dst->img, [&](auto L, auto D) {
       ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
@@ -542,6 +596,7 @@ void GraphAPI::Mask(Image* dst, const Image* layer, int useAlpha) {
 }
 
 void GraphAPI::UMask(Image* dst, const Image* layer) {
+  if (!Writes(dst)) return;
   Compose({dst, layer}, layer, dst, [&](const Image&) {
     WithAccess(layer->img, dst->img, [&](auto L, auto D) {
       ForDestination(D, dst, [&](Uint8* drow, int x, long long px, long long py) {
@@ -552,6 +607,7 @@ void GraphAPI::UMask(Image* dst, const Image* layer) {
 }
 
 void GraphAPI::BlitMask(Image* dst, const Image* src, const Image* mask) {
+  if (!Writes(dst)) return;
   Compose({dst, src, mask}, src, mask, [&](const Image& o) {
     Image touched;
     if (!ClipImageRectXYWH(&o, dst, &touched)) return;
@@ -571,6 +627,7 @@ void GraphAPI::BlitMask(Image* dst, const Image* src, const Image* mask) {
 }
 
 void GraphAPI::Erase(Image* dst, const Image* src) {
+  if (!Writes(dst)) return;
   Compose({dst, src}, src, dst, [&](const Image& o) {
     RunPairs(src, dst, ByPositions(o, dst), [&](const auto& S, const auto& D) {
       const bool dstAlpha = D.HasAlpha();
@@ -583,6 +640,7 @@ void GraphAPI::Erase(Image* dst, const Image* src) {
 }
 
 void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
+  if (!Writes(dst)) return;
   Compose({dst, src, mask}, src, mask, [&](const Image&) {
     WithAccess(src->img, dst->img, mask->img, [&](auto S, auto D, auto M) {
       ForOverlay(M, mask, S, src, D, [&](const Uint8* mrow, int x, int u, int v) {
@@ -604,6 +662,7 @@ void GraphAPI::PaintFromSrc(Image* dst, const Image* src, const Image* mask) {
 }
 
 void GraphAPI::PaintFromGrey(Image* dst, const Image* grey, const Image* paint) {
+  if (!Writes(dst)) return;
   Compose({dst, grey, paint}, grey, paint, [&](const Image&) {
     WithAccess(grey->img, dst->img, paint->img, [&](auto G, auto D, auto P) {
       ForOverlay(P, paint, G, grey, D, [&](const Uint8* prow, int x, int u, int v) {
@@ -626,6 +685,7 @@ void GraphAPI::PaintFromGrey(Image* dst, const Image* grey, const Image* paint) 
 
 void GraphAPI::BlitAlphaToScreen(Image* image, int a) {
   if (!HasSurface(image) || !ScreenSurface) return;
+  if (!ScreenLog::Note(ScreenSurface)) return;
   // The image itself is cut to the screen first, as the operation promises its callers.
   if (!ClipImageRectXYWH(image, &ScreenImage, image)) return;
   a = ClampInt(a, 0, 255);
@@ -669,6 +729,7 @@ void ForImagePixels(Image* image, Fn fn) {
 
 void GraphAPI::Paint(Image* image, int r, int g, int b, int a, int mode) {
   if (!HasSurface(image) || mode < 0 || mode > 2) return;
+  if (!Writes(image)) return;
   ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
     const Rgba d = A.Get(A.Raw(row, x));
     if (d.a == 0) return;
@@ -685,6 +746,7 @@ void GraphAPI::Paint(Image* image, int r, int g, int b, int a, int mode) {
 
 void GraphAPI::MultiplyAlpha(Image* image, int a) {
   if (!HasSurface(image)) return;
+  if (!Writes(image)) return;
   ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
     const Rgba d = A.Get(A.Raw(row, x));
     A.PutRaw(row, x, A.Map(d.r, d.g, d.b, static_cast<int>(static_cast<long long>(d.a) * a / 255 & 255)));
@@ -693,6 +755,7 @@ void GraphAPI::MultiplyAlpha(Image* image, int a) {
 
 void GraphAPI::FadedCopy(Image* dst, const Image* src, int a) {
   if (!dst || dst == src) return;
+  if (!Writes(dst)) return;
   if (!HasSurface(src)) {
     FreeImage(dst);
     return;
@@ -738,6 +801,7 @@ void GraphAPI::FadedCopy(Image* dst, const Image* src, int a) {
 
 void GraphAPI::Threshold(Image* image, int level) {
   if (!HasSurface(image)) return;
+  if (!Writes(image)) return;
   ForImagePixels(image, [&](const auto& A, Uint8* row, int x) {
     const Rgba d = A.Get(A.Raw(row, x));
     if (d.a == 0) return;
@@ -749,6 +813,7 @@ void GraphAPI::Threshold(Image* image, int level) {
 
 void GraphAPI::Mirror(Image* image, int horizontal, int vertical) {
   if (!HasSurface(image)) return;
+  if (!Writes(image)) return;
   ScopedLock lock(image->img);
   if (!lock.ok()) return;
   WithAccess(image->img, [&](auto A) {
@@ -799,6 +864,7 @@ void GraphAPI::CutAlpha(Image* image) {
     std::printf("\nCuthAlpha img->img=NULL");
     return;
   }
+  if (!ScreenLog::Note(image->img)) return;
   SDL_Surface* surface = image->img;
   int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   {
@@ -870,6 +936,7 @@ void GraphAPI::CutAlpha(Image* image) {
 
 void GraphAPI::Zoom(Image* image, float sx, float sy) {
   if (!image || (sx == 1.0f && sy == 1.0f)) return;
+  if (!Writes(image)) return;
   if (!image->img || image->imgtype != FIRST) {
     image->w = ScaleTrunc(image->w, sx);
     image->h = ScaleTrunc(image->h, sy);

@@ -143,7 +143,10 @@ Obraz::~Obraz() {
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);
   linkedBy = nullptr;
   filter = nullptr;
+  // Its removal asked for the redraw its going needs; letting go of its picture asks for no more.
+  const unsigned char wholeRedraw = SceneManager::WholeRedrawRequested;
   Release();
+  SceneManager::WholeRedrawRequested = wholeRedraw;
   GraphAPI::FreeImage(&screenImage);
   GraphAPI::FreeImage(&visiblePart);
 }
@@ -214,7 +217,7 @@ int Obraz::Contains(int x, int y) { return IsInRect(x, y, GetScreenImage()); }
 void Obraz::SetZ(int newZ) {
   z = newZ;
   SceneManager::ResortRequested = 1;
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(this);
 }
 
 // ---- giving the drawable a picture ----
@@ -409,13 +412,13 @@ void Obraz::Save(const char* path) {
 void Obraz::Hide() {
   if (!visible) return;
   visible = 0;
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(this);
 }
 
 void Obraz::Show() {
   if (visible) return;
   visible = 1;
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(this);
 }
 
 int Obraz::IsVisible() { return visible; }
@@ -459,13 +462,13 @@ void Obraz::Tick() {}
 
 void Obraz::Refresh() {
   hasVisiblePart = ClipImageRect(GetScreenImage(), GetClip(), GetVisiblePart());
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(this);
 }
 
 void Obraz::ClipVisiblePart(Image* clipRect) {
   if (clipRect == nullptr) return;
   hasVisiblePart = ClipImageRect(GetVisiblePart(), clipRect, GetVisiblePart());
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(this);
 }
 
 int Obraz::IsWithinCut(int x, int y) {

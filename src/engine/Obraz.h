@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "engine/ScreenLog.h"
 #include "engine/Sygnal.h"
 #include "foundation/xqString.h"
 
@@ -174,6 +175,11 @@ public:
   // The hit margin alone (an animation gives its frames the margin of the masks they share).
   void SetHitMargin(int margin) { hitMargin = margin; }
   SDL_RWops* GetPendingRW() const { return pendingRW; }
+  // The scene's record of this drawable's last draw onto the screen, and the mark of its last
+  // change (SceneManager::RequestRedrawOf); kept by the scene, meaningless elsewhere.
+  ScreenLog& DrawnLog() { return drawnLog; }
+  unsigned GetChangeMark() const { return changeMark; }
+  void SetChangeMark(unsigned mark) { changeMark = mark; }
 
   // Listeners called by every drawable as its destruction begins, so that objects borrowing it
   // (script buttons, image filters' layers) let go of it. Adding a listener again changes nothing.
@@ -209,6 +215,8 @@ private:
   FilterLink* linkedBy;
   // The watchers of this drawable; owned; null while it has none.
   std::vector<ObrazWatcher*>* watchers;
+  ScreenLog drawnLog;
+  unsigned changeMark = 0;
 
   static const int kMaxDestroyListeners = 8;
   static void (*destroyListeners[kMaxDestroyListeners])(Obraz* dying);

@@ -1,6 +1,6 @@
 // Row kernels for packed 32-bit pixels (alpha in the top byte): the per-pixel formulas and
-// vector forms (PackedKernelsImpl.h), run with AVX2 when the processor has it, else SSE2, else
-// pixel by pixel.
+// vector forms (PackedKernelsImpl.h), run with AVX-512 or AVX2 when the processor has them, else
+// SSE2, else pixel by pixel.
 #include "engine/PackedKernels.h"
 
 #include "engine/PackedKernelsImpl.h"
@@ -75,24 +75,31 @@ struct Sse2 {
 };
 #endif
 
-bool wideVectorsAllowed = true;
+int vectorBitsAllowed = 512;
 
 #if defined(__x86_64__) || defined(__i386__)
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has && wideVectorsAllowed;
+  return has && vectorBitsAllowed >= 256;
+}
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return has && vectorBitsAllowed >= 512;
 }
 #else
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
 #endif
 
 }  // namespace
 
-void AllowWideVectors(bool allowed) { wideVectorsAllowed = allowed; }
+void LimitVectorBits(int bits) { vectorBitsAllowed = bits; }
 
 void BlendRow(const Uint32* s, Uint32* d, int n) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::BlendRow(s, d, n);
+  else if (HasAvx2())
     avx2::BlendRow(s, d, n);
   else
     BlendRowT<Sse2>(s, d, n);
@@ -103,7 +110,9 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
 
 void LinearDodgeRow(const Uint32* s, Uint32* d, int n) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::LinearDodgeRow(s, d, n);
+  else if (HasAvx2())
     avx2::LinearDodgeRow(s, d, n);
   else
     LinearDodgeRowT<Sse2>(s, d, n);
@@ -114,7 +123,9 @@ void LinearDodgeRow(const Uint32* s, Uint32* d, int n) {
 
 void BlitAddRow(const Uint32* s, Uint32* d, int n, int a) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::BlitAddRow(s, d, n, a);
+  else if (HasAvx2())
     avx2::BlitAddRow(s, d, n, a);
   else
     BlitAddRowT<Sse2>(s, d, n, a);
@@ -125,7 +136,9 @@ void BlitAddRow(const Uint32* s, Uint32* d, int n, int a) {
 
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::BlitAlphaRow(s, d, n, a);
+  else if (HasAvx2())
     avx2::BlitAlphaRow(s, d, n, a);
   else
     BlitAlphaRowT<Sse2>(s, d, n, a);
@@ -136,7 +149,9 @@ void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a) {
 
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::LoupeRow(l, d, m, n, opacity, first);
+  else if (HasAvx2())
     avx2::LoupeRow(l, d, m, n, opacity, first);
   else
     LoupeRowT<Sse2>(l, d, m, n, opacity, first);
@@ -147,7 +162,9 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 
 void FadeRow(const Uint32* s, Uint32* d, int n, int a) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::FadeRow(s, d, n, a);
+  else if (HasAvx2())
     avx2::FadeRow(s, d, n, a);
   else
     FadeRowT<Sse2>(s, d, n, a);
@@ -158,7 +175,9 @@ void FadeRow(const Uint32* s, Uint32* d, int n, int a) {
 
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) {
 #if defined(__SSE2__)
-  if (HasAvx2())
+  if (HasAvx512())
+    avx512::FadedBlendRow(s, d, n, opacity);
+  else if (HasAvx2())
     avx2::FadedBlendRow(s, d, n, opacity);
   else
     FadedBlendRowT<Sse2>(s, d, n, opacity);
@@ -167,14 +186,18 @@ void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) {
 #endif
 }
 
-void SdlBlendRow(const Uint32* s, Uint32* d, int n) {
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n) {
 #if defined(__SSE2__)
-  if (HasAvx2())
-    avx2::SdlBlendRow(s, d, n);
-  else
-    SdlBlendRowT<Sse2>(s, d, n);
+  if (HasAvx512()) return avx512::SdlBlendRow(s, d, n);
+  if (HasAvx2()) return avx2::SdlBlendRow(s, d, n);
+  return SdlBlendRowT<Sse2>(s, d, n);
 #else
-  for (int i = 0; i < n; ++i) d[i] = SdlBlendPixel(s[i], d[i]);
+  bool allOpaque = true;
+  for (int i = 0; i < n; ++i) {
+    allOpaque = allOpaque && (s[i] >> 24) == 255;
+    d[i] = SdlBlendPixel(s[i], d[i]);
+  }
+  return allOpaque;
 #endif
 }
 

@@ -15,8 +15,9 @@ bool IsPacked(const SDL_Surface* s);
 // Both packed with the same red, green and blue masks.
 bool SameLayout(const SDL_Surface* a, const SDL_Surface* b);
 
-// AVX2 is used when the processor has it, unless tests turn it off to check the SSE2 forms.
-void AllowWideVectors(bool allowed);
+// AVX-512 and AVX2 are used when the processor has them, unless tests turn them off to check the
+// narrower forms: LimitVectorBits(128, 256 or 512) allows vectors up to that width (512 at start).
+void LimitVectorBits(int bits);
 
 // n pixel pairs s[i] (source or layer) over d[i] (destination); m[i] is the lens.
 void BlendRow(const Uint32* s, Uint32* d, int n);
@@ -31,8 +32,8 @@ void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 // s[i] blended with its own alpha onto d[i] as SDL blends a picture with alpha: each colour byte
 // becomes (d x (256 - a) + s x a) >> 8, alpha 255 copies the colour, alpha 0 leaves d[i]; the
-// destination's top byte stays. FadedBlendRow at opacity 255.
-void SdlBlendRow(const Uint32* s, Uint32* d, int n);
+// destination's top byte stays. FadedBlendRow at opacity 255. True when every s[i] had alpha 255.
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
 
 }  // namespace packed
 

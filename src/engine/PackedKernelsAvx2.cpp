@@ -82,7 +82,7 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 }
 void FadeRow(const Uint32* s, Uint32* d, int n, int a) { FadeRowT<Avx2>(s, d, n, a); }
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) { FadedBlendRowT<Avx2>(s, d, n, opacity); }
-void SdlBlendRow(const Uint32* s, Uint32* d, int n) { SdlBlendRowT<Avx2>(s, d, n); }
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n) { return SdlBlendRowT<Avx2>(s, d, n); }
 
 }  // namespace avx2
 }  // namespace packed

@@ -394,15 +394,19 @@ void FadedBlendRowT(const Uint32* s, Uint32* d, int n, int opacity) {
 // and a clear one a = 0, which gives d. The source's alpha byte is replaced by the destination's
 // first, so that the blend leaves the destination's top byte as it was.
 template <class V>
-void SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
+bool SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
   using T = typename V::T;
   const T full = V::Set32(255), rgb = V::Set32(kRgbMask), top = V::Set32(kAlphaMask);
   const T highBytes = V::Set32(static_cast<int>(0xFF00FF00u));
+  bool allOpaque = true;
   int i = 0;
   for (; i + V::kPixels <= n; i += V::kPixels) {
     const T sv = V::Load(s + i);
     const T a = Alpha32<V>(sv);
-    if (All<V>(IsZero32<V>(a))) continue;
+    if (All<V>(IsZero32<V>(a))) {
+      allOpaque = false;
+      continue;
+    }
     const T opaque = V::CmpEq32(a, full);
     const T dv = V::Load(d + i);
     const T copied = V::Or(V::And(sv, rgb), V::And(dv, top));
@@ -410,13 +414,18 @@ void SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
       V::Store(d + i, copied);
       continue;
     }
+    allOpaque = false;
     const T aW = Both<V>(V::Sub32(a, opaque));
     const T cE = V::template Srli16<8>(
         V::Add16(V::template Slli16<8>(dv), V::Mullo16(V::Sub16(Even<V>(copied), Even<V>(dv)), aW)));
     const T cO = V::Add16(V::And(dv, highBytes), V::Mullo16(V::Sub16(Odd<V>(copied), Odd<V>(dv)), aW));
     V::Store(d + i, V::Or(cE, V::And(cO, highBytes)));
   }
-  for (; i < n; ++i) d[i] = SdlBlendPixel(s[i], d[i]);
+  for (; i < n; ++i) {
+    allOpaque = allOpaque && (s[i] >> 24) == 255;
+    d[i] = SdlBlendPixel(s[i], d[i]);
+  }
+  return allOpaque;
 }
 
 namespace avx2 {
@@ -428,8 +437,20 @@ void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);
 void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
-void SdlBlendRow(const Uint32* s, Uint32* d, int n);
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
 }  // namespace avx2
+
+namespace avx512 {
+// Present on x86 builds; call only when the processor has AVX512F and AVX512BW.
+void BlendRow(const Uint32* s, Uint32* d, int n);
+void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
+void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);
+void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a);
+void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, bool first);
+void FadeRow(const Uint32* s, Uint32* d, int n, int a);
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
+}  // namespace avx512
 
 }  // namespace packed
 

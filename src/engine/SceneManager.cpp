@@ -10,6 +10,7 @@
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
 #include "engine/SceneButton.h"
+#include "engine/SceneWalk.h"
 #include "engine/Sygnal.h"
 #include "foundation/PointerArray.h"
 #include "script/asmMachine.h"
@@ -28,33 +29,20 @@ int SceneManager::KeyDownFlag = 0;
 int SceneManager::MouseMoved = 0;
 Uint8* SceneManager::KeyStates = nullptr;
 SceneManager* SceneManager::Current = nullptr;
+unsigned char SceneManager::WholeRedrawRequested = 1;
+bool SceneManager::PartialRedraws = true;
+unsigned SceneManager::ChangeMark = 1;
 
 namespace {
 
 // Drawing order: a belongs before b.
 bool DrawsBefore(Obraz* a, Obraz* b) { return CompareDrawOrder(a, b) < 0; }
 
-// Every live entry of a list, in list order, with its walk open (see SlotList): the visit may
-// run script code that adds and removes entries, and frees the removed ones. The entry
-// visited is kept in use meanwhile, so one that its own handler deletes is freed only after
-// the visit.
-template <class T, class Visit>
-void ForEach(SlotList<T>& list, Visit visit)
-{
-  typename SlotList<T>::Walk walk(list);
-  for (size_t i = 0; i < list.SlotCount(); i++) {
-    T* item = list.SlotAt(i);
-    if (item != nullptr) {
-      asmObjectInUse inUse(item);
-      visit(item);
-    }
-  }
-}
-
 }  // namespace
 
 SceneManager::SceneManager()
-    : imagesOutOfOrder(false), hovering(0)
+    : imagesOutOfOrder(false), hovering(0), lastPartCount(0), wholeNeeded(true), changesSeen(0),
+      screenSeen(nullptr), offsetXSeen(0), offsetYSeen(0)
 {
   if (FirstConstruction) {
     FirstConstruction = 0;
@@ -89,13 +77,24 @@ void SceneManager::AddImage(Obraz* image)
   if (last != nullptr && !DrawsBefore(last, image))
     imagesOutOfOrder = true;
   images.Append(image);
-  RequestRedraw();
+  // It is not on the screen yet: the next redraw draws where it lies now.
+  image->DrawnLog().Clear();
+  image->SetChangeMark(ChangeMark);
+  RedrawRequested = 1;
 }
 
 void SceneManager::RemoveImage(Obraz* image)
 {
-  images.Remove(image);
-  RequestRedraw();
+  if (!images.Remove(image)) {
+    RequestRedraw();
+    return;
+  }
+  // What it drew is drawn over again.
+  removedAreas.push_back(image->DrawnLog().area);
+  if (image->DrawnLog().unbounded)
+    WholeRedrawRequested = 1;
+  image->DrawnLog().Clear();
+  RedrawRequested = 1;
 }
 
 void SceneManager::SortImages()
@@ -159,34 +158,6 @@ void SceneManager::DispatchFinishedSounds()
     if (!sound->IsPaused() && sound->TakeFinished())
       sound->Finished();
   });
-}
-
-void SceneManager::Redraw()
-{
-  if (images.Count() == 0)
-    return;
-  OrderImages(ResortRequested != 0);
-  ResortRequested = 0;
-  if (AnimateEnabled)
-    ForEach(images, [](Obraz* image) { image->Tick(); });
-  // A tick may have changed a z or made images.
-  OrderImages(ResortRequested != 0);
-  ResortRequested = 0;
-  MouseCursor* cursor = MouseCursor::Current;
-  if (RedrawRequested) {
-    ForEach(images, [](Obraz* image) { image->Draw(); });
-    if (cursor) {
-      cursor->ClearUpdate();
-      cursor->Draw();
-    }
-    if (ScreenUpdateEnabled)
-      GraphAPI::UpdateScreen();
-  } else if (MouseMoved && cursor) {
-    cursor->SetRestore();
-    cursor->SetUpdate();
-    cursor->Draw();
-  }
-  RedrawRequested = 0;
 }
 
 // ---- pause, volume, hit query --------------------------------------------------------------

@@ -2,6 +2,9 @@
 // in every frame, the frame's redraw, pause and resume of everything, the dispatch of mouse
 // presses, releases and hovering to the buttons, and the input state of the current frame.
 //
+// A redraw draws either the whole scene or, when the scene can tell what changed, only the
+// parts of the screen that changed (SceneRedraw.cpp); both leave the same picture on the screen.
+//
 // The scene never owns what it lists: whoever creates an object registers it and removes it
 // again (an Obraz removes itself in its destructor). The callbacks a walk over a list runs
 // (script code) may add and remove entries: an entry removed during the walk is not visited
@@ -12,6 +15,9 @@
 
 #include <SDL/SDL.h>
 
+#include <vector>
+
+#include "engine/ScreenLog.h"
 #include "foundation/SlotList.h"
 
 class Obraz;
@@ -54,7 +60,17 @@ public:
   void TickTimers();
   void DispatchFinishedSounds();
   void Redraw();
-  static void RequestRedraw() { RedrawRequested = 1; }
+  // Something changed what is seen: the next redraw draws the whole scene.
+  static void RequestRedraw()
+  {
+    RedrawRequested = 1;
+    WholeRedrawRequested = 1;
+  }
+  // The drawable's place, picture, visibility or z changed: the next redraw draws again the
+  // parts of the screen it covered and covers now (the whole scene when it is not listed).
+  static void RequestRedrawOf(Obraz* image);
+  // The parts of the screen the last redraw drew; 0 when it drew the whole scene or nothing.
+  int GetLastPartCount() const { return lastPartCount; }
 
   void PauseAll();
   void ResumeAll();
@@ -118,6 +134,10 @@ public:
   static int MouseMoved;
   static Uint8* KeyStates;
   static SceneManager* Current;
+  // A redraw asked for by RequestRedraw (not only by RequestRedrawOf).
+  static unsigned char WholeRedrawRequested;
+  // Redraws may draw only the changed parts (tests turn it off to compare with whole redraws).
+  static bool PartialRedraws;
 
 private:
   // Puts the image list in drawing order when an image was added out of place (or a z
@@ -133,6 +153,33 @@ private:
   SlotList<Dzwieki> sounds;    // registration order
   SlotList<SceneButton> buttons;  // descending (z, id): hit-test order
   unsigned char hovering;
+
+  // ---- redraw bookkeeping (SceneRedraw.cpp) ----
+  // Draws every image, each with its log, then the cursor; updates the whole screen.
+  void DrawWhole(MouseCursor* cursor);
+  // The parts of the screen to draw again when the scene can tell them (every reason of the
+  // requested redraw is a change it knows of, and every pixel it leaves is one a whole redraw
+  // would leave as it is); false otherwise.
+  bool PlanParts(std::vector<ScreenRect>& parts);
+  // Draws the images meeting each part, kept inside it, then the cursor; updates those parts.
+  void DrawParts(const std::vector<ScreenRect>& parts, MouseCursor* cursor);
+  // The cursor drawn with its own log.
+  void DrawCursor(MouseCursor* cursor);
+
+  // Areas of the images removed since the last redraw, as they were last drawn.
+  std::vector<ScreenRect> removedAreas;
+  ScreenLog cursorLog;  // the cursor's writes at its last draw
+  int lastPartCount;
+  // The screen does not hold a drawing of this scene that a partial redraw may build on (no
+  // whole redraw yet, or a surface or the screen's geometry changed since the last redraw).
+  bool wholeNeeded;
+  unsigned changesSeen;  // ScreenLog::Changes after the last redraw
+  // The screen's geometry at the last redraw.
+  SDL_Surface* screenSeen;
+  int offsetXSeen, offsetYSeen;
+  // Marks of RequestRedrawOf: an image whose mark equals ChangeMark changed since the last
+  // redraw. Every redraw moves the mark on, so marks made while it draws are dropped.
+  static unsigned ChangeMark;
 };
 
 // The length of the vector (x, y) in single precision.

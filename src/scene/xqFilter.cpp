@@ -146,7 +146,10 @@ void xqFilter::SetRotPoint(int x, int y) {
 
 void xqFilter::SetOpacity(int newOpacity) {
   opacity = newOpacity;
-  SceneManager::RequestRedraw();
+  if (target != nullptr)
+    SceneManager::RequestRedrawOf(target);
+  else
+    SceneManager::RequestRedraw();
 }
 
 // ---- target ----
@@ -292,7 +295,7 @@ void xqFilter::Place() {
       break;
   }
   target->SetFilter(this);
-  SceneManager::RequestRedraw();
+  SceneManager::RequestRedrawOf(target);
 }
 
 Image* xqFilter::ComposeBlends() {

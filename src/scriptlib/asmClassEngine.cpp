@@ -45,7 +45,7 @@ const char* const kMethodNames[asmClassEngine::ENGINE_METHOD_COUNT] = {
 void RedrawNow(bool updateScreen) {
   SceneManager::AnimateEnabled = 0;
   if (!updateScreen) SceneManager::ScreenUpdateEnabled = 0;
-  SceneManager::RedrawRequested = 1;
+  SceneManager::RequestRedraw();
   SceneManager::ResortRequested = 1;
   if (SceneManager::Current != nullptr) SceneManager::Current->Redraw();
   SceneManager::ScreenUpdateEnabled = 1;

@@ -63,6 +63,8 @@ void Unregister(Obraz* drawable) {
 // ---- set-up and end ----
 
 void pathbuilderGame::OnInit() {
+  // The editor's widgets are drawn whole at every redraw, not only where they changed.
+  SceneManager::PartialRedraws = false;
   // The system pointer, which follows the mouse at once, for exact placing.
   if (MouseCursor::Current != nullptr) MouseCursor::Current->Hide();
   SceneManager::ShowSysCursor();
@@ -140,6 +142,7 @@ void pathbuilderGame::BuildWidgets() {
 }
 
 void pathbuilderGame::OnExit() {
+  SceneManager::PartialRedraws = true;
   FreePreviews();
   ReleaseWidgets();
   FreeStdBkg();

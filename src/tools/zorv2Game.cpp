@@ -51,6 +51,8 @@ zorv2Game::~zorv2Game() {
 }
 
 void zorv2Game::OnInit() {
+  // The editor's widgets are drawn whole at every redraw, not only where they changed.
+  SceneManager::PartialRedraws = false;
   zorvObraz::DestroyWatcher = &zorv2Game::PictureDying;
   zorvObraz::DestroyWatcherContext = this;
   BuildWidgets();

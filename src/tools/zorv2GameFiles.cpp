@@ -588,6 +588,7 @@ void zorv2Game::ClearSources() {
 }
 
 void zorv2Game::OnExit() {
+  SceneManager::PartialRedraws = true;
   DeleteTrail();
   if (pathField != nullptr && fileField != nullptr) {
     std::string why;

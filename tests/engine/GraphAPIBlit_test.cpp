@@ -234,8 +234,8 @@ TEST_F(BlitTest, FadedCopyIsAnAlphaScaledCloneAndReusesItsSurface) {
   src.w = 35;
   src.h = 4;
   Image faded;
-  for (bool wide : {true, false}) {
-    packed::AllowWideVectors(wide);
+  for (int bits : {512, 256, 128}) {
+    packed::LimitVectorBits(bits);
     for (int a : {77, 254, 0}) {
       Image expected;
       GraphAPI::CloneImage(&src, &expected);
@@ -249,10 +249,10 @@ TEST_F(BlitTest, FadedCopyIsAnAlphaScaledCloneAndReusesItsSurface) {
       EXPECT_EQ(faded.w, 35);
       faded.w = expected.w = 37;
       faded.h = expected.h = 6;
-      EXPECT_EQ(GraphAPI::Equal(&faded, &expected), 1) << a << (wide ? " AVX2 where present" : " SSE2");
+      EXPECT_EQ(GraphAPI::Equal(&faded, &expected), 1) << a << ", vectors up to " << bits << " bits";
     }
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
 
   // A picture without an alpha channel fades too; no source leaves nothing.
   Image opaque;
@@ -270,9 +270,9 @@ TEST_F(BlitTest, FadedCopyIsAnAlphaScaledCloneAndReusesItsSurface) {
 // random pixels, with the source placed off the destination's origin and with a source
 // offset; pixels outside the overlap must not change.
 TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
-  for (bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
-    packed::AllowWideVectors(wide);
+  for (int bits : {512, 256, 128}) {
+    SCOPED_TRACE("vectors up to " + std::to_string(bits) + " bits where present");
+    packed::LimitVectorBits(bits);
     std::mt19937 random(7);
     // Alphas of every kind pixel by pixel, or (rowKinds) one kind for a whole row, so that whole
     // vector blocks are opaque, clear or partly covered together.
@@ -398,13 +398,13 @@ TEST_F(BlitTest, CompositingMatchesTheFormulasOnRandomPictures) {
             EXPECT_GT(changed, 100) << c.name;
           }
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
 }
 
 TEST_F(BlitTest, LoupeMatchesTheFormulasOnRandomPictures) {
-  for (bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "AVX2 where present" : "SSE2");
-    packed::AllowWideVectors(wide);
+  for (int bits : {512, 256, 128}) {
+    SCOPED_TRACE("vectors up to " + std::to_string(bits) + " bits where present");
+    packed::LimitVectorBits(bits);
     std::mt19937 random(11);
     bool rowKinds = false;  // as in the test above
     auto fill = [&](Image* image) {
@@ -472,7 +472,7 @@ TEST_F(BlitTest, LoupeMatchesTheFormulasOnRandomPictures) {
               }
           }
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
 }
 
 TEST_F(BlitTest, DestinationWithoutAlphaTakesTheOpaqueRules) {
@@ -637,7 +637,7 @@ TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
                {20, 20, 0, 37, 340}, {-40, 0, 0, 37, 320}};
   for (const Case& c : cases) {
     for (int opacity : {1, 63, 128, 191, 254, 255}) {
-      packed::AllowWideVectors(opacity % 2 == 0);  // both vector widths
+      packed::LimitVectorBits(128 << (opacity % 3));  // every vector width
       GraphAPI::SetAppSize(c.appW, 240);
       picture.x = c.x;
       picture.y = c.y;
@@ -657,7 +657,7 @@ TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
       EXPECT_EQ(screenPixels(), expected) << c.x << "," << c.y << " opacity " << opacity;
     }
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
   GraphAPI::SetAppSize(320, 240);
   Image opaque;
   GraphAPI::CreateSurface(&opaque, 2, 2, 0);
@@ -698,7 +698,7 @@ TEST_F(BlitTest, PlainBlitsBlendEveryAlphaAndColourAsSdlDoes) {
       GraphAPI::PutSurfacePixel(picture.img, i % side, i / side, SDL_MapRGBA(picture.img->format, c[0], c[1], c[2], a));
       GraphAPI::PutSurfacePixel(target.img, i % side, i / side, SDL_MapRGB(target.img->format, d[0], d[1], d[2]));
     }
-    packed::AllowWideVectors(a % 2 == 0);
+    packed::LimitVectorBits(128 << (a % 3));
     const std::vector<Uint32> before = RawPixels(target.img);
     SDL_Rect to = {0, 0, 0, 0};
     SDL_UpperBlit(picture.img, nullptr, target.img, &to);
@@ -707,7 +707,7 @@ TEST_F(BlitTest, PlainBlitsBlendEveryAlphaAndColourAsSdlDoes) {
     GraphAPI::BlitToSurface(&picture, target.img);
     ASSERT_EQ(RawPixels(target.img), expected) << "alpha " << a;
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
 }
 
 // Plain blits of pictures with alpha draw exactly the pixels SDL's own blit draws: odd widths and
@@ -764,8 +764,8 @@ TEST_F(BlitTest, PlainBlitsEqualSdlsOwnBlits) {
       fillRandom(target);
       const std::vector<Uint32> before = RawPixels(target);
       for (const Place& at : places) {
-        for (bool wide : {false, true}) {
-          packed::AllowWideVectors(wide);
+        for (int bits : {128, 256, 512}) {
+          packed::LimitVectorBits(bits);
           if (at.clip) {
             SDL_Rect clip = {3, 5, 25, 17};
             SDL_SetClipRect(target, &clip);
@@ -786,14 +786,14 @@ TEST_F(BlitTest, PlainBlitsEqualSdlsOwnBlits) {
           EXPECT_EQ(RawPixels(target), expected)
               << src.w << "x" << src.h << " setting " << src.setting << " onto "
               << static_cast<int>(target->format->BitsPerPixel) << " bits" << (target->format->Amask ? " with alpha" : "")
-              << " at " << at.x << "," << at.y << (wide ? " wide" : "");
+              << " at " << at.x << "," << at.y << ", vectors up to " << bits << " bits";
           PutRawPixels(target, before);
           SDL_SetClipRect(target, nullptr);
         }
       }
     }
   }
-  packed::AllowWideVectors(true);
+  packed::LimitVectorBits(512);
   SDL_FreeSurface(deep16);
 }
 
