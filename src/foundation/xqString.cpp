@@ -64,10 +64,18 @@ void xqString::Clear()
 
 void xqString::Set(const char* source)
 {
-    if (source == nullptr)
+    if (source == nullptr) {
         Clear();
-    else
-        WriteAt(0, source, 0);
+        return;
+    }
+    // The common case at once: a text from elsewhere that fits the buffer.
+    size_t n = std::strlen(source);
+    if (text != nullptr && n < static_cast<size_t>(capacity) && (source < text || source >= text + capacity)) {
+        std::memcpy(text, source, n + 1);
+        length = static_cast<int>(n);
+        return;
+    }
+    WriteAt(0, source, 0);
 }
 
 void xqString::Set(const xqString* other)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "script/BuiltinSupport.h"
@@ -231,8 +232,8 @@ void asmClassObj::CallMethod(const char* methodName) {
     }
   }
 
-  const char* objectName = GetName();
   if (entry == nullptr && common < 0) {
+    const char* objectName = GetName();
     int level = asmMachine::TraceLevel;
     if ((level == 1 || level == 2) && asmMachine::StackIndex != -1) {
       if (objectName != nullptr)
@@ -248,27 +249,47 @@ void asmClassObj::CallMethod(const char* methodName) {
     return;
   }
 
-  if (asmMachine::TraceLevel == 1) std::printf("call: %s::%s\n", NameOrNull(objectName), methodName);
-  // The name may live in a buffer the method changes, and the method may switch level 4 on
-  // ("setdebugstate"): the trace after it prints a copy taken now. Names of compiled
-  // operands live as long as the code; other names fit the small area or are copied into
-  // a string.
-  char shortName[128];
-  xqString longName;
-  const char* tracedName = methodName;
+  if (asmMachine::TraceLevel == 1) std::printf("call: %s::%s\n", NameOrNull(GetName()), methodName);
   if (!stableName) {
-    size_t nameLength = std::strlen(methodName);
-    if (nameLength < sizeof shortName) {
-      std::memcpy(shortName, methodName, nameLength + 1);
-      tracedName = shortName;
-    } else {
-      longName.Set(methodName);
-      tracedName = longName.GetText();
-    }
+    RunFound(entry, common, methodName, false);
+    return;
   }
-
   // In use until the trace below is printed: a method that deletes this object (an event
   // handler of it) leaves it to be freed after the outermost call.
+  asmMachine::PushCall(this);
+  if (common >= 0)
+    RunCommonMethod(common);
+  else if (entry->value >= 0)
+    CallBuiltIn(entry->value);
+  else
+    RunScriptBody(entry->payload, methodName, true);
+  // Names of compiled operands live as long as the code.
+  if (asmMachine::TraceLevel == 4) {
+    const char* shownName = GetName();
+    if (shownName != nullptr)
+      std::printf("method:  %s::%s   stack: %d\n", shownName, methodName, asmMachine::StackIndex);
+    else
+      std::printf("method: null::%s   stack: %d\n", methodName, asmMachine::StackIndex);
+  }
+  asmMachine::PopCall();
+}
+
+void asmClassObj::RunFound(NameTrie<asmMethod>* entry, int common, const char* methodName, bool stableName) {
+  // The name may live in a buffer the method changes, and the method may switch level 4 on
+  // ("setdebugstate"): the trace after it prints a copy taken now, which fits the small
+  // area or is copied into a string.
+  char shortName[128];
+  std::string longName;
+  const char* tracedName;
+  size_t nameLength = std::strlen(methodName);
+  if (nameLength < sizeof shortName) {
+    std::memcpy(shortName, methodName, nameLength + 1);
+    tracedName = shortName;
+  } else {
+    longName = methodName;
+    tracedName = longName.c_str();
+  }
+
   asmMachine::PushCall(this);
   if (common >= 0)
     RunCommonMethod(common);

@@ -137,6 +137,9 @@ class asmClassObj {
 
   void RunCommonMethod(int number);
   void RunScriptBody(asmMethod* body, const char* methodName, bool stableName);
+  // Runs what a call by name found under a name that may change while it runs (the trace
+  // of level 4 shows a copy of it).
+  void RunFound(NameTrie<asmMethod>* entry, int common, const char* methodName, bool stableName);
   // What a call by name finds: a method-table entry, or the number of a common method
   // (-1 for none); nothing found is (null, -1). byClass: found in the class's own table or
   // among the common methods, so the same for every object of the class.

@@ -3,6 +3,8 @@
 // lookup of objects by name, and the script program up to the game loop.
 #include "script/asmInterpreter.h"
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 
@@ -218,10 +220,88 @@ asmClassObj* FindIn(const NameTrie<asmClassObj>* table, const char* name) {
   return entry != nullptr ? entry->payload : nullptr;
 }
 
+// Names FindVar was asked for, by a hash of the name, two to a set: what each stood for,
+// while nothing that could change it changed (asmMachine::Generation) and for the same
+// active object and running game. A loop through many objects by their names (an indirect
+// name) looks each one up once. Names of up to 16 characters are remembered: a name is
+// told by its length and its first and last 8 (or 4) bytes, which together hold all of it.
+struct NameKey {
+  uint64_t head = 0, tail = 0;
+  size_t length = 0;
+  bool operator==(const NameKey& other) const {
+    return head == other.head && tail == other.tail && length == other.length;
+  }
+};
+
+const size_t kLongestFoundName = 16;
+
+inline uint64_t Bytes8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline uint64_t Bytes4(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The key of a name of length at most kLongestFoundName.
+inline NameKey KeyOf(const char* name, size_t length) {
+  NameKey key;
+  key.length = length;
+  if (length >= 8) {
+    key.head = Bytes8(name);
+    key.tail = Bytes8(name + length - 8);
+  } else if (length >= 4) {
+    key.head = Bytes4(name);
+    key.tail = Bytes4(name + length - 4);
+  } else {
+    for (size_t i = 0; i < length; i++) key.head |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  }
+  return key;
+}
+
+struct FoundName {
+  uint64_t generation = 0;  // 0: nothing remembered
+  const asmClassObj* active = nullptr;
+  const asmClassObj* game = nullptr;
+  asmClassObj* found = nullptr;
+  NameKey key;
+
+  bool Holds(const NameKey& wanted) const {
+    return generation == asmMachine::Generation && key == wanted && active == asmMachine::ActiveObject &&
+           game == asmMachine::RunningGame;
+  }
+};
+const int kFoundNameBits = 11;  // sets
+FoundName foundNames[size_t{2} << kFoundNameBits];
+
 }  // namespace
 
 asmClassObj* asmInterpreter::FindVar(const char* name) const {
   if (name == nullptr) return nullptr;
+  size_t length = std::strlen(name);
+  if (length > kLongestFoundName) return LookUpVar(name);
+  NameKey key = KeyOf(name, length);
+  uint64_t hash = (key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full) ^ length;
+  FoundName* set = &foundNames[2 * ((hash * 0x9E3779B97F4A7C15ull) >> (64 - kFoundNameBits))];
+  if (set[0].Holds(key)) return set[0].found;
+  if (set[1].Holds(key)) return set[1].found;
+  asmClassObj* found = LookUpVar(name);
+  // The name found last goes first; the other one stays second unless it no longer holds.
+  if (set[0].generation == asmMachine::Generation) set[1] = set[0];
+  FoundName& memo = set[0];
+  memo.generation = asmMachine::Generation;
+  memo.active = asmMachine::ActiveObject;
+  memo.game = asmMachine::RunningGame;
+  memo.found = found;
+  memo.key = key;
+  return found;
+}
+
+asmClassObj* asmInterpreter::LookUpVar(const char* name) const {
   asmClassObj* found;
   if (asmClassObj* active = asmMachine::ActiveObject) {
     if ((found = FindIn(active->VarsOrNull(), name)) != nullptr) return found;

@@ -81,6 +81,8 @@ class asmInterpreter {
   // First object under name: active object's variables, its builder's, global objects,
   // the global object's variables, the running game's variables. Null when none.
   asmClassObj* FindVar(const char* name) const;
+  // The same, looked up in the tables (FindVar remembers what this finds).
+  asmClassObj* LookUpVar(const char* name) const;
   // FindVar, or the fatal "no such var:".
   asmClassObj* GetVar(const char* name) const;
   // A method for "addmethod": active object, running game, global class (value != -1).

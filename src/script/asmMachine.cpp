@@ -29,28 +29,23 @@ int asmMachine::useCount = 0;
 int asmMachine::disposedCount = 0;
 uint32_t* asmMachine::callSiteCache = nullptr;
 
+asmClassObj* asmMachine::callChain[2 * asmMachine::MaxCallDepth];
+const char* asmMachine::callNameText = "";
+const char* asmMachine::methodNameTexts[asmMachine::MaxCallDepth];
+int asmMachine::methodDepth = 0;
+
 namespace {
 
-// A name shown by errors: a pointer to a text that lives long enough, or an own copy (kept
-// buffer, so copying allocates nothing once warm).
-struct ShownName {
-  const char* text = "";
-  xqString copy;
-  void Keep(const char* name) { text = name != nullptr ? name : "null"; }
-  void Copy(const char* name) {
-    copy.Set(name != nullptr ? name : "null");
-    text = copy.GetText();
-  }
-};
-
-// The call name and one method name per nesting level of running script bodies.
-ShownName callName;
-std::vector<ShownName>& MethodNames() {
-  static std::vector<ShownName> names(asmMachine::MaxCallDepth);
-  return names;
+// Copies of names that may change while they are shown by errors (kept buffers, so copying
+// allocates nothing once warm): the call name and one method name per nesting level.
+xqString& CallNameCopy() {
+  static xqString copy;
+  return copy;
 }
-int methodDepth = 0;
-asmClassObj* callChain[2 * asmMachine::MaxCallDepth];
+std::vector<xqString>& MethodNameCopies() {
+  static std::vector<xqString> copies(asmMachine::MaxCallDepth);
+  return copies;
+}
 
 // Objects deleted while in use, owned here until nothing is in use. Never destroyed: objects
 // that die in the process's static teardown still look at it.
@@ -63,29 +58,19 @@ bool freeingDisposed = false;
 
 }  // namespace
 
-void asmMachine::SetCallName(const char* name) { callName.Copy(name); }
-void asmMachine::SetStableCallName(const char* name) { callName.Keep(name); }
-
-const char* asmMachine::GetCallName() { return callName.text; }
-
-void asmMachine::EnterMethod(const char* name, bool stable) {
-  if (methodDepth >= MaxCallDepth) ScriptError("stack overflow");
-  ShownName& shown = MethodNames()[methodDepth];
-  if (stable)
-    shown.Keep(name);
-  else
-    shown.Copy(name);
-  methodDepth++;
+void asmMachine::SetCallName(const char* name) {
+  xqString& copy = CallNameCopy();
+  copy.Set(name != nullptr ? name : "null");
+  callNameText = copy.GetText();
 }
 
-void asmMachine::LeaveMethod() {
-  if (methodDepth > 0) methodDepth--;
+void asmMachine::CopyMethodName(const char* name) {
+  xqString& copy = MethodNameCopies()[methodDepth];
+  copy.Set(name != nullptr ? name : "null");
+  methodNameTexts[methodDepth] = copy.GetText();
 }
 
-const char* asmMachine::CurrentMethodName() {
-  if (methodDepth == 0) return "";
-  return MethodNames()[methodDepth - 1].text;
-}
+void asmMachine::MethodsTooDeep() { ScriptError("stack overflow"); }
 
 void asmMachine::ResetIndexes() {
   StackIndex = -1;
@@ -100,7 +85,7 @@ void asmMachine::ResetIndexes() {
   useCount = 0;
   FreeDisposed();
   // The names shown may have lived in the compiled code of the run that ends.
-  callName.Keep("");
+  callNameText = "";
   callSiteName = nullptr;
   callSiteCache = nullptr;
   NamesChanged();
@@ -113,11 +98,6 @@ long long asmMachine::FuzzChecksLeft = 0;
 void asmMachine::EndOnUntakenQuit() {
   if (platform::QuitPendingForMs() < QuitGraceMs) return;
   EndProcess(0);
-}
-
-void asmMachine::PushCall(asmClassObj* object) {
-  if (callCount - useCount >= MaxCallDepth) ScriptError("stack overflow");
-  callChain[callCount++] = object;
 }
 
 void asmMachine::PushUse(asmClassObj* object) {

@@ -56,13 +56,22 @@ struct asmMachine {
   // The name last passed to a call by name. SetCallName keeps a copy; SetStableCallName
   // keeps the pointer, for names that live as long as the compiled code.
   static void SetCallName(const char* name);
-  static void SetStableCallName(const char* name);
-  static const char* GetCallName();
+  static void SetStableCallName(const char* name) { callNameText = name != nullptr ? name : "null"; }
+  static const char* GetCallName() { return callNameText; }
   // The name under which the innermost running script body was called, one per nesting
   // level; empty before any. stable as for the call name.
-  static void EnterMethod(const char* name, bool stable = false);
-  static void LeaveMethod();
-  static const char* CurrentMethodName();
+  static void EnterMethod(const char* name, bool stable = false) {
+    if (methodDepth >= MaxCallDepth) MethodsTooDeep();
+    if (stable)
+      methodNameTexts[methodDepth] = name != nullptr ? name : "null";
+    else
+      CopyMethodName(name);
+    methodDepth++;
+  }
+  static void LeaveMethod() {
+    if (methodDepth > 0) methodDepth--;
+  }
+  static const char* CurrentMethodName() { return methodDepth == 0 ? "" : methodNameTexts[methodDepth - 1]; }
 
   // A call instruction announces its method name and the cache it remembers the lookup in
   // just before the call by name; the call by name on whichever object takes it (once).
@@ -83,7 +92,10 @@ struct asmMachine {
   // running the method, and the engine pushes an object around an operation of its that may
   // run script code (asmObjectInUse). When the last one is popped, the objects deleted
   // meanwhile are freed.
-  static void PushCall(asmClassObj* object);
+  static void PushCall(asmClassObj* object) {
+    if (callCount - useCount >= MaxCallDepth) MethodsTooDeep();
+    callChain[callCount++] = object;
+  }
   static void PopCall() {
     if (callCount > 0) callCount--;
     if (callCount == 0 && disposedCount > 0) FreeDisposed();
@@ -137,6 +149,14 @@ struct asmMachine {
   static int callCount;
   static int useCount;
   static int disposedCount;
+  static asmClassObj* callChain[2 * MaxCallDepth];  // calls, and the engine's uses
+  static const char* callNameText;
+  static const char* methodNameTexts[MaxCallDepth];
+  static int methodDepth;
+  // The method name of this nesting level kept as a copy (for names that may change).
+  static void CopyMethodName(const char* name);
+  // Calls nested deeper than MaxCallDepth: the script error "stack overflow".
+  [[noreturn]] static void MethodsTooDeep();
 };
 
 // Keeps an object from being freed while an engine operation of it runs script code that may

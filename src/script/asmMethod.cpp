@@ -31,25 +31,20 @@ asmInstruction& asmMethod::AppendInstruction() {
   return code[code.size() - 2];
 }
 
-bool asmMethod::LocalNumbers(int& lowest, int& highest) {
+void asmMethod::CountLocals() {
   int count = GetCount();
-  if (localsCounted != count) {
-    lowestLocal = 0;
-    highestLocal = -1;
-    bool any = false;
-    for (int i = 0; i < count; i++) {
-      for (const asmOperand* operand : {&code[i].operand1, &code[i].operand2}) {
-        if (operand->kind != OPERAND_LOCAL) continue;
-        if (!any || operand->intValue < lowestLocal) lowestLocal = operand->intValue;
-        if (!any || operand->intValue > highestLocal) highestLocal = operand->intValue;
-        any = true;
-      }
+  lowestLocal = 0;
+  highestLocal = -1;
+  bool any = false;
+  for (int i = 0; i < count; i++) {
+    for (const asmOperand* operand : {&code[i].operand1, &code[i].operand2}) {
+      if (operand->kind != OPERAND_LOCAL) continue;
+      if (!any || operand->intValue < lowestLocal) lowestLocal = operand->intValue;
+      if (!any || operand->intValue > highestLocal) highestLocal = operand->intValue;
+      any = true;
     }
-    localsCounted = count;
   }
-  lowest = lowestLocal;
-  highest = highestLocal;
-  return lowestLocal <= highestLocal;
+  localsCounted = count;
 }
 
 void asmMethod::Run() {

@@ -42,11 +42,17 @@ class asmMethod {
 
   // The lowest and highest local numbers ($N) the instructions name; false when they name
   // none.
-  bool LocalNumbers(int& lowest, int& highest);
+  bool LocalNumbers(int& lowest, int& highest) {
+    if (localsCounted != GetCount()) CountLocals();
+    lowest = lowestLocal;
+    highest = highestLocal;
+    return lowestLocal <= highestLocal;
+  }
 
  private:
   ShortText name;
   std::vector<asmInstruction, FirstBlockAllocator<asmInstruction, kFirstCapacity>> code;
+  void CountLocals();
   // LocalNumbers as found for the first localsCounted instructions (-1: not yet).
   int localsCounted = -1;
   int lowestLocal = 0;

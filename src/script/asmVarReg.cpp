@@ -36,9 +36,19 @@ void asmVarReg::Set(asmVar* other) {
   active->Set(other);
 }
 
-int asmVarReg::GetInt() { return Require("\ncan't get var from register!")->GetInt(); }
-const char* asmVarReg::GetString() { return Require("\ncan't get var from register!")->GetString(); }
-float asmVarReg::GetReal() { return Require("\ncan't get var from register!")->GetReal(); }
+// The common cases without a second virtual call: the active value's own conversions.
+int asmVarReg::GetInt() {
+  if (activeType == VAR_INT) return intValue.Value();
+  return Require("\ncan't get var from register!")->GetInt();
+}
+const char* asmVarReg::GetString() {
+  if (activeType == VAR_STRING) return stringValue.asmVarString::GetString();
+  return Require("\ncan't get var from register!")->GetString();
+}
+float asmVarReg::GetReal() {
+  if (activeType == VAR_REAL) return realValue.Value();
+  return Require("\ncan't get var from register!")->GetReal();
+}
 
 void asmVarReg::SetInt(int a) {
   if (active == nullptr) UseInt();
@@ -112,6 +122,20 @@ void asmVarReg::setas(const xqString& s) {
 
 void asmVarReg::setas(asmVar* other) {
   if (other == this) return;
+  // Another slot: its active value read directly (the same values its operations give).
+  if (other->TypeCode() == VAR_REG) {
+    asmVarReg* slot = static_cast<asmVarReg*>(other);
+    switch (slot->activeType) {
+      case VAR_INT:
+        setas(slot->intValue.Value());
+        return;
+      case VAR_REAL:
+        setas(slot->realValue.Value());
+        return;
+      default:
+        break;
+    }
+  }
   int otherType = other->GetType();
   switch (otherType) {
     case VAR_INT:

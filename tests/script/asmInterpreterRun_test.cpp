@@ -275,6 +275,16 @@ TEST(ScriptRun, RememberedNamesFollowEveryChange) {
               "mov which, \"p2\"", "cthis show", "delete p2", "new real, p2", "mov p2, 2.5",
               "cthis show"}),
        "\nint p1: 1\n\nint p2: 2\n\nreal p2: 2.5\n", 0},
+      // Many indirect names in turn, short and long, with objects deleted and made again
+      // under the same names between the passes, and a name that goes missing.
+      {Lines({"new string, n", "new int, a1", "new int, a2", "new int, a_name_of_twenty_c", "mov a1, 1",
+              "mov a2, 2", "mov a_name_of_twenty_c, 3", "method pass", "mov n, \"a1\"", "call [n], print",
+              "mov n, \"a2\"", "call [n], print", "mov n, \"a_name_of_twenty_c\"", "call [n], print",
+              "end method", "cthis pass", "delete a2", "new real, a2", "mov a2, 2.5", "delete a1",
+              "new string, a1", "mov a1, \"one\"", "cthis pass", "delete a2", "cthis pass"}),
+       "\nint a1: 1\n\nint a2: 2\n\nint a_name_of_twenty_c: 3\n\nstring a1: one\n\nreal a2: 2.5\n"
+       "\nint a_name_of_twenty_c: 3\n\nstring a1: one\n\nno such var: a2\n",
+       1},
       // Method names: a binding made, replaced, and an object of another class under the name.
       {Lines({"new string, t", "class a", "method m", "mov t, \"a m\"", "call t, print",
               "end method", "end class", "class b", "method m", "mov t, \"b m\"", "call t, print",
