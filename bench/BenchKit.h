@@ -1,9 +1,10 @@
 // What the benchmarks share: SDL started headless on an 800 x 600 32-bit screen, a scratch
-// folder, the clock, medians, ratios of two sides measured alternately, and scenes of their own
-// drawn frame by frame.
+// folder, the clocks (wall and thread CPU time), medians, ratios of two sides measured
+// alternately, and scenes of their own drawn frame by frame.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <SDL/SDL.h>
@@ -52,6 +53,16 @@ inline double Seconds(const std::function<void()>& fn) {
   const auto start = std::chrono::steady_clock::now();
   fn();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The CPU time the calling thread spends in fn: a side of a ratio measured while other programs
+// share the machine is not charged with the time it waits for a processor.
+inline double ThreadSeconds(const std::function<void()>& fn) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  fn();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 // The middle value (the upper one of an even count); 0 for none.

@@ -2,8 +2,8 @@
 // 800 x 600 32-bit screen, and the frames of an idle program run by the frame loop with no
 // sleeping (frame delay 0). Headless: SDL's dummy video and audio drivers.
 // BM_RedrawAgainstMemcpy measures the full redraw against a memcpy of the bytes of every picture
-// drawn, both sides alternately, several rounds: counter "x_memcpy" is the median of (redraw time
-// / memcpy time); goal: at most 1.5.
+// drawn, both sides alternately (thread CPU time), 61 rounds of five each: counter "x_memcpy" is
+// the median of (redraw time / memcpy time); goal: at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -88,22 +88,28 @@ void BM_RedrawAgainstMemcpy(benchmark::State& state)
   for (auto& picture : bench.pictures)
     bytes += static_cast<size_t>(picture->GetWidth()) * picture->GetHeight() * 4;
   std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
-  const int kFrames = 20;
-  ruvbench::RunRatio(
-      state, "x_memcpy", 15,
-      [&] {
+  // Five frames against five memcpys, round after round, each side's thread CPU time.
+  const int kFrames = 5;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    for (int round = 0; round < 61; round++) {
+      const double base = ruvbench::ThreadSeconds([&] {
         for (int i = 0; i < kFrames; i++) {
           std::memcpy(to.data(), from.data(), bytes);
           benchmark::DoNotOptimize(to.data());
           benchmark::ClobberMemory();
         }
-      },
-      [&] {
-        for (int i = 0; i < kFrames; i++) {
-          SceneManager::RedrawRequested = 1;
-          bench.scene->Redraw();
-        }
       });
+      ratios.push_back(ruvbench::ThreadSeconds([&] {
+                         for (int i = 0; i < kFrames; i++) {
+                           SceneManager::RedrawRequested = 1;
+                           bench.scene->Redraw();
+                         }
+                       }) /
+                       base);
+    }
+  }
+  state.counters["x_memcpy"] = ruvbench::Median(ratios);
   state.counters["goal"] = 1.5;
 }
 BENCHMARK(BM_RedrawAgainstMemcpy)->Iterations(1)->Unit(benchmark::kMillisecond);

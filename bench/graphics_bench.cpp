@@ -168,8 +168,8 @@ BENCHMARK(BM_Loupe)->Args({0, 255})->Args({0, 200})->Args({1, 255})->Args({1, 20
 
 // A later loupe layer one pixel larger than the lens on every side (a one-pixel border) over
 // pictures translucent everywhere, so that every pixel takes the full stacking formula, against
-// a memcpy of the destination's bytes: both sides alternately, each round on the same
-// destination, the median of the rounds' ratios (counter "x_memcpy"). Goal: at most 3.
+// a memcpy of the destination's bytes: both sides alternately (thread CPU time), 101 rounds, each
+// on the same destination, the median of the rounds' ratios (counter "x_memcpy"). Goal: at most 3.
 // Argument: the layer's opacity.
 void BM_LoupeOverTranslucent(benchmark::State& state) {
   StartVideo();
@@ -191,14 +191,14 @@ void BM_LoupeOverTranslucent(benchmark::State& state) {
   std::vector<unsigned char> from(kBytes, 1), to(kBytes, 2);
   std::vector<double> ratios;
   for (auto _ : state) {
-    for (int round = 0; round < 31; ++round) {
+    for (int round = 0; round < 101; ++round) {
       std::memcpy(dst.img->pixels, pristine.img->pixels, static_cast<size_t>(dst.img->pitch) * kHeight);
-      const double base = ruvbench::Seconds([&] {
+      const double base = ruvbench::ThreadSeconds([&] {
         std::memcpy(to.data(), from.data(), kBytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
       });
-      ratios.push_back(ruvbench::Seconds([&] { GraphAPI::Loupe(&dst, &layer, &lens, opacity, 1); }) / base);
+      ratios.push_back(ruvbench::ThreadSeconds([&] { GraphAPI::Loupe(&dst, &layer, &lens, opacity, 1); }) / base);
     }
   }
   state.counters["x_memcpy"] = ruvbench::Median(ratios);

@@ -83,7 +83,8 @@ bool HasAvx2() {
   return has && vectorBitsAllowed >= 256;
 }
 bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
   return has && vectorBitsAllowed >= 512;
 }
 #else

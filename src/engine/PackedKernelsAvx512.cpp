@@ -1,11 +1,12 @@
 // The packed row kernels compiled for AVX-512 (sixteen pixels at a time, byte and word
-// operations of AVX512BW); PackedKernels.cpp calls them only when the processor has them.
+// operations of AVX512BW, byte permutes of AVX512VBMI); PackedKernels.cpp calls them only when
+// the processor has them.
 #if defined(__x86_64__) || defined(__i386__)
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
 #else
-#pragma GCC target("avx512f,avx512bw")
+#pragma GCC target("avx512f,avx512bw,avx512vbmi")
 // GCC 12 takes the deliberately undefined vectors inside its own AVX-512 headers for
 // uninitialised ones.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -87,6 +88,150 @@ void BlendRow(const Uint32* s, Uint32* d, int n) { BlendRowT<Avx512>(s, d, n); }
 void LinearDodgeRow(const Uint32* s, Uint32* d, int n) { LinearDodgeRowT<Avx512>(s, d, n); }
 void BlitAddRow(const Uint32* s, Uint32* d, int n, int a) { BlitAddRowT<Avx512>(s, d, n, a); }
 void BlitAlphaRow(const Uint32* s, Uint32* d, int n, int a) { BlitAlphaRowT<Avx512>(s, d, n, a); }
+// Byte permutes between packed pixels and planes: plane k of 32 pixels is a vector of 32 words,
+// word p holding byte k of pixel p (pixels 0-15 in the first source vector, 16-31 in the
+// second); `out` puts two vectors of byte pairs (planes 0 | 1 << 8 and 2 | 3 << 8) back into
+// the pixels 0-15 and 16-31.
+struct PlaneMoves {
+  __m512i plane[4];
+  __m512i out[2];
+};
+
+const PlaneMoves& Moves() {
+  static const PlaneMoves moves = [] {
+    PlaneMoves built;
+    alignas(64) unsigned char bytes[64];
+    for (int k = 0; k < 4; k++) {
+      for (int p = 0; p < 32; p++) {
+        bytes[2 * p] = static_cast<unsigned char>(p < 16 ? 4 * p + k : 64 + 4 * (p - 16) + k);
+        bytes[2 * p + 1] = 0;  // zeroed by the permute's mask
+      }
+      built.plane[k] = _mm512_load_si512(bytes);
+    }
+    for (int half = 0; half < 2; half++) {
+      for (int q = 0; q < 16; q++) {
+        const int p = 16 * half + q;
+        bytes[4 * q] = static_cast<unsigned char>(2 * p);
+        bytes[4 * q + 1] = static_cast<unsigned char>(2 * p + 1);
+        bytes[4 * q + 2] = static_cast<unsigned char>(64 + 2 * p);
+        bytes[4 * q + 3] = static_cast<unsigned char>(64 + 2 * p + 1);
+      }
+      built.out[half] = _mm512_load_si512(bytes);
+    }
+    return built;
+  }();
+  return moves;
+}
+
+inline __m512i Div255Words(__m512i x) {
+  return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// floor(65535 / v) of every word v = 0..255 (65535 for 0, unused), by looking it up in a table
+// of 256 words: four permutes of 64 entries each, the last three kept to the words of their range.
+struct Reciprocals16 {
+  __m512i part[8];
+};
+
+const Reciprocals16& ReciprocalTable() {
+  static const Reciprocals16 table = [] {
+    Reciprocals16 built;
+    alignas(64) unsigned short words[256];
+    for (int v = 0; v < 256; v++) words[v] = static_cast<unsigned short>(v == 0 ? 65535 : 65535 / v);
+    for (int k = 0; k < 8; k++) built.part[k] = _mm512_load_si512(words + 32 * k);
+    return built;
+  }();
+  return table;
+}
+
+inline __m512i ReciprocalWords(__m512i v, const Reciprocals16& table) {
+  __m512i rec = _mm512_permutex2var_epi16(table.part[0], v, table.part[1]);
+  for (int k = 1; k < 4; k++)
+    rec = _mm512_mask_mov_epi16(rec, _mm512_cmpge_epu16_mask(v, _mm512_set1_epi16(static_cast<short>(64 * k))),
+                                _mm512_permutex2var_epi16(table.part[2 * k], v, table.part[2 * k + 1]));
+  return rec;
+}
+
+// A later loupe layer over 32 pixels a step, on planes: the per-pixel values (alphas, the
+// stacking terms, the reciprocal of the new alpha) fill every word of a vector and no word is
+// spent on an alpha channel's colour. The arithmetic and its exactness are LoupeRowT's.
+void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity) {
+  const PlaneMoves& moves = Moves();
+  const Reciprocals16& reciprocals = ReciprocalTable();
+  const __mmask64 lowBytes = 0x5555555555555555ull;
+  const __m512i full = _mm512_set1_epi16(255);
+  const __m512i ones = _mm512_set1_epi16(1);
+  const __m512i opacityW = _mm512_set1_epi16(static_cast<short>(opacity));
+  auto plane = [&](int k, __m512i a, __m512i b) { return _mm512_maskz_permutex2var_epi8(lowBytes, a, moves.plane[k], b); };
+  for (int i = 0; i < n; i += 32) {
+    const int left = n - i;
+    const __mmask16 live0 = left >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << left) - 1);
+    const __mmask16 live1 =
+        left >= 32 ? __mmask16(0xFFFF) : left <= 16 ? __mmask16(0) : static_cast<__mmask16>((1u << (left - 16)) - 1);
+    const __mmask32 live = static_cast<__mmask32>(live0) | static_cast<__mmask32>(live1) << 16;
+    const __m512i m0 = _mm512_maskz_loadu_epi32(live0, m + i), m1 = _mm512_maskz_loadu_epi32(live1, m + i + 16);
+    const __m512i lens = plane(3, m0, m1);
+    const __mmask32 lensClear = _mm512_testn_epi16_mask(lens, lens);
+    if ((lensClear | ~live) == 0xFFFFFFFFu) continue;
+    const __m512i l0 = _mm512_maskz_loadu_epi32(live0, l + i), l1 = _mm512_maskz_loadu_epi32(live1, l + i + 16);
+    __m512i la = plane(3, l0, l1);
+    if (opacity != 255) la = Div255Words(_mm512_mullo_epi16(la, opacityW));
+    const __mmask32 keep = lensClear | _mm512_testn_epi16_mask(la, la) | ~live;
+    if (keep == 0xFFFFFFFFu) continue;
+    const __m512i d0 = _mm512_maskz_loadu_epi32(live0, d + i), d1 = _mm512_maskz_loadu_epi32(live1, d + i + 16);
+    const __m512i da = plane(3, d0, d1);
+    // la = 255 or d.a = 0: the layer's colour with alpha la.
+    const __mmask32 simple = _mm512_cmpeq_epi16_mask(la, full) | _mm512_testn_epi16_mask(da, da);
+    const __mmask32 settled = keep | simple;
+    const bool allSettled = settled == 0xFFFFFFFFu;
+    // Onto an opaque pixel: c = (l.c * la + d.c * (255 - la)) / 255, alpha = lens.
+    const bool ontoOpaque = !allSettled && (settled | _mm512_cmpeq_epi16_mask(da, full)) == 0xFFFFFFFFu;
+    // Otherwise u = d.a * (255 - la) = 255 q + r; oa = la + q;
+    // c = (l.c * la + d.c * q + d.c * r / 255) / oa, by the reciprocal with one correction.
+    __m512i q = ones, r = ones, oa = ones, rec = ones, alpha = lens;
+    if (!allSettled && !ontoOpaque) {
+      const __m512i u = _mm512_mullo_epi16(da, _mm512_sub_epi16(full, la));
+      q = Div255Words(u);
+      r = _mm512_sub_epi16(u, _mm512_mullo_epi16(q, full));
+      oa = _mm512_add_epi16(la, q);
+      rec = ReciprocalWords(oa, reciprocals);
+      alpha = Div255Words(_mm512_mullo_epi16(oa, lens));
+    }
+    auto colour = [&](int k) {
+      const __m512i lc = plane(k, l0, l1), dc = plane(k, d0, d1);
+      __m512i c = lc;
+      if (ontoOpaque) {
+        c = Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(lc, la), _mm512_mullo_epi16(dc, _mm512_sub_epi16(full, la))));
+      } else if (!allSettled) {
+        // A numerator beyond 16 bits saturates: its quotient is above 255 either way.
+        const __m512i numerator = _mm512_adds_epu16(
+            _mm512_mullo_epi16(lc, la),
+            _mm512_add_epi16(_mm512_mullo_epi16(dc, q), Div255Words(_mm512_mullo_epi16(dc, r))));
+        c = _mm512_mulhi_epu16(numerator, rec);
+        const __m512i rest = _mm512_sub_epi16(numerator, _mm512_mullo_epi16(c, oa));
+        c = _mm512_min_epu16(_mm512_mask_add_epi16(c, _mm512_cmpge_epu16_mask(rest, oa), c, ones), full);
+      }
+      // At full opacity a settled pixel is the layer's own (stored below), else its colour.
+      return opacity == 255 ? c : _mm512_mask_mov_epi16(c, simple, lc);
+    };
+    const __m512i colours[3] = {colour(0), colour(1), colour(2)};
+    if (opacity != 255) alpha = _mm512_mask_mov_epi16(alpha, simple, la);
+    const __m512i low = _mm512_or_si512(colours[0], _mm512_slli_epi16(colours[1], 8));
+    const __m512i high = _mm512_or_si512(colours[2], _mm512_slli_epi16(alpha, 8));
+    // Kept pixels are not stored; at full opacity the settled ones are the layer's pixels.
+    const __mmask32 written = opacity == 255 ? ~settled : ~keep;
+    _mm512_mask_storeu_epi32(d + i, static_cast<__mmask16>(written), _mm512_permutex2var_epi8(low, moves.out[0], high));
+    if (live1 != 0)
+      _mm512_mask_storeu_epi32(d + i + 16, static_cast<__mmask16>(written >> 16),
+                               _mm512_permutex2var_epi8(low, moves.out[1], high));
+    if (opacity == 255) {
+      const __mmask32 layers = simple & ~keep;
+      _mm512_mask_storeu_epi32(d + i, static_cast<__mmask16>(layers), l0);
+      _mm512_mask_storeu_epi32(d + i + 16, static_cast<__mmask16>(layers >> 16), l1);
+    }
+  }
+}
+
 // LoupeRowT written with AVX-512's own means: masks for the pixels a case settles, selects by
 // mask, per-pixel values copied into both words of their lane by a byte shuffle, masked loads
 // and stores for the last pixels. The arithmetic and its exactness are LoupeRowT's.
@@ -102,6 +247,10 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
   // The low word of each lane into both of its words.
   const __m512i both = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
   auto div255 = [&](__m512i x) { return _mm512_srli_epi16(_mm512_mulhi_epu16(x, magic), 7); };
+  if (!first) {
+    LoupeLaterRow(l, d, m, n, opacity);
+    return;
+  }
   for (int i = 0; i < n; i += 16) {
     const __mmask16 live = n - i >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
     const __m512i mv = _mm512_maskz_loadu_epi32(live, m + i);

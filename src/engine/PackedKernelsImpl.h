@@ -441,7 +441,7 @@ bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
 }  // namespace avx2
 
 namespace avx512 {
-// Present on x86 builds; call only when the processor has AVX512F and AVX512BW.
+// Present on x86 builds; call only when the processor has AVX512F, AVX512BW and AVX512VBMI.
 void BlendRow(const Uint32* s, Uint32* d, int n);
 void LinearDodgeRow(const Uint32* s, Uint32* d, int n);
 void BlitAddRow(const Uint32* s, Uint32* d, int n, int a);
