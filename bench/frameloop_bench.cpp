@@ -88,11 +88,11 @@ void BM_RedrawAgainstMemcpy(benchmark::State& state)
   for (auto& picture : bench.pictures)
     bytes += static_cast<size_t>(picture->GetWidth()) * picture->GetHeight() * 4;
   std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
-  // Five frames against five memcpys, round after round, each side's thread CPU time.
-  const int kFrames = 5;
+  // Twenty frames against twenty memcpys, round after round, each side's thread CPU time.
+  const int kFrames = 20;
   std::vector<double> ratios;
   for (auto _ : state) {
-    for (int round = 0; round < 61; round++) {
+    for (int round = 0; round < 31; round++) {
       const double base = ruvbench::ThreadSeconds([&] {
         for (int i = 0; i < kFrames; i++) {
           std::memcpy(to.data(), from.data(), bytes);

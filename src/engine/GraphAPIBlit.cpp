@@ -176,16 +176,17 @@ bool RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row)
   if (!fromLock.ok()) return false;
   // The rows two ahead are fetched while a row is blended: the pictures are many and small,
   // and their rows and the destination's lie apart, so the processor's own prefetch starts late.
-  const int ahead = 2;
+  const int ahead = 6;
   auto fetch = [&](int j) {
     const char* sr = static_cast<const char*>(from->pixels) + (span.sy + j) * from->pitch + span.sx * 4;
     const char* dr = static_cast<const char*>(to->pixels) + (span.dy + j) * to->pitch + span.dx * 4;
     for (int k = 0; k < span.w * 4; k += 64) {
-      __builtin_prefetch(sr + k, 0);
+      __builtin_prefetch(sr + k, 0, 0);
       __builtin_prefetch(dr + k, 1);
     }
   };
   bool all = true;
+  for (int j = 0; j < ahead && j < span.h; ++j) fetch(j);
   for (int j = 0; j < span.h; ++j) {
     const Uint32* s =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + (span.sy + j) * from->pitch) +
