@@ -161,7 +161,7 @@ void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opaci
   const __mmask64 lowBytes = 0x5555555555555555ull;
   const __m512i full = _mm512_set1_epi16(255);
   const __m512i ones = _mm512_set1_epi16(1);
-  const __m512i opacityW = _mm512_set1_epi16(static_cast<short>(opacity));
+  const __m512i opacityStep = _mm512_set1_epi16(static_cast<short>(opacity * 257 + 1));
   auto plane = [&](int k, __m512i a, __m512i b) { return _mm512_maskz_permutex2var_epi8(lowBytes, a, moves.plane[k], b); };
   for (int i = 0; i < n; i += 32) {
     const int left = n - i;
@@ -175,7 +175,8 @@ void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opaci
     if ((lensClear | ~live) == 0xFFFFFFFFu) continue;
     const __m512i l0 = _mm512_maskz_loadu_epi32(live0, l + i), l1 = _mm512_maskz_loadu_epi32(live1, l + i + 16);
     __m512i la = plane(3, l0, l1);
-    if (opacity != 255) la = Div255Words(_mm512_mullo_epi16(la, opacityW));
+    // (l.a * opacity) / 255 = mulhi(l.a, opacity * 257 + 1) for opacity below 255 (see below).
+    if (opacity != 255) la = _mm512_mulhi_epu16(la, opacityStep);
     const __mmask32 keep = lensClear | _mm512_testn_epi16_mask(la, la) | ~live;
     if (keep == 0xFFFFFFFFu) continue;
     const __m512i d0 = _mm512_maskz_loadu_epi32(live0, d + i), d1 = _mm512_maskz_loadu_epi32(live1, d + i + 16);
@@ -188,11 +189,16 @@ void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opaci
     const bool ontoOpaque = !allSettled && (settled | _mm512_cmpeq_epi16_mask(da, full)) == 0xFFFFFFFFu;
     // Otherwise u = d.a * (255 - la) = 255 q + r; oa = la + q;
     // c = (l.c * la + d.c * q + d.c * r / 255) / oa, by the reciprocal with one correction.
-    __m512i q = ones, r = ones, oa = ones, rec = ones, alpha = lens;
+    // d.c * r / 255 = mulhi(d.c, step) with step = ceil(r * 65536 / 255) = r * 257 + (r > 0): the
+    // product overshoots d.c * r / 255 by less than 255 / 65536, less than the 1 / 255 that lies
+    // between a quotient with a remainder and the next whole number.
+    __m512i q = ones, step = ones, oa = ones, rec = ones, alpha = lens;
     if (!allSettled && !ontoOpaque) {
       const __m512i u = _mm512_mullo_epi16(da, _mm512_sub_epi16(full, la));
       q = Div255Words(u);
-      r = _mm512_sub_epi16(u, _mm512_mullo_epi16(q, full));
+      const __m512i r = _mm512_sub_epi16(u, _mm512_mullo_epi16(q, full));
+      const __m512i r257 = _mm512_mullo_epi16(r, _mm512_set1_epi16(257));
+      step = _mm512_mask_add_epi16(r257, _mm512_test_epi16_mask(r, r), r257, ones);
       oa = _mm512_add_epi16(la, q);
       rec = ReciprocalWords(oa, reciprocals);
       alpha = Div255Words(_mm512_mullo_epi16(oa, lens));
@@ -206,7 +212,7 @@ void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opaci
         // A numerator beyond 16 bits saturates: its quotient is above 255 either way.
         const __m512i numerator = _mm512_adds_epu16(
             _mm512_mullo_epi16(lc, la),
-            _mm512_add_epi16(_mm512_mullo_epi16(dc, q), Div255Words(_mm512_mullo_epi16(dc, r))));
+            _mm512_add_epi16(_mm512_mullo_epi16(dc, q), _mm512_mulhi_epu16(dc, step)));
         c = _mm512_mulhi_epu16(numerator, rec);
         const __m512i rest = _mm512_sub_epi16(numerator, _mm512_mullo_epi16(c, oa));
         c = _mm512_min_epu16(_mm512_mask_add_epi16(c, _mm512_cmpge_epu16_mask(rest, oa), c, ones), full);

@@ -32,6 +32,7 @@ SceneManager* SceneManager::Current = nullptr;
 unsigned char SceneManager::WholeRedrawRequested = 1;
 bool SceneManager::PartialRedraws = true;
 unsigned SceneManager::ChangeMark = 1;
+unsigned SceneManager::MarkedCount = 0;
 
 namespace {
 
@@ -79,7 +80,10 @@ void SceneManager::AddImage(Obraz* image)
   images.Append(image);
   // It is not on the screen yet: the next redraw draws where it lies now.
   image->DrawnLog().Clear();
-  image->SetChangeMark(ChangeMark);
+  if (image->GetChangeMark() != ChangeMark) {
+    image->SetChangeMark(ChangeMark);
+    MarkedCount++;
+  }
   RedrawRequested = 1;
 }
 

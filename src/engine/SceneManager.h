@@ -180,6 +180,7 @@ private:
   // Marks of RequestRedrawOf: an image whose mark equals ChangeMark changed since the last
   // redraw. Every redraw moves the mark on, so marks made while it draws are dropped.
   static unsigned ChangeMark;
+  static unsigned MarkedCount;  // images marked since the last redraw
 };
 
 // The length of the vector (x, y) in single precision.

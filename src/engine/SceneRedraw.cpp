@@ -101,7 +101,10 @@ void SceneManager::RequestRedrawOf(Obraz* image)
     WholeRedrawRequested = 1;
     return;
   }
-  image->SetChangeMark(ChangeMark);
+  if (image->GetChangeMark() != ChangeMark) {
+    image->SetChangeMark(ChangeMark);
+    MarkedCount++;
+  }
 }
 
 void SceneManager::Redraw()
@@ -140,6 +143,7 @@ void SceneManager::Redraw()
   WholeRedrawRequested = 0;
   removedAreas.clear();
   ChangeMark++;
+  MarkedCount = 0;
   changesSeen = ScreenLog::Changes;
   screenSeen = screen;
   offsetXSeen = GraphAPI::OffsetX;
@@ -166,7 +170,9 @@ void SceneManager::DrawWhole(MouseCursor* cursor)
 
 bool SceneManager::PlanParts(std::vector<ScreenRect>& parts)
 {
-  if (!PartialRedraws || WholeRedrawRequested || wholeNeeded || GraphAPI::ScreenSurface == nullptr)
+  // A redraw asked for with no change the scene knows of draws the whole scene.
+  if (!PartialRedraws || WholeRedrawRequested || wholeNeeded || GraphAPI::ScreenSurface == nullptr ||
+      (MarkedCount == 0 && removedAreas.empty()))
     return false;
   std::vector<ScreenRect> changed = removedAreas;
   bool known = !removedAreas.empty();  // a change the scene knows of asked for this redraw

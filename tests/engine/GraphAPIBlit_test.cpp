@@ -883,6 +883,16 @@ TEST(ExactDivision, SixteenBitReciprocalsMatchTruncatingDivisionForEveryNumerato
   }
 }
 
+// The loupe's 512-bit rows divide products of two values by 255 with one multiply: x * y / 255
+// is the high half of x * (257 y + 1) when y < 255 (and of x * 257 y when y = 0).
+TEST(ExactDivision, ProductsBy255AreTheHighHalfOfOneMultiply) {
+  for (unsigned x = 0; x < 256; x++)
+    for (unsigned y = 0; y < 255; y++) {
+      ASSERT_EQ((x * (257 * y + 1)) >> 16, x * y / 255) << x << " * " << y;
+      ASSERT_EQ((x * (257 * y + (y > 0 ? 1 : 0))) >> 16, x * y / 255) << x << " * " << y;
+    }
+}
+
 TEST(ExactDivision, ReciprocalsMatchTruncatingDivision) {
   for (unsigned d = 1; d < 256; ++d)
     for (unsigned n = 0; n <= 2 * 255 * 255; ++n)
