@@ -324,7 +324,38 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
   }
 }
 void FadeRow(const Uint32* s, Uint32* d, int n, int a) { FadeRowT<Avx512>(s, d, n, a); }
-void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) { FadedBlendRowT<Avx512>(s, d, n, opacity); }
+bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
+
+// FadedBlendRowT written as SdlBlendRow below: below full opacity no pixel's alpha reaches 255,
+// so each pixel blends with a = s.a * opacity / 255 = mulhi(s.a, 257 opacity + 1) (exact for
+// opacity below 255), and a = 0 leaves the destination as it is.
+void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) {
+  if (opacity >= 255) {
+    SdlBlendRow(s, d, n);
+    return;
+  }
+  const __m512i rgb = _mm512_set1_epi32(0x00FFFFFF);
+  const __m512i even = _mm512_set1_epi32(0x00FF00FF);
+  const __m512i highBytes = _mm512_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m512i step = _mm512_set1_epi16(static_cast<short>(257 * opacity + 1));
+  const __m512i alphas = _mm512_broadcast_i32x4(_mm_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1));
+  for (int i = 0; i < n; i += 16) {
+    const __mmask16 live = n - i >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
+    const __m512i sv = _mm512_maskz_loadu_epi32(live, s + i);
+    const __m512i a = _mm512_mulhi_epu16(_mm512_shuffle_epi8(sv, alphas), step);
+    if ((_mm512_testn_epi32_mask(a, a) | static_cast<__mmask16>(~live)) == 0xFFFF) continue;
+    const __m512i dv = _mm512_maskz_loadu_epi32(live, d + i);
+    const __m512i copied = _mm512_ternarylogic_epi32(sv, dv, rgb, 0xE4);
+    const __m512i cE = _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_slli_epi16(dv, 8),
+                         _mm512_mullo_epi16(_mm512_sub_epi16(_mm512_and_si512(copied, even), _mm512_and_si512(dv, even)), a)),
+        8);
+    const __m512i cO = _mm512_add_epi16(
+        _mm512_and_si512(dv, highBytes),
+        _mm512_mullo_epi16(_mm512_sub_epi16(_mm512_srli_epi16(copied, 8), _mm512_srli_epi16(dv, 8)), a));
+    _mm512_mask_storeu_epi32(d + i, live, _mm512_ternarylogic_epi32(cE, cO, highBytes, 0xF8));
+  }
+}
 // SdlBlendRowT written with AVX-512's own means: masks for the clear and opaque pixels, one
 // three-way logic operation for each select, masked loads and stores for the last pixels.
 bool SdlBlendRow(const Uint32* s, Uint32* d, int n) {
