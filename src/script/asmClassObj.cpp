@@ -274,6 +274,40 @@ void asmClassObj::CallMethod(const char* methodName) {
   asmMachine::PopCall();
 }
 
+void asmClassObj::CallAtSite(const char* name, uint32_t* siteCache) {
+  // A slot forwards its calls to its value; tracing prints what CallMethod prints.
+  if (*siteCache != 0 && asmMachine::TraceLevel == 0 && !(isValue && asmVar::Of(this)->TypeCode() == VAR_REG)) {
+    const asmNameCache& site = NameCacheOf(*siteCache);
+    if (site.generation == asmMachine::Generation &&
+        (site.keyClass != nullptr ? site.keyClass == cls : site.key == this && site.game == asmMachine::RunningGame)) {
+      asmMachine::CheckPendingQuit();
+      asmMachine::SetStableCallName(name);
+      NameTrie<asmMethod>* entry = static_cast<NameTrie<asmMethod>*>(site.found);
+      int common = site.number;
+      if (entry == nullptr && common < 0) return;  // no method: not an error
+      asmMachine::PushCall(this);
+      if (common >= 0)
+        RunCommonMethod(common);
+      else if (entry->value >= 0)
+        CallBuiltIn(entry->value);
+      else
+        RunScriptBody(entry->payload, name, true);
+      // The method may switch tracing on.
+      if (asmMachine::TraceLevel == 4) {
+        const char* shownName = GetName();
+        if (shownName != nullptr)
+          std::printf("method:  %s::%s   stack: %d\n", shownName, name, asmMachine::StackIndex);
+        else
+          std::printf("method: null::%s   stack: %d\n", name, asmMachine::StackIndex);
+      }
+      asmMachine::PopCall();
+      return;
+    }
+  }
+  asmMachine::AnnounceCallSite(name, siteCache);
+  CallMethod(name);
+}
+
 void asmClassObj::RunFound(NameTrie<asmMethod>* entry, int common, const char* methodName, bool stableName) {
   // The name may live in a buffer the method changes, and the method may switch level 4 on
   // ("setdebugstate"): the trace after it prints a copy taken now, which fits the small

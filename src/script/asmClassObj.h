@@ -6,6 +6,7 @@
 #ifndef RUV_SCRIPT_ASMCLASSOBJ_H
 #define RUV_SCRIPT_ASMCLASSOBJ_H
 
+#include <cstdint>
 #include <vector>
 
 #include "foundation/NameTrie.h"
@@ -42,6 +43,11 @@ class asmClassObj {
   // Call by name: own class, common methods, added methods, builder, running game, global
   // module. A missing method is not an error.
   virtual void CallMethod(const char* name);
+  // The same from a call instruction whose method name lives as long as the compiled code:
+  // siteCache is where the instruction keeps the number of the cache remembering what the
+  // name was found to be. When the cache holds for this object and nothing is traced, the
+  // method found runs at once; otherwise as CallMethod.
+  void CallAtSite(const char* name, uint32_t* siteCache);
   // Runs built-in method number index; empty here, overridden by every built-in class.
   virtual void CallBuiltIn(int index);
   virtual ~asmClassObj();

@@ -49,11 +49,14 @@ class asmClass;
 // key object and the running game are those it was found for and no name table, class or
 // builder changed since (asmMachine::Generation); otherwise the name is looked up again, so
 // a remembered name always gives what a fresh lookup would.
-// Besides, what holds for every object of a class:
+// Besides, what holds for other active objects:
 //  - a name found among the active object's own variables has a slot number in that class
 //    (asmClass::VariableSlot); each object remembers the entries of its own variables by
 //    slot, so another object of the class finds its own variable of that name at once (its
 //    own variables come first in every lookup, whatever else changed);
+//  - a name found outside the active object's own variables stands for the same object for
+//    every active object of the same builder that has no variable of that name (the lookup
+//    goes on with the builder's variables and then tables that are the same for all);
 //  - a method name found in the called object's class table, or among the common methods,
 //    is that for every object of the class until a table changes.
 struct asmNameCache {
@@ -63,6 +66,11 @@ struct asmNameCache {
   void* found = nullptr;             // the object, or the method-table entry
   const asmClass* keyClass = nullptr;  // names: the class of the slot; methods: the class the
                                        // method was found for (null: found for key only)
+  // Names found outside the key's own variables: the key's builder then. Such a name stands
+  // for the same object for every active object of that builder without a variable of its
+  // own under the name.
+  const asmClassObj* builder = nullptr;
+  bool outside = false;
   int number = 0;                    // the common method's number (methods) or the slot (names)
 };
 

@@ -101,11 +101,27 @@ inline int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // --- Names ---
 
+// Whether object has a variable of its own under name.
+inline bool HasOwnVariable(const asmClassObj* object, const char* name) {
+  const NameTrie<asmClassObj>* vars = object->VarsOrNull();
+  const NameTrie<asmClassObj>* entry = vars != nullptr ? vars->Find(name) : nullptr;
+  return entry != nullptr && entry->payload != nullptr;
+}
+
 // The object found under the operand's own text, remembered for the active object and the
 // running game until a name table, builder or class changes; one of the active object's own
 // variables is also remembered by its slot in the object's class.
 RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   asmClassObj* active = asmMachine::ActiveObject;
+  {
+    // Another object of the builder the name was found through, without its own.
+    asmNameCache& cache = NameCacheOf(operand->cache);
+    if (cache.outside && cache.generation == asmMachine::Generation && cache.game == asmMachine::RunningGame &&
+        active != nullptr && active->GetBuilder() == cache.builder && !HasOwnVariable(active, operand->text)) {
+      cache.key = active;
+      return static_cast<asmClassObj*>(cache.found);
+    }
+  }
   // The active object's own variables come first in every lookup.
   NameTrie<asmClassObj>* own = nullptr;
   if (active != nullptr && active->VarsOrNull() != nullptr) own = active->VarsOrNull()->Find(operand->text);
@@ -117,8 +133,11 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   cache.key = active;
   cache.game = asmMachine::RunningGame;
   cache.found = found;
+  bool isOwn = own != nullptr && own->payload != nullptr;
+  cache.outside = active != nullptr && !isOwn;
+  cache.builder = active != nullptr ? active->GetBuilder() : nullptr;
   asmClass* cls = active != nullptr ? active->GetClass() : nullptr;
-  if (own != nullptr && own->payload != nullptr && cls != nullptr) {
+  if (isOwn && cls != nullptr) {
     int slot = cls->VariableSlot(operand->text);
     active->RememberOwnSlot(cls, slot, own);
     cache.keyClass = cls;
@@ -625,8 +644,10 @@ inline void CallNamed(asmClassObj* object, asmOperand* method) {
     object->CallMethod("");
     return;
   }
-  if (NamesItself(method)) asmMachine::AnnounceCallSite(name, &method->cache);
-  object->CallMethod(name);
+  if (NamesItself(method))
+    object->CallAtSite(name, &method->cache);
+  else
+    object->CallMethod(name);
 }
 
 // Declares local $N: the frame grows to N, the slot's sub-value of that type becomes current.

@@ -253,6 +253,15 @@ TEST(ScriptRun, RememberedNamesFollowEveryChange) {
               "call q, drop", "call q, bump", "call p, bump", "call q, bump", "new k, r", "call r, bump",
               "call p, bump"}),
        "\nint n: 1\n\nint n: 1\n\nint n: 101\n\nint n: 2\n\nint n: 102\n\nint n: 1\n\nint n: 3\n", 0},
+      // One body, objects of one builder: those without a variable of the name find the
+      // builder's, the one with its own finds its own, an object of no builder the global one.
+      {Lines({"class k", "method show", "call v, print", "end method", "end class", "class k2", "parent k",
+              "method init", "new int, v", "mov v, 9", "end method", "end class", "class maker", "method init",
+              "new int, v", "mov v, 5", "new k, kid1", "new k2, kid2", "new k, kid3", "end method", "method run",
+              "call kid1, show", "call kid3, show", "call kid2, show", "call kid1, show", "call kid3, show",
+              "call kid2, show", "end method", "end class", "new int, v", "mov v, 1", "new k, plain",
+              "new maker, m1", "call plain, show", "call m1, run", "call plain, show"}),
+       "\nint v: 1\n\nint v: 5\n\nint v: 5\n\nint v: 9\n\nint v: 5\n\nint v: 5\n\nint v: 9\n\nint v: 1\n", 0},
       // A method of the base class run for an object of the kid ("clparent") finds the kid's
       // own variable, between runs for objects of the base.
       {Lines({"class base", "method init", "new int, v", "mov v, 1", "end method", "method show",
