@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <type_traits>
 
 #include "engine/GraphAPI.h"
 #include "engine/PackedKernels.h"
@@ -166,41 +165,18 @@ bool SdlBlendsPerPixel(const SDL_Surface* from, const SDL_Surface* to) {
          from->locked == 0 && to->locked == 0;
 }
 
-// The rows of a clipped span, row(source pixels, destination pixels, count), under the locks of
-// both surfaces. True when every row answered true (a row that answers nothing counts as false).
-template <class RowFn>
-bool RunSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, RowFn row) {
+// The first source and destination pixels of a clipped span and the two surfaces' strides in
+// pixels, under the locks of both surfaces; fn(s, sStride, d, dStride) runs only when both locked.
+template <class Fn>
+bool WithSpan(SDL_Surface* from, SDL_Surface* to, const SdlSpan& span, Fn fn) {
   ScopedLock toLock(to);
   if (!toLock.ok()) return false;
   ScopedLock fromLock(from);
   if (!fromLock.ok()) return false;
-  // The rows two ahead are fetched while a row is blended: the pictures are many and small,
-  // and their rows and the destination's lie apart, so the processor's own prefetch starts late.
-  const int ahead = 6;
-  auto fetch = [&](int j) {
-    const char* sr = static_cast<const char*>(from->pixels) + (span.sy + j) * from->pitch + span.sx * 4;
-    const char* dr = static_cast<const char*>(to->pixels) + (span.dy + j) * to->pitch + span.dx * 4;
-    for (int k = 0; k < span.w * 4; k += 64) {
-      __builtin_prefetch(sr + k, 0, 0);
-      __builtin_prefetch(dr + k, 1);
-    }
-  };
-  bool all = true;
-  for (int j = 0; j < ahead && j < span.h; ++j) fetch(j);
-  for (int j = 0; j < span.h; ++j) {
-    const Uint32* s =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + (span.sy + j) * from->pitch) +
-        span.sx;
-    Uint32* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + (span.dy + j) * to->pitch) + span.dx;
-    if (j + ahead < span.h) fetch(j + ahead);
-    if constexpr (std::is_same_v<decltype(row(s, d, span.w)), bool>)
-      all = row(s, d, span.w) && all;
-    else {
-      row(s, d, span.w);
-      all = false;
-    }
-  }
-  return all;
+  const Uint32* s =
+      reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + span.sy * from->pitch) + span.sx;
+  Uint32* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + span.dy * to->pitch) + span.dx;
+  return fn(s, static_cast<long>(from->pitch / 4), d, static_cast<long>(to->pitch / 4));
 }
 
 // SDL_UpperBlit of the source rectangle of `from` to (x, y) of `to`, noted in the screen log
@@ -220,7 +196,12 @@ void UpperBlit(SDL_Surface* from, long long sx, long long sy, long long w, long 
   SDL_Rect clip = ClipOf(to);
   if (SdlBlendsPerPixel(from, to)) {
     SdlSpan span;
-    if (ClipAsSdl(from, clip, source, x, y, span) && RunSpan(from, to, span, packed::SdlBlendRow) && span == whole)
+    if (ClipAsSdl(from, clip, source, x, y, span) &&
+        WithSpan(from, to, span,
+                 [&](const Uint32* s, long sStride, Uint32* d, long dStride) {
+                   return packed::SdlBlendRows(s, sStride, d, dStride, span.w, span.h);
+                 }) &&
+        span == whole)
       ScreenLog::NoteOpaque(to, RectOf(whole));
     return;
   }
@@ -280,8 +261,10 @@ void GraphAPI::BlitFadedToSurface(const Image* image, SDL_Surface* surface, int 
   if (!ClipAsSdl(image->img, WholeOf(surface), source, x, y, span)) return;
   if (!ScreenLog::NoteRect(surface, RectOf(span), false)) return;
   if (!ClipAsSdl(image->img, ClipOf(surface), source, x, y, span)) return;
-  RunSpan(image->img, surface, span,
-          [opacity](const Uint32* s, Uint32* d, int n) { packed::FadedBlendRow(s, d, n, opacity); });
+  WithSpan(image->img, surface, span, [&](const Uint32* s, long sStride, Uint32* d, long dStride) {
+    packed::FadedBlendRows(s, sStride, d, dStride, span.w, span.h, opacity);
+    return true;
+  });
 }
 
 void GraphAPI::BlitScreenUnder(Image* dst, const Image* placed) {

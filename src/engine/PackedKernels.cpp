@@ -202,4 +202,25 @@ bool SdlBlendRow(const Uint32* s, Uint32* d, int n) {
 #endif
 }
 
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h) {
+#if defined(__SSE2__)
+  if (HasAvx512()) return avx512::SdlBlendRows(s, sStride, d, dStride, w, h);
+  if (HasAvx2()) return avx2::SdlBlendRows(s, sStride, d, dStride, w, h);
+  return EachRow(s, sStride, d, dStride, w, h, [](const Uint32* a, Uint32* b, int n) { return SdlBlendRowT<Sse2>(a, b, n); });
+#else
+  return EachRow(s, sStride, d, dStride, w, h, [](const Uint32* a, Uint32* b, int n) { return SdlBlendRow(a, b, n); });
+#endif
+}
+
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity) {
+#if defined(__SSE2__)
+  if (HasAvx512()) return avx512::FadedBlendRows(s, sStride, d, dStride, w, h, opacity);
+  if (HasAvx2()) return avx2::FadedBlendRows(s, sStride, d, dStride, w, h, opacity);
+#endif
+  EachRow(s, sStride, d, dStride, w, h, [opacity](const Uint32* a, Uint32* b, int n) {
+    FadedBlendRow(a, b, n, opacity);
+    return false;
+  });
+}
+
 }  // namespace packed

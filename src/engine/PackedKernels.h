@@ -34,6 +34,10 @@ void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 // becomes (d x (256 - a) + s x a) >> 8, alpha 255 copies the colour, alpha 0 leaves d[i]; the
 // destination's top byte stays. FadedBlendRow at opacity 255. True when every s[i] had alpha 255.
 bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
+// The same over h rows of w pixels: row j of the source at s + j * sStride, of the destination
+// at d + j * dStride (strides in pixels). SdlBlendRows is true when every source pixel had alpha 255.
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h);
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity);
 
 }  // namespace packed
 

@@ -83,6 +83,15 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 void FadeRow(const Uint32* s, Uint32* d, int n, int a) { FadeRowT<Avx2>(s, d, n, a); }
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity) { FadedBlendRowT<Avx2>(s, d, n, opacity); }
 bool SdlBlendRow(const Uint32* s, Uint32* d, int n) { return SdlBlendRowT<Avx2>(s, d, n); }
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h) {
+  return EachRow(s, sStride, d, dStride, w, h, [](const Uint32* a, Uint32* b, int n) { return SdlBlendRowT<Avx2>(a, b, n); });
+}
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity) {
+  EachRow(s, sStride, d, dStride, w, h, [opacity](const Uint32* a, Uint32* b, int n) {
+    FadedBlendRowT<Avx2>(a, b, n, opacity);
+    return false;
+  });
+}
 
 }  // namespace avx2
 }  // namespace packed

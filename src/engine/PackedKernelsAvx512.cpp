@@ -218,10 +218,10 @@ void LoupeLaterRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opaci
         c = _mm512_min_epu16(_mm512_mask_add_epi16(c, _mm512_cmpge_epu16_mask(rest, oa), c, ones), full);
       }
       // At full opacity a settled pixel is the layer's own (stored below), else its colour.
-      return opacity == 255 ? c : _mm512_mask_mov_epi16(c, simple, lc);
+      return opacity == 255 || simple == 0 ? c : _mm512_mask_mov_epi16(c, simple, lc);
     };
     const __m512i colours[3] = {colour(0), colour(1), colour(2)};
-    if (opacity != 255) alpha = _mm512_mask_mov_epi16(alpha, simple, la);
+    if (opacity != 255 && simple != 0) alpha = _mm512_mask_mov_epi16(alpha, simple, la);
     const __m512i low = _mm512_or_si512(colours[0], _mm512_slli_epi16(colours[1], 8));
     const __m512i high = _mm512_or_si512(colours[2], _mm512_slli_epi16(alpha, 8));
     // Kept pixels are not stored; at full opacity the settled ones are the layer's pixels.
@@ -395,6 +395,17 @@ bool SdlBlendRow(const Uint32* s, Uint32* d, int n) {
     _mm512_mask_storeu_epi32(d + i, live, _mm512_ternarylogic_epi32(cE, cO, highBytes, 0xF8));
   }
   return allOpaque;
+}
+
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h) {
+  return EachRow(s, sStride, d, dStride, w, h, [](const Uint32* a, Uint32* b, int n) { return SdlBlendRow(a, b, n); });
+}
+
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity) {
+  EachRow(s, sStride, d, dStride, w, h, [opacity](const Uint32* a, Uint32* b, int n) {
+    FadedBlendRow(a, b, n, opacity);
+    return false;
+  });
 }
 
 }  // namespace avx512

@@ -428,6 +428,31 @@ bool SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
   return allOpaque;
 }
 
+// The rows of a rectangle, row(source row, destination row, w) for h rows (strides in pixels),
+// with the rows six ahead fetched while a row is worked: the pictures drawn are many and small,
+// their rows and the destination's lie apart, and the processor's own prefetch starts late.
+// The source rows are fetched without keeping them in the second-level cache (each is read
+// once), so that the destination's stay there. True when every row answered true.
+template <class RowFn>
+RUV_VECTOR_INLINE bool EachRow(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, RowFn row) {
+  const int ahead = 6;
+  auto fetch = [&](int j) {
+    const char* sr = reinterpret_cast<const char*>(s + j * sStride);
+    const char* dr = reinterpret_cast<const char*>(d + j * dStride);
+    for (int k = 0; k < w * 4; k += 64) {
+      __builtin_prefetch(sr + k, 0, 0);
+      __builtin_prefetch(dr + k, 1);
+    }
+  };
+  for (int j = 0; j < ahead && j < h; ++j) fetch(j);
+  bool all = true;
+  for (int j = 0; j < h; ++j) {
+    if (j + ahead < h) fetch(j + ahead);
+    all = row(s + j * sStride, d + j * dStride, w) && all;
+  }
+  return all;
+}
+
 namespace avx2 {
 // Present on x86 builds; call only when the processor has AVX2.
 void BlendRow(const Uint32* s, Uint32* d, int n);
@@ -438,6 +463,8 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h);
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity);
 }  // namespace avx2
 
 namespace avx512 {
@@ -450,6 +477,8 @@ void LoupeRow(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, b
 void FadeRow(const Uint32* s, Uint32* d, int n, int a);
 void FadedBlendRow(const Uint32* s, Uint32* d, int n, int opacity);
 bool SdlBlendRow(const Uint32* s, Uint32* d, int n);
+bool SdlBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h);
+void FadedBlendRows(const Uint32* s, long sStride, Uint32* d, long dStride, int w, int h, int opacity);
 }  // namespace avx512
 
 }  // namespace packed
