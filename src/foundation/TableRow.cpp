@@ -5,6 +5,38 @@
 #include <new>
 #include <utility>
 
+#include "foundation/BlockPool.h"
+
+namespace {
+
+// Most rows are short: their first block of cells comes from a pool of equal blocks.
+const int kFirstRoom = 4;
+
+BlockPool& FirstBlocks()
+{
+    static BlockPool* pool = new BlockPool(sizeof(ShortText) * kFirstRoom);
+    return *pool;
+}
+
+ShortText* TakeCells(int room)
+{
+    if (room == kFirstRoom)
+        return static_cast<ShortText*>(FirstBlocks().Take(sizeof(ShortText) * kFirstRoom));
+    return static_cast<ShortText*>(::operator new(sizeof(ShortText) * static_cast<size_t>(room)));
+}
+
+void GiveCells(ShortText* cells, int room)
+{
+    if (cells == nullptr)
+        return;
+    if (room == kFirstRoom)
+        FirstBlocks().Give(cells, sizeof(ShortText) * kFirstRoom);
+    else
+        ::operator delete(cells);
+}
+
+} // namespace
+
 TableRow::TableRow(TableRow&& other) noexcept : cells(other.cells), count(other.count), room(other.room)
 {
     other.cells = nullptr;
@@ -25,7 +57,7 @@ TableRow::~TableRow()
 {
     for (int i = 0; i < count; i++)
         cells[i].~ShortText();
-    ::operator delete(cells);
+    GiveCells(cells, room);
 }
 
 bool TableRow::equals(int i, const char* other) const
@@ -38,12 +70,12 @@ bool TableRow::equals(int i, const char* other) const
 
 void TableRow::Relocate(int newRoom)
 {
-    ShortText* moved = static_cast<ShortText*>(::operator new(sizeof(ShortText) * static_cast<size_t>(newRoom)));
+    ShortText* moved = TakeCells(newRoom);
     for (int i = 0; i < count; i++) {
         new (moved + i) ShortText(std::move(cells[i]));
         cells[i].~ShortText();
     }
-    ::operator delete(cells);
+    GiveCells(cells, room);
     cells = moved;
     room = newRoom;
 }
@@ -57,7 +89,7 @@ void TableRow::reserve(int n)
 void TableRow::shrink()
 {
     if (count == 0) {
-        ::operator delete(cells);
+        GiveCells(cells, room);
         cells = nullptr;
         room = 0;
     } else if (room > count) {
@@ -72,7 +104,7 @@ void TableRow::add(const char* text)
             vectorvalue::WrongPosition(count);
         // A text that lies in a cell of this row is copied before the cells move.
         ShortText kept(text);
-        Relocate(count < 4 ? 4 : 2 * count);
+        Relocate(count < kFirstRoom ? kFirstRoom : 2 * count);
         new (cells + count) ShortText(std::move(kept));
     } else {
         new (cells + count) ShortText(text);

@@ -23,14 +23,15 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/TableRow.h"
 
-// The rows of a table.
-using TableRows = std::vector<TableRow>;
+// The rows of a table: in blocks, so that a growing table never moves or copies its rows.
+using TableRows = std::deque<TableRow>;
 
 namespace tabletext {
 

@@ -112,7 +112,6 @@ void asmClassDB::FreeRows() { rows.clear(); }
 void asmClassDB::SetSize(int rowCount, int cellCount) {
   FreeRows();
   separator = ' ';
-  if (rowCount > 0) rows.reserve(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; i++) {
     AddRow();
     if (cellCount > 0) rows.back().reserve(cellCount);
