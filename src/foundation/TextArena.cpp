@@ -1,36 +1,43 @@
 #include "foundation/TextArena.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
-const char* TextArena::Copy(const char* text, size_t length)
+#include "foundation/ProcessEnd.h"
+
+uint32_t TextArena::Copy(const char* text, size_t length)
 {
-    size_t needed = length + 1;
-    if (needed > left_) {
-        // A text longer than a block gets a block of its own; the current one stays in use.
-        if (needed > kBlockSize / 4) {
-            char* own = new char[needed];
-            blocks_.push_back(own);
-            std::memcpy(own, text, length);
-            own[length] = 0;
-            return own;
-        }
-        free_ = new char[kBlockSize];
-        blocks_.push_back(free_);
-        left_ = kBlockSize;
+    if (used_ == 0)
+        used_ = 1;  // byte 0 is no copy's
+    size_t where = used_;
+    if (length >= UINT32_MAX - where) {
+        std::fputs("\nscript texts too long\n", stdout);
+        EndProcess(1);
     }
-    char* copy = free_;
-    std::memcpy(copy, text, length);
-    copy[length] = 0;
-    free_ += needed;
-    left_ -= needed;
-    return copy;
+    size_t needed = where + length + 1;
+    if (needed > room_) {
+        // The text may lie in the block, which growing moves: it is copied over first.
+        size_t newRoom = room_ < 4096 ? 4096 : 2 * room_;
+        while (newRoom < needed)
+            newRoom *= 2;
+        std::unique_ptr<char[]> grown(new char[newRoom]);
+        if (bytes_ != nullptr)
+            std::memcpy(grown.get(), bytes_.get(), used_);
+        if (bytes_ != nullptr && text >= bytes_.get() && text < bytes_.get() + used_)
+            text = grown.get() + (text - bytes_.get());
+        bytes_ = std::move(grown);
+        room_ = newRoom;
+    }
+    std::memmove(bytes_.get() + where, text, length);
+    bytes_[where + length] = 0;
+    used_ = needed;
+    return static_cast<uint32_t>(where);
 }
 
 void TextArena::Clear()
 {
-    for (char* block : blocks_)
-        delete[] block;
-    blocks_.clear();
-    free_ = nullptr;
-    left_ = 0;
+    bytes_.reset();
+    used_ = 0;
+    room_ = 0;
 }

@@ -81,19 +81,25 @@ struct asmNameCache {
 extern asmNameCache* asmNameCaches;
 inline asmNameCache& NameCacheOf(uint32_t number) { return asmNameCaches[number]; }
 
+// The first byte of the running interpreter's compiled texts (names, literals, labels), where
+// operands find their texts; null while there are none.
+extern const char* asmTexts;
+
 // One operand, part of its instruction.
 struct asmOperand {
-  int kind = OPERAND_NAME;
   int intValue = 0;        // register number, local number, int literal or jump target
   union {
     float realValue = 0.0f;  // real literal
     int localOffset;         // $N: the bytes from the slot of $0 to that of $N (0 when far off)
+    uint32_t cache;          // names, and the method name of a call: the number of its cache
+                             // (0: none yet)
   };
-  // For names, and for the method name of a call: the number of its cache (0: none yet).
-  uint32_t cache = 0;
-  // Name, string literal or label name; null for numbers, $N and $x. Compiled texts live
-  // as long as the interpreter's compiled code.
-  const char* text = nullptr;
+  // Where the text lies among the compiled texts (0: none): name, string literal or label
+  // name; none for numbers, $N and $x. Compiled texts live as long as the compiled code.
+  uint32_t textAt = 0;
+  unsigned char kind = OPERAND_NAME;
+
+  const char* Text() const { return textAt != 0 ? asmTexts + textAt : nullptr; }
 };
 
 // How an instruction runs together with the next one: set as the compiler appends the
@@ -105,8 +111,8 @@ enum asmFusion {
 };
 
 struct asmInstruction {
-  int opcode = OP_RET;
-  int fusion = FUSED_NONE;
+  unsigned char opcode = OP_RET;
+  unsigned char fusion = FUSED_NONE;
   asmOperand operand1;  // meaningful when the opcode takes operands
   asmOperand operand2;
 };

@@ -72,6 +72,7 @@ void asmInterpreter::Clear() {
   replacedBodies_.clear();
   // Every compiled body is gone: their texts and caches go too.
   texts_.Clear();
+  asmTexts = nullptr;
   ForgetNameCaches();
   asmMachine::NamesChanged();
   currentClass = nullptr;

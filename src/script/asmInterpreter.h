@@ -174,10 +174,12 @@ class asmInterpreter {
   CompileHandler compileHandlers_[kOpcodeCount] = {};
   // The texts of compiled operands (names, literals, labels): they live until Clear.
   TextArena texts_;
+  // Copies a text among them (asmTexts follows where they lie); returns its place.
+  uint32_t KeepText(const char* text, size_t length);
   // Labels: one table for the whole source. A label has a number from its first mention
   // (declaration or jump) and a position, -1 until declared; declaring it again moves it.
   struct LabelSlot {
-    const char* name = nullptr;  // in texts_; null: a free slot
+    uint32_t name = 0;  // where the name lies in texts_; 0: a free slot
     uint32_t length = 0;
     uint32_t hash = 0;  // kept, so that the table grows without reading the names again
     int label = -1;

@@ -299,21 +299,22 @@ int asmInterpreter::LabelNumber(const char* name, size_t length) {
     old.swap(labelSlots_);
     size_t mask = labelSlots_.size() - 1;
     for (const LabelSlot& slot : old) {
-      if (slot.name == nullptr) continue;
+      if (slot.name == 0) continue;
       size_t at = slot.hash & mask;
-      while (labelSlots_[at].name != nullptr) at = (at + 1) & mask;
+      while (labelSlots_[at].name != 0) at = (at + 1) & mask;
       labelSlots_[at] = slot;
     }
   }
   size_t mask = labelSlots_.size() - 1;
   const uint32_t hash = static_cast<uint32_t>(HashLabel(name, length));
   size_t at = hash & mask;
-  for (; labelSlots_[at].name != nullptr; at = (at + 1) & mask) {
+  for (; labelSlots_[at].name != 0; at = (at + 1) & mask) {
     const LabelSlot& slot = labelSlots_[at];
-    if (slot.hash == hash && slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.label;
+    if (slot.hash == hash && slot.length == length && std::memcmp(texts_.At(slot.name), name, length) == 0)
+      return slot.label;
   }
   LabelSlot& slot = labelSlots_[at];
-  slot.name = texts_.Copy(name, length);
+  slot.name = KeepText(name, length);
   slot.length = static_cast<uint32_t>(length);
   slot.hash = hash;
   slot.label = static_cast<int>(labelPositions_.size());
@@ -418,6 +419,12 @@ bool asmInterpreter::CompileFile(const char* path) {
   return true;
 }
 
+uint32_t asmInterpreter::KeepText(const char* text, size_t length) {
+  uint32_t where = texts_.Copy(text, length);
+  asmTexts = texts_.Base();
+  return where;
+}
+
 void asmInterpreter::ParseOperand(const char* text, asmOperand* operand) {
   ParseOperand(Token{text, std::strlen(text)}, operand);
 }
@@ -426,17 +433,16 @@ void asmInterpreter::ParseOperand(Token token, asmOperand* operand) {
   const char* text = token.text;
   size_t length = token.length;
   operand->intValue = 0;
-  operand->realValue = 0.0f;
-  operand->text = nullptr;
-  operand->cache = 0;
+  operand->cache = 0;  // and the real value and the local's offset with it
+  operand->textAt = 0;
   char first = length > 0 ? text[0] : 0;
   if (first == '[') {
     const char* close = static_cast<const char*>(std::memchr(text + 1, ']', length - 1));
     if (close == nullptr) ScriptError("missing ] in operand", std::string(text, length).c_str());
     size_t innerLength = static_cast<size_t>(close - (text + 1));
     if (innerLength > kMaxBracketLength) ScriptError("operand too long", std::string(text, length).c_str());
-    const char* inner = texts_.Copy(text + 1, innerLength);
-    operand->text = inner;
+    operand->textAt = KeepText(text + 1, innerLength);
+    const char* inner = operand->Text();
     if (inner[0] != '$') {
       operand->kind = OPERAND_NAMEREF;
     } else if (IsLower(inner[1])) {
@@ -467,11 +473,11 @@ void asmInterpreter::ParseOperand(Token token, asmOperand* operand) {
     }
   } else if (first == '"') {
     operand->kind = OPERAND_STRING;
-    operand->text = texts_.Copy(text + 1, length - 1);
+    operand->textAt = KeepText(text + 1, length - 1);
   } else {
     operand->kind = OPERAND_NAME;
     operand->intValue = -1;
-    operand->text = texts_.Copy(text, length);
+    operand->textAt = KeepText(text, length);
   }
   if ((operand->kind == OPERAND_REGISTER || operand->kind == OPERAND_REGREF) &&
       operand->intValue >= asmMachine::RegisterCount)
@@ -548,12 +554,12 @@ void asmInterpreter::CompileJump(int opcode) {
   if (compiledMethod == nullptr) CompileFatal("instruction not within method");
   asmInstruction jump;
   MakeInstruction(opcode, 1, jump);
-  if (jump.operand1.text == nullptr)
+  if (jump.operand1.textAt == 0)
     FatalMessage("\nwrong label format");  // this message ends without a line end
   jump.operand1.kind = OPERAND_LABEL;
   // The label's number, given now if need be: a later declaration sets its position.
   pendingJumps.push_back({compiledMethod, compiledMethod->GetCount(),
-                          LabelNumber(jump.operand1.text, std::strlen(jump.operand1.text))});
+                          LabelNumber(jump.operand1.Text(), std::strlen(jump.operand1.Text()))});
   compiledMethod->AddInstruction(jump);
   JoinWithPrevious(compiledMethod);
 }
@@ -652,12 +658,12 @@ void asmInterpreter::ResolveLabels() {
     asmInstruction* code = pending.body->Code();
     asmOperand& target = code[pending.index].operand1;
     int landing = labelPositions_[pending.label];
-    if (landing < 0) CompileFatal(std::string("no such label ") + target.text);
+    if (landing < 0) CompileFatal(std::string("no such label ") + target.Text());
     // A position past this body's end (a label declared in a longer method) ends the body
     // as its closing "ret" does: the jump lands there.
     if (landing > pending.body->GetCount()) landing = pending.body->GetCount();
     target.intValue = landing;
-    target.text = nullptr;
+    target.textAt = 0;
     // The instruction the jump lands on runs on its own.
     if (landing > 0 && landing < pending.body->GetCount()) {
       asmInstruction& before = code[landing - 1];

@@ -35,6 +35,7 @@ asmNameCache noNameCaches[1];
 }  // namespace
 
 asmNameCache* asmNameCaches = noNameCaches;
+const char* asmTexts = nullptr;
 
 namespace {
 
@@ -117,16 +118,16 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
     // Another object of the builder the name was found through, without its own.
     asmNameCache& cache = NameCacheOf(operand->cache);
     if (cache.outside && cache.generation == asmMachine::Generation && cache.game == asmMachine::RunningGame &&
-        active != nullptr && active->GetBuilder() == cache.builder && !HasOwnVariable(active, operand->text)) {
+        active != nullptr && active->GetBuilder() == cache.builder && !HasOwnVariable(active, operand->Text())) {
       cache.key = active;
       return static_cast<asmClassObj*>(cache.found);
     }
   }
   // The active object's own variables come first in every lookup.
   NameTrie<asmClassObj>* own = nullptr;
-  if (active != nullptr && active->VarsOrNull() != nullptr) own = active->VarsOrNull()->Find(operand->text);
+  if (active != nullptr && active->VarsOrNull() != nullptr) own = active->VarsOrNull()->Find(operand->Text());
   asmClassObj* found = own != nullptr && own->payload != nullptr ? own->payload
-                                                                  : asmInterpreter::Current->GetVar(operand->text);
+                                                                  : asmInterpreter::Current->GetVar(operand->Text());
   if (operand->cache == 0) operand->cache = asmInterpreter::Current->NewNameCache();
   asmNameCache& cache = NameCacheOf(operand->cache);
   cache.generation = asmMachine::Generation;
@@ -138,7 +139,7 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   cache.builder = active != nullptr ? active->GetBuilder() : nullptr;
   asmClass* cls = active != nullptr ? active->GetClass() : nullptr;
   if (isOwn && cls != nullptr) {
-    int slot = cls->VariableSlot(operand->text);
+    int slot = cls->VariableSlot(operand->Text());
     active->RememberOwnSlot(cls, slot, own);
     cache.keyClass = cls;
     cache.number = slot;
@@ -160,7 +161,7 @@ RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
 }
 
 // The value found under the operand's own text; another object is refused.
-RUV_COLD void NotAValue(const asmOperand* operand) { ScriptError("object is not a value:", operand->text); }
+RUV_COLD void NotAValue(const asmOperand* operand) { ScriptError("object is not a value:", operand->Text()); }
 
 RUV_HOT asmVar* NamedValue(asmOperand* operand) {
   asmVar* value = asmVar::Of(FindNamed(operand));
@@ -179,7 +180,7 @@ const char* NameOf(asmOperand* operand) {
     case OPERAND_LOCALREF:
       return LocalSlot(operand->intValue)->GetString();
     default:
-      return operand->text;
+      return operand->Text();
   }
 }
 
@@ -259,7 +260,7 @@ RUV_HOT int* IntCellOf(asmOperand* operand, Frame frame) {
 // operation holds on to).
 const xqString& LiteralText(const asmOperand* literal) {
   static xqString area;
-  area.Set(literal->text != nullptr ? literal->text : "");
+  area.Set(literal->textAt != 0 ? literal->Text() : "");
   return area;
 }
 
@@ -273,7 +274,7 @@ RUV_HOT void CopyInto(asmVarReg* slot, asmOperand* source) {
       slot->setas(source->realValue);
       break;
     case OPERAND_STRING:
-      slot->setas(Shown(source->text));
+      slot->setas(Shown(source->Text()));
       break;
     default: {
       asmVar* value = TargetOf(source);
@@ -299,7 +300,7 @@ RUV_HOT void AssignTo(asmVar* target, asmOperand* source) {
       target->SetReal(source->realValue);
       break;
     case OPERAND_STRING:
-      target->SetString(Shown(source->text));
+      target->SetString(Shown(source->Text()));
       break;
     default: {
       asmVar* value = TargetOf(source);
@@ -597,7 +598,7 @@ RUV_COLD int CompareSlow(asmInstruction* in) {
     case OPERAND_REAL:
       return target->Cmp(b->realValue);
     case OPERAND_STRING:
-      return target->Cmp(Shown(b->text));
+      return target->Cmp(Shown(b->Text()));
     default: {
       asmVar* other = ValueOf(b);
       int* cell = IntCell(target);

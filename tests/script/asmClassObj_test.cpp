@@ -21,13 +21,12 @@ asmInstruction Push(int number) {
   return in;
 }
 
-// "cthis name": calls name (a text that outlives the body) on the active object.
+// "cthis name": calls name on the active object (the running interpreter keeps the name
+// with its compiled texts).
 asmInstruction CallThis(const char* name) {
   asmInstruction in;
   in.opcode = OP_CTHIS;
-  in.operand1.kind = OPERAND_NAME;
-  in.operand1.intValue = -1;
-  in.operand1.text = name;
+  asmInterpreter::Current->ParseOperand(name, &in.operand1);
   return in;
 }
 

@@ -92,9 +92,9 @@ TEST(ScriptTokenizer, OperandKinds) {
     else
       EXPECT_EQ(operand.realValue, c.realValue) << c.text;
     if (c.operandText == nullptr)
-      EXPECT_EQ(operand.text, nullptr) << c.text;
+      EXPECT_EQ(operand.Text(), nullptr) << c.text;
     else
-      EXPECT_STREQ(operand.text, c.operandText) << c.text;
+      EXPECT_STREQ(operand.Text(), c.operandText) << c.text;
   }
 }
 
