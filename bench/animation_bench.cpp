@@ -1,4 +1,5 @@
-// Speed of animations, each side of a ratio measured alternately in every round (median printed):
+// Speed of animations, each side of a ratio measured alternately in every round (median printed,
+// with its goal as the counter "goal"):
 //   BM_PlayingAnimationsFrame    a scene frame (tick and draw) of 100 playing animations of
 //                                64 x 64 frames that change their frame every tick, against a
 //                                frame of 100 still images of the same pictures at the same
@@ -95,6 +96,7 @@ void BM_PlayingAnimationsFrame(benchmark::State& state) {
   FrameScenes scenes(1, false);
   RunRatio(
       state, "x_still", kRounds, [&] { scenes.stills.Frames(40); }, [&] { scenes.animations.Frames(40); });
+  state.counters["goal"] = 1.2;
 }
 BENCHMARK(BM_PlayingAnimationsFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -102,6 +104,7 @@ void BM_CrossFadingAnimationsFrame(benchmark::State& state) {
   FrameScenes scenes(4, true);
   RunRatio(
       state, "x_still", kRounds, [&] { scenes.stills.Frames(40); }, [&] { scenes.animations.Frames(40); });
+  state.counters["goal"] = 2;
 }
 BENCHMARK(BM_CrossFadingAnimationsFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,6 +163,7 @@ void BM_LoadW16Bank(benchmark::State& state) {
       state, "x_png", kRounds, [&] { animation.LoadAnimation(files.pngDescription.c_str(), 1.0f, 1.0f); },
       [&] { animation.LoadAnimation(files.bankDescription.c_str(), 1.0f, 1.0f); });
   if (animation.GetImageCount() != 100) state.SkipWithError("the bank did not load");
+  state.counters["goal"] = 0.5;
 }
 BENCHMARK(BM_LoadW16Bank)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -215,10 +215,13 @@ int GraphAPI::ClipToScreenRect(const Image* image, SDL_Rect* out) {
 
 Image* GraphAPI::CopyImage(const Image* src, Image* dst) {
   if (!src || !dst) return dst;
-  AcquireSurface(src->img);
-  AcquireBitmask(src->bitmask);
-  ReleaseSurface(dst->img);
-  ReleaseBitmask(dst->bitmask);
+  // A record that holds the same surface and mask already keeps its references.
+  if (src->img != dst->img || src->bitmask != dst->bitmask) {
+    AcquireSurface(src->img);
+    AcquireBitmask(src->bitmask);
+    ReleaseSurface(dst->img);
+    ReleaseBitmask(dst->bitmask);
+  }
   CopyRect(src, dst);
   dst->img = src->img;
   dst->bitmask = src->bitmask;

@@ -3,7 +3,8 @@
 // A whole redraw draws every image in order, then the cursor, each with its screen log: the
 // scene learns the rectangle each image drew over and the part it drew opaque. A partial redraw
 // builds on that: the images marked as changed (RequestRedrawOf), the ones removed, the images
-// whose picture is made of others (a filter's layers) and the cursor give the parts to draw
+// whose picture is made of others (a filter's layers), the ones whose last drawing was for that
+// frame only (a cross-fade, ScreenLog::NoteFleeting) and the cursor give the parts to draw
 // again, each the area drawn before and the area drawn now (found by a dry run of the image's
 // draw, which notes its writes without making them). Each part is drawn again as a whole redraw
 // draws it: every image meeting it, in order, kept inside it.
@@ -16,6 +17,7 @@
 // every reason for the redraw is a change the scene knows of, and when no surface was written
 // since the last redraw (such a write may change any picture shown); else the whole scene is drawn.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
@@ -69,6 +71,36 @@ std::vector<ScreenRect> DisjointParts(std::vector<ScreenRect> rects)
       }
   }
   return rects;
+}
+
+// How much of a w x h screen the rectangles cover together, counted in the cells of 8 x 8
+// pixels they touch (a little more than they cover). Cheap enough to tell, before any image is
+// asked where it draws now, that parts around them would make most of the screen.
+long long TouchedArea(const std::vector<ScreenRect>& rects, int w, int h)
+{
+  const int kCell = 8;
+  const int columns = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
+  const int words = (columns + 63) / 64;
+  std::vector<uint64_t> cells(static_cast<size_t>(rows) * words);
+  const ScreenRect whole{0, 0, w, h};
+  for (const ScreenRect& rect : rects) {
+    const ScreenRect r = Overlap(rect, whole);
+    if (r.Empty())
+      continue;
+    const int c1 = r.x1 / kCell, c2 = (r.x2 - 1) / kCell + 1;
+    for (int row = r.y1 / kCell; row <= (r.y2 - 1) / kCell; row++) {
+      uint64_t* line = &cells[static_cast<size_t>(row) * words];
+      for (int word = c1 / 64; word <= (c2 - 1) / 64; word++) {
+        const int from = std::max(c1 - word * 64, 0), to = std::min(c2 - word * 64, 64);
+        const uint64_t upTo = to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+        line[word] |= upTo & ~((uint64_t{1} << from) - 1);
+      }
+    }
+  }
+  long long touched = 0;
+  for (uint64_t word : cells)
+    touched += __builtin_popcountll(word);
+  return touched * kCell * kCell;
 }
 
 void UpdateParts(const std::vector<ScreenRect>& parts, const ScreenRect& cursorArea)
@@ -179,10 +211,11 @@ bool SceneManager::PlanParts(std::vector<ScreenRect>& parts)
   bool bounded = true;
   std::vector<ScreenRect> stillAreas, stillOpaque;
   const unsigned mark = ChangeMark;
+  // Changed, or drawn last time as the next frame does not draw it by itself.
+  auto marked = [mark](Obraz* image) { return image->GetChangeMark() == mark || image->DrawnLog().fleeting; };
   ForEach(images, [&](Obraz* image) {
     ScreenLog& log = image->DrawnLog();
-    const bool marked = image->GetChangeMark() == mark;
-    if (!marked && !DrawsOthers(image)) {
+    if (!marked(image) && !DrawsOthers(image)) {
       bounded = bounded && !log.unbounded;
       if (!log.area.Empty())
         stillAreas.push_back(log.area);
@@ -190,7 +223,26 @@ bool SceneManager::PlanParts(std::vector<ScreenRect>& parts)
         stillOpaque.push_back(log.opaque);
       return;
     }
-    known = known || marked;
+    known = known || marked(image);
+    changed.push_back(log.area);
+  });
+  if (!known || !bounded)
+    return false;
+  // Every pixel an unchanged image draws over must be one it or another draws opaque.
+  for (const ScreenRect& area : stillAreas)
+    if (std::none_of(stillOpaque.begin(), stillOpaque.end(), [&](const ScreenRect& o) { return o.Contains(area); }))
+      return false;
+  // Where the changed images drew is drawn again in any case: when that alone makes most of
+  // the screen, nothing needs to be asked of them.
+  const SDL_Surface* screen = GraphAPI::ScreenSurface;
+  const long long screenArea = static_cast<long long>(screen->w) * screen->h;
+  if (TouchedArea(changed, screen->w, screen->h) * 2 > screenArea)
+    return false;
+  changed = removedAreas;
+  ForEach(images, [&](Obraz* image) {
+    if (!marked(image) && !DrawsOthers(image))
+      return;
+    ScreenLog& log = image->DrawnLog();
     changed.push_back(log.area);
     // Where it draws now: its writes noted, not made.
     log.Clear();
@@ -203,12 +255,8 @@ bool SceneManager::PlanParts(std::vector<ScreenRect>& parts)
     bounded = bounded && !log.unbounded;
     changed.push_back(log.area);
   });
-  if (!known || !bounded)
+  if (!bounded)
     return false;
-  // Every pixel an unchanged image draws over must be one it or another draws opaque.
-  for (const ScreenRect& area : stillAreas)
-    if (std::none_of(stillOpaque.begin(), stillOpaque.end(), [&](const ScreenRect& o) { return o.Contains(area); }))
-      return false;
   // The cursor drawn last time is drawn over; the cursor is drawn again after the parts.
   changed.push_back(cursorLog.area);
   parts = DisjointParts(changed);
@@ -216,8 +264,7 @@ bool SceneManager::PlanParts(std::vector<ScreenRect>& parts)
   for (const ScreenRect& part : parts)
     drawn += part.Area();
   // Drawing most of the screen in parts costs more than drawing it whole.
-  const SDL_Surface* screen = GraphAPI::ScreenSurface;
-  return drawn * 2 <= static_cast<long long>(screen->w) * screen->h;
+  return drawn * 2 <= screenArea;
 }
 
 void SceneManager::DrawParts(const std::vector<ScreenRect>& parts, MouseCursor* cursor)

@@ -10,6 +10,10 @@
 // draw now. While ClipOn, every blit onto the screen keeps inside ClipRect as well as inside
 // the surface's own clip rectangle.
 //
+// A drawable whose drawing lasts one frame only (a cross-fade: the next frame draws something
+// else unless it fades again) says so with NoteFleeting: the scene then draws it again at the
+// next redraw, as a whole redraw would.
+//
 // Every other write, into any surface (or onto the screen with no log set), counts up Changes:
 // the scene takes a change of the count between two frames as a sign that a picture it shows
 // may have changed, and then redraws everything.
@@ -28,10 +32,12 @@ class ScreenLog {
   ScreenRect opaque;       // the largest rectangle written without regard to what lay there
   bool unbounded = false;  // some write could not be bounded by a rectangle
   bool dryRun = false;     // writes are noted, not made
+  bool fleeting = false;   // what was drawn is not drawn again without a change
 
   void Clear() {
     area = opaque = ScreenRect{};
     unbounded = false;
+    fleeting = false;
   }
 
   static ScreenLog* Current;
@@ -48,4 +54,10 @@ class ScreenLog {
   static void NoteOpaque(const SDL_Surface* s, const ScreenRect& r);
   // Whether s is the surface the log watches (the screen) while a log is set.
   static bool Logging(const SDL_Surface* s);
+  // The drawable being drawn draws what the next frame will not show by itself.
+  static void NoteFleeting() {
+    if (Current != nullptr) Current->fleeting = true;
+  }
+  // Whether the drawing under way is a dry run: it must leave the drawable as it found it.
+  static bool DryRun() { return Current != nullptr && Current->dryRun; }
 };

@@ -8,6 +8,7 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenLog.h"
 #include "foundation/PointerArray.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
@@ -431,7 +432,7 @@ void Animacja::Tick() {
         (next->GetImage()->img != current->GetImage()->img || next->GetScreenX() != current->GetScreenX() ||
          next->GetScreenY() != current->GetScreenY())) {
       fadePending = 1;
-      SceneManager::RequestRedraw();
+      SceneManager::RequestRedrawOf(this);
     } else {
       fadePending = 0;
     }
@@ -705,19 +706,88 @@ void Animacja::DrawThroughFilter(xqFilter* fade, int opacity) {
 // The current frame is drawn with the opacity still left to it in its delay and the next one
 // (the first after the last) with what it has gained: with delay 4, 255 and 63 after the first
 // tick of a frame, 191 and 127 after the second, 127 and 191 after the third. The opacities
-// are exact quotients, truncated. Drawing switches the frame and back without the sound cue and
-// the frame-setting event a frame change brings.
+// are exact quotients, truncated. Where the filters draw, drawing switches the frame and back
+// without the sound cue and the frame-setting event a frame change brings.
+//
+// The fade lasts this one draw: the scene is told so that it draws the animation again next
+// time. A dry run (the scene learning where the animation draws) leaves the fade pending and
+// the visible part as they were.
 void Animacja::DrawCrossFade() {
+  ScreenLog::NoteFleeting();
+  if (ScreenLog::DryRun()) {
+    const Image part(visiblePart);  // holds the part's surface meanwhile
+    const Image* parent = visiblePart.parent;
+    const int type = visiblePart.imgtype;
+    const int hadPart = hasVisiblePart;
+    DrawBothFrames();
+    GraphAPI::CopyImage(&part, &visiblePart);
+    visiblePart.parent = parent;
+    visiblePart.imgtype = type;
+    hasVisiblePart = hadPart;
+    return;
+  }
   fadePending = 0;
+  DrawBothFrames();
+}
+
+namespace {
+
+// Whether a picture drawn with that opacity reaches the screen without a filter: opaque, not at
+// all, or through the faded blend.
+bool FadesDirectly(const Image* picture, int opacity) {
+  return opacity <= 0 || opacity >= 255 || GraphAPI::CanBlitFaded(picture, GraphAPI::ScreenSurface, opacity);
+}
+
+// A part of a picture drawn as a fade filter draws it with that opacity.
+void DrawWithOpacity(const Image* part, int opacity) {
+  if (opacity <= 0) return;
+  if (opacity >= 255)
+    GraphAPI::BlitToScreen(part);
+  else
+    GraphAPI::BlitFadedToSurface(part, GraphAPI::ScreenSurface, opacity);
+}
+
+}  // namespace
+
+void Animacja::ShownPicture(Obraz* frame, Image* shown) {
+  GraphAPI::CopyImage(frame->GetImage(), shown);
+  shown->x = WrapAdd(WrapAdd(shown->x, area.x), frame->GetLodX());
+  shown->y = WrapAdd(WrapAdd(shown->y, area.y), frame->GetLodY());
+}
+
+// Each fade filter, linked to the animation, shows the current frame's picture at its drawn
+// place cut by the clip (the visible part), and unlinking leaves the visible part refreshed. So
+// for a plain draw onto a screen the faded blend reaches, the two parts are drawn faded as they
+// are, with no filter and without switching the frame: the next frame's part is its picture
+// where it would be drawn, and the second draw is asked for when the visible part would be
+// there after the switch (the switch refreshes it only when the picture's surface or place
+// changes). A light draw, a screen the blend cannot reach, and an animation another filter still
+// holds (linking would let that one go) take the filters.
+void Animacja::DrawBothFrames() {
   AkcjaAnimacji* action = ActionAt(currentAction);
   if (action == nullptr || delay == 0) return;
   const long long span = delay;
   const long long counter = tickCount;
-  DrawThroughFilter(fadeFilters[0].get(), static_cast<int>((span - counter + 1) * 255 / span));
+  const int outgoing = static_cast<int>((span - counter + 1) * 255 / span);
+  const int incoming = static_cast<int>(counter * 255 / span);
   const int frame = CurrentFrameNr();
   const int next = frame + 1 < action->GetFrameCount() ? frame + 1 : 0;
+  Obraz* current = action->GetFrame(frame);
+  Obraz* coming = action->GetFrame(next);
+  if (drawMode == 0 && GetLinkedBy() == nullptr && current != nullptr && coming != nullptr &&
+      FadesDirectly(current->GetImage(), outgoing) && FadesDirectly(coming->GetImage(), incoming)) {
+    Refresh();
+    if (HasVisiblePart() && visiblePart.img != nullptr) DrawWithOpacity(&visiblePart, outgoing);
+    Image shown, part;
+    ShownPicture(coming, &shown);
+    const bool switches = shown.img != screenImage.img || shown.x != screenImage.x || shown.y != screenImage.y;
+    const int clipped = ClipImageRect(&shown, &clip, &part);
+    if ((switches || HasVisiblePart()) && clipped && part.img != nullptr) DrawWithOpacity(&part, incoming);
+    return;
+  }
+  DrawThroughFilter(fadeFilters[0].get(), outgoing);
   if (next != frame) ShowFrame(currentAction, next);
-  if (HasVisiblePart()) DrawThroughFilter(fadeFilters[1].get(), static_cast<int>(counter * 255 / span));
+  if (HasVisiblePart()) DrawThroughFilter(fadeFilters[1].get(), incoming);
   if (next != frame) ShowFrame(currentAction, frame);
   Refresh();
 }

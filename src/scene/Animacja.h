@@ -249,7 +249,11 @@ class Animacja : public Obraz {
   // action); null when none.
   Obraz* FadeTarget();
   // The cross-fade of a draw: the current frame fading out, the next one fading in, each drawn
-  // through a fade filter; the frame is switched for it without sound cue or event.
+  // as a fade filter draws it; the frame is switched for it (when a filter draws) without sound
+  // cue or event.
   void DrawCrossFade();
+  void DrawBothFrames();
   void DrawThroughFilter(xqFilter* fade, int opacity);
+  // The frame's picture where the animation draws it with that frame current.
+  void ShownPicture(Obraz* frame, Image* shown);
 };

@@ -1,7 +1,7 @@
 // The frame's redraw: after every frame the screen holds what a whole redraw gives, whether the
 // scene drew only the parts that changed or everything. A table of scene changes (moves, hiding,
 // z, pictures, clips, the cursor, filters, layers, light drawing, texts, animation frames,
-// written pixels, images added and removed) is played frame by frame; after each frame the
+// cross-fades, written pixels, images added and removed) is played frame by frame; after each frame the
 // screen is compared pixel for pixel with a whole redraw of the same scene onto the screen as it
 // was before the frame.
 #include "engine/SceneManager.h"
@@ -64,6 +64,20 @@ Obraz* NewPicture(int w, int h, int seed, int alpha, bool opaque = false) {
   return new Obraz(&image);
 }
 
+// An animation that cross-fades, and keeps what its last tick left pending: the whole redraw a
+// frame is compared with draws the same cross-fade the frame drew (a draw uses the fade up).
+class FadingAnimation : public Animacja {
+ public:
+  void Tick() override {
+    Animacja::Tick();
+    pendingAfterTick = IsFadePending();
+  }
+  void Replay() { fadePending = pendingAfterTick; }
+
+ private:
+  int pendingAfterTick = 0;
+};
+
 class RedrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +95,7 @@ class RedrawTest : public ::testing::Test {
     MouseCursor::Current->SetPos(150, 120);
   }
   void TearDown() override {
+    faders.clear();
     filters.clear();
     owned.clear();
     arrow.reset();
@@ -125,6 +140,7 @@ class RedrawTest : public ::testing::Test {
     SceneManager::Current = nullptr;
     PutScreenPixels(before);
     SceneManager::MouseMoved = mouseMoved;
+    for (FadingAnimation* fading : faders) fading->Replay();
     for (Obraz* image : order) image->Draw();
     MouseCursor::Current->ClearUpdate();
     MouseCursor::Current->Draw();
@@ -145,6 +161,7 @@ class RedrawTest : public ::testing::Test {
   std::unique_ptr<SceneManager> scene;
   std::vector<std::unique_ptr<Obraz>> owned;
   std::vector<std::unique_ptr<xqFilter>> filters;
+  std::vector<FadingAnimation*> faders;
   std::unique_ptr<Obraz> arrow;
 };
 
@@ -173,6 +190,7 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAWholeRedrawShows) {
   for (int offset : {0, 10}) {
     SCOPED_TRACE("centring offset " + std::to_string(offset));
     GraphAPI::SetAppSize(320 + 2 * offset, 240 + 2 * offset);
+    faders.clear();
     filters.clear();
     owned.clear();
     // A background with an alpha channel, every pixel opaque, and pictures of every kind.
@@ -202,6 +220,18 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAWholeRedrawShows) {
     steps->SetLoop(1);
     walker->SetDelay(1);
     walker->Play(0);
+    // Stands still until it cross-fades (three ticks a frame: two of them fade).
+    FadingAnimation* fader = Add(new FadingAnimation(), 90, 120, 10);
+    for (int i = 0; i < 3; i++) {
+      Image* frame = new Image();
+      MakeGradient(frame, 18 - 3 * i, 12 + 2 * i, 20 + i, -1);
+      fader->AddImage(frame);
+    }
+    AkcjaAnimacji* fades = fader->AddAction("fades");
+    for (int i = 0; i < 3; i++) fades->AddFrame(fader->GetImageAt(i), i, std::to_string(i).c_str(), 2 * i, i - 1);
+    fades->SetLoop(1);
+    fader->SetDelay(3);
+    faders.push_back(fader);
     FilterOf(faded)->SetOpacity(128);
     FilterOf(turned)->SetAngle(30);
     xqFilter* loupe = FilterOf(lens);
@@ -223,6 +253,17 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAWholeRedrawShows) {
              {"picture change", [&] { sprite->SetImage(solid->GetImage()); }, true},
              {"clip", [&] { solid->SetClip(102, 62, 110, 70); }, true},
              {"hot-spot offset", [&] { solid->SetLod(-3, 4); }, true},
+             {"cross-fade begins", [&] { fader->PlaySmooth(0); }, true},
+             {"cross-fade goes on", [] {}, true},
+             {"cross-fade over a frame change", [] {}, true},
+             {"cross-fade again", [] {}, true},
+             {"cross-fade paused", [&] { fader->Pause(); sprite->Move(1, 0); }, true},
+             {"cross-fade resumed", [&] { fader->Resume(); }, true},
+             {"cross-fade moved at a frame change", [&] { fader->Move(6, -3); }, true},
+             {"cross-fade moved while it fades", [&] { fader->Move(-2, 4); }, true},
+             {"cross-fade clipped", [&] { fader->SetClip(95, 118, 104, 150); }, true},
+             {"cross-fade stopped", [&] { fader->Stop(false); sprite->Move(-1, 0); }, true},
+             {"after the cross-fade", [&] { fader->SetClip(0, 0, 400, 400); }, true},
              {"animation paused", [&] { walker->Pause(); sprite->Move(1, 0); }, true},
              {"cursor move alone", [&] { cursor->SetPos(60, 40); SceneManager::MouseMoved = 1; }, false},
              {"cursor move", [&] { walker->Resume(); cursor->SetPos(70, 45); SceneManager::MouseMoved = 1; }, true},

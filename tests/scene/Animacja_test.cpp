@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/SceneManager.h"
 #include "scene/WalkLink.h"
+#include "scene/xqFilter.h"
 #include "support/DrawingKit.h"
 
 namespace {
@@ -504,6 +506,76 @@ TEST_F(AnimationTest, ACrossFadeDrawsTheFrameFadingOutAndTheNextFadingInWithoutE
   animation.Draw();
   EXPECT_EQ(Screen(41, 41), (RGBA{255, 0, 0, 255}));
   EXPECT_EQ(Ticks(animation, 1), "e1");
+}
+
+// The screen area (x, y, 60 x 50) painted with a pattern of colours, and read back.
+void PaintPattern(int x0, int y0) {
+  for (int y = y0; y < y0 + 50; y++)
+    for (int x = x0; x < x0 + 60; x++)
+      ruvtest::SetPixelOf(GraphAPI::ScreenSurface, x, y, RGBA{(x * 7) % 256, (y * 5) % 256, (x * y) % 256, 255});
+}
+std::vector<Uint32> ReadArea(int x0, int y0) {
+  std::vector<Uint32> pixels;
+  for (int y = y0; y < y0 + 50; y++)
+    for (int x = x0; x < x0 + 60; x++) pixels.push_back(GraphAPI::GetSurfacePixel(GraphAPI::ScreenSurface, x, y));
+  return pixels;
+}
+
+TEST_F(AnimationTest, ACrossFadeDrawsPixelForPixelWhatItsTwoFadeFiltersDraw) {
+  // Pictures of every alpha, of different sizes, at different hot-spots, cut by the clip.
+  RecordingAnimation animation;
+  const int sizes[3][2] = {{14, 10}, {9, 16}, {20, 7}};
+  for (int i = 0; i < 3; i++) {
+    Image* image = new Image();
+    ruvtest::MakePicture(image, 0, 0, sizes[i][0], sizes[i][1], RGBA{0, 0, 0, 0});
+    for (int y = 0; y < sizes[i][1]; y++)
+      for (int x = 0; x < sizes[i][0]; x++)
+        ruvtest::SetPixelOf(image->img, x, y,
+                            RGBA{(x * 30 + i * 80) % 256, (y * 17) % 256, 100 + i * 50, (x * 41 + y * 23 + i * 64) % 256});
+    animation.AddImage(image);
+  }
+  AkcjaAnimacji* action = animation.AddAction("fade");
+  const int spots[3][2] = {{0, 0}, {5, -3}, {-4, 6}};
+  for (int i = 0; i < 3; i++)
+    action->AddFrame(animation.GetImageAt(i), i, std::to_string(i).c_str(), spots[i][0], spots[i][1]);
+  action->SetLoop(1);
+  animation.SetPos(30, 30);
+  animation.SetClip(28, 27, 44, 60);
+  animation.SetDelay(4);
+  animation.PlaySmooth(0);
+  // The same frames at the same place, drawn through two filters as a cross-fade draws them.
+  Animacja twin(&animation);
+  twin.SetClip(28, 27, 44, 60);
+
+  int fades = 0;
+  for (int tick = 0; tick < 12; tick++) {
+    Ticks(animation, 1);
+    if (!animation.IsFadePending()) continue;
+    fades++;
+    const int counter = animation.GetTickCount();
+    const int frame = animation.GetFrameNr();
+    PaintPattern(10, 10);
+    animation.Draw();
+    const std::vector<Uint32> drawn = ReadArea(10, 10);
+
+    PaintPattern(10, 10);
+    twin.SetFrame(frame);
+    xqFilter out, in;
+    out.Link(&twin);
+    out.SetOpacity((4 - counter + 1) * 255 / 4);
+    out.DrawToScreen();
+    out.Unlink();
+    twin.SetFrame((frame + 1) % 3);
+    if (twin.HasVisiblePart()) {
+      in.Link(&twin);
+      in.SetOpacity(counter * 255 / 4);
+      in.DrawToScreen();
+      in.Unlink();
+    }
+    EXPECT_EQ(drawn, ReadArea(10, 10)) << "tick " << tick;
+    EXPECT_EQ(animation.GetFrameNr(), frame);
+  }
+  EXPECT_EQ(fades, 9);
 }
 
 TEST_F(AnimationTest, APathFinderStepsEveryFrameBeforeTheEventAndRestartsInsteadOfEnding) {
