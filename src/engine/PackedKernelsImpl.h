@@ -364,31 +364,6 @@ void LoupeRowT(const Uint32* l, Uint32* d, const Uint32* m, int n, int opacity, 
 
 }  // namespace
 
-template <class V>
-void FadedBlendRowT(const Uint32* s, Uint32* d, int n, int opacity) {
-  using T = typename V::T;
-  const T o32 = V::Set32(opacity), full = V::Set32(255), c256 = V::Set16(256);
-  const T rgb = V::Set32(kRgbMask), top = V::Set32(kAlphaMask);
-  int i = 0;
-  for (; i + V::kPixels <= n; i += V::kPixels) {
-    const T sv = V::Load(s + i);
-    const T a = Div255<V>(V::Mullo16(Alpha32<V>(sv), o32));
-    const T keep = IsZero32<V>(a);
-    const int keepBits = V::MoveMask(keep);
-    if (keepBits == V::kAllMask) continue;
-    const T dv = V::Load(d + i);
-    const T aW = Both<V>(a), inv = V::Sub16(c256, aW);
-    const T cE = V::template Srli16<8>(V::Add16(V::Mullo16(Even<V>(dv), inv), V::Mullo16(Even<V>(sv), aW)));
-    const T cO = V::template Srli16<8>(V::Add16(V::Mullo16(Odd<V>(dv), inv), V::Mullo16(Odd<V>(sv), aW)));
-    const T kept = V::And(dv, top);
-    T out = V::Or(V::And(Bytes<V>(cE, cO), rgb), kept);
-    out = Select<V>(V::CmpEq32(a, full), V::Or(V::And(sv, rgb), kept), out);
-    if (keepBits != 0) out = Select<V>(keep, dv, out);
-    V::Store(d + i, out);
-  }
-  for (; i < n; ++i) d[i] = FadedBlendPixel(s[i], d[i], static_cast<unsigned>(opacity));
-}
-
 // Each colour byte: (d x (256 - a) + s x a) >> 8 = (d x 256 + (s - d) x a) >> 8, on 16-bit words
 // modulo 2^16 (the exact value lies in 0..65280). An opaque pixel takes a = 256, which gives s,
 // and a clear one a = 0, which gives d. The source's alpha byte is replaced by the destination's
@@ -426,6 +401,36 @@ bool SdlBlendRowT(const Uint32* s, Uint32* d, int n) {
     d[i] = SdlBlendPixel(s[i], d[i]);
   }
   return allOpaque;
+}
+
+// SdlBlendRowT with each alpha first scaled by the opacity: below full opacity no pixel's alpha
+// reaches 255, so each pixel blends with a = s.a x opacity / 255 = mulhi(s.a, 257 opacity + 1)
+// (exact for opacity below 255), and a = 0 leaves the destination as it is.
+template <class V>
+void FadedBlendRowT(const Uint32* s, Uint32* d, int n, int opacity) {
+  if (opacity >= 255) {
+    SdlBlendRowT<V>(s, d, n);
+    return;
+  }
+  using T = typename V::T;
+  const T step = V::Set16(static_cast<short>(257 * opacity + 1));
+  const T rgb = V::Set32(kRgbMask), top = V::Set32(kAlphaMask);
+  const T highBytes = V::Set32(static_cast<int>(0xFF00FF00u));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const T sv = V::Load(s + i);
+    // s.a in the low word of each lane, so the high word's product is 0.
+    const T a = V::MulhiU16(Alpha32<V>(sv), step);
+    if (All<V>(IsZero32<V>(a))) continue;
+    const T dv = V::Load(d + i);
+    const T copied = V::Or(V::And(sv, rgb), V::And(dv, top));
+    const T aW = Both<V>(a);
+    const T cE = V::template Srli16<8>(
+        V::Add16(V::template Slli16<8>(dv), V::Mullo16(V::Sub16(Even<V>(copied), Even<V>(dv)), aW)));
+    const T cO = V::Add16(V::And(dv, highBytes), V::Mullo16(V::Sub16(Odd<V>(copied), Odd<V>(dv)), aW));
+    V::Store(d + i, V::Or(cE, V::And(cO, highBytes)));
+  }
+  for (; i < n; ++i) d[i] = FadedBlendPixel(s[i], d[i], static_cast<unsigned>(opacity));
 }
 
 // The rows of a rectangle, row(source row, destination row, w) for h rows (strides in pixels),

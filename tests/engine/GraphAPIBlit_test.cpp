@@ -637,7 +637,6 @@ TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
                {20, 20, 0, 37, 340}, {-40, 0, 0, 37, 320}};
   for (const Case& c : cases) {
     for (int opacity : {1, 63, 128, 191, 254, 255}) {
-      packed::LimitVectorBits(128 << (opacity % 3));  // every vector width
       GraphAPI::SetAppSize(c.appW, 240);
       picture.x = c.x;
       picture.y = c.y;
@@ -651,10 +650,13 @@ TEST_F(BlitTest, FadedBlitsEqualSdlBlitsOfAFadedCopy) {
       copy.w = picture.w = c.w;
       GraphAPI::BlitToSurface(&copy, screen);
       const std::vector<Uint32> expected = screenPixels();
-      fillScreen(static_cast<unsigned>(opacity));
-      ASSERT_TRUE(GraphAPI::CanBlitFaded(&picture, screen, opacity));
-      GraphAPI::BlitFadedToSurface(&picture, screen, opacity);
-      EXPECT_EQ(screenPixels(), expected) << c.x << "," << c.y << " opacity " << opacity;
+      for (int bits : {128, 256, 512}) {
+        packed::LimitVectorBits(bits);
+        fillScreen(static_cast<unsigned>(opacity));
+        ASSERT_TRUE(GraphAPI::CanBlitFaded(&picture, screen, opacity));
+        GraphAPI::BlitFadedToSurface(&picture, screen, opacity);
+        EXPECT_EQ(screenPixels(), expected) << c.x << "," << c.y << " opacity " << opacity << ", vectors up to " << bits;
+      }
     }
   }
   packed::LimitVectorBits(512);
