@@ -68,8 +68,21 @@ Usage RunRuv(const std::string& ruv, const std::string& folder) {
   return u;
 }
 
-std::string Root() {
+std::string& RootPath() {
   static std::string root;
+  return root;
+}
+
+// Removes the folder of the game folders, however the run ends (the children never run it:
+// they leave with _exit).
+void RemoveRoot() {
+  const std::string command = "rm -rf '" + RootPath() + "'";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", RootPath().c_str());
+}
+
+// The folder holding every game folder of the run, made on first use.
+std::string Root() {
+  std::string& root = RootPath();
   if (root.empty()) {
     char pattern[] = "/tmp/ruv-growth-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -77,6 +90,7 @@ std::string Root() {
       std::exit(2);
     }
     root = pattern;
+    std::atexit(RemoveRoot);
   }
   return root;
 }

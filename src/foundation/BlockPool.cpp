@@ -1,5 +1,6 @@
 #include "foundation/BlockPool.h"
 
+#include <algorithm>
 #include <new>
 
 // Under AddressSanitizer blocks are heap allocations of their own (see Mode).
@@ -17,8 +18,9 @@ static const bool kSanitized = true;
 static const bool kSanitized = false;
 #endif
 
-BlockPool::BlockPool(size_t blockSize, Mode mode)
+BlockPool::BlockPool(size_t blockSize, Mode mode, size_t firstChunkBlocks)
     : blockSize_(blockSize < sizeof(void*) ? sizeof(void*) : blockSize),
+      nextChunkBlocks_(firstChunkBlocks < 1 ? 1 : std::min(firstChunkBlocks, kBlocksPerChunk)),
       pooled_(mode == kAlwaysPool || !kSanitized)
 {
     // Every block keeps the alignment of a pointer.
@@ -41,9 +43,10 @@ void* BlockPool::Take(size_t size)
         return block;
     }
     if (unusedLeft_ == 0) {
-        unused_ = new char[blockSize_ * kBlocksPerChunk];
+        unused_ = new char[blockSize_ * nextChunkBlocks_];
         chunks_.push_back(unused_);
-        unusedLeft_ = kBlocksPerChunk;
+        unusedLeft_ = nextChunkBlocks_;
+        nextChunkBlocks_ = std::min(2 * nextChunkBlocks_, kBlocksPerChunk);
     }
     void* block = unused_;
     unused_ += blockSize_;

@@ -1,6 +1,8 @@
 // BlockPool: equal blocks of memory for many small objects of one size, handed out from
 // large chunks with no per-block bookkeeping. A block given back is reused by the next
 // Take; chunks live as long as the pool. Main thread only.
+// A pool may start with a small chunk (for pools that often stay small, such as one
+// document's): each chunk after it is twice as large, up to the common chunk size.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,8 @@ public:
     // its own, so that the sanitizer sees every block's life and leaks; kAlwaysPool keeps
     // pooling there too (the pool's own tests).
     enum Mode { kPoolUnlessSanitized, kAlwaysPool };
-    explicit BlockPool(size_t blockSize, Mode mode = kPoolUnlessSanitized);
+    explicit BlockPool(size_t blockSize, Mode mode = kPoolUnlessSanitized,
+                       size_t firstChunkBlocks = kBlocksPerChunk);
     ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -22,9 +25,11 @@ public:
     // Gives back a block that Take returned for that size.
     void Give(void* block, size_t size);
 
+    static constexpr size_t kBlocksPerChunk = 1024;  // the common chunk size
+
 private:
-    static const size_t kBlocksPerChunk = 1024;
     size_t blockSize_;
+    size_t nextChunkBlocks_;  // blocks in the next chunk
     bool pooled_;
     std::vector<char*> chunks_;  // owned (new[])
     void* freeList_ = nullptr;   // blocks given back, linked through their first bytes

@@ -44,9 +44,16 @@ int SkipBlanksFrom(const char* text, int pos)
 // the index of the first stop byte or of limit, whichever comes first.
 int FindWithin(const char* text, int limit, const char* pattern, int from)
 {
+    if (pattern[0] == 0)
+        return from;
     int i = from;
-    for (; i < limit && !IsStopByte(text[i]); i++) {
-        int j = 0;
+    for (; i < limit; i++) {
+        const char c = text[i];
+        if (IsStopByte(c))
+            break;
+        if (c != pattern[0])
+            continue;
+        int j = 1;
         while (pattern[j] != 0 && i + j < limit && text[i + j] == pattern[j])
             j++;
         if (pattern[j] == 0)
@@ -417,24 +424,19 @@ void StripComments(char*& buffer, int& length)
         return;
     if (length < 0)
         length = 0;
-    char* out = new char[length + 1];
+    // In place: what is kept moves towards the start, never past what is still to be read.
     int outLength = 0;
     int pos = 0;
     while (pos < length) {
         int open = FindWithin(buffer, length, openMark, pos);
-        std::memcpy(out + outLength, buffer + pos, static_cast<size_t>(open - pos));
+        std::memmove(buffer + outLength, buffer + pos, static_cast<size_t>(open - pos));
         outLength += open - pos;
         // A stop byte ends the comment search where it stands; it and the byte after it
         // are dropped.
         int close = FindWithin(buffer, length, closeMark, open);
         pos = close + 2;
     }
-    char* stripped = new char[outLength + 1];
-    std::memcpy(stripped, out, static_cast<size_t>(outLength));
-    stripped[outLength] = 0;
-    delete[] out;
-    delete[] buffer;
-    buffer = stripped;
+    buffer[outLength] = 0;
     length = outLength;
 }
 

@@ -96,7 +96,8 @@ inline char* ReadWholeFile(const char* path, int& length)
 bool WriteWholeFile(const char* path, const char* data, int n);
 // Removes every span from the open comment mark up to and including the next close mark
 // (no nesting; an unclosed comment runs to the end); a byte 0 or 0xFF ends a search and is
-// dropped with the byte after it. Replaces buffer (new[]) and length.
+// dropped with the byte after it. Works in place on a buffer of length + 1 bytes (as
+// ReadWholeFile makes them): the kept bytes, terminated, and their length.
 void StripComments(char*& buffer, int& length);
 // Replaces the two-character comment marks (the first two characters of each).
 void SetCommentMarks(const char* open, const char* close);

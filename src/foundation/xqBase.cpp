@@ -1,23 +1,78 @@
 #include "foundation/xqBase.h"
 
-#include <iterator>
+#include <cstring>
+#include <new>
 #include <string>
-#include <vector>
 
+#include "foundation/BlockPool.h"
 #include "foundation/ProcessEnd.h"
+#include "foundation/TextBlocks.h"
 #include "foundation/TextHelpers.h"
 
 int xqBase::depthCounter = 0;
 
-xqBase::xqBase(const char* name, const char* text)
-    : file(nullptr), writeMode(0), depthStep(0), childCursor(children.end()), parent(nullptr),
-      root(this), current(this), text(text), name(name)
+struct xqBase::Document {
+    xqBase* current = nullptr;  // the cursor
+    std::FILE* file = nullptr;  // while saving
+    int writeMode = 0;          // 1 while saving (cursor steps then write tags)
+    int depthStep = 0;          // depth moved by the last cursor step
+    // The nodes below the root. Most documents are small, so the pool starts small.
+    BlockPool nodes{sizeof(xqBase), BlockPool::kPoolUnlessSanitized, 16};
+    // Every name and text of the document, and the bytes of the files it loaded.
+    TextBlocks texts;
+};
+
+namespace {
+
+// The empty text of a node whose name and text were never stored; nothing writes to it.
+char* EmptyText()
 {
+    static char empty[1] = {0};
+    return empty;
 }
 
-xqBase::xqBase(xqBase* parent, const char* name, const char* text)
-    : file(nullptr), writeMode(0), depthStep(0), childCursor(children.end()), parent(parent),
-      root(parent->root), current(this), text(text), name(name)
+// Texts compared as xqString::Equals compares them: a text without text equals only another.
+bool EqualTexts(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+// xqString::Trim on a text of the document's memory, in place: blanks off both ends, a text
+// of blanks only becoming the empty text.
+void TrimInPlace(char*& text)
+{
+    if (text == nullptr)
+        return;
+    char* first = text;
+    while (IsBlankChar(*first))
+        first++;
+    if (*first != 0) {
+        char* last = first + std::strlen(first) - 1;
+        while (last > first && IsBlankChar(*last))
+            last--;
+        if (last[1] != 0)
+            last[1] = 0;
+    }
+    text = first;
+}
+
+} // namespace
+
+xqBase::xqBase(const char* name, const char* text)
+    : firstChild(nullptr), lastChild(nullptr), prevSibling(nullptr), nextSibling(nullptr),
+      childCursor(nullptr), childCount(0), parent(nullptr), root(this), text(nullptr), name(nullptr),
+      document(new Document)
+{
+    document->current = this;
+    this->name = document->texts.Copy(name);
+    this->text = document->texts.Copy(text);
+}
+
+xqBase::xqBase(xqBase* parent, char* name, char* text)
+    : firstChild(nullptr), lastChild(nullptr), prevSibling(nullptr), nextSibling(nullptr),
+      childCursor(nullptr), childCount(0), parent(parent), root(parent->root), text(text), name(name)
 {
 }
 
@@ -26,18 +81,32 @@ xqBase::~xqBase()
     DeleteSubtree();
 }
 
+xqBase*& xqBase::Current()
+{
+    return root->document->current;
+}
+
 // ---------------------------------------------------------------------------------------
 // Structure
 
-xqBase* xqBase::Append(xqBase* child)
+xqBase* xqBase::NewChild(xqBase* parent, char* name, char* text)
 {
-    child->parent->children.push_back(child);
+    void* block = root->document->nodes.Take(sizeof(xqBase));
+    xqBase* child = new (block) xqBase(parent, name, text);
+    child->prevSibling = parent->lastChild;
+    if (parent->lastChild != nullptr)
+        parent->lastChild->nextSibling = child;
+    else
+        parent->firstChild = child;
+    parent->lastChild = child;
+    parent->childCount++;
     return child;
 }
 
 xqBase* xqBase::AddChild(const char* name, const char* text)
 {
-    return Append(new xqBase(root->current, name, text));
+    TextBlocks& texts = root->document->texts;
+    return NewChild(Current(), texts.Copy(name), texts.Copy(text));
 }
 
 xqBase* xqBase::AddChild(const xqString& name, const char* text)
@@ -63,47 +132,59 @@ bool xqBase::IsInSubtreeOf(const xqBase* ancestor) const
     return false;
 }
 
-// Deletes the descendants without recursion: each node is emptied before it is deleted,
-// so no destructor reaches further down.
+// Deletes the descendants without recursion, in pre-order: the children of the node being
+// deleted are put in front of the nodes still to delete, so no destructor reaches further
+// down. Their names and texts stay in the document's memory until the document goes.
 void xqBase::DeleteSubtree()
 {
-    std::vector<xqBase*> pending(children.begin(), children.end());
-    children.clear();
-    childCursor = children.end();
-    while (!pending.empty()) {
-        xqBase* node = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), node->children.begin(), node->children.end());
-        node->children.clear();
-        node->childCursor = node->children.end();
-        delete node;
+    xqBase* pending = firstChild;
+    firstChild = nullptr;
+    lastChild = nullptr;
+    childCursor = nullptr;
+    childCount = 0;
+    if (pending == nullptr)
+        return;
+    BlockPool& nodes = root->document->nodes;
+    while (pending != nullptr) {
+        xqBase* node = pending;
+        pending = node->nextSibling;
+        if (node->firstChild != nullptr) {
+            node->lastChild->nextSibling = pending;
+            pending = node->firstChild;
+            node->firstChild = nullptr;
+        }
+        node->~xqBase();
+        nodes.Give(node, sizeof(xqBase));
     }
 }
 
 void xqBase::DeleteChildren()
 {
-    if (root->current->IsInSubtreeOf(this))
-        root->current = this;
+    if (Current()->IsInSubtreeOf(this))
+        Current() = this;
     DeleteSubtree();
 }
 
 void xqBase::DeleteCurrent()
 {
-    xqBase* node = root->current;
+    xqBase* node = Current();
     if (node == root)
         return;
     xqBase* up = node->parent;
-    for (ChildList::iterator it = up->children.begin(); it != up->children.end(); ++it) {
-        if (*it != node)
-            continue;
-        bool cursorHere = up->childCursor == it;
-        ChildList::iterator after = up->children.erase(it);
-        if (cursorHere)
-            up->childCursor = after;
-        break;
-    }
-    root->current = root;
-    delete node;
+    if (up->childCursor == node)
+        up->childCursor = node->nextSibling;
+    if (node->prevSibling != nullptr)
+        node->prevSibling->nextSibling = node->nextSibling;
+    else
+        up->firstChild = node->nextSibling;
+    if (node->nextSibling != nullptr)
+        node->nextSibling->prevSibling = node->prevSibling;
+    else
+        up->lastChild = node->prevSibling;
+    up->childCount--;
+    Current() = root;
+    node->~xqBase();
+    root->document->nodes.Give(node, sizeof(xqBase));
 }
 
 void xqBase::FindAndDelete(const char* name)
@@ -120,13 +201,23 @@ int xqBase::Load(const char* path)
     if (path == nullptr || !FileExists(path))
         return 0;
     DeleteChildren();
+    Document& d = *root->document;
+    if (this == root) {
+        // Nothing of the old document is left but the root's own name and text: its texts
+        // start afresh.
+        const bool named = name != nullptr, texted = text != nullptr;
+        const std::string keptName = named ? name : "", keptText = texted ? text : "";
+        d.texts.Clear();
+        name = named ? d.texts.Copy(keptName.c_str(), keptName.size()) : nullptr;
+        text = texted ? d.texts.Copy(keptText.c_str(), keptText.size()) : nullptr;
+    }
     int length = 0;
     char* data = ReadWholeFile(path, &length);
-    root->current = root;
+    d.current = root;
     if (data != nullptr) {
         StripComments(data, length);
+        d.texts.Adopt(data);
         Parse(data, length);
-        delete[] data;
     }
     root->ResetCursor();
     return 1;
@@ -135,62 +226,70 @@ int xqBase::Load(const char* path)
 // The tag-tree state machine. A node's name and text are stored when its text ends at
 // the next "<"; the text before its first child is all that belongs to it, and text after
 // a closing tag is dropped.
-void xqBase::Parse(const char* data, int length)
+//
+// Names and texts are written back into the data itself, each with a terminator, and the
+// nodes point at them there: every character read writes at most one, so the writing
+// never overtakes the reading.
+void xqBase::Parse(char* data, int length)
 {
     enum State { Start, TagName, Text, Escape, AfterOpen, Closing };
     State state = Start;
-    std::string tagName;
-    std::string textArea;
-    xqBase* r = root;
+    xqBase*& current = Current();
+    char* out = data;
+    char* tagName = data;
+    char* textArea = data;
     for (int i = 0; i < length && data[i] != 0; i++) {
-        char c = data[i];
+        const char c = data[i];
         switch (state) {
         case Start:
             if (c == '<') {
-                tagName.clear();
+                tagName = out;
                 state = TagName;
             }
             break;
         case TagName:
             if (c == '>') {
-                textArea.clear();
+                *out++ = 0;
+                textArea = out;
                 state = Text;
             } else {
-                tagName += c;
+                *out++ = c;
             }
             break;
         case Text:
             if (c == '\\') {
                 state = Escape;
             } else if (c == '<') {
-                r->current->name.Set(tagName.c_str());
-                r->current->text.Set(textArea.c_str());
+                *out++ = 0;
+                current->name = tagName;
+                current->text = textArea;
                 state = AfterOpen;
             } else {
-                textArea += c;
+                *out++ = c;
             }
             break;
         case Escape:
-            textArea += c;
+            *out++ = c;
             state = Text;
             break;
         case AfterOpen:
             if (c == '/') {
-                if (r->current->parent == nullptr)
+                if (current->parent == nullptr)
                     return;
-                r->current = r->current->parent;
+                current = current->parent;
                 state = Closing;
                 break;
             }
             EndIfQuitPending();
-            r->current = Append(new xqBase(r->current, "", ""));
-            tagName.clear();
+            current = NewChild(current, EmptyText(), EmptyText());
+            tagName = out;
             if (c == '>') {
                 // "<>": a nameless node; its tag ends at once.
-                textArea.clear();
+                *out++ = 0;
+                textArea = out;
                 state = Text;
             } else {
-                tagName += c;
+                *out++ = c;
                 state = TagName;
             }
             break;
@@ -212,53 +311,51 @@ bool xqBase::Save(const char* path)
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr)
         return false;
-    xqBase* r = root;
-    r->file = out;
+    Document& d = *root->document;
+    d.file = out;
     depthCounter = 0;
-    r->current = r;
-    r->writeMode = 1;
+    d.current = root;
+    d.writeMode = 1;
     do {
         Next();
-    } while (r->current != r);
-    r->writeMode = 0;
-    r->file = nullptr;
+    } while (d.current != root);
+    d.writeMode = 0;
+    d.file = nullptr;
     const bool written = std::ferror(out) == 0;
     return std::fclose(out) == 0 && written;
 }
 
-// Drops trailing line feeds and tabs; a text made only of them becomes without text.
+// Drops trailing line feeds and tabs, in place; a text made only of them becomes without
+// text.
 void xqBase::TrimTextEnd()
 {
-    const char* t = text.GetText();
-    int length = text.GetLength();
-    if (t == nullptr || length == 0)
+    if (text == nullptr || text[0] == 0)
         return;
-    int end = length;
-    while (end > 0 && (t[end - 1] == '\n' || t[end - 1] == '\t'))
+    const size_t length = std::strlen(text);
+    size_t end = length;
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\t'))
         end--;
     if (end == length)
         return;
-    if (end == 0) {
-        text.Clear();
-        return;
-    }
-    std::string kept(t, end);
-    text.Set(kept.c_str());
+    if (end == 0)
+        text = nullptr;
+    else
+        text[end] = 0;
 }
 
 void xqBase::WriteOpeningTag()
 {
-    std::FILE* out = root->file;
+    std::FILE* out = root->document->file;
     TrimTextEnd();
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
     std::fputc('<', out);
-    if (name.GetText() != nullptr)
-        std::fputs(name.GetText(), out);
+    if (name != nullptr)
+        std::fputs(name, out);
     std::fputc('>', out);
     // A "<" or "\" in a text is written with a backslash before it, which the reader takes
     // away again: without it "1<2" would open a node and "c:\d" would lose its backslash.
-    const char* t = text.GetText();
+    const char* t = text;
     if (t != nullptr) {
         if (t[0] != ' ' && t[0] != '\t' && t[0] != '\n')
             std::fputc(' ', out);
@@ -273,12 +370,12 @@ void xqBase::WriteOpeningTag()
 
 void xqBase::WriteClosingTag()
 {
-    std::FILE* out = root->file;
+    std::FILE* out = root->document->file;
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
     std::fputs("</", out);
-    if (name.GetText() != nullptr)
-        std::fputs(name.GetText(), out);
+    if (name != nullptr)
+        std::fputs(name, out);
     std::fputs(">\n", out);
 }
 
@@ -287,19 +384,19 @@ void xqBase::WriteClosingTag()
 
 void xqBase::Next()
 {
-    xqBase* r = root;
-    r->depthStep = 0;
-    xqBase* node = r->current;
-    if (r->writeMode)
+    Document& d = *root->document;
+    d.depthStep = 0;
+    xqBase* node = d.current;
+    if (d.writeMode)
         node->WriteOpeningTag();
-    if (node->children.empty()) {
+    if (node->firstChild == nullptr) {
         Up();
         return;
     }
-    node->childCursor = node->children.begin();
-    r->current = *node->childCursor;
+    node->childCursor = node->firstChild;
+    d.current = node->firstChild;
     depthCounter++;
-    r->depthStep++;
+    d.depthStep++;
 }
 
 // Climbs in a loop rather than by recursion, so the depth of a document is not bounded by
@@ -307,25 +404,26 @@ void xqBase::Next()
 void xqBase::Up()
 {
     xqBase* r = root;
-    xqBase* node = r->current;
+    Document& d = *r->document;
+    xqBase* node = d.current;
     for (;;) {
         if (node == r) {
-            if (r->writeMode)
+            if (d.writeMode)
                 r->WriteClosingTag();
             return;
         }
-        if (r->writeMode)
+        if (d.writeMode)
             node->WriteClosingTag();
         xqBase* up = node->parent;
-        r->current = up;
-        if (up->childCursor != up->children.end())
-            ++up->childCursor;
-        if (up->childCursor != up->children.end()) {
-            r->current = *up->childCursor;
+        d.current = up;
+        if (up->childCursor != nullptr)
+            up->childCursor = up->childCursor->nextSibling;
+        if (up->childCursor != nullptr) {
+            d.current = up->childCursor;
             return;
         }
         depthCounter--;
-        r->depthStep--;
+        d.depthStep--;
         up->ResetCursor();
         node = up;
     }
@@ -333,13 +431,13 @@ void xqBase::Up()
 
 int xqBase::Find(const char* name)
 {
-    xqBase* r = root;
-    r->current = r;
+    xqBase*& current = Current();
+    current = root;
     do {
-        if (r->current->name.Equals(name))
+        if (EqualTexts(current->name, name))
             return 1;
         Next();
-    } while (r->current != r);
+    } while (current != root);
     return 0;
 }
 
@@ -353,10 +451,10 @@ const char* xqBase::KeyText(const char* name, bool* found)
 
 int xqBase::FindTop(const char* name)
 {
-    xqBase* r = root;
+    xqBase*& current = Current();
     Rewind();
-    while (r->current != r) {
-        if (r->current->name.Equals(name))
+    while (current != root) {
+        if (EqualTexts(current->name, name))
             return 1;
         Up();
     }
@@ -365,10 +463,10 @@ int xqBase::FindTop(const char* name)
 
 int xqBase::FindText(const char* text)
 {
-    xqBase* r = root;
+    xqBase*& current = Current();
     Rewind();
-    while (r->current != r) {
-        if (r->current->text.Equals(text))
+    while (current != root) {
+        if (EqualTexts(current->text, text))
             return 1;
         Next();
     }
@@ -377,17 +475,17 @@ int xqBase::FindText(const char* text)
 
 const char* xqBase::GetNth(const char* name, int n)
 {
-    xqBase* r = root;
+    xqBase*& current = Current();
     Rewind();
     if (n < 0) {
-        r->current = r;
+        current = root;
         return nullptr;
     }
     int seen = 0;
-    while (r->current != r) {
-        if (r->current->name.Equals(name)) {
+    while (current != root) {
+        if (EqualTexts(current->name, name)) {
             if (seen == n)
-                return r->current->text.GetText();
+                return current->text;
             seen++;
         }
         Next();
@@ -397,11 +495,11 @@ const char* xqBase::GetNth(const char* name, int n)
 
 void xqBase::TrimAll(const char* name)
 {
-    xqBase* r = root;
+    xqBase*& current = Current();
     Rewind();
-    while (r->current != r) {
-        if (name == nullptr || r->current->name.Equals(name))
-            r->current->text.Trim();
+    while (current != root) {
+        if (name == nullptr || EqualTexts(current->name, name))
+            TrimInPlace(current->text);
         Next();
     }
 }
@@ -409,51 +507,54 @@ void xqBase::TrimAll(const char* name)
 void xqBase::Rewind()
 {
     root->ResetCursor();
-    root->current = FirstNode();
+    Current() = FirstNode();
 }
 
 xqBase* xqBase::FirstNode()
 {
-    return root->children.empty() ? root : root->children.front();
+    return root->firstChild != nullptr ? root->firstChild : root;
 }
 
 void xqBase::GoRoot()
 {
-    root->current = root;
+    Current() = root;
 }
 
 void xqBase::GoUp(int n)
 {
+    xqBase*& current = Current();
     for (int i = 0; i < n; i++)
-        if (root->current->parent != nullptr)
-            root->current = root->current->parent;
+        if (current->parent != nullptr)
+            current = current->parent;
 }
 
 void xqBase::GoDownFirst(int n)
 {
+    xqBase*& current = Current();
     for (int i = 0; i < n; i++)
-        if (!root->current->children.empty())
-            root->current = root->current->children.front();
+        if (current->firstChild != nullptr)
+            current = current->firstChild;
 }
 
 void xqBase::GoDownLast(int n)
 {
+    xqBase*& current = Current();
     for (int i = 0; i < n; i++)
-        if (!root->current->children.empty())
-            root->current = root->current->children.back();
+        if (current->lastChild != nullptr)
+            current = current->lastChild;
 }
 
 xqBase* xqBase::LastLeaf()
 {
     xqBase* node = root;
-    while (!node->children.empty())
-        node = node->children.back();
+    while (node->lastChild != nullptr)
+        node = node->lastChild;
     return node;
 }
 
 void xqBase::ResetCursor()
 {
-    childCursor = children.begin();
+    childCursor = firstChild;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -461,57 +562,71 @@ void xqBase::ResetCursor()
 
 const char* xqBase::GetName()
 {
-    return root->current->name.GetText();
+    return Current()->name;
 }
 
 const char* xqBase::GetText()
 {
-    return root->current->text.GetText();
+    return Current()->text;
 }
 
+// The new text takes the place of the old one when it fits there, else a copy in the
+// document's memory.
 void xqBase::SetText(const xqString& text)
 {
-    root->current->text = text;
+    xqBase* node = Current();
+    const char* source = text.GetText();
+    if (source == nullptr) {
+        node->text = nullptr;
+        return;
+    }
+    const size_t length = static_cast<size_t>(text.GetLength());
+    if (node->text != nullptr && node->text != EmptyText() && length <= std::strlen(node->text)) {
+        std::memcpy(node->text, source, length);
+        node->text[length] = 0;
+        return;
+    }
+    node->text = root->document->texts.Copy(source, length);
 }
 
 void xqBase::TrimText()
 {
-    root->current->text.Trim();
+    TrimInPlace(Current()->text);
 }
 
 xqBase* xqBase::GetCurrent()
 {
-    return root->current;
+    return Current();
 }
 
 xqBase* xqBase::GetParent()
 {
-    return root->current->parent;
+    return Current()->parent;
 }
 
 int xqBase::GetChildCount()
 {
-    return static_cast<int>(root->current->children.size());
+    return Current()->childCount;
 }
 
 int xqBase::GetDepthStep()
 {
-    return root->depthStep;
+    return root->document->depthStep;
 }
 
 void xqBase::ClearDepthStep()
 {
-    root->depthStep = 0;
+    root->document->depthStep = 0;
 }
 
 bool xqBase::WentDown()
 {
-    return root->depthStep > 0;
+    return root->document->depthStep > 0;
 }
 
 bool xqBase::WentUp()
 {
-    return root->depthStep < 0;
+    return root->document->depthStep < 0;
 }
 
 void xqBase::SetInts(int n, const int* values)
@@ -523,12 +638,12 @@ void xqBase::SetInts(int n, const int* values)
         joined.AppendInt(values[i]);
         joined.Append(" ");
     }
-    root->current->text = joined;
+    SetText(joined);
 }
 
 void xqBase::GetInts(int n, int* out)
 {
-    const char* t = root->current->text.GetText();
+    const char* t = Current()->text;
     if (t == nullptr)
         t = "";
     int pos = SkipBlanks(t, 0);

@@ -25,10 +25,17 @@
 // saved as "<>" ... "</>" and reads back nameless. Deep trees are walked, saved and deleted
 // without recursion. Texts are saved as stored, without escapes, so a text holding "<" or
 // "\" does not read back the same (the backslash is the reader's escape).
+//
+// Memory: the root owns the document's memory. The nodes below it come from one pool and
+// every name and text lies in blocks of the document (a loaded file's names and texts in
+// the file's own bytes, read once), so loading costs a few allocations in all and the whole
+// document is freed at once. A name or text pointer handed out stays valid until the root
+// is deleted or loads again, even when its node is deleted; edits (SetText, trims) may
+// change the characters it points at.
 #pragma once
 
 #include <cstdio>
-#include <list>
+#include <memory>
 
 #include "foundation/xqString.h"
 
@@ -116,27 +123,33 @@ public:
     void GetInts(int n, int* out);
 
 private:
-    using ChildList = std::list<xqBase*>;
+    // The root's own state: the cursor, the save in progress and the document's memory.
+    struct Document;
 
-    xqBase(xqBase* parent, const char* name, const char* text);
-    xqBase* Append(xqBase* child);
+    xqBase(xqBase* parent, char* name, char* text);
+    // A new last child of parent; name and text already lie in the document's memory.
+    xqBase* NewChild(xqBase* parent, char* name, char* text);
     void DeleteSubtree();
     bool IsInSubtreeOf(const xqBase* ancestor) const;
-    void Parse(const char* data, int length);
+    void Parse(char* data, int length);
     void WriteOpeningTag();
     void WriteClosingTag();
     void TrimTextEnd();
+    xqBase*& Current();
 
-    std::FILE* file;        // in the root: the document's file while saving
-    int writeMode;          // in the root: 1 while saving (cursor steps then write tags)
-    int depthStep;          // in the root: depth moved by the last cursor step
-    ChildList children;     // owned: each child is deleted with this node
-    ChildList::iterator childCursor;  // next child for Up; children.end() when none
+    // Children: a doubly linked list through the siblings, owned (each child is deleted
+    // with this node).
+    xqBase* firstChild;
+    xqBase* lastChild;
+    xqBase* prevSibling;
+    xqBase* nextSibling;
+    xqBase* childCursor;    // next child for Up; null when past the last (or none)
+    int childCount;
     xqBase* parent;         // null for the root
     xqBase* root;           // the document's root (the root points to itself)
-    xqBase* current;        // in the root: the cursor
-    xqString text;
-    xqString name;
+    char* text;             // null: without text; in the document's memory
+    char* name;             // null: without name; in the document's memory
+    std::unique_ptr<Document> document;  // in the root only
 
     // Indentation while saving: Save resets it, Next's descents add 1, Up's climbs take 1.
     static int depthCounter;

@@ -42,6 +42,26 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndReused)
     pool.Give(nullptr, 24);
 }
 
+// A pool that starts with a chunk of one block grows chunk by chunk without handing a block
+// out twice.
+TEST(BlockPool, ASmallFirstChunkGrows)
+{
+    BlockPool pool(16, BlockPool::kAlwaysPool, 1);
+    std::vector<char*> blocks;
+    for (int i = 0; i < 5000; i++) {
+        char* block = static_cast<char*>(pool.Take(16));
+        std::memset(block, i & 0xFF, 16);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i < blocks.size(); i++)
+        ASSERT_EQ(static_cast<unsigned char>(blocks[i][15]), i & 0xFF) << i;
+    std::vector<char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    BlockPool none(16, BlockPool::kAlwaysPool, 0);  // taken as one block
+    EXPECT_NE(none.Take(16), nullptr);
+}
+
 TEST(BlockPool, ArrayBlocksOfEverySize)
 {
     for (size_t bytes : {size_t{8}, size_t{16}, size_t{24}, size_t{128}, size_t{129}, size_t{4096}}) {

@@ -322,6 +322,36 @@ TEST(xqBase, DeletingNeverLeavesACursorOnADeletedNode)
     EXPECT_EQ(Describe(doc), "0 r|~\n1 b|~\n");
 }
 
+TEST_F(Documents, ALoadedDocumentIsEditedSavedAndLoadedAgain)
+{
+    xqBase doc("root", "start");
+    ASSERT_EQ(doc.Load(Write("d", "<r> top <a>12345</a><b> x </b><c>q</c></r>").c_str()), 1);
+    // A text pointer handed out stays readable after its node is deleted.
+    ASSERT_EQ(doc.Find("c"), 1);
+    const char* deleted = doc.GetText();
+    doc.DeleteCurrent();
+    EXPECT_STREQ(deleted, "q");
+
+    ASSERT_EQ(doc.Find("a"), 1);
+    doc.SetText(xqString("abc"));  // shorter than the text read
+    EXPECT_STREQ(doc.GetText(), "abc");
+    doc.SetText(xqString("a much longer text"));
+    EXPECT_STREQ(doc.GetText(), "a much longer text");
+    doc.AddChild("a1", " 1 ");
+    doc.TrimAll();
+    doc.GoRoot();
+    doc.AddChild("d", nullptr);
+    doc.Save(Path("edited").c_str());
+    EXPECT_EQ(Read(Path("edited")), "<r> top \n\t<a> a much longer text\n\t\t<a1> 1\n\t\t</a1>\n\t</a>\n"
+                                    "\t<b> x\n\t</b>\n\t<d>\n\t</d>\n</r>\n");
+
+    // Loading again replaces the tree; a file without tags keeps the root's name and text.
+    ASSERT_EQ(doc.Load(Write("e", "<s>t<u>v</u></s>").c_str()), 1);
+    EXPECT_EQ(Describe(doc), "0 s|t\n1 u|v\n");
+    ASSERT_EQ(doc.Load(Write("f", "no tags").c_str()), 1);
+    EXPECT_EQ(Describe(doc), "0 s|t\n");
+}
+
 // A quit asked for while a document is parsed ends the process with 0 at the next node.
 TEST_F(Documents, APendingQuitEndsTheParse)
 {
