@@ -169,10 +169,14 @@ Image* Animacja::GetImage() {
     screenImage.srx = screenImage.sry = screenImage.srw = screenImage.srh = 0;
     return &screenImage;
   }
-  GraphAPI::CopyImage(frame->GetImage(), &screenImage);
-  screenImage.x = WrapAdd(screenImage.x, area.x);
-  screenImage.y = WrapAdd(screenImage.y, area.y);
+  PlaceFramePicture(frame, &screenImage);
   return &screenImage;
+}
+
+void Animacja::PlaceFramePicture(Obraz* frame, Image* placed) {
+  GraphAPI::CopyImage(frame->GetImage(), placed);
+  placed->x = WrapAdd(placed->x, area.x);
+  placed->y = WrapAdd(placed->y, area.y);
 }
 
 int Animacja::GetLodX() {
@@ -750,9 +754,9 @@ void DrawWithOpacity(const Image* part, int opacity) {
 }  // namespace
 
 void Animacja::ShownPicture(Obraz* frame, Image* shown) {
-  GraphAPI::CopyImage(frame->GetImage(), shown);
-  shown->x = WrapAdd(WrapAdd(shown->x, area.x), frame->GetLodX());
-  shown->y = WrapAdd(WrapAdd(shown->y, area.y), frame->GetLodY());
+  PlaceFramePicture(frame, shown);
+  shown->x = WrapAdd(shown->x, frame->GetLodX());
+  shown->y = WrapAdd(shown->y, frame->GetLodY());
 }
 
 // Each fade filter, linked to the animation, shows the current frame's picture at its drawn

@@ -254,6 +254,9 @@ class Animacja : public Obraz {
   void DrawCrossFade();
   void DrawBothFrames();
   void DrawThroughFilter(xqFilter* fade, int opacity);
-  // The frame's picture where the animation draws it with that frame current.
+  // The frame's picture moved by the animation's position (GetImage with that frame current).
+  void PlaceFramePicture(Obraz* frame, Image* placed);
+  // The frame's picture where the animation draws it with that frame current (GetScreenImage
+  // with that frame current and no filter linked).
   void ShownPicture(Obraz* frame, Image* shown);
 };

@@ -1,6 +1,6 @@
 // What the graphics layer tells of the pixels it writes: the rectangle a blit onto the screen may
-// touch and the part it lands opaque, dry runs that write nothing, the scene's clip that blits
-// keep to, and the count of every other write.
+// touch and the part it lands opaque, dry runs that write nothing, drawings that last one frame,
+// the scene's clip that blits keep to, and the count of every other write.
 #include "engine/ScreenLog.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,22 @@ TEST_F(ScreenLogTest, ADryRunNotesEveryWriteOntoTheScreenAndMakesNone) {
   EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(log.area, (ScreenRect{5, 5, 15, 13}));
   EXPECT_TRUE(log.unbounded);  // a fill, a pixel, a composition: no rectangle bounds them
+  EXPECT_FALSE(ScreenLog::DryRun());
+  ScreenLog::Current = &log;
+  EXPECT_TRUE(ScreenLog::DryRun());
+  ScreenLog::Current = nullptr;
+}
+
+TEST_F(ScreenLogTest, ADrawingThatLastsOneFrameIsNotedUntilTheLogIsCleared) {
+  ScreenLog::NoteFleeting();  // no drawable being drawn: nothing to note
+  ScreenLog log;
+  ScreenLog::Current = &log;
+  EXPECT_FALSE(log.fleeting);
+  ScreenLog::NoteFleeting();
+  EXPECT_TRUE(log.fleeting);
+  ScreenLog::Current = nullptr;
+  log.Clear();
+  EXPECT_FALSE(log.fleeting);
 }
 
 TEST_F(ScreenLogTest, WritesOutsideALogAreCounted) {
