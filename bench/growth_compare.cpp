@@ -7,8 +7,9 @@
 // differences leans upward. The memory of animation copies and sound-bank entries is the
 // growth of the peak resident size from N to 10N, per element added.
 //
-// Usage: growth_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
-// only the works whose description holds that text)
+// Usage: growth_compare <path of ruv> [rounds [filter [scale]]]   (7 rounds by default; with a
+// filter, only the works whose description holds that text, "" for all; with a scale, every N
+// that many times larger)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,7 +217,7 @@ struct Work {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <path of ruv> [rounds [filter]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <path of ruv> [rounds [filter [scale]]]\n", argv[0]);
     return 2;
   }
   char resolved[4096];
@@ -227,8 +228,9 @@ int main(int argc, char** argv) {
   const std::string ruv = resolved;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const std::string filter = argc > 3 ? argv[3] : "";
+  const int scale = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
 
-  const std::vector<Work> works = {
+  std::vector<Work> works = {
       {"pictures made and deleted", 20000, [](int n, const std::string&) { return Pictures(n); }, nullptr, 0},
       {"copies of the demo's character", 10000, [](int n, const std::string&) { return AnimationCopies(n); },
        "copy", 4},
@@ -240,6 +242,8 @@ int main(int argc, char** argv) {
       {"menu items added at the front", 5000,
        [](int n, const std::string& folder) { return MenuItems(n, folder, "addfront"); }, nullptr, 0},
   };
+
+  for (Work& work : works) work.n *= scale;
 
   const std::string emptyFolder = GameFolder("empty", "");
   std::printf("work growing tenfold, through ruv: %d rounds, medians, CPU time minus the empty program's\n", rounds);

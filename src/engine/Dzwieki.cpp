@@ -54,6 +54,7 @@ Dzwieki::Dzwieki()
       preload(1),
       freeAfterPlay(0),
       loopCount(0),
+      enteredChannels(false),
       prevAlive(nullptr),
       nextAlive(firstAlive) {
   sender = this;
@@ -63,7 +64,7 @@ Dzwieki::Dzwieki()
 
 Dzwieki::~Dzwieki() {
   FreeChunk();
-  {
+  if (enteredChannels) {
     // A sound never outlives its table entry, whatever state it died in.
     AudioLock lock;
     for (Dzwieki*& entry : Channels)
@@ -148,7 +149,10 @@ void Dzwieki::Play(int loops) {
     AudioLock lock;
     const int started = Mix_PlayChannelTimed(-1, chunk, loops, -1);
     if (started < 0) return;
-    if (started < ChannelTableSize) Channels[started] = this;
+    if (started < ChannelTableSize) {
+      Channels[started] = this;
+      enteredChannels = true;
+    }
     channel = started;
     playing = 1;
     loopCount = loops;

@@ -112,6 +112,9 @@ protected:
   int loopCount;               // loops of the last play; Stop sets 1
 
 private:
+  // Set (main thread, under the audio lock) once a play entered the sound in the channel
+  // table; a sound never entered has no entry to clear when it dies.
+  bool enteredChannels;
   // Every sound alive, for the release at exit (main thread only).
   Dzwieki* prevAlive;
   Dzwieki* nextAlive;

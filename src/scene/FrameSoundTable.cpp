@@ -104,7 +104,7 @@ void SoundCue::StopIfFlagged() {
 
 // ---- the table ----
 
-FrameSoundTable::FrameSoundTable() : lastCue(nullptr) {}
+FrameSoundTable::FrameSoundTable() : bankCount(0), soundCount(0), lastCue(nullptr) {}
 
 FrameSoundTable::~FrameSoundTable() { Clear(); }
 
@@ -120,18 +120,23 @@ void FrameSoundTable::Init(Animacja* animation) {
 
 int FrameSoundTable::Load(const char* path) {
   SoundBankDocument document;
-  xqBase tree;
-  if (!tree.Load(path)) return 0;
-  if (!ReadSoundBankDocument(tree, document)) {
-    std::printf("\n no wavs to load ");
-    return 0;
+  {
+    // The tree is gone before the sounds are made.
+    xqBase tree;
+    if (!tree.Load(path)) return 0;
+    if (!ReadSoundBankDocument(tree, document)) {
+      std::printf("\n no wavs to load ");
+      return 0;
+    }
   }
+  Clear();
   // Each sound file is read once: the entries naming it again share what was loaded.
   std::unordered_map<std::string, const Dzwieki*> loaded;
-  sounds.reserve(document.sounds.size());
-  for (const std::string& soundPath : document.sounds) {
-    sounds.push_back(std::make_unique<Dzwieki>());
-    Dzwieki* sound = sounds.back().get();
+  sounds.reset(new Dzwieki[document.sounds.size()]);
+  soundCount = static_cast<int>(document.sounds.size());
+  for (int i = 0; i < soundCount; i++) {
+    const std::string& soundPath = document.sounds[static_cast<size_t>(i)];
+    Dzwieki* sound = &sounds[static_cast<size_t>(i)];
     auto first = loaded.find(soundPath);
     if (first != loaded.end()) {
       sound->LoadSharedWith(*first->second);
@@ -141,19 +146,21 @@ int FrameSoundTable::Load(const char* path) {
     }
     if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sound);
   }
-  for (const SoundBankDocument::Bank& entry : document.banks) {
-    banks.push_back(std::make_unique<xqSndBank>());
-    for (int member : entry.members) banks.back()->AddSound(sounds[static_cast<size_t>(member)].get());
-    banks.back()->SetFlags(entry.flags.c_str());
+  banks.reset(new xqSndBank[document.banks.size()]);
+  bankCount = static_cast<int>(document.banks.size());
+  for (int i = 0; i < bankCount; i++) {
+    const SoundBankDocument::Bank& entry = document.banks[static_cast<size_t>(i)];
+    xqSndBank& bank = banks[static_cast<size_t>(i)];
+    for (int member : entry.members) bank.AddSound(&sounds[static_cast<size_t>(member)]);
+    bank.SetFlags(entry.flags.c_str());
   }
   for (const SoundBankDocument::Cue& entry : document.cues) {
     if (entry.action >= GetActionCount() || entry.frame >= GetFrameCount(entry.action)) continue;
-    std::unique_ptr<SoundCue> cue = std::make_unique<SoundCue>();
-    cue->sound = entry.isBank ? static_cast<Dzwieki*>(banks[static_cast<size_t>(entry.index)].get())
-                              : sounds[static_cast<size_t>(entry.index)].get();
-    cue->stop = entry.stop;
-    cue->restart = entry.restart;
-    cues[static_cast<size_t>(entry.action)][static_cast<size_t>(entry.frame)] = std::move(cue);
+    SoundCue& cue = cues[static_cast<size_t>(entry.action)][static_cast<size_t>(entry.frame)];
+    cue.sound = entry.isBank ? static_cast<Dzwieki*>(&banks[static_cast<size_t>(entry.index)])
+                             : &sounds[static_cast<size_t>(entry.index)];
+    cue.stop = entry.stop;
+    cue.restart = entry.restart;
   }
   return 1;
 }
@@ -165,25 +172,26 @@ int FrameSoundTable::GetFrameCount(int action) const {
 
 const SoundCue* FrameSoundTable::GetCue(int action, int frame) const {
   if (frame < 0 || frame >= GetFrameCount(action)) return nullptr;
-  return cues[static_cast<size_t>(action)][static_cast<size_t>(frame)].get();
+  const SoundCue& cue = cues[static_cast<size_t>(action)][static_cast<size_t>(frame)];
+  return cue.sound != nullptr ? &cue : nullptr;
 }
 
 Dzwieki* FrameSoundTable::GetSound(int index) const {
   if (index < 0 || index >= GetSoundCount()) return nullptr;
-  return sounds[static_cast<size_t>(index)].get();
+  return &sounds[static_cast<size_t>(index)];
 }
 
 xqSndBank* FrameSoundTable::GetBank(int index) const {
   if (index < 0 || index >= GetBankCount()) return nullptr;
-  return banks[static_cast<size_t>(index)].get();
+  return &banks[static_cast<size_t>(index)];
 }
 
 void FrameSoundTable::PlayCue(int action, int frame) {
   if (frame < 0 || frame >= GetFrameCount(action)) return;
-  SoundCue* cue = cues[static_cast<size_t>(action)][static_cast<size_t>(frame)].get();
-  if (cue == nullptr) return;
-  lastCue = cue;
-  cue->Play();
+  SoundCue& cue = cues[static_cast<size_t>(action)][static_cast<size_t>(frame)];
+  if (cue.sound == nullptr) return;
+  lastCue = &cue;
+  cue.Play();
 }
 
 void FrameSoundTable::StopLastCue() {
@@ -193,10 +201,12 @@ void FrameSoundTable::StopLastCue() {
 void FrameSoundTable::Clear() {
   lastCue = nullptr;
   // The banks only point at the sounds; they go first.
-  banks.clear();
-  for (std::unique_ptr<Dzwieki>& sound : sounds)
-    if (SceneManager::Current != nullptr) SceneManager::Current->RemoveSound(sound.get());
-  sounds.clear();
-  for (std::vector<std::unique_ptr<SoundCue>>& frames : cues)
-    for (std::unique_ptr<SoundCue>& cue : frames) cue.reset();
+  banks.reset();
+  bankCount = 0;
+  if (SceneManager::Current != nullptr)
+    for (int i = 0; i < soundCount; i++) SceneManager::Current->RemoveSound(&sounds[static_cast<size_t>(i)]);
+  sounds.reset();
+  soundCount = 0;
+  for (std::vector<SoundCue>& frames : cues)
+    for (SoundCue& cue : frames) cue = SoundCue();
 }

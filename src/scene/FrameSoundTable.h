@@ -75,7 +75,8 @@ class FrameSoundTable {
   void Init(Animacja* animation);
   // 1 on success; 0 when the document cannot be read, or has no "wav" section (" no wavs to
   // load " is printed; nothing is created). The sounds are registered with the scene list.
-  // Each sound file is read once; the sounds of entries naming the same file share it.
+  // Each sound file is read once; the sounds of entries naming the same file share it. What
+  // an earlier Load made is cleared first.
   int Load(const char* path);
   // When that frame has a cue: it becomes the last cue and plays. Nothing outside the table.
   void PlayCue(int action, int frame);
@@ -83,8 +84,8 @@ class FrameSoundTable {
   // Unregisters and deletes the sounds, deletes the cues and the banks.
   void Clear();
 
-  int GetSoundCount() const { return static_cast<int>(sounds.size()); }
-  int GetBankCount() const { return static_cast<int>(banks.size()); }
+  int GetSoundCount() const { return soundCount; }
+  int GetBankCount() const { return bankCount; }
   int GetActionCount() const { return static_cast<int>(cues.size()); }
   int GetFrameCount(int action) const;  // 0 outside the table
   Dzwieki* GetSound(int index) const;   // null outside
@@ -93,9 +94,12 @@ class FrameSoundTable {
   const SoundCue* GetLastCue() const { return lastCue; }
 
  private:
-  std::vector<std::unique_ptr<xqSndBank>> banks;
-  std::vector<std::unique_ptr<Dzwieki>> sounds;  // also registered with the scene list
-  // Per action one slot per frame (null = no cue).
-  std::vector<std::vector<std::unique_ptr<SoundCue>>> cues;
-  SoundCue* lastCue;
+  // The sounds and the banks of a document each lie in one array, made and freed at once.
+  std::unique_ptr<xqSndBank[]> banks;
+  std::unique_ptr<Dzwieki[]> sounds;  // also registered with the scene list
+  int bankCount;
+  int soundCount;
+  // Per action one slot per frame; a slot without a sound holds no cue.
+  std::vector<std::vector<SoundCue>> cues;
+  SoundCue* lastCue;  // one of the slots, or null
 };
