@@ -62,6 +62,59 @@ int FindWithin(const char* text, int limit, const char* pattern, int from)
     return i;
 }
 
+// FindWithin over a buffer of known length, for a search that moves forward through it (comment
+// removal): candidates are found with memchr, and the places of the next byte 0 and the next
+// 0xFF are remembered until the search passes them, so every byte is looked at a bounded
+// number of times however many marks and stop bytes the buffer holds.
+class ForwardMarkSearch {
+public:
+    ForwardMarkSearch(const char* text, int length) : text_(text), length_(length) {}
+
+    // FindWithin (text, length, mark, from), for a mark of at least one character and a from
+    // never below that of the previous call.
+    int Find(const char* mark, int from)
+    {
+        const int stop = NextStop(from);
+        int i = from;
+        while (i < stop) {
+            const void* hit = std::memchr(text_ + i, mark[0], static_cast<size_t>(stop - i));
+            if (hit == nullptr)
+                break;
+            const int at = static_cast<int>(static_cast<const char*>(hit) - text_);
+            int j = 1;
+            while (mark[j] != 0 && at + j < length_ && text_[at + j] == mark[j])
+                j++;
+            if (mark[j] == 0)
+                return at;
+            i = at + 1;
+        }
+        return stop;
+    }
+
+private:
+    // The first stop byte at or after from, else the length.
+    int NextStop(int from)
+    {
+        if (nextZero_ < from)
+            nextZero_ = Next(0, from);
+        if (nextFF_ < from)
+            nextFF_ = Next(static_cast<char>(0xFF), from);
+        return nextZero_ < nextFF_ ? nextZero_ : nextFF_;
+    }
+    int Next(char c, int from) const
+    {
+        if (from >= length_)
+            return length_;
+        const void* hit = std::memchr(text_ + from, c, static_cast<size_t>(length_ - from));
+        return hit != nullptr ? static_cast<int>(static_cast<const char*>(hit) - text_) : length_;
+    }
+
+    const char* text_;
+    int length_;
+    int nextZero_ = -1;
+    int nextFF_ = -1;
+};
+
 } // namespace
 
 bool SameText(const char* a, const char* b)
@@ -427,13 +480,14 @@ void StripComments(char*& buffer, int& length)
     // In place: what is kept moves towards the start, never past what is still to be read.
     int outLength = 0;
     int pos = 0;
+    ForwardMarkSearch search(buffer, length);
     while (pos < length) {
-        int open = FindWithin(buffer, length, openMark, pos);
+        int open = search.Find(openMark, pos);
         std::memmove(buffer + outLength, buffer + pos, static_cast<size_t>(open - pos));
         outLength += open - pos;
         // A stop byte ends the comment search where it stands; it and the byte after it
         // are dropped.
-        int close = FindWithin(buffer, length, closeMark, open);
+        int close = search.Find(closeMark, open);
         pos = close + 2;
     }
     buffer[outLength] = 0;

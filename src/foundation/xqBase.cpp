@@ -12,6 +12,7 @@
 int xqBase::depthCounter = 0;
 
 struct xqBase::Document {
+    xqBase* root = nullptr;
     xqBase* current = nullptr;  // the cursor
     std::FILE* file = nullptr;  // while saving
     int writeMode = 0;          // 1 while saving (cursor steps then write tags)
@@ -61,29 +62,36 @@ void TrimInPlace(char*& text)
 } // namespace
 
 xqBase::xqBase(const char* name, const char* text)
-    : firstChild(nullptr), lastChild(nullptr), prevSibling(nullptr), nextSibling(nullptr),
-      childCursor(nullptr), childCount(0), parent(nullptr), root(this), text(nullptr), name(nullptr),
-      document(new Document)
+    : firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), childCursor(nullptr), parent(nullptr),
+      document(new Document), text(nullptr), name(nullptr), childCount(0)
 {
+    document->root = this;
     document->current = this;
     this->name = document->texts.Copy(name);
     this->text = document->texts.Copy(text);
 }
 
 xqBase::xqBase(xqBase* parent, char* name, char* text)
-    : firstChild(nullptr), lastChild(nullptr), prevSibling(nullptr), nextSibling(nullptr),
-      childCursor(nullptr), childCount(0), parent(parent), root(parent->root), text(text), name(name)
+    : firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), childCursor(nullptr), parent(parent),
+      document(parent->document), text(text), name(name), childCount(0)
 {
 }
 
 xqBase::~xqBase()
 {
     DeleteSubtree();
+    if (parent == nullptr)
+        delete document;
 }
 
 xqBase*& xqBase::Current()
 {
-    return root->document->current;
+    return document->current;
+}
+
+xqBase* xqBase::GetRoot()
+{
+    return document->root;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -91,21 +99,25 @@ xqBase*& xqBase::Current()
 
 xqBase* xqBase::NewChild(xqBase* parent, char* name, char* text)
 {
-    void* block = root->document->nodes.Take(sizeof(xqBase));
+    void* block = document->nodes.Take(sizeof(xqBase));
     xqBase* child = new (block) xqBase(parent, name, text);
-    child->prevSibling = parent->lastChild;
-    if (parent->lastChild != nullptr)
-        parent->lastChild->nextSibling = child;
-    else
+    xqBase* first = parent->firstChild;
+    if (first == nullptr) {
         parent->firstChild = child;
-    parent->lastChild = child;
+        child->prevSibling = child;
+    } else {
+        xqBase* last = first->prevSibling;
+        last->nextSibling = child;
+        child->prevSibling = last;
+        first->prevSibling = child;
+    }
     parent->childCount++;
     return child;
 }
 
 xqBase* xqBase::AddChild(const char* name, const char* text)
 {
-    TextBlocks& texts = root->document->texts;
+    TextBlocks& texts = document->texts;
     return NewChild(Current(), texts.Copy(name), texts.Copy(text));
 }
 
@@ -139,17 +151,16 @@ void xqBase::DeleteSubtree()
 {
     xqBase* pending = firstChild;
     firstChild = nullptr;
-    lastChild = nullptr;
     childCursor = nullptr;
     childCount = 0;
     if (pending == nullptr)
         return;
-    BlockPool& nodes = root->document->nodes;
+    BlockPool& nodes = document->nodes;
     while (pending != nullptr) {
         xqBase* node = pending;
         pending = node->nextSibling;
         if (node->firstChild != nullptr) {
-            node->lastChild->nextSibling = pending;
+            node->LastChild()->nextSibling = pending;
             pending = node->firstChild;
             node->firstChild = nullptr;
         }
@@ -168,23 +179,27 @@ void xqBase::DeleteChildren()
 void xqBase::DeleteCurrent()
 {
     xqBase* node = Current();
-    if (node == root)
+    if (node == GetRoot())
         return;
     xqBase* up = node->parent;
     if (up->childCursor == node)
         up->childCursor = node->nextSibling;
-    if (node->prevSibling != nullptr)
-        node->prevSibling->nextSibling = node->nextSibling;
-    else
+    xqBase* first = up->firstChild;
+    if (node == first) {
         up->firstChild = node->nextSibling;
-    if (node->nextSibling != nullptr)
-        node->nextSibling->prevSibling = node->prevSibling;
-    else
-        up->lastChild = node->prevSibling;
+        if (node->nextSibling != nullptr)
+            node->nextSibling->prevSibling = node->prevSibling;
+    } else {
+        node->prevSibling->nextSibling = node->nextSibling;
+        if (node->nextSibling != nullptr)
+            node->nextSibling->prevSibling = node->prevSibling;
+        else
+            first->prevSibling = node->prevSibling;
+    }
     up->childCount--;
-    Current() = root;
+    Current() = GetRoot();
     node->~xqBase();
-    root->document->nodes.Give(node, sizeof(xqBase));
+    document->nodes.Give(node, sizeof(xqBase));
 }
 
 void xqBase::FindAndDelete(const char* name)
@@ -201,8 +216,8 @@ int xqBase::Load(const char* path)
     if (path == nullptr || !FileExists(path))
         return 0;
     DeleteChildren();
-    Document& d = *root->document;
-    if (this == root) {
+    Document& d = *document;
+    if (this == GetRoot()) {
         // Nothing of the old document is left but the root's own name and text: its texts
         // start afresh.
         const bool named = name != nullptr, texted = text != nullptr;
@@ -213,13 +228,13 @@ int xqBase::Load(const char* path)
     }
     int length = 0;
     char* data = ReadWholeFile(path, &length);
-    d.current = root;
+    d.current = GetRoot();
     if (data != nullptr) {
         StripComments(data, length);
         d.texts.Adopt(data);
         Parse(data, length);
     }
-    root->ResetCursor();
+    GetRoot()->ResetCursor();
     return 1;
 }
 
@@ -235,44 +250,60 @@ void xqBase::Parse(char* data, int length)
     enum State { Start, TagName, Text, Escape, AfterOpen, Closing };
     State state = Start;
     xqBase*& current = Current();
+    // The data ends at its first byte 0 (comment removal leaves none before the end).
+    const char* const end = data + strnlen(data, static_cast<size_t>(length));
+    const char* in = data;
     char* out = data;
     char* tagName = data;
     char* textArea = data;
-    for (int i = 0; i < length && data[i] != 0; i++) {
-        const char c = data[i];
+    while (in < end) {
         switch (state) {
         case Start:
-            if (c == '<') {
+        case Closing:
+            // Up to the next "<": nothing before it is kept.
+            in = static_cast<const char*>(std::memchr(in, '<', static_cast<size_t>(end - in)));
+            if (in == nullptr)
+                return;
+            in++;
+            if (state == Start) {
                 tagName = out;
                 state = TagName;
+            } else {
+                state = AfterOpen;
             }
             break;
         case TagName:
-            if (c == '>') {
-                *out++ = 0;
-                textArea = out;
-                state = Text;
-            } else {
-                *out++ = c;
+            while (*in != '>') {
+                *out++ = *in++;
+                if (in == end)
+                    return;
             }
+            in++;
+            *out++ = 0;
+            textArea = out;
+            state = Text;
             break;
         case Text:
-            if (c == '\\') {
+            while (*in != '<' && *in != '\\') {
+                *out++ = *in++;
+                if (in == end)
+                    return;
+            }
+            if (*in++ == '\\') {
                 state = Escape;
-            } else if (c == '<') {
+            } else {
                 *out++ = 0;
                 current->name = tagName;
                 current->text = textArea;
                 state = AfterOpen;
-            } else {
-                *out++ = c;
             }
             break;
         case Escape:
-            *out++ = c;
+            *out++ = *in++;
             state = Text;
             break;
-        case AfterOpen:
+        case AfterOpen: {
+            const char c = *in++;
             if (c == '/') {
                 if (current->parent == nullptr)
                     return;
@@ -283,20 +314,16 @@ void xqBase::Parse(char* data, int length)
             EndIfQuitPending();
             current = NewChild(current, EmptyText(), EmptyText());
             tagName = out;
+            *out++ = c == '>' ? 0 : c;
+            // "<>": a nameless node; its tag ends at once.
             if (c == '>') {
-                // "<>": a nameless node; its tag ends at once.
-                *out++ = 0;
                 textArea = out;
                 state = Text;
             } else {
-                *out++ = c;
                 state = TagName;
             }
             break;
-        case Closing:
-            if (c == '<')
-                state = AfterOpen;
-            break;
+        }
         }
     }
 }
@@ -311,14 +338,14 @@ bool xqBase::Save(const char* path)
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr)
         return false;
-    Document& d = *root->document;
+    Document& d = *document;
     d.file = out;
     depthCounter = 0;
-    d.current = root;
+    d.current = GetRoot();
     d.writeMode = 1;
     do {
         Next();
-    } while (d.current != root);
+    } while (d.current != GetRoot());
     d.writeMode = 0;
     d.file = nullptr;
     const bool written = std::ferror(out) == 0;
@@ -345,7 +372,7 @@ void xqBase::TrimTextEnd()
 
 void xqBase::WriteOpeningTag()
 {
-    std::FILE* out = root->document->file;
+    std::FILE* out = document->file;
     TrimTextEnd();
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
@@ -370,7 +397,7 @@ void xqBase::WriteOpeningTag()
 
 void xqBase::WriteClosingTag()
 {
-    std::FILE* out = root->document->file;
+    std::FILE* out = document->file;
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
     std::fputs("</", out);
@@ -384,7 +411,7 @@ void xqBase::WriteClosingTag()
 
 void xqBase::Next()
 {
-    Document& d = *root->document;
+    Document& d = *document;
     d.depthStep = 0;
     xqBase* node = d.current;
     if (d.writeMode)
@@ -403,7 +430,7 @@ void xqBase::Next()
 // the stack. Each parent that has been passed gets its child cursor reset.
 void xqBase::Up()
 {
-    xqBase* r = root;
+    xqBase* r = GetRoot();
     Document& d = *r->document;
     xqBase* node = d.current;
     for (;;) {
@@ -432,12 +459,12 @@ void xqBase::Up()
 int xqBase::Find(const char* name)
 {
     xqBase*& current = Current();
-    current = root;
+    current = GetRoot();
     do {
         if (EqualTexts(current->name, name))
             return 1;
         Next();
-    } while (current != root);
+    } while (current != GetRoot());
     return 0;
 }
 
@@ -453,7 +480,7 @@ int xqBase::FindTop(const char* name)
 {
     xqBase*& current = Current();
     Rewind();
-    while (current != root) {
+    while (current != GetRoot()) {
         if (EqualTexts(current->name, name))
             return 1;
         Up();
@@ -465,7 +492,7 @@ int xqBase::FindText(const char* text)
 {
     xqBase*& current = Current();
     Rewind();
-    while (current != root) {
+    while (current != GetRoot()) {
         if (EqualTexts(current->text, text))
             return 1;
         Next();
@@ -478,11 +505,11 @@ const char* xqBase::GetNth(const char* name, int n)
     xqBase*& current = Current();
     Rewind();
     if (n < 0) {
-        current = root;
+        current = GetRoot();
         return nullptr;
     }
     int seen = 0;
-    while (current != root) {
+    while (current != GetRoot()) {
         if (EqualTexts(current->name, name)) {
             if (seen == n)
                 return current->text;
@@ -497,7 +524,7 @@ void xqBase::TrimAll(const char* name)
 {
     xqBase*& current = Current();
     Rewind();
-    while (current != root) {
+    while (current != GetRoot()) {
         if (name == nullptr || EqualTexts(current->name, name))
             TrimInPlace(current->text);
         Next();
@@ -506,18 +533,18 @@ void xqBase::TrimAll(const char* name)
 
 void xqBase::Rewind()
 {
-    root->ResetCursor();
+    GetRoot()->ResetCursor();
     Current() = FirstNode();
 }
 
 xqBase* xqBase::FirstNode()
 {
-    return root->firstChild != nullptr ? root->firstChild : root;
+    return GetRoot()->firstChild != nullptr ? GetRoot()->firstChild : GetRoot();
 }
 
 void xqBase::GoRoot()
 {
-    Current() = root;
+    Current() = GetRoot();
 }
 
 void xqBase::GoUp(int n)
@@ -540,15 +567,15 @@ void xqBase::GoDownLast(int n)
 {
     xqBase*& current = Current();
     for (int i = 0; i < n; i++)
-        if (current->lastChild != nullptr)
-            current = current->lastChild;
+        if (current->firstChild != nullptr)
+            current = current->LastChild();
 }
 
 xqBase* xqBase::LastLeaf()
 {
-    xqBase* node = root;
-    while (node->lastChild != nullptr)
-        node = node->lastChild;
+    xqBase* node = GetRoot();
+    while (node->firstChild != nullptr)
+        node = node->LastChild();
     return node;
 }
 
@@ -586,7 +613,7 @@ void xqBase::SetText(const xqString& text)
         node->text[length] = 0;
         return;
     }
-    node->text = root->document->texts.Copy(source, length);
+    node->text = document->texts.Copy(source, length);
 }
 
 void xqBase::TrimText()
@@ -611,22 +638,22 @@ int xqBase::GetChildCount()
 
 int xqBase::GetDepthStep()
 {
-    return root->document->depthStep;
+    return document->depthStep;
 }
 
 void xqBase::ClearDepthStep()
 {
-    root->document->depthStep = 0;
+    document->depthStep = 0;
 }
 
 bool xqBase::WentDown()
 {
-    return root->document->depthStep > 0;
+    return document->depthStep > 0;
 }
 
 bool xqBase::WentUp()
 {
-    return root->document->depthStep < 0;
+    return document->depthStep < 0;
 }
 
 void xqBase::SetInts(int n, const int* values)

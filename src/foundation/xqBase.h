@@ -108,7 +108,7 @@ public:
     xqBase* GetCurrent();
     // Parent of the current node (null at the root).
     xqBase* GetParent();
-    xqBase* GetRoot() { return root; }
+    xqBase* GetRoot();
     // Number of children of the current node.
     int GetChildCount();
     // How far the last cursor step moved in depth: +1 entered a child, 0 next sibling,
@@ -136,20 +136,20 @@ private:
     void WriteClosingTag();
     void TrimTextEnd();
     xqBase*& Current();
+    xqBase* LastChild() const { return firstChild != nullptr ? firstChild->prevSibling : nullptr; }
 
-    // Children: a doubly linked list through the siblings, owned (each child is deleted
-    // with this node).
+    // Children: a list through the siblings, owned (each child is deleted with this node).
+    // Forwards it ends with null; backwards it is a ring: the first child's previous sibling
+    // is the last child.
     xqBase* firstChild;
-    xqBase* lastChild;
-    xqBase* prevSibling;
     xqBase* nextSibling;
+    xqBase* prevSibling;
     xqBase* childCursor;    // next child for Up; null when past the last (or none)
-    int childCount;
     xqBase* parent;         // null for the root
-    xqBase* root;           // the document's root (the root points to itself)
+    Document* document;     // shared by every node of the document; owned by the root
     char* text;             // null: without text; in the document's memory
     char* name;             // null: without name; in the document's memory
-    std::unique_ptr<Document> document;  // in the root only
+    int childCount;
 
     // Indentation while saving: Save resets it, Next's descents add 1, Up's climbs take 1.
     static int depthCounter;

@@ -15,18 +15,20 @@
 
 namespace {
 
-// Calls visit(depth, text) for every node inside the first node named section, in pre-order:
-// depth 1 for its children, 2 for theirs, and so on. false when no node has that name.
+// Calls visit(depth, text, children) for the first node named section (depth 0) and every node
+// inside it, in pre-order: depth 1 for its children, 2 for theirs, and so on; children is the
+// number of the node's own children (so that a reader can make room for them at once). false
+// when no node has that name.
 template <class Visit>
 bool WalkSection(xqBase& document, const char* section, Visit visit) {
   if (!document.Find(section)) return false;
   int depth = 0;
   for (;;) {
+    const char* text = document.GetText();
+    visit(depth, text != nullptr ? text : "", document.GetChildCount());
     document.Next();
     depth += document.GetDepthStep();
     if (depth <= 0 || document.GetCurrent() == document.GetRoot()) break;
-    const char* text = document.GetText();
-    visit(depth, text != nullptr ? text : "");
   }
   return true;
 }
@@ -46,15 +48,19 @@ bool ReadSoundBankDocument(xqBase& document, SoundBankDocument& out) {
   out = SoundBankDocument();
   // Sounds keep their numbers by position, so an entry without a readable path still takes
   // its number (as a sound that stays silent).
-  bool hasSounds = WalkSection(document, "wav", [&](int depth, const char* text) {
+  bool hasSounds = WalkSection(document, "wav", [&](int depth, const char* text, int children) {
+    if (depth == 0) out.sounds.reserve(static_cast<size_t>(children));
     if (depth == 1) out.sounds.push_back(WordAfterNumber(text));
   });
   if (!hasSounds) return false;
   const int soundCount = static_cast<int>(out.sounds.size());
-  WalkSection(document, "set", [&](int depth, const char* text) {
-    if (depth == 1) {
+  WalkSection(document, "set", [&](int depth, const char* text, int children) {
+    if (depth == 0) {
+      out.banks.reserve(static_cast<size_t>(children));
+    } else if (depth == 1) {
       out.banks.emplace_back();
       out.banks.back().flags = WordAfterNumber(text);
+      out.banks.back().members.reserve(static_cast<size_t>(children));
     } else if (depth == 2 && !out.banks.empty()) {
       int member = 0;
       if (ScanIntValue(text, 0, member) >= 0 && member >= 0 && member < soundCount)
@@ -62,7 +68,8 @@ bool ReadSoundBankDocument(xqBase& document, SoundBankDocument& out) {
     }
   });
   const int bankCount = static_cast<int>(out.banks.size());
-  WalkSection(document, "anima", [&](int depth, const char* text) {
+  WalkSection(document, "anima", [&](int depth, const char* text, int children) {
+    if (depth == 0) out.cues.reserve(static_cast<size_t>(children));
     if (depth != 1) return;
     SoundBankDocument::Cue cue;
     std::string flags, id;

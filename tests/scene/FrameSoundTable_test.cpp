@@ -121,6 +121,30 @@ TEST_F(SoundTableTest, EachSoundFileIsReadOnceAndSharedByTheEntriesNamingIt) {
   EXPECT_EQ(table->GetSound(0)->IsPlaying() + table->GetSound(2)->IsPlaying(), 2);
 }
 
+// A table loaded again holds the second document alone: the first one's sounds leave the scene
+// and its cues are gone, while a sound that played dies without leaving its channel behind.
+TEST_F(SoundTableTest, LoadingAgainReplacesWhatTheFirstLoadMade) {
+  FrameSoundTable table;
+  table.Init(&animation);
+  ASSERT_EQ(table.Load(Document("<b> 0 r <m> 1 </m></b>", "<c> 0 1 c 0s </c><c> 1 1 c 6 </c>").c_str()), 1);
+  table.GetSound(6)->Play(0);
+  const int channel = table.GetSound(6)->GetChannel();
+  ASSERT_EQ(Dzwieki::ChannelOwner(channel), table.GetSound(6));
+  std::string wav = "<s> 0 " + Path("long.wav") + " </s>";
+  ASSERT_EQ(table.Load(Write("two.db", "<doc><wav>" + wav + wav + "</wav><anima><c> 1 0 s 1 </c></anima></doc>").c_str()), 1);
+  EXPECT_EQ(Dzwieki::ChannelOwner(channel), nullptr);
+  EXPECT_EQ(table.GetSoundCount(), 2);
+  EXPECT_EQ(table.GetBankCount(), 0);
+  EXPECT_EQ(scene->GetSoundCount(), 2);
+  EXPECT_EQ(table.GetCue(0, 1), nullptr);
+  EXPECT_EQ(table.GetCue(1, 1), nullptr);
+  ASSERT_NE(table.GetCue(1, 0), nullptr);
+  EXPECT_EQ(table.GetCue(1, 0)->sound, table.GetSound(1));
+  EXPECT_EQ(table.GetCue(1, 0)->stop, 1);
+  table.Clear();
+  EXPECT_EQ(scene->GetSoundCount(), 0);
+}
+
 TEST_F(SoundTableTest, TheTableKnowsItsSizeSoCuesOutsideItAreIgnored) {
   animation.LoadSoundBank(Document("", "<c> 0 2 c 0 </c><c> 1 2 c 1 </c><c> 2 0 c 2 </c><c> 1 1 c 3 </c>"
                                        "<c> 1 1 c 4 </c>").c_str());
