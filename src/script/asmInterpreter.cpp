@@ -64,8 +64,7 @@ void asmInterpreter::Clear() {
   opcodes = nullptr;
   delete blockKeywords;
   blockKeywords = nullptr;
-  labelSlots_.clear();
-  labelPositions_.clear();
+  labels_.Clear();
   pendingJumps.clear();
   initQueue.clear();
   for (asmMethod* body : replacedBodies_) delete body;

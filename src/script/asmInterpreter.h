@@ -18,6 +18,7 @@
 #include "foundation/NameTrie.h"
 #include "foundation/TextArena.h"
 #include "foundation/xqString.h"
+#include "script/LabelTable.h"
 #include "script/ScriptError.h"
 #include "script/asmInstruction.h"
 
@@ -176,17 +177,8 @@ class asmInterpreter {
   TextArena texts_;
   // Copies a text among them (asmTexts follows where they lie); returns its place.
   uint32_t KeepText(const char* text, size_t length);
-  // Labels: one table for the whole source. A label has a number from its first mention
-  // (declaration or jump) and a position, -1 until declared; declaring it again moves it.
-  struct LabelSlot {
-    uint32_t name = 0;  // where the name lies in texts_; 0: a free slot
-    uint32_t length = 0;
-    uint32_t hash = 0;  // kept, so that the table grows without reading the names again
-    int label = -1;
-  };
-  std::vector<LabelSlot> labelSlots_;  // open hash table, a power of two of slots
-  std::vector<int> labelPositions_;    // by label number
-  int LabelNumber(const char* name, size_t length);
+  // Labels: one table for the whole source.
+  LabelTable labels_;
   // The caches of operands that named something, made when first needed (asmNameCaches
   // shows them); number 0 is the one that never holds. They live until Clear.
   std::vector<asmNameCache> nameCaches_;

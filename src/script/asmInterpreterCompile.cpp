@@ -279,47 +279,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
 void asmInterpreter::DeclareLabel(Token name) {
   if (compiledMethod == nullptr)
     CompileFatal("declared label " + std::string(name.text, name.length) + " not within method!");
-  labelPositions_[LabelNumber(name.text, name.length)] = compiledMethod->GetCount();
-}
-
-namespace {
-
-inline size_t HashLabel(const char* name, size_t length) {
-  size_t hash = 2166136261u;
-  for (size_t i = 0; i < length; i++) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-  return hash;
-}
-
-}  // namespace
-
-int asmInterpreter::LabelNumber(const char* name, size_t length) {
-  if (labelPositions_.size() * 2 >= labelSlots_.size()) {
-    // Kept at most half full: the table doubles, every label moving to its new slot.
-    std::vector<LabelSlot> old(labelSlots_.empty() ? 64 : labelSlots_.size() * 2);
-    old.swap(labelSlots_);
-    size_t mask = labelSlots_.size() - 1;
-    for (const LabelSlot& slot : old) {
-      if (slot.name == 0) continue;
-      size_t at = slot.hash & mask;
-      while (labelSlots_[at].name != 0) at = (at + 1) & mask;
-      labelSlots_[at] = slot;
-    }
-  }
-  size_t mask = labelSlots_.size() - 1;
-  const uint32_t hash = static_cast<uint32_t>(HashLabel(name, length));
-  size_t at = hash & mask;
-  for (; labelSlots_[at].name != 0; at = (at + 1) & mask) {
-    const LabelSlot& slot = labelSlots_[at];
-    if (slot.hash == hash && slot.length == length && std::memcmp(texts_.At(slot.name), name, length) == 0)
-      return slot.label;
-  }
-  LabelSlot& slot = labelSlots_[at];
-  slot.name = KeepText(name, length);
-  slot.length = static_cast<uint32_t>(length);
-  slot.hash = hash;
-  slot.label = static_cast<int>(labelPositions_.size());
-  labelPositions_.push_back(-1);
-  return slot.label;
+  labels_.Declare(labels_.Number(name.text, name.length), compiledMethod->GetCount());
 }
 
 namespace {
@@ -559,7 +519,7 @@ void asmInterpreter::CompileJump(int opcode) {
   jump.operand1.kind = OPERAND_LABEL;
   // The label's number, given now if need be: a later declaration sets its position.
   pendingJumps.push_back({compiledMethod, compiledMethod->GetCount(),
-                          LabelNumber(jump.operand1.Text(), std::strlen(jump.operand1.Text()))});
+                          labels_.Number(jump.operand1.Text(), std::strlen(jump.operand1.Text()))});
   compiledMethod->AddInstruction(jump);
   JoinWithPrevious(compiledMethod);
 }
@@ -654,10 +614,12 @@ void asmInterpreter::CompileMethod(int) {
 }
 
 void asmInterpreter::ResolveLabels() {
+  const std::vector<int> positions = labels_.Positions();
+  labels_.Clear();
   for (const PendingJump& pending : pendingJumps) {
     asmInstruction* code = pending.body->Code();
     asmOperand& target = code[pending.index].operand1;
-    int landing = labelPositions_[pending.label];
+    int landing = positions[static_cast<size_t>(pending.label)];
     if (landing < 0) CompileFatal(std::string("no such label ") + target.Text());
     // A position past this body's end (a label declared in a longer method) ends the body
     // as its closing "ret" does: the jump lands there.

@@ -164,6 +164,18 @@ TEST(ScriptCompiler, LabelsShareOneTableAndTakeTheLastPosition) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// The same with thousands of other labels between the mentions of "target": a long source's
+// labels are still one table.
+TEST(ScriptCompiler, LabelsOfALongSourceAreStillOneTable) {
+  std::string filler = "class filler\nmethod m\n";
+  for (int i = 0; i < 10000; i++) filler += "f" + std::to_string(i) + ":\n";
+  filler += "jmp f0\nend method\nend class\n";
+  ScriptResult r = RunScript("new int, n\nmov n, 1\njmp target\nmov n, 2\ntarget:\ncall n, print\n" + filler +
+                             "class c\nmethod m\nret\nret\nret\ntarget:\nend method\nend class\n");
+  EXPECT_EQ(r.out, "\nint n: 2\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(ScriptCompiler, LabelLineIgnoresItsInstructionAndLastLineNeedsLineEnd) {
   ScriptResult r = RunScript(
       "new int, n\n"
