@@ -245,8 +245,9 @@ const char* const kObjectsLua =
 // The work games do. Each pair prints the same lines, checked before measuring.
 
 // 1,000 objects of a script class, each stepped 3,000 times through a call by an indirect
-// name; the method reads and writes the object's own ints.
-const char* const kStepObjects = R"(class walker
+// name; the method reads and writes the object's own ints. The class, then the ways a game
+// might name and step its objects, each beside the same in Lua.
+const char* const kWalkerClass = R"(class walker
 method init
 new int, x
 new int, y
@@ -292,6 +293,418 @@ pop $a
 add $a, y
 end method
 end class
+)";
+const char* const kWalkerLua = R"(local Walker = {}
+Walker.__index = Walker
+function Walker.new() return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0}, Walker) end
+function Walker:step()
+  self.x = self.x + self.vx
+  if not (self.x < 1000) then
+    self.vx = 0 - self.vx
+    self.hits = self.hits + 1
+  end
+  if not (self.x > 0) then self.vx = 0 - self.vx end
+  self.y = self.y + self.vy
+  if not (self.y < 700) then
+    self.vy = 0 - self.vy
+    self.hits = self.hits + 1
+  end
+  if not (self.y > 0) then self.vy = 0 - self.vy end
+end
+function Walker:total() return self.hits + self.x + self.y end
+)";
+
+// The sum of every object's total, by names built as "o" and the number; printed.
+const char* const kTallyByBuiltNames = R"(
+method tally
+localint $1
+mov $1, 0
+tallyloop:
+add "o", $1
+pop name
+call [name], total
+pop $b
+add sum, $b
+pop sum
+add $1, 1
+pop $1
+cmp $1, 1000
+jl tallyloop
+end method
+
+cthis tally
+call sum, print
+)";
+const char* const kTallyLua = R"(local sum = 0
+for i = 0, 999 do sum = sum + objects["o" .. i]:total() end
+io.write("\nint sum: ", sum, "\n")
+)";
+
+// Names built into a string variable from a local counter.
+const std::string kStepObjects = std::string(kWalkerClass) + R"(
+new string, name
+new int, sum
+
+method make
+localint $1
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+
+method run
+localint $1
+localint $2
+mov $1, 0
+roundloop:
+mov $2, 0
+objloop:
+add "o", $2
+pop name
+call [name], step
+add $2, 1
+pop $2
+cmp $2, 1000
+jl objloop
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
+end method
+
+cthis make
+cthis run
+)" + kTallyByBuiltNames;
+const std::string kStepObjectsLua = std::string(kWalkerLua) + R"(local objects = {}
+for i = 0, 999 do objects["o" .. i] = Walker.new() end
+for r = 1, 3000 do
+  for i = 0, 999 do objects["o" .. i]:step() end
+end
+)" + kTallyLua;
+
+// The names kept in a vector of strings, fetched by position at every step.
+const std::string kStepByVector = std::string(kWalkerClass) + R"(
+new vector, names
+new string, name
+new int, sum
+
+method make
+localint $1
+push "string"
+call names, type
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+push name
+call names, add
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+
+method run
+localint $1
+localint $2
+mov $1, 0
+roundloop:
+mov $2, 0
+objloop:
+push $2
+call names, get
+pop name
+call [name], step
+add $2, 1
+pop $2
+cmp $2, 1000
+jl objloop
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
+end method
+
+cthis make
+cthis run
+)" + kTallyByBuiltNames;
+const std::string kStepByVectorLua = std::string(kWalkerLua) + R"(local objects, names = {}, {}
+for i = 0, 999 do
+  local name = "o" .. i
+  objects[name] = Walker.new()
+  names[#names + 1] = name
+end
+for r = 1, 3000 do
+  for i = 0, 999 do objects[names[i + 1]]:step() end
+end
+)" + kTallyLua;
+
+// Everything in the global code, counted by named ints.
+const std::string kStepInGlobalCode = std::string(kWalkerClass) + R"(
+new int, i
+new int, round
+new string, name
+new int, sum
+mov i, 0
+makeloop:
+add "o", i
+pop name
+new walker, [name]
+add i, 1
+pop i
+cmp i, 1000
+jl makeloop
+mov round, 0
+roundloop:
+mov i, 0
+objloop:
+add "o", i
+pop name
+call [name], step
+add i, 1
+pop i
+cmp i, 1000
+jl objloop
+add round, 1
+pop round
+cmp round, 3000
+jl roundloop
+mov i, 0
+tallyloop:
+add "o", i
+pop name
+call [name], total
+pop $b
+add sum, $b
+pop sum
+add i, 1
+pop i
+cmp i, 1000
+jl tallyloop
+call sum, print
+)";
+const std::string kStepInGlobalCodeLua = kStepObjectsLua;
+
+// A step that takes the time step as an argument and gives back how often it bounced.
+const char* const kStepWithValues = R"(class walker
+method init
+new int, x
+new int, y
+new int, vx
+new int, vy
+mov vx, 3
+mov vy, 5
+end method
+method step
+localint $1
+localint $2
+pop $1
+mul vx, $1
+pop $2
+add x, $2
+pop x
+mul vy, $1
+pop $2
+add y, $2
+pop y
+mov $2, 0
+cmp x, 1000
+jl xlow
+sub 0, vx
+pop vx
+add $2, 1
+pop $2
+xlow:
+cmp x, 0
+ja xok
+sub 0, vx
+pop vx
+xok:
+cmp y, 700
+jl ylow
+sub 0, vy
+pop vy
+add $2, 1
+pop $2
+ylow:
+cmp y, 0
+ja yok
+sub 0, vy
+pop vy
+yok:
+push $2
+end method
+method total
+add x, y
+end method
+end class
+
+new string, name
+new int, sum
+new int, bounces
+new int, speed
+mov speed, 2
+
+method make
+localint $1
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+
+method run
+localint $1
+localint $2
+localint $3
+mov $1, 0
+roundloop:
+mov $2, 0
+objloop:
+add "o", $2
+pop name
+push speed
+call [name], step
+pop $3
+add bounces, $3
+pop bounces
+add $2, 1
+pop $2
+cmp $2, 1000
+jl objloop
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
+end method
+
+cthis make
+cthis run
+call bounces, print
+)";
+const std::string kStepWithValuesLua = std::string(R"(local Walker = {}
+Walker.__index = Walker
+function Walker.new() return setmetatable({x = 0, y = 0, vx = 3, vy = 5}, Walker) end
+function Walker:step(dt)
+  self.x = self.x + self.vx * dt
+  self.y = self.y + self.vy * dt
+  local bounced = 0
+  if not (self.x < 1000) then
+    self.vx = 0 - self.vx
+    bounced = bounced + 1
+  end
+  if not (self.x > 0) then self.vx = 0 - self.vx end
+  if not (self.y < 700) then
+    self.vy = 0 - self.vy
+    bounced = bounced + 1
+  end
+  if not (self.y > 0) then self.vy = 0 - self.vy end
+  return bounced
+end
+function Walker:total() return self.x + self.y end
+local objects = {}
+for i = 0, 999 do objects["o" .. i] = Walker.new() end
+local bounces, speed = 0, 2
+for r = 1, 3000 do
+  for i = 0, 999 do bounces = bounces + objects["o" .. i]:step(speed) end
+end
+io.write("\nint bounces: ", bounces, "\n")
+)");
+
+// Objects of ten ints, most of them read and written at every step.
+const std::string kStepTenInts = R"(class walker
+method init
+new int, x
+new int, y
+new int, vx
+new int, vy
+new int, hits
+new int, age
+new int, energy
+new int, dist
+new int, minx
+new int, maxx
+mov vx, 3
+mov vy, 5
+mov energy, 100
+mov minx, 1000
+end method
+method step
+add age, 1
+pop age
+add x, vx
+pop x
+add dist, vx
+pop dist
+cmp x, 1000
+jl xlow
+sub 0, vx
+pop vx
+add hits, 1
+pop hits
+xlow:
+cmp x, 0
+ja xok
+sub 0, vx
+pop vx
+xok:
+add y, vy
+pop y
+cmp y, 700
+jl ylow
+sub 0, vy
+pop vy
+add hits, 1
+pop hits
+ylow:
+cmp y, 0
+ja yok
+sub 0, vy
+pop vy
+yok:
+sub energy, 1
+pop energy
+cmp energy, 0
+ja energyok
+mov energy, 100
+energyok:
+cmp x, minx
+jae minok
+mov minx, x
+minok:
+cmp x, maxx
+jle maxok
+mov maxx, x
+maxok:
+end method
+method total
+add hits, x
+pop $a
+add $a, y
+pop $a
+add $a, age
+pop $a
+add $a, energy
+pop $a
+add $a, dist
+pop $a
+add $a, minx
+pop $a
+add $a, maxx
+end method
+end class
 
 new string, name
 new int, sum
@@ -329,6 +742,258 @@ cmp $1, 3000
 jl roundloop
 end method
 
+cthis make
+cthis run
+)" + std::string(kTallyByBuiltNames);
+const std::string kStepTenIntsLua = std::string(R"(local Walker = {}
+Walker.__index = Walker
+function Walker.new()
+  return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0, age = 0, energy = 100, dist = 0,
+                       minx = 1000, maxx = 0}, Walker)
+end
+function Walker:step()
+  self.age = self.age + 1
+  self.x = self.x + self.vx
+  self.dist = self.dist + self.vx
+  if not (self.x < 1000) then
+    self.vx = 0 - self.vx
+    self.hits = self.hits + 1
+  end
+  if not (self.x > 0) then self.vx = 0 - self.vx end
+  self.y = self.y + self.vy
+  if not (self.y < 700) then
+    self.vy = 0 - self.vy
+    self.hits = self.hits + 1
+  end
+  if not (self.y > 0) then self.vy = 0 - self.vy end
+  self.energy = self.energy - 1
+  if not (self.energy > 0) then self.energy = 100 end
+  if not (self.x >= self.minx) then self.minx = self.x end
+  if not (self.x <= self.maxx) then self.maxx = self.x end
+end
+function Walker:total()
+  return self.hits + self.x + self.y + self.age + self.energy + self.dist + self.minx + self.maxx
+end
+local objects = {}
+for i = 0, 999 do objects["o" .. i] = Walker.new() end
+for r = 1, 3000 do
+  for i = 0, 999 do objects["o" .. i]:step() end
+end
+)") + kTallyLua;
+
+// Each object keeps the name of the next one, which its step gives back into a "def".
+const std::string kStepByNextNames = R"(class walker
+method init
+new int, x
+new int, y
+new int, vx
+new int, vy
+new int, hits
+new string, next
+mov vx, 3
+mov vy, 5
+end method
+method setnext
+pop next
+end method
+method step
+add x, vx
+pop x
+cmp x, 1000
+jl xlow
+sub 0, vx
+pop vx
+add hits, 1
+pop hits
+xlow:
+cmp x, 0
+ja xok
+sub 0, vx
+pop vx
+xok:
+add y, vy
+pop y
+cmp y, 700
+jl ylow
+sub 0, vy
+pop vy
+add hits, 1
+pop hits
+ylow:
+cmp y, 0
+ja yok
+sub 0, vy
+pop vy
+yok:
+push next
+end method
+method total
+add hits, x
+pop $a
+add $a, y
+end method
+end class
+
+new string, name
+new def, current
+new int, sum
+
+method make
+localint $1
+localint $2
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+add $1, 1
+pop $2
+cmp $2, 1000
+jl nextok
+mov $2, 0
+nextok:
+add "o", $2
+call [name], setnext
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+
+method run
+localint $1
+localint $2
+mov $1, 0
+roundloop:
+mov current, "o0"
+mov $2, 0
+objloop:
+call [current], step
+pop current
+add $2, 1
+pop $2
+cmp $2, 1000
+jl objloop
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
+end method
+
+cthis make
+cthis run
+)" + std::string(kTallyByBuiltNames);
+const std::string kStepByNextNamesLua = std::string(R"(local Walker = {}
+Walker.__index = Walker
+function Walker.new() return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0, next = ""}, Walker) end
+function Walker:setnext(name) self.next = name end
+function Walker:step()
+  self.x = self.x + self.vx
+  if not (self.x < 1000) then
+    self.vx = 0 - self.vx
+    self.hits = self.hits + 1
+  end
+  if not (self.x > 0) then self.vx = 0 - self.vx end
+  self.y = self.y + self.vy
+  if not (self.y < 700) then
+    self.vy = 0 - self.vy
+    self.hits = self.hits + 1
+  end
+  if not (self.y > 0) then self.vy = 0 - self.vy end
+  return self.next
+end
+function Walker:total() return self.hits + self.x + self.y end
+local objects = {}
+for i = 0, 999 do
+  objects["o" .. i] = Walker.new()
+  objects["o" .. i]:setnext("o" .. ((i + 1) % 1000))
+end
+for r = 1, 3000 do
+  local current = "o0"
+  for i = 0, 999 do current = objects[current]:step() end
+end
+)") + kTallyLua;
+
+// A world object makes the walkers (they are its variables) and steps them from its own
+// method; the walkers read the bounds the world keeps.
+const std::string kStepFromWorld = R"(class walker
+method init
+new int, x
+new int, y
+new int, vx
+new int, vy
+new int, hits
+mov vx, 3
+mov vy, 5
+end method
+method step
+add x, vx
+pop x
+cmp x, width
+jl xlow
+sub 0, vx
+pop vx
+add hits, 1
+pop hits
+xlow:
+cmp x, 0
+ja xok
+sub 0, vx
+pop vx
+xok:
+add y, vy
+pop y
+cmp y, height
+jl ylow
+sub 0, vy
+pop vy
+add hits, 1
+pop hits
+ylow:
+cmp y, 0
+ja yok
+sub 0, vy
+pop vy
+yok:
+end method
+method total
+add hits, x
+pop $a
+add $a, y
+end method
+end class
+
+class world
+method init
+localint $1
+new int, width
+new int, height
+new string, name
+new int, sum
+mov width, 1000
+mov height, 700
+mov $1, 0
+makeloop:
+add "o", $1
+pop name
+new walker, [name]
+add $1, 1
+pop $1
+cmp $1, 1000
+jl makeloop
+end method
+method tick
+localint $1
+mov $1, 0
+tickloop:
+add "o", $1
+pop name
+call [name], step
+add $1, 1
+pop $1
+cmp $1, 1000
+jl tickloop
+end method
 method tally
 localint $1
 mov $1, 0
@@ -343,39 +1008,65 @@ add $1, 1
 pop $1
 cmp $1, 1000
 jl tallyloop
+call sum, print
+end method
+end class
+
+new world, earth
+
+method run
+localint $1
+mov $1, 0
+roundloop:
+call earth, tick
+add $1, 1
+pop $1
+cmp $1, 3000
+jl roundloop
 end method
 
-cthis make
 cthis run
-cthis tally
-call sum, print
+call earth, tally
 )";
-const char* const kStepObjectsLua = R"(local Walker = {}
+const std::string kStepFromWorldLua = R"(local Walker = {}
 Walker.__index = Walker
-function Walker.new() return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0}, Walker) end
+function Walker.new(world)
+  return setmetatable({x = 0, y = 0, vx = 3, vy = 5, hits = 0, world = world}, Walker)
+end
 function Walker:step()
+  local world = self.world
   self.x = self.x + self.vx
-  if not (self.x < 1000) then
+  if not (self.x < world.width) then
     self.vx = 0 - self.vx
     self.hits = self.hits + 1
   end
   if not (self.x > 0) then self.vx = 0 - self.vx end
   self.y = self.y + self.vy
-  if not (self.y < 700) then
+  if not (self.y < world.height) then
     self.vy = 0 - self.vy
     self.hits = self.hits + 1
   end
   if not (self.y > 0) then self.vy = 0 - self.vy end
 end
 function Walker:total() return self.hits + self.x + self.y end
-local objects = {}
-for i = 0, 999 do objects["o" .. i] = Walker.new() end
-for r = 1, 3000 do
-  for i = 0, 999 do objects["o" .. i]:step() end
+local World = {}
+World.__index = World
+function World.new()
+  local world = setmetatable({width = 1000, height = 700, objects = {}}, World)
+  for i = 0, 999 do world.objects["o" .. i] = Walker.new(world) end
+  return world
 end
-local sum = 0
-for i = 0, 999 do sum = sum + objects["o" .. i]:total() end
-io.write("\nint sum: ", sum, "\n")
+function World:tick()
+  for i = 0, 999 do self.objects["o" .. i]:step() end
+end
+function World:tally()
+  local sum = 0
+  for i = 0, 999 do sum = sum + self.objects["o" .. i]:total() end
+  io.write("\nint sum: ", sum, "\n")
+end
+local earth = World.new()
+for r = 1, 3000 do earth:tick() end
+earth:tally()
 )";
 
 // A vector of 20,000 ints (filled, sorted, summed, searched 100 times) and a table of 20,000
@@ -849,6 +1540,18 @@ int main(int argc, char** argv) {
        luaSide("call", kCallLoopLua), 1.5, false, 3, false},
       {"1,000 objects stepped 3,000 times", scriptSide("step", kStepObjects),
        luaSide("step", kStepObjectsLua), 1.2, false, 1, true},
+      {"objects: names from a vector", scriptSide("stepvector", kStepByVector),
+       luaSide("stepvector", kStepByVectorLua), 1.2, false, 1, true},
+      {"objects: global code, named ints", scriptSide("stepglobal", kStepInGlobalCode),
+       luaSide("stepglobal", kStepInGlobalCodeLua), 1.2, false, 1, true},
+      {"objects: step takes and gives values", scriptSide("stepvalues", kStepWithValues),
+       luaSide("stepvalues", kStepWithValuesLua), 1.2, false, 1, true},
+      {"objects: ten ints each", scriptSide("stepten", kStepTenInts),
+       luaSide("stepten", kStepTenIntsLua), 1.2, false, 1, true},
+      {"objects: next name kept in each, a def", scriptSide("stepnext", kStepByNextNames),
+       luaSide("stepnext", kStepByNextNamesLua), 1.2, false, 1, true},
+      {"objects: stepped by a world object", scriptSide("stepworld", kStepFromWorld),
+       luaSide("stepworld", kStepFromWorldLua), 1.2, false, 1, true},
       {"vector and table of 20,000", scriptSide("lists", kListsAndTables),
        luaSide("lists", kListsAndTablesLua), 1.5, false, 1, true},
       {"strings, 3M rounds", scriptSide("strings", kStrings), luaSide("strings", kStringsLua), 1.0,

@@ -68,8 +68,13 @@ void xqString::Set(const char* source)
         Clear();
         return;
     }
-    // The common case at once: a text from elsewhere that fits the buffer.
-    size_t n = std::strlen(source);
+    // The common case at once: a text from elsewhere that fits the buffer. Short texts
+    // (names, numbers) are measured here, without a call.
+    size_t n = 0;
+    while (n < 16 && source[n] != 0)
+        n++;
+    if (n == 16)
+        n += std::strlen(source + 16);
     if (text != nullptr && n < static_cast<size_t>(capacity) && (source < text || source >= text + capacity)) {
         std::memcpy(text, source, n + 1);
         length = static_cast<int>(n);

@@ -118,22 +118,32 @@ void asmClassObj::SetBuilder(asmClassObj* obj) {
   asmMachine::NamesChanged();
 }
 
-void asmClassObj::RememberOwnSlot(const asmClass* slotClass, int slot, NameTrie<asmClassObj>* entry) {
-  if (slot < 0) return;
+void asmClassObj::RememberOwnSlot(const asmClass* slotClass, int slot, asmClassObj* variable) {
+  if (slot < 0 || slotClass == nullptr) return;
   Extras& own = GetExtras();
   if (own.slotClass != slotClass) {
-    own.slots.clear();
+    own.slotCount = 0;
     own.slotClass = slotClass;
   }
-  if (own.slots.size() <= static_cast<unsigned>(slot)) own.slots.resize(static_cast<unsigned>(slot) + 1, nullptr);
-  own.slots[static_cast<unsigned>(slot)] = entry;
+  unsigned at = static_cast<unsigned>(slot);
+  if (at >= own.slotRoom) {
+    unsigned room = own.slotRoom;
+    while (room <= at) room *= 2;
+    asmClassObj** grown = new asmClassObj*[room];
+    for (unsigned i = 0; i < own.slotCount; i++) grown[i] = own.slots[i];
+    if (own.slots != own.inlineSlots) delete[] own.slots;
+    own.slots = grown;
+    own.slotRoom = room;
+  }
+  for (unsigned i = own.slotCount; i <= at; i++) own.slots[i] = nullptr;
+  if (own.slotCount <= at) own.slotCount = at + 1;
+  own.slots[at] = variable;
 }
 
 void asmClassObj::ReleaseScriptState() {
   asmMachine::NamesChanged();
   if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
   if (extras != nullptr) {
-    extras->slots.clear();
     extras->slotClass = nullptr;
     delete extras->vars;
     extras->vars = nullptr;
@@ -499,6 +509,7 @@ void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
   std::vector<Reference>& references = References();
   for (size_t i = 0; i < references.size(); i++) {
     if (references[i].entry != entry) continue;
+    references[i].holder->ForgetOwnSlots();
     references[i].holder->extras->referenceLinks--;
     references[i].target->extras->referenceLinks--;
     references.erase(references.begin() + i);
@@ -518,6 +529,7 @@ void asmClassObj::ForgetReferences() {
       // The holder's table outlives this object: its entry no longer names anything.
       link.entry->payload = nullptr;
       link.entry->owns = true;
+      link.holder->ForgetOwnSlots();
     }
     link.holder->extras->referenceLinks--;
     link.target->extras->referenceLinks--;
@@ -536,6 +548,7 @@ void asmClassObj::ForgetNamesOf() {
     }
     link.entry->payload = nullptr;
     link.entry->owns = true;
+    link.holder->ForgetOwnSlots();
     link.holder->extras->referenceLinks--;
     link.target->extras->referenceLinks--;
     references.erase(references.begin() + i);

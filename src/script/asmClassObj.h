@@ -99,16 +99,20 @@ class asmClassObj {
   // whose freeing waits is no longer found by any name.
   void ForgetNamesOf();
 
-  // The entry of this object's own variable that slot names in slotClass (the class this
-  // object had when it remembered it, RememberOwnSlot), or null when it remembers none.
-  NameTrie<asmClassObj>* OwnSlot(const asmClass* slotClass, int slot) const {
+  // This object's own variable that slot names in slotClass (the class this object had when
+  // it remembered it, RememberOwnSlot), or null when it remembers none.
+  asmClassObj* OwnSlot(const asmClass* slotClass, int slot) const {
     if (extras == nullptr || extras->slotClass != slotClass) return nullptr;
-    if (static_cast<unsigned>(slot) >= extras->slots.size()) return nullptr;
+    if (static_cast<unsigned>(slot) >= extras->slotCount) return nullptr;
     return extras->slots[static_cast<unsigned>(slot)];
   }
-  // Remembers entry, of this object's own variable table, under slot of slotClass; slots of
-  // another class are forgotten first.
-  void RememberOwnSlot(const asmClass* slotClass, int slot, NameTrie<asmClassObj>* entry);
+  // Remembers variable, held by this object's own variable table, under slot of slotClass;
+  // slots of another class are forgotten first. Whatever takes an object out of this
+  // object's variables forgets them all (ForgetOwnSlots).
+  void RememberOwnSlot(const asmClass* slotClass, int slot, asmClassObj* variable);
+  void ForgetOwnSlots() {
+    if (extras != nullptr) extras->slotClass = nullptr;
+  }
 
   // Forgets what script code gave this object: deletes what its variables own (references
   // are dropped), its added methods and event flags. For objects that outlive a script run
@@ -134,10 +138,17 @@ class asmClassObj {
     asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
     int referenceLinks = 0;            // reference links naming this object or held in vars
     xqString scratch;
-    // Entries of vars by the slot numbers of slotClass (null: not remembered). The entries
-    // live as long as vars, which keeps every node until it is deleted.
+    // Variables of vars by the slot numbers of slotClass (null: not remembered); they hold
+    // while slotClass is set. The first few lie here, the others in a block of their own.
     const asmClass* slotClass = nullptr;
-    std::vector<NameTrie<asmClassObj>*> slots;
+    asmClassObj** slots = inlineSlots;
+    unsigned slotCount = 0;  // slots that may be read
+    unsigned slotRoom = kInlineSlots;
+    static const unsigned kInlineSlots = 8;
+    asmClassObj* inlineSlots[kInlineSlots];
+    ~Extras() {
+      if (slots != inlineSlots) delete[] slots;
+    }
   };
   Extras& GetExtras() const;
 

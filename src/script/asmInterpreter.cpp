@@ -220,17 +220,14 @@ asmClassObj* FindIn(const NameTrie<asmClassObj>* table, const char* name) {
   return entry != nullptr ? entry->payload : nullptr;
 }
 
-// Names FindVar was asked for, by a hash of the name, two to a set: what each stood for,
-// while nothing that could change it changed (asmMachine::Generation) and for the same
-// active object and running game. A loop through many objects by their names (an indirect
-// name) looks each one up once. Names of up to 16 characters are remembered: a name is
-// told by its length and its first and last 8 (or 4) bytes, which together hold all of it.
+// Names FindVar was asked for, by a hash of the name, four to a set: what each stood for
+// while nothing that could change it changed (asmMachine::Generation), for the same active
+// object and running game. A loop through many objects by their names (an indirect name)
+// looks each one up once. Names of up to 16 characters are remembered: a name is told by
+// its length and its first and last 8 (or 4) bytes, which together hold all of it.
 struct NameKey {
   uint64_t head = 0, tail = 0;
-  size_t length = 0;
-  bool operator==(const NameKey& other) const {
-    return head == other.head && tail == other.tail && length == other.length;
-  }
+  uint32_t length = 0;
 };
 
 const size_t kLongestFoundName = 16;
@@ -250,7 +247,7 @@ inline uint64_t Bytes4(const char* p) {
 // The key of a name of length at most kLongestFoundName.
 inline NameKey KeyOf(const char* name, size_t length) {
   NameKey key;
-  key.length = length;
+  key.length = static_cast<uint32_t>(length);
   if (length >= 8) {
     key.head = Bytes8(name);
     key.tail = Bytes8(name + length - 8);
@@ -263,41 +260,98 @@ inline NameKey KeyOf(const char* name, size_t length) {
   return key;
 }
 
-struct FoundName {
-  uint64_t generation = 0;  // 0: nothing remembered
+// The circumstances a remembered name holds in: a generation of the names, an active object
+// and a running game. The few met lately have numbers, which the remembered names carry;
+// a number stands for one set of circumstances only, so a name remembered under another
+// number (or under one of circumstances now gone) does not hold.
+struct Circumstances {
+  uint64_t generation = 0;
   const asmClassObj* active = nullptr;
   const asmClassObj* game = nullptr;
-  asmClassObj* found = nullptr;
-  NameKey key;
-
-  bool Holds(const NameKey& wanted) const {
-    return generation == asmMachine::Generation && key == wanted && active == asmMachine::ActiveObject &&
-           game == asmMachine::RunningGame;
-  }
+  uint32_t number = 0;  // 0: none
 };
-const int kFoundNameBits = 11;  // sets
-FoundName foundNames[size_t{2} << kFoundNameBits];
+const int kCircumstances = 8;
+Circumstances circumstances[kCircumstances];
+int lastCircumstances = 0;
+uint32_t nextCircumstancesNumber = 1;
+
+struct FoundName {
+  uint64_t head = 0, tail = 0;
+  asmClassObj* found = nullptr;
+  uint32_t circumstances = 0;  // 0: nothing remembered
+  uint32_t length = 0;
+};
+const int kFoundNameWays = 4;
+const int kFoundNameBits = 10;  // sets
+struct alignas(64) FoundNameSet {
+  FoundName ways[kFoundNameWays];
+};
+FoundNameSet foundNames[size_t{1} << kFoundNameBits];
+
+// The number of the circumstances now, given one when they are new.
+__attribute__((noinline)) uint32_t NumberNewCircumstances() {
+  for (int i = 0; i < kCircumstances; i++) {
+    const Circumstances& c = circumstances[i];
+    if (c.number != 0 && c.generation == asmMachine::Generation && c.active == asmMachine::ActiveObject &&
+        c.game == asmMachine::RunningGame) {
+      lastCircumstances = i;
+      return c.number;
+    }
+  }
+  if (nextCircumstancesNumber == 0) {
+    // The numbers went round: everything remembered goes, so that no old number is met again.
+    for (FoundNameSet& set : foundNames) set = FoundNameSet();
+    for (Circumstances& c : circumstances) c = Circumstances();
+    nextCircumstancesNumber = 1;
+  }
+  lastCircumstances = (lastCircumstances + 1) % kCircumstances;
+  Circumstances& c = circumstances[lastCircumstances];
+  c.generation = asmMachine::Generation;
+  c.active = asmMachine::ActiveObject;
+  c.game = asmMachine::RunningGame;
+  c.number = nextCircumstancesNumber++;
+  return c.number;
+}
+
+inline uint32_t CircumstancesNow() {
+  const Circumstances& c = circumstances[lastCircumstances];
+  if (c.number != 0 && c.generation == asmMachine::Generation && c.active == asmMachine::ActiveObject &&
+      c.game == asmMachine::RunningGame)
+    return c.number;
+  return NumberNewCircumstances();
+}
+
+// The length of a name when it is short enough to be remembered, else more than that.
+inline size_t ShortLength(const char* name) {
+  for (size_t i = 0; i <= kLongestFoundName; i++)
+    if (name[i] == 0) return i;
+  return kLongestFoundName + 1;
+}
 
 }  // namespace
 
 asmClassObj* asmInterpreter::FindVar(const char* name) const {
   if (name == nullptr) return nullptr;
-  size_t length = std::strlen(name);
+  size_t length = ShortLength(name);
   if (length > kLongestFoundName) return LookUpVar(name);
   NameKey key = KeyOf(name, length);
   uint64_t hash = (key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full) ^ length;
-  FoundName* set = &foundNames[2 * ((hash * 0x9E3779B97F4A7C15ull) >> (64 - kFoundNameBits))];
-  if (set[0].Holds(key)) return set[0].found;
-  if (set[1].Holds(key)) return set[1].found;
+  FoundName* ways = foundNames[(hash * 0x9E3779B97F4A7C15ull) >> (64 - kFoundNameBits)].ways;
+  uint32_t now = CircumstancesNow();
+  for (int i = 0; i < kFoundNameWays; i++) {
+    const FoundName& way = ways[i];
+    if (way.head == key.head && way.tail == key.tail && way.length == key.length && way.circumstances == now)
+      return way.found;
+  }
   asmClassObj* found = LookUpVar(name);
-  // The name found last goes first; the other one stays second unless it no longer holds.
-  if (set[0].generation == asmMachine::Generation) set[1] = set[0];
-  FoundName& memo = set[0];
-  memo.generation = asmMachine::Generation;
-  memo.active = asmMachine::ActiveObject;
-  memo.game = asmMachine::RunningGame;
+  // The name found last goes first; the others move one way down, the last one drops out.
+  for (int i = kFoundNameWays - 1; i > 0; i--) ways[i] = ways[i - 1];
+  FoundName& memo = ways[0];
+  memo.head = key.head;
+  memo.tail = key.tail;
+  memo.length = key.length;
+  memo.circumstances = now;
   memo.found = found;
-  memo.key = key;
   return found;
 }
 

@@ -140,7 +140,7 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
   asmClass* cls = active != nullptr ? active->GetClass() : nullptr;
   if (isOwn && cls != nullptr) {
     int slot = cls->VariableSlot(operand->Text());
-    active->RememberOwnSlot(cls, slot, own);
+    active->RememberOwnSlot(cls, slot, own->payload);
     cache.keyClass = cls;
     cache.number = slot;
   }
@@ -150,13 +150,13 @@ RUV_COLD asmClassObj* FindNamedSlow(asmOperand* operand) {
 RUV_HOT asmClassObj* FindNamed(asmOperand* operand) {
   const asmNameCache& cache = NameCacheOf(operand->cache);
   asmClassObj* active = asmMachine::ActiveObject;
+  // A name found among the own variables of an object of the class: the active object's
+  // own variable of that name, when it has one, is what every lookup finds first.
+  if (cache.keyClass != nullptr && active != nullptr) {
+    if (asmClassObj* own = active->OwnSlot(cache.keyClass, cache.number)) return own;
+  }
   if (cache.generation == asmMachine::Generation && cache.key == active && cache.game == asmMachine::RunningGame)
     return static_cast<asmClassObj*>(cache.found);
-  // Another object of the class: its own variable of that name, when it has one.
-  if (cache.keyClass != nullptr && active != nullptr) {
-    const NameTrie<asmClassObj>* own = active->OwnSlot(cache.keyClass, cache.number);
-    if (own != nullptr && own->payload != nullptr) return own->payload;
-  }
   return FindNamedSlow(operand);
 }
 
@@ -956,6 +956,7 @@ void asmInterpreter::RunDelete(asmInstruction* in) {
   if (entry == nullptr || entry->payload == nullptr)
     ScriptError("there is no object to delete: ", name);
   asmMachine::NamesChanged();
+  if (owner != nullptr) owner->ForgetOwnSlots();
   if (!entry->owns) {
     // A reference: only the entry is dropped; the object lives on with its owner.
     asmClassObj::DropReference(entry);

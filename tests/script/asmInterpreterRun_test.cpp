@@ -312,6 +312,35 @@ TEST(ScriptRun, RememberedNamesFollowEveryChange) {
               "call t, print", "end method", "method both", "cthis who", "clparent base, who",
               "cthis who", "end method", "end class", "new kid, k", "call k, both"}),
        "\nstring t: kid\n\nstring t: base\n\nstring t: kid\n", 0},
+      // Objects of one class take turns at one body while one of them deletes its variable
+      // and makes another of another type under the name, and then deletes it for good.
+      {Lines({"class k", "method init", "new int, v", "mov v, 1", "end method", "method show",
+              "call v, print", "end method", "method swap", "delete v", "new string, v", "mov v, \"text\"",
+              "end method", "method drop", "delete v", "end method", "end class", "new int, v", "mov v, 7",
+              "new k, p", "new k, q", "method both", "call p, show", "call q, show", "end method", "cthis both",
+              "call q, swap", "cthis both", "call q, drop", "cthis both"}),
+       "\nint v: 1\n\nint v: 1\n\nint v: 1\n\nstring v: text\n\nint v: 1\n\nint v: 7\n", 0},
+      // A second name of an object in the running game's variables, read by the game's own
+      // method, goes with the object.
+      {Lines({"class k", "method init", "new int, v", "mov v, 3", "end method", "end class",
+              "push \"g\"", "call gameapi, play", "game g", "method init", "new k, held", "push \"other\"",
+              "call held, addtogamevars", "cthis show", "delete held", "cthis show", "end method",
+              "method show", "call other, getname", "pop $a", "call $a, print", "end method", "end game"}),
+       "\nstring _regax: held\n\ngame : g\nclass : g\nmethod: show within show\n\nno such var: other\n", 1},
+      // One indirect name read by objects in turn: each finds its own variable, one without
+      // any the global one; names of 8, 16 and 17 characters.
+      {Lines({"new string, s", "new int, v", "mov v, 1", "new int, abcdefgh", "new int, abcdefghijklmnop",
+              "new int, abcdefghijklmnopq", "mov abcdefgh, 8", "mov abcdefghijklmnop, 16",
+              "mov abcdefghijklmnopq, 17", "class k", "method init", "new int, v", "mov v, 2", "end method",
+              "method set", "pop v", "end method", "method show", "call [s], print", "end method", "end class",
+              "class plain", "method show", "call [s], print", "end method", "end class", "new k, p",
+              "new plain, q", "new k, r", "push 5", "call r, set", "mov s, \"v\"", "call p, show",
+              "call q, show", "call r, show", "call p, show", "mov s, \"abcdefgh\"", "call q, show",
+              "mov s, \"abcdefghijklmnop\"", "call q, show", "mov s, \"abcdefghijklmnopq\"",
+              "call q, show"}),
+       "\nint v: 2\n\nint v: 1\n\nint v: 5\n\nint v: 2\n\nint abcdefgh: 8\n"
+       "\nint abcdefghijklmnop: 16\n\nint abcdefghijklmnopq: 17\n",
+       0},
       // Recursion: every level finds the same variable.
       {Lines({"new int, depth", "method down", "add depth, 1", "pop depth", "cmp depth, 3",
               "jae done", "cthis down", "done:", "call depth, print", "end method", "cthis down"}),
