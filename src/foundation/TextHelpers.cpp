@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,9 +67,9 @@ int FindWithin(const char* text, int limit, const char* pattern, int from)
 }
 
 // FindWithin over a buffer of known length, for a search that moves forward through it (comment
-// removal): candidates are found with memchr, and the places of the next byte 0 and the next
-// 0xFF are remembered until the search passes them, so every byte is looked at a bounded
-// number of times however many marks and stop bytes the buffer holds.
+// removal): the places of the next byte 0 and the next 0xFF are remembered until the search
+// passes them, so every byte is looked at a bounded number of times however many marks and
+// stop bytes the buffer holds, and a two-character mark is looked for 16 places at a time.
 class ForwardMarkSearch {
 public:
     ForwardMarkSearch(const char* text, int length) : text_(text), length_(length) {}
@@ -75,23 +79,44 @@ public:
     int Find(const char* mark, int from)
     {
         const int stop = NextStop(from);
-        int i = from;
-        while (i < stop) {
-            const void* hit = std::memchr(text_ + i, mark[0], static_cast<size_t>(stop - i));
-            if (hit == nullptr)
-                break;
-            const int at = static_cast<int>(static_cast<const char*>(hit) - text_);
-            int j = 1;
-            while (mark[j] != 0 && at + j < length_ && text_[at + j] == mark[j])
-                j++;
-            if (mark[j] == 0)
-                return at;
-            i = at + 1;
+        if (mark[1] == 0) {
+            const void* hit = from < stop ? std::memchr(text_ + from, mark[0], static_cast<size_t>(stop - from)) : nullptr;
+            return hit != nullptr ? static_cast<int>(static_cast<const char*>(hit) - text_) : stop;
         }
+        int i = from;
+#if defined(__SSE2__)
+        // The pair's second byte at i + 16 still lies within the buffer (its terminator at the
+        // length at most).
+        const __m128i first = _mm_set1_epi8(mark[0]), second = _mm_set1_epi8(mark[1]);
+        for (; i < stop && i + 16 <= length_; i += 16) {
+            const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i + 1));
+            unsigned pairs = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at, first), _mm_cmpeq_epi8(next, second))));
+            for (; pairs != 0; pairs &= pairs - 1) {
+                const int found = i + __builtin_ctz(pairs);
+                if (found >= stop)
+                    return stop;
+                if (Matches(mark, found))
+                    return found;
+            }
+        }
+#endif
+        for (; i < stop; i++)
+            if (text_[i] == mark[0] && Matches(mark, i))
+                return i;
         return stop;
     }
 
 private:
+    // Whether the rest of the mark follows its first character at i (as FindWithin reads it).
+    bool Matches(const char* mark, int i) const
+    {
+        int j = 1;
+        while (mark[j] != 0 && i + j < length_ && text_[i + j] == mark[j])
+            j++;
+        return mark[j] == 0;
+    }
     // The first stop byte at or after from, else the length.
     int NextStop(int from)
     {

@@ -111,7 +111,7 @@ void SoundCue::StopIfFlagged() {
 
 // ---- the table ----
 
-FrameSoundTable::FrameSoundTable() : bankCount(0), soundCount(0), lastCue(nullptr) {}
+FrameSoundTable::FrameSoundTable() : lastCue(nullptr) {}
 
 FrameSoundTable::~FrameSoundTable() { Clear(); }
 
@@ -139,9 +139,8 @@ int FrameSoundTable::Load(const char* path) {
   Clear();
   // Each sound file is read once: the entries naming it again share what was loaded.
   std::unordered_map<std::string, const Dzwieki*> loaded;
-  sounds.reset(new Dzwieki[document.sounds.size()]);
-  soundCount = static_cast<int>(document.sounds.size());
-  for (int i = 0; i < soundCount; i++) {
+  sounds.Make(document.sounds.size());
+  for (int i = 0; i < GetSoundCount(); i++) {
     const std::string& soundPath = document.sounds[static_cast<size_t>(i)];
     Dzwieki* sound = &sounds[static_cast<size_t>(i)];
     auto first = loaded.find(soundPath);
@@ -153,9 +152,8 @@ int FrameSoundTable::Load(const char* path) {
     }
     if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sound);
   }
-  banks.reset(new xqSndBank[document.banks.size()]);
-  bankCount = static_cast<int>(document.banks.size());
-  for (int i = 0; i < bankCount; i++) {
+  banks.Make(document.banks.size());
+  for (int i = 0; i < GetBankCount(); i++) {
     const SoundBankDocument::Bank& entry = document.banks[static_cast<size_t>(i)];
     xqSndBank& bank = banks[static_cast<size_t>(i)];
     for (int member : entry.members) bank.AddSound(&sounds[static_cast<size_t>(member)]);
@@ -208,12 +206,10 @@ void FrameSoundTable::StopLastCue() {
 void FrameSoundTable::Clear() {
   lastCue = nullptr;
   // The banks only point at the sounds; they go first.
-  banks.reset();
-  bankCount = 0;
+  banks.Clear();
   if (SceneManager::Current != nullptr)
-    for (int i = 0; i < soundCount; i++) SceneManager::Current->RemoveSound(&sounds[static_cast<size_t>(i)]);
-  sounds.reset();
-  soundCount = 0;
+    for (int i = 0; i < GetSoundCount(); i++) SceneManager::Current->RemoveSound(&sounds[static_cast<size_t>(i)]);
+  sounds.Clear();
   for (std::vector<SoundCue>& frames : cues)
     for (SoundCue& cue : frames) cue = SoundCue();
 }

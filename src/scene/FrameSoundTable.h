@@ -23,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Dzwieki.h"
+#include "foundation/BlockArray.h"
+#include "scene/xqSndBank.h"
+
 class Animacja;
-class Dzwieki;
 class xqBase;
-class xqSndBank;
 
 // What a sound-bank document holds, with every member and cue sound checked against the
 // sounds and banks it lists (cue actions and frames are checked when a table takes them).
@@ -84,8 +86,8 @@ class FrameSoundTable {
   // Unregisters and deletes the sounds, deletes the cues and the banks.
   void Clear();
 
-  int GetSoundCount() const { return soundCount; }
-  int GetBankCount() const { return bankCount; }
+  int GetSoundCount() const { return static_cast<int>(sounds.Size()); }
+  int GetBankCount() const { return static_cast<int>(banks.Size()); }
   int GetActionCount() const { return static_cast<int>(cues.size()); }
   int GetFrameCount(int action) const;  // 0 outside the table
   Dzwieki* GetSound(int index) const;   // null outside
@@ -94,11 +96,9 @@ class FrameSoundTable {
   const SoundCue* GetLastCue() const { return lastCue; }
 
  private:
-  // The sounds and the banks of a document each lie in one array, made and freed at once.
-  std::unique_ptr<xqSndBank[]> banks;
-  std::unique_ptr<Dzwieki[]> sounds;  // also registered with the scene list
-  int bankCount;
-  int soundCount;
+  // The sounds and the banks of a document, each made and freed at once.
+  BlockArray<xqSndBank> banks;
+  BlockArray<Dzwieki> sounds;  // also registered with the scene list
   // Per action one slot per frame; a slot without a sound holds no cue.
   std::vector<std::vector<SoundCue>> cues;
   SoundCue* lastCue;  // one of the slots, or null

@@ -194,6 +194,53 @@ TEST(TextHelpersTest, SplitPath)
     EXPECT_EQ(TextOf(file), "f");
 }
 
+// Comment removal as the format states it, one byte at a time: the reference for long texts.
+std::string StripCommentsByBytes(const std::string& text)
+{
+    std::string out;
+    size_t pos = 0;
+    auto isStop = [](char c) { return c == 0 || static_cast<unsigned char>(c) == 0xFF; };
+    // The first "<<" (or ">>") at or after from, else the first stop byte, else the end.
+    auto find = [&](char mark, size_t from) {
+        size_t i = from;
+        for (; i < text.size() && !isStop(text[i]); i++)
+            if (text[i] == mark && i + 1 < text.size() && text[i + 1] == mark)
+                return i;
+        return i;
+    };
+    while (pos < text.size()) {
+        size_t open = find('<', pos);
+        out += text.substr(pos, open - pos);
+        pos = find('>', open) + 2;
+    }
+    return out;
+}
+
+// Long texts of marks, stop bytes and letters, with marks and stop bytes on every side of the
+// 16-byte steps the search takes.
+TEST(TextHelpersTest, StripCommentsOfLongTexts)
+{
+    const char alphabet[] = {'<', '<', '>', '>', 'a', 'b', '\n', 0, static_cast<char>(0xFF)};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; round++) {
+        std::string text;
+        const size_t length = round % 200;
+        for (size_t i = 0; i < length; i++) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly letters, so that marks and stop bytes lie far apart too.
+            const unsigned pick = (seed >> 16) % (round % 3 == 0 ? 9 : 40);
+            text += pick < 9 ? alphabet[pick] : 'x';
+        }
+        int n = static_cast<int>(text.size());
+        char* buffer = new char[n + 1];
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[n] = 0;
+        StripComments(buffer, n);
+        ASSERT_EQ(std::string(buffer, n), StripCommentsByBytes(text)) << round;
+        delete[] buffer;
+    }
+}
+
 TEST(TextHelpersTest, StripComments)
 {
     struct Case { std::string text; std::string expected; };
