@@ -84,7 +84,7 @@ void xqMenu::Clear() {
   while (!children.empty()) DeleteChild(std::prev(children.end()));
 }
 
-void xqMenu::DeleteChild(std::list<xqMenu*>::iterator child) {
+void xqMenu::DeleteChild(ItemList::iterator child) {
   xqMenu* doomed = *child;
   children.erase(child);
   delete doomed;  // forgets itself (and every item below) as the last hit

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/Obraz.h"
+#include "foundation/BlockPool.h"
 #include "foundation/xqString.h"
 #include "foundation/xqVector.h"
 
@@ -109,7 +110,9 @@ public:
 
   xqMenu* GetRoot() const { return root; }
   xqTekst* GetLabel() const { return label.get(); }
-  const std::list<xqMenu*>& GetChildren() const { return children; }
+  // The items, their links taken from a pool instead of one heap block each.
+  using ItemList = std::list<xqMenu*, FirstBlockAllocator<xqMenu*, 1>>;
+  const ItemList& GetChildren() const { return children; }
   const char* GetSubmenuDirection() const { return submenuDirection.GetText(); }
   const char* GetItemDirection() const { return itemDirection.GetText(); }
   int IsOpen() const { return open; }
@@ -127,13 +130,13 @@ private:
   // The query asked of GeometrySource; 0 when there is none.
   int GeometryOf(int (Obraz::*query)());
   // Deletes a child (with everything below it) and takes it out of the list.
-  void DeleteChild(std::list<xqMenu*>::iterator child);
+  void DeleteChild(ItemList::iterator child);
   // AddFront / AddBack.
   void AddList(const char* name, const char* listPath, bool front);
   void PushFrontItems(const xqVector<xqString>& list);
   xqMenu* Search(const char* name, int mode);
 
-  std::list<xqMenu*> children;       // owned
+  ItemList children;                 // owned
   xqCanvas* itemBackground;          // root only; owned
   xqCanvas* subItemBackground;       // root only; owned when not the item background
   std::unique_ptr<xqTekst> label;    // null for the root
