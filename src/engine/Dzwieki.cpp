@@ -93,7 +93,9 @@ void Dzwieki::Resume() {
 
 void Dzwieki::Load(const char* path) {
   if (!MixerUsable()) return;
-  fileName = path;
+  // Kept first, and read back: path may be the one this sound holds now.
+  fileName = path != nullptr ? std::make_shared<const xqString>(path) : nullptr;
+  path = GetFileName();
   FreeChunk();
   if (!preload || !path) return;
   SDL_RWops* stream = nullptr;
@@ -107,7 +109,7 @@ void Dzwieki::LoadSharedWith(const Dzwieki& source) {
   if (!MixerUsable()) return;
   fileName = source.fileName;
   FreeChunk();
-  if (!preload || !fileName.GetText()) return;
+  if (!preload || GetFileName() == nullptr) return;
   heldChunk = source.heldChunk;
   chunk = heldChunk.get();
   FinishLoad();
@@ -135,7 +137,7 @@ void Dzwieki::Play(int loops) {
   while (true) {
     if (!preload) {
       preload = 1;
-      Load(fileName.GetText());
+      Load(GetFileName());
       preload = 0;
     }
     if (playing.load() && channel.load() >= 0) {

@@ -74,7 +74,7 @@ public:
   int GetFreeAfterPlay() const { return freeAfterPlay; }
   Mix_Chunk* GetChunk() const { return chunk; }
   // The WAV path (null before the first Load).
-  const char* GetFileName() const { return fileName.GetText(); }
+  const char* GetFileName() const { return fileName != nullptr ? fileName->GetText() : nullptr; }
 
   // The mixer's hook: marks the sound on that channel stopped (finished := 1). A channel
   // outside the table is ignored.
@@ -106,7 +106,8 @@ protected:
   std::atomic<int> playing;
   std::atomic<int> finished;
   int volume;                  // own volume, 100 after construction
-  xqString fileName;
+  // The WAV path; null before the first Load. Shared by the sounds loaded with LoadSharedWith.
+  std::shared_ptr<const xqString> fileName;
   int preload;                 // 1: Load loads at once; 0: loaded at each play
   int freeAfterPlay;           // 1: the chunk is freed when the sound stops or finishes
   int loopCount;               // loops of the last play; Stop sets 1

@@ -12,7 +12,6 @@
 int xqBase::depthCounter = 0;
 
 struct xqBase::Document {
-    xqBase* root = nullptr;
     xqBase* current = nullptr;  // the cursor
     std::FILE* file = nullptr;  // while saving
     int writeMode = 0;          // 1 while saving (cursor steps then write tags)
@@ -62,10 +61,9 @@ void TrimInPlace(char*& text)
 } // namespace
 
 xqBase::xqBase(const char* name, const char* text)
-    : firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), childCursor(nullptr), parent(nullptr),
-      document(new Document), text(nullptr), name(nullptr), childCount(0)
+    : firstChild(nullptr), nextSibling(nullptr), document(new Document), childCursor(nullptr), parent(nullptr),
+      text(nullptr), name(nullptr)
 {
-    document->root = this;
     document->current = this;
     this->name = document->texts.Copy(name);
     this->text = document->texts.Copy(text);
@@ -73,7 +71,7 @@ xqBase::xqBase(const char* name, const char* text)
 
 xqBase::xqBase(xqBase* parent, char* name, char* text)
     : firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), childCursor(nullptr), parent(parent),
-      document(parent->document), text(text), name(name), childCount(0)
+      text(text), name(name)
 {
 }
 
@@ -84,14 +82,22 @@ xqBase::~xqBase()
         delete document;
 }
 
-xqBase*& xqBase::Current()
-{
-    return document->current;
-}
-
 xqBase* xqBase::GetRoot()
 {
-    return document->root;
+    xqBase* node = this;
+    while (node->parent != nullptr)
+        node = node->parent;
+    return node;
+}
+
+xqBase::Document& xqBase::Doc()
+{
+    return *GetRoot()->document;
+}
+
+xqBase*& xqBase::Current()
+{
+    return Doc().current;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -99,7 +105,7 @@ xqBase* xqBase::GetRoot()
 
 xqBase* xqBase::NewChild(xqBase* parent, char* name, char* text)
 {
-    void* block = document->nodes.Take(sizeof(xqBase));
+    void* block = Doc().nodes.Take(sizeof(xqBase));
     xqBase* child = new (block) xqBase(parent, name, text);
     xqBase* first = parent->firstChild;
     if (first == nullptr) {
@@ -111,13 +117,12 @@ xqBase* xqBase::NewChild(xqBase* parent, char* name, char* text)
         child->prevSibling = last;
         first->prevSibling = child;
     }
-    parent->childCount++;
     return child;
 }
 
 xqBase* xqBase::AddChild(const char* name, const char* text)
 {
-    TextBlocks& texts = document->texts;
+    TextBlocks& texts = Doc().texts;
     return NewChild(Current(), texts.Copy(name), texts.Copy(text));
 }
 
@@ -152,10 +157,9 @@ void xqBase::DeleteSubtree()
     xqBase* pending = firstChild;
     firstChild = nullptr;
     childCursor = nullptr;
-    childCount = 0;
     if (pending == nullptr)
         return;
-    BlockPool& nodes = document->nodes;
+    BlockPool& nodes = Doc().nodes;
     while (pending != nullptr) {
         xqBase* node = pending;
         pending = node->nextSibling;
@@ -196,10 +200,9 @@ void xqBase::DeleteCurrent()
         else
             first->prevSibling = node->prevSibling;
     }
-    up->childCount--;
     Current() = GetRoot();
     node->~xqBase();
-    document->nodes.Give(node, sizeof(xqBase));
+    Doc().nodes.Give(node, sizeof(xqBase));
 }
 
 void xqBase::FindAndDelete(const char* name)
@@ -216,7 +219,7 @@ int xqBase::Load(const char* path)
     if (path == nullptr || !FileExists(path))
         return 0;
     DeleteChildren();
-    Document& d = *document;
+    Document& d = Doc();
     if (this == GetRoot()) {
         // Nothing of the old document is left but the root's own name and text: its texts
         // start afresh.
@@ -333,19 +336,20 @@ void xqBase::Parse(char* data, int length)
 
 bool xqBase::Save(const char* path)
 {
+    xqBase* const root = GetRoot();
     if (path == nullptr)
         return false;
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr)
         return false;
-    Document& d = *document;
+    Document& d = Doc();
     d.file = out;
     depthCounter = 0;
-    d.current = GetRoot();
+    d.current = root;
     d.writeMode = 1;
     do {
         Next();
-    } while (d.current != GetRoot());
+    } while (d.current != root);
     d.writeMode = 0;
     d.file = nullptr;
     const bool written = std::ferror(out) == 0;
@@ -372,7 +376,7 @@ void xqBase::TrimTextEnd()
 
 void xqBase::WriteOpeningTag()
 {
-    std::FILE* out = document->file;
+    std::FILE* out = Doc().file;
     TrimTextEnd();
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
@@ -397,7 +401,7 @@ void xqBase::WriteOpeningTag()
 
 void xqBase::WriteClosingTag()
 {
-    std::FILE* out = document->file;
+    std::FILE* out = Doc().file;
     for (int i = 0; i < depthCounter; i++)
         std::fputc('\t', out);
     std::fputs("</", out);
@@ -411,7 +415,7 @@ void xqBase::WriteClosingTag()
 
 void xqBase::Next()
 {
-    Document& d = *document;
+    Document& d = Doc();
     d.depthStep = 0;
     xqBase* node = d.current;
     if (d.writeMode)
@@ -458,13 +462,14 @@ void xqBase::Up()
 
 int xqBase::Find(const char* name)
 {
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
-    current = GetRoot();
+    current = root;
     do {
         if (EqualTexts(current->name, name))
             return 1;
         Next();
-    } while (current != GetRoot());
+    } while (current != root);
     return 0;
 }
 
@@ -478,9 +483,10 @@ const char* xqBase::KeyText(const char* name, bool* found)
 
 int xqBase::FindTop(const char* name)
 {
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
     Rewind();
-    while (current != GetRoot()) {
+    while (current != root) {
         if (EqualTexts(current->name, name))
             return 1;
         Up();
@@ -490,9 +496,10 @@ int xqBase::FindTop(const char* name)
 
 int xqBase::FindText(const char* text)
 {
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
     Rewind();
-    while (current != GetRoot()) {
+    while (current != root) {
         if (EqualTexts(current->text, text))
             return 1;
         Next();
@@ -502,14 +509,15 @@ int xqBase::FindText(const char* text)
 
 const char* xqBase::GetNth(const char* name, int n)
 {
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
     Rewind();
     if (n < 0) {
-        current = GetRoot();
+        current = root;
         return nullptr;
     }
     int seen = 0;
-    while (current != GetRoot()) {
+    while (current != root) {
         if (EqualTexts(current->name, name)) {
             if (seen == n)
                 return current->text;
@@ -522,9 +530,10 @@ const char* xqBase::GetNth(const char* name, int n)
 
 void xqBase::TrimAll(const char* name)
 {
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
     Rewind();
-    while (current != GetRoot()) {
+    while (current != root) {
         if (name == nullptr || EqualTexts(current->name, name))
             TrimInPlace(current->text);
         Next();
@@ -539,7 +548,8 @@ void xqBase::Rewind()
 
 xqBase* xqBase::FirstNode()
 {
-    return GetRoot()->firstChild != nullptr ? GetRoot()->firstChild : GetRoot();
+    xqBase* const root = GetRoot();
+    return root->firstChild != nullptr ? root->firstChild : root;
 }
 
 void xqBase::GoRoot()
@@ -613,7 +623,7 @@ void xqBase::SetText(const xqString& text)
         node->text[length] = 0;
         return;
     }
-    node->text = document->texts.Copy(source, length);
+    node->text = Doc().texts.Copy(source, length);
 }
 
 void xqBase::TrimText()
@@ -633,27 +643,30 @@ xqBase* xqBase::GetParent()
 
 int xqBase::GetChildCount()
 {
-    return Current()->childCount;
+    int count = 0;
+    for (const xqBase* child = Current()->firstChild; child != nullptr; child = child->nextSibling)
+        count++;
+    return count;
 }
 
 int xqBase::GetDepthStep()
 {
-    return document->depthStep;
+    return Doc().depthStep;
 }
 
 void xqBase::ClearDepthStep()
 {
-    document->depthStep = 0;
+    Doc().depthStep = 0;
 }
 
 bool xqBase::WentDown()
 {
-    return document->depthStep > 0;
+    return Doc().depthStep > 0;
 }
 
 bool xqBase::WentUp()
 {
-    return document->depthStep < 0;
+    return Doc().depthStep < 0;
 }
 
 void xqBase::SetInts(int n, const int* values)

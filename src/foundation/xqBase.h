@@ -109,7 +109,7 @@ public:
     // Parent of the current node (null at the root).
     xqBase* GetParent();
     xqBase* GetRoot();
-    // Number of children of the current node.
+    // Number of children of the current node (counted).
     int GetChildCount();
     // How far the last cursor step moved in depth: +1 entered a child, 0 next sibling,
     // -k climbed k levels.
@@ -135,6 +135,7 @@ private:
     void WriteOpeningTag();
     void WriteClosingTag();
     void TrimTextEnd();
+    Document& Doc();
     xqBase*& Current();
     xqBase* LastChild() const { return firstChild != nullptr ? firstChild->prevSibling : nullptr; }
 
@@ -143,13 +144,14 @@ private:
     // is the last child.
     xqBase* firstChild;
     xqBase* nextSibling;
-    xqBase* prevSibling;
+    union {
+        xqBase* prevSibling;  // below the root
+        Document* document;   // the root, which has no siblings: owned
+    };
     xqBase* childCursor;    // next child for Up; null when past the last (or none)
-    xqBase* parent;         // null for the root
-    Document* document;     // shared by every node of the document; owned by the root
+    xqBase* parent;         // null for the root; the root is found through the parents
     char* text;             // null: without text; in the document's memory
     char* name;             // null: without name; in the document's memory
-    int childCount;
 
     // Indentation while saving: Save resets it, Next's descents add 1, Up's climbs take 1.
     static int depthCounter;

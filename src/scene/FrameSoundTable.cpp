@@ -48,9 +48,13 @@ bool ReadSoundBankDocument(xqBase& document, SoundBankDocument& out) {
   out = SoundBankDocument();
   // Sounds keep their numbers by position, so an entry without a readable path still takes
   // its number (as a sound that stays silent).
+  std::unordered_map<std::string, int> fileIndexes;
   bool hasSounds = WalkSection(document, "wav", [&](int depth, const char* text, int children) {
     if (depth == 0) out.sounds.reserve(static_cast<size_t>(children));
-    if (depth == 1) out.sounds.push_back(WordAfterNumber(text));
+    if (depth != 1) return;
+    auto file = fileIndexes.emplace(WordAfterNumber(text), static_cast<int>(out.files.size()));
+    if (file.second) out.files.push_back(file.first->first);
+    out.sounds.push_back(file.first->second);
   });
   if (!hasSounds) return false;
   const int soundCount = static_cast<int>(out.sounds.size());
@@ -138,17 +142,16 @@ int FrameSoundTable::Load(const char* path) {
   }
   Clear();
   // Each sound file is read once: the entries naming it again share what was loaded.
-  std::unordered_map<std::string, const Dzwieki*> loaded;
+  std::vector<const Dzwieki*> loaded(document.files.size(), nullptr);
   sounds.Make(document.sounds.size());
   for (int i = 0; i < GetSoundCount(); i++) {
-    const std::string& soundPath = document.sounds[static_cast<size_t>(i)];
+    const int file = document.sounds[static_cast<size_t>(i)];
     Dzwieki* sound = &sounds[static_cast<size_t>(i)];
-    auto first = loaded.find(soundPath);
-    if (first != loaded.end()) {
-      sound->LoadSharedWith(*first->second);
+    if (loaded[static_cast<size_t>(file)] != nullptr) {
+      sound->LoadSharedWith(*loaded[static_cast<size_t>(file)]);
     } else {
-      sound->Load(soundPath.c_str());
-      loaded.emplace(soundPath, sound);
+      sound->Load(document.files[static_cast<size_t>(file)].c_str());
+      loaded[static_cast<size_t>(file)] = sound;
     }
     if (SceneManager::Current != nullptr) SceneManager::Current->AddSound(sound);
   }

@@ -45,7 +45,8 @@ struct SoundBankDocument {
     int isBank = 0;
     int index = 0;  // of a sound, or of a bank when isBank
   };
-  std::vector<std::string> sounds;  // file paths, as written
+  std::vector<std::string> files;  // the distinct file paths, as written, in order of first use
+  std::vector<int> sounds;          // per sound, its file (an index into files)
   std::vector<Bank> banks;
   std::vector<Cue> cues;            // in document order (a later cue for a frame wins)
 };

@@ -63,7 +63,7 @@ void asmClassDzwieki::CallBuiltIn(int index) {
       break;
     }
     case SND_LOADED: {
-      const char* path = fileName.GetText();
+      const char* path = GetFileName();
       int loaded = chunk != nullptr || (!preload && path != nullptr && FileExists(path));
       PushArg(loaded ? 1 : 0);
       break;

@@ -75,7 +75,8 @@ TEST_F(SoundTableTest, DocumentEntriesAreNumberedByOrderAndEveryIndexIsChecked) 
                                  "<c> -1 0 c 0 </c><c> 0 0 </c><c> 1 1 s -2 </c></anima></root>");
   SoundBankDocument document;
   ASSERT_EQ(LoadSoundBankDocument(path.c_str(), document), 1);
-  EXPECT_EQ(document.sounds, (std::vector<std::string>{"one.wav", "two.wav", ""}));
+  EXPECT_EQ(document.files, (std::vector<std::string>{"one.wav", "two.wav", ""}));
+  EXPECT_EQ(document.sounds, (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(document.banks.size(), 2u);
   EXPECT_EQ(document.banks[0].flags, "ra");
   EXPECT_EQ(document.banks[0].members, (std::vector<int>{1, 2}));
@@ -105,7 +106,12 @@ TEST_F(SoundTableTest, EachSoundFileIsReadOnceAndSharedByTheEntriesNamingIt) {
   std::string wav;
   for (const char* name : {"long.wav", "short.wav", "long.wav", "short.wav", "long.wav"})
     wav += "<s> 0 " + Path(name) + " </s>\n";
-  animation.LoadSoundBank(Write("shared.db", "<doc>\n<wav>\n" + wav + "</wav>\n</doc>\n").c_str());
+  const std::string path = Write("shared.db", "<doc>\n<wav>\n" + wav + "</wav>\n</doc>\n");
+  SoundBankDocument document;
+  ASSERT_EQ(LoadSoundBankDocument(path.c_str(), document), 1);
+  EXPECT_EQ(document.files, (std::vector<std::string>{Path("long.wav"), Path("short.wav")}));
+  EXPECT_EQ(document.sounds, (std::vector<int>{0, 1, 0, 1, 0}));
+  animation.LoadSoundBank(path.c_str());
   FrameSoundTable* table = animation.GetSoundTable();
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->GetSoundCount(), 5);
