@@ -120,6 +120,30 @@ void xqString::Copy(const xqString& other)
     WriteAt(0, other.text != nullptr ? other.text : kEmptyText, 0);
 }
 
+void xqString::SetJoined(const char* first, int n1, const char* second, int n2)
+{
+    long long total = static_cast<long long>(n1) + n2;
+    bool inside = text != nullptr && ((first >= text && first < text + capacity) ||
+                                      (second >= text && second < text + capacity));
+    if (inside) {
+        std::string held;
+        held.reserve(static_cast<size_t>(total));
+        held.append(first, static_cast<size_t>(n1));
+        held.append(second, static_cast<size_t>(n2));
+        Reserve(total + 1);
+        std::memcpy(text, held.data(), held.size());
+    } else {
+        if (text == nullptr || total + 1 > capacity) {
+            length = 0;  // nothing of the old text is kept
+            Reserve(total + 1);
+        }
+        std::memcpy(text, first, static_cast<size_t>(n1));
+        std::memcpy(text + n1, second, static_cast<size_t>(n2));
+    }
+    length = static_cast<int>(total);
+    text[length] = 0;
+}
+
 void xqString::Grow()
 {
     Reserve(static_cast<long long>(capacity) + 32);

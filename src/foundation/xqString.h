@@ -28,6 +28,9 @@ public:
     xqString& operator=(xqString&& other) noexcept;
     // Writes the other's text at position 0; a source without text gives the empty string.
     void Copy(const xqString& other);
+    // this := the n1 characters at first followed by the n2 characters at second (either may
+    // lie in this string's own buffer).
+    void SetJoined(const char* first, int n1, const char* second, int n2);
 
     char* GetText() { return text; }
     const char* GetText() const { return text; }

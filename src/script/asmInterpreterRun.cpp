@@ -4,8 +4,10 @@
 // calls; every other case goes through the value operations, which give the behaviour of
 // every type. Nothing here allocates.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
@@ -93,6 +95,27 @@ RUV_HOT int* IntCell(asmVar* value) {
   return nullptr;
 }
 
+// The string behind a value when it holds one (a string, or a slot whose string is active),
+// else null.
+RUV_HOT asmVarString* StringOf(asmVar* value) {
+  int type = value->TypeCode();
+  if (type == VAR_STRING) return static_cast<asmVarString*>(value);
+  if (type == VAR_REG) return static_cast<asmVarReg*>(value)->ActiveString();
+  return nullptr;
+}
+
+// The text of a string value as GetString gives it (never null).
+RUV_HOT const char* TextOfString(asmVarString* value) {
+  const char* text = value->Text().GetText();
+  return text != nullptr ? text : "";
+}
+
+// A value's text as GetString gives it.
+RUV_HOT const char* TextOfValue(asmVar* value) {
+  if (asmVarString* text = StringOf(value)) return TextOfString(text);
+  return value->GetString();
+}
+
 RUV_HOT int* ActiveIntOf(asmVarReg* slot) {
   asmVarInt* active = slot->ActiveInt();
   return active != nullptr ? &active->Value() : nullptr;
@@ -174,7 +197,7 @@ RUV_HOT asmVar* NamedValue(asmOperand* operand) {
 const char* NameOf(asmOperand* operand) {
   switch (operand->kind) {
     case OPERAND_NAMEREF:
-      return NamedValue(operand)->GetString();
+      return TextOfValue(NamedValue(operand));
     case OPERAND_REGREF:
       return RegisterSlot(operand->intValue)->GetString();
     case OPERAND_LOCALREF:
@@ -326,6 +349,17 @@ int IntOf(asmOperand* operand) {
   }
 }
 
+// Assignment of a slot's value to a value: a text into a string at once, else by the value
+// operations.
+RUV_COLD void AssignSlot(asmVar* target, asmVarReg* slot) {
+  asmVarString* from = slot->ActiveString();
+  asmVarString* to = from != nullptr && target != slot ? StringOf(target) : nullptr;
+  if (to != nullptr)
+    to->Text().Set(TextOfString(from));
+  else
+    target->Set(slot);
+}
+
 // Moves the top of a stack into an operand: assignment to a local or named value, copy
 // into a register.
 RUV_HOT void StoreTop(asmVarReg* top, asmOperand* operand) {
@@ -339,7 +373,7 @@ RUV_HOT void StoreTop(asmVarReg* top, asmOperand* operand) {
   if (to != nullptr)
     *to = topInt->Value();
   else
-    target->Set(top);
+    AssignSlot(target, top);
 }
 
 inline asmVarReg* NewMainTop() {
@@ -501,6 +535,81 @@ RUV_COLD void ArithmeticOnLiteral(asmInstruction* in, ArithmeticOp op) {
   }
 }
 
+// One side of a joined text: its characters and their number.
+struct TextPart {
+  const char* text = "";
+  int length = 0;
+  char digits[kIntTextSize + 1];
+};
+
+inline void PartOfText(const char* text, TextPart& part) {
+  part.text = text;
+  part.length = static_cast<int>(std::strlen(text));
+}
+
+// The side of a value that is a string or an int, as the value operations print it; false
+// for other values.
+inline bool PartOfValue(asmVar* value, TextPart& part) {
+  if (asmVarString* text = StringOf(value)) {
+    PartOfText(TextOfString(text), part);
+    return true;
+  }
+  if (int* cell = IntCell(value)) {
+    part.length = FormatInt(part.digits, *cell);
+    part.text = part.digits;
+    return true;
+  }
+  return false;
+}
+
+// "add" joining texts where the value operations join a string literal or a string (on the
+// left, whose type decides) with a string literal, a string or an int: the joined text is
+// made at once, and a carried "pop" into a string or a register takes it without going
+// through the stack. Returns the number of instructions run, 0 for every other form (which
+// the value operations then run, resolving the operands again). Operands are resolved in the
+// order of the value operations.
+RUV_COLD int JoinTexts(asmInstruction* in) {
+  asmOperand* a = &in->operand1;
+  asmOperand* b = &in->operand2;
+  TextPart left, right;
+  if (a->kind == OPERAND_STRING) {
+    if (IsLiteral(b)) return 0;
+    if (!PartOfValue(ValueOf(b), right)) return 0;
+    PartOfText(Shown(a->Text()), left);
+  } else {
+    if (IsLiteral(a)) return 0;
+    asmVarString* receiver = StringOf(TargetOf(a));
+    if (receiver == nullptr) return 0;
+    PartOfText(TextOfString(receiver), left);
+    if (b->kind == OPERAND_STRING)
+      PartOfText(Shown(b->Text()), right);
+    else if (IsLiteral(b) || !PartOfValue(ValueOf(b), right))
+      return 0;
+  }
+  // A full stack is the push's "stack overflow".
+  if (asmMachine::StackIndex + 1 >= asmMachine::StackSize) return 0;
+  if (in->fusion == FUSED_POP) {
+    asmOperand* target = &in[1].operand1;
+    asmVarString* into = nullptr;
+    if (target->kind == OPERAND_REGISTER) {
+      asmVarReg* reg = RegisterSlot(target->intValue);
+      reg->UseString();
+      into = reg->ActiveString();
+    } else {
+      into = StringOf(TargetOf(target));
+    }
+    if (into != nullptr) {
+      into->Text().SetJoined(left.text, left.length, right.text, right.length);
+      return 2;
+    }
+  }
+  asmVarReg* top = &asmMachine::Stack[asmMachine::StackIndex + 1];
+  top->UseString();
+  top->ActiveString()->Text().SetJoined(left.text, left.length, right.text, right.length);
+  asmMachine::StackIndex++;
+  return FinishPushed(in);
+}
+
 // "add", "sub", "mul", "div" with operands a and b; the result pushed (a quotient into
 // ax). Returns the number of instructions run (2 with a carried "pop").
 template <ArithmeticOp op>
@@ -508,6 +617,9 @@ RUV_COLD int ArithmeticSlow(asmInstruction* in) {
   asmOperand* a = &in->operand1;
   asmOperand* b = &in->operand2;
   if (b->kind == OPERAND_LABEL) ScriptError("unknown format");
+  if (op == ARITH_ADD) {
+    if (int count = JoinTexts(in)) return count;
+  }
   if (IsLiteral(a)) {
     ArithmeticOnLiteral(in, op);
     return FinishPushed(in);

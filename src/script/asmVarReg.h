@@ -85,6 +85,8 @@ class asmVarReg final : public asmVar {
 
   // The int value when it is the active one, else null (the interpreter's int arithmetic).
   asmVarInt* ActiveInt() { return activeType == VAR_INT ? &intValue : nullptr; }
+  // The same for the string value (the interpreter's joined texts and copies of texts).
+  asmVarString* ActiveString() { return activeType == VAR_STRING ? &stringValue : nullptr; }
 
   void setas(int a) {
     UseInt();

@@ -102,6 +102,20 @@ TEST(xqStringTest, AliasedSourcesAreReadBeforeTheBufferChanges)
     xqString v("abcdef");
     v.Overwrite(2, v.GetText());
     EXPECT_EQ(TextOf(v), "ababcd");
+
+    // Joined texts: either part may be the string's own text, before or after it grows.
+    xqString w("0123456789012345678901234567");  // 28 characters in 32 bytes
+    w.SetJoined("x", 1, w.GetText(), w.GetLength());
+    EXPECT_EQ(TextOf(w), "x0123456789012345678901234567");
+    w.SetJoined(w.GetText() + 25, 4, w.GetText(), 3);
+    EXPECT_EQ(TextOf(w), "4567x01");
+    w.SetJoined("", 0, "", 0);
+    EXPECT_EQ(TextOf(w), "");
+    EXPECT_NE(w.GetText(), nullptr) << "joined nothing is the empty text";
+    xqString none;
+    none.SetJoined("ab", 2, "cdefghijklmnopqrstuvwxyz0123456789", 34);
+    EXPECT_EQ(TextOf(none), "abcdefghijklmnopqrstuvwxyz0123456789");
+    EXPECT_EQ(none.GetLength(), 36);
 }
 
 TEST(xqStringTest, CompareSortsPrefixAfterLongerText)

@@ -372,6 +372,22 @@ TEST(ScriptRun, InstructionPairsBehaveAsTheTwo) {
        "\nint i: -2147483648\n\nreal r: 12\n\nstring s: 21\n\nint d: -2\n\nstring s: 14\n"
        "\nstring s: x7\n\nstring s: 7\n",
        0},
+      // Joined texts, with a "pop" into every kind of target or without one; the left side's
+      // type decides, and a part may be the target itself.
+      {Lines({"new int, i", "new real, r", "new string, s", "new def, d", "new def, e", "mov i, -12",
+              "mov s, \"ab\"", "mov r, 0.5", "mov d, \"dd\"", "method m", "localstring $1", "localint $2",
+              "mov $2, 3", "add \"o\", $2", "pop $1", "call $1, print", "add $1, s", "pop $1", "call $1, print",
+              "add s, i", "pop i", "call i, print", "add \"7\", i", "pop i", "call i, print", "add \"x\", s",
+              "pop s", "call s, print", "add s, s", "pop s", "call s, print", "add d, \"!\"", "pop d",
+              "call d, print", "add \"<\", d", "pop e", "call e, print", "add \"q\", r", "pop $a",
+              "call $a, print", "add \"n\", $2", "pop $b", "call $b, print", "add s, $2", "pop r",
+              "call r, print", "add \"z\", s", "call engine, getstack", "pop $c", "call $c, print",
+              "pop $c", "call $c, print", "add $1, \"\"", "pop s", "call s, print", "end method", "cthis m"}),
+       "\nstring _local0: o3\n\nstring _local0: o3ab\n\nint i: 0\n\nint i: 70\n\nstring s: xab\n"
+       "\nstring s: xabxab\n\nstring d: dd!\n\nstring e: <dd!\n\nstring _regax: q0.500000\n"
+       "\nstring _regbx: n3\n\nreal r: 0\n\nint _regcx: 0\n\nstring _regcx: zxabxab\n"
+       "\nstring s: o3ab\n",
+       0},
       // The result is pushed before "pop" stores it: a full stack overflows.
       {"new int, v\n" + thousandPushes + "add v, 1\npop v\n", "\nstack overflow\n", 1},
       // Locals of other types than int.
