@@ -21,6 +21,7 @@
 
 #include "engine/ScreenLog.h"
 #include "engine/Sygnal.h"
+#include "foundation/ShortText.h"
 #include "foundation/xqString.h"
 
 class FilterLink;
@@ -155,7 +156,7 @@ public:
   Obraz* GetObraz() { return this; }
   void SetFrameName(const char* name) { frameName.Set(name); }
   // The frame name as C text; null when never set.
-  const char* GetFrameName() const { return frameName.GetText(); }
+  const char* GetFrameName() const { return frameName.Get(); }
   void SetCloneIndex(int index) { cloneIndex = index; }
   int GetCloneIndex() const { return cloneIndex; }
   void SetSourceIndex(int index) { sourceIndex = index; }
@@ -207,7 +208,7 @@ protected:
   Image visiblePart;     // drawn picture cut by the clip, with its source offset
   int hasVisiblePart;
   Image screenImage;     // scratch: the picture moved by the offset (GetScreenImage)
-  xqString frameName;
+  ShortText frameName;   // a short name (a menu item's, a frame's) needs no heap block of its own
 
 private:
   // The filter that last linked itself here, kept until it unlinks so that it can be told when
