@@ -3,9 +3,22 @@
 #include <SDL/SDL.h>
 
 #include "app/Startup.h"
+#include "platform/QuitSignal.h"
 
 #ifdef main
 #undef main
 #endif
+
+namespace {
+
+// Ctrl+C and SIGTERM are taken from the moment the libraries are linked in, before their
+// initialisers and the program's own: a quit asked for during start-up is never lost and never
+// kills the process half-way. SDL_main installs them again (harmless) for callers of its own.
+void WatchQuitSignalsFromTheStart(int, char**, char**) { platform::WatchQuitSignals(); }
+
+__attribute__((section(".preinit_array"), used)) void (*const kWatchQuitSignalsFromTheStart)(int, char**, char**) =
+    &WatchQuitSignalsFromTheStart;
+
+}  // namespace
 
 int main(int argc, char** argv) { return SDL_main(argc, argv); }
