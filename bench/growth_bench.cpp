@@ -32,11 +32,11 @@
 
 #include "BenchKit.h"
 #include "app/BuiltinClasses.h"
-#include "engine/GameAPI.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
 #include "scene/Animacja.h"
 #include "scene/FrameSoundTable.h"
+#include "scene/SceneProgram.h"
 #include "scene/xqFont.h"
 #include "scene/xqMenu.h"
 #include "scene/xqObrazContainer.h"
@@ -263,14 +263,14 @@ BENCHMARK(BM_LabelsCompiled)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_AnimationSetClones(benchmark::State& state) {
   std::unique_ptr<SceneManager> scene = NewScene();
   SceneManager::Current = scene.get();
-  GameAPI program;
+  SceneProgram program;
   const std::string hero = kDemo + "/scripts/anims/hero.zrv";
   RunTenfold(state, 1000, [&](int n) {
     Animacja** set = nullptr;
     program.NewAnimSet(set, hero.c_str());
     for (int i = 0; i < n; i++) program.AddAnimClones(set, 1);
-    for (int i = 0; i < n / 2; i++) GameAPI::RemoveAnimClone(set, set[0]->GetNofClones() - 2);
-    GameAPI::FreeAnimSet(set);
+    for (int i = 0; i < n / 2; i++) SceneProgram::RemoveAnimClone(set, set[0]->GetNofClones() - 2);
+    SceneProgram::FreeAnimSet(set);
   });
   SceneManager::Current = nullptr;
 }

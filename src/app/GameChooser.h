@@ -4,11 +4,11 @@
 // press on any item ends the chooser. It is the only program that names the next program.
 #pragma once
 
-#include "engine/GameAPI.h"
+#include "scene/SceneProgram.h"
 
 class xqMenu;
 
-class GameChooser : public GameAPI {
+class GameChooser : public SceneProgram {
 public:
   GameChooser();
   ~GameChooser() override;

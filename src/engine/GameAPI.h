@@ -13,12 +13,6 @@ class Image;
 class Obraz;
 class TextField;
 class xqCanvas;
-// The scene's own objects, made by the factories defined with them (see below).
-class Animacja;
-class xqMenu;
-class xqObrazContainer;
-class xqTekst;
-class xqTimery;
 
 // The sleep of one frame (pure): delay D, elapsed time E of the frame's work, and the debt carried
 // from earlier frames. A frame that took more than 2 x D sleeps not at all and records its
@@ -82,7 +76,8 @@ public:
   // Factories: each makes the object, gives it this program as its user data, registers it in
   // the scene list and stores it through the pointer given. The program releases what it made
   // with the release helpers, which unregister, delete and null the pointer (a null pointer is
-  // ignored). GameAPIServices.cpp makes the engine's objects.
+  // ignored). GameAPIServices.cpp makes the engine's objects; the scene's own (texts, menus,
+  // image groups, timers, animation sets) are made by SceneProgram (scene/SceneProgram.h).
   void NewSound(Dzwieki*& sound, const char* path);
   void NewImage(Obraz*& image, const char* path);
   void NewImage(Obraz*& image);
@@ -96,39 +91,6 @@ public:
   // scene's image list.
   void RegisterDrawable(Obraz* drawable);
 
-  // The factories of the scene's own objects (texts, menus, image groups, timers, animation
-  // sets) are defined with those objects, one layer up (scene/GameAPISceneObjects.cpp): only a
-  // program that makes them needs the scene.
-  void NewTimer(xqTimery*& timer, int delay, int cycles);
-  void NewText(xqTekst*& text, const char* initialText);
-  void NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b, int a);
-  void NewMenu(xqMenu*& menu, const char* descriptionPath);
-  void NewContainer(xqObrazContainer*& group);
-
-  // Animation sets: arrays of animations whose element 0 keeps the count (Animacja::GetNofClones);
-  // element i has clone index i and is named base + i, where the base is the name of element 0
-  // without its last character. A set made from "path/hero.zrv" starts with "hero_0". The sets
-  // are pointer arrays (foundation/PointerArray.h): adding clones one by one stays linear.
-  void NewAnimSet(Animacja**& set, const char* path);
-  // NewAnimSet, then AddAnimClones with n - 1.
-  void NewAnimSet(Animacja**& set, const char* path, int n);
-  // A one-element set holding a copy of the source's element 0 (named as it).
-  void CopyAnimSet(Animacja**& set, Animacja** source);
-  // NewAnimSet with z for element 0, then one clone per action (per frame of action 0); element
-  // i below that number shows frame 0 of action i (frame i of action 0) with z 0.
-  void NewAnimSetByActions(Animacja**& set, const char* path, int z);
-  void NewAnimSetByFrames(Animacja**& set, const char* path, int z);
-  // n copies of element 0 added at the end (nothing for n <= 0 or no set).
-  void AddAnimClones(Animacja**& set, int n);
-  // Every element unregistered and deleted, the array freed, null.
-  static void FreeAnimSet(Animacja**& set);
-  // Only element 0 stays.
-  static void TrimAnimSet(Animacja**& set);
-  // Element i (1 <= i < count) removed; the later ones move down and are renamed.
-  static void RemoveAnimClone(Animacja**& set, int index);
-  // The element among indexes 1 to count - 1.
-  static void RemoveAnimClone(Animacja**& set, Animacja* element);
-
   // Any drawable: leaves the scene list, deleted, pointer := null.
   template <class T>
   static void FreeObject(T*& drawable) {
@@ -137,8 +99,6 @@ public:
   }
   static void FreeDrawable(Obraz* drawable);
   static void FreeSound(Dzwieki*& sound);
-  // With the scene's factories.
-  static void FreeTimer(xqTimery*& timer);
   // n > 0: FreeSound on each, the array freed, null; else the message "free empty sound set!!".
   static void FreeSoundSet(Dzwieki**& set, int n);
 

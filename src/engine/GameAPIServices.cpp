@@ -1,7 +1,7 @@
 // Program services of GameAPI: the standard background, pictures, canvases and sounds made and
 // registered for the program (carrying it as their user data) and released again, the
-// screenshot, the music. The factories of the scene's own objects live with those objects
-// (scene/GameAPISceneObjects.cpp).
+// screenshot, the music. The factories of the scene's own objects are SceneProgram's
+// (scene/SceneProgram.h).
 #include "engine/GameAPI.h"
 
 #include <cstdio>

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameAPI.h"
 #include "engine/Obraz.h"
 #include "scene/Animacja.h"
+#include "scene/SceneProgram.h"
 #include "scene/xqObrazContainer.h"
 #include "tools/xqgfx.h"
 
@@ -34,7 +34,7 @@ class xqTekst;
 class xqbuildedptf;
 class xqpathVertex;
 
-class pathbuilderGame : public GameAPI {
+class pathbuilderGame : public SceneProgram {
 public:
   // The editor's states; the state text shows StateNames[state].
   enum State {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameAPI.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "foundation/TempFolderTest.h"
 #include "scene/Animacja.h"
+#include "scene/SceneProgram.h"
 #include "scene/xqMenu.h"
 #include "scene/xqObrazContainer.h"
 #include "scene/xqTekst.h"
@@ -36,7 +36,7 @@ class ServicesTest : public TempFolderTest {
   }
 
   std::unique_ptr<SceneManager> scene;
-  GameAPI program;
+  SceneProgram program;
 };
 
 TEST_F(ServicesTest, TextsMenusAndGroupsJoinTheImageListWithTheProgramAsUserData) {
@@ -79,10 +79,10 @@ TEST_F(ServicesTest, TimersJoinTheTimerList) {
   EXPECT_EQ(timer->GetUserData(), &program);
   EXPECT_EQ(timer->GetDelay(), 250);
   EXPECT_EQ(timer->GetCycles(), 3);
-  GameAPI::FreeTimer(timer);
+  SceneProgram::FreeTimer(timer);
   EXPECT_EQ(timer, nullptr);
   EXPECT_EQ(scene->GetTimerCount(), 0);
-  GameAPI::FreeTimer(timer);
+  SceneProgram::FreeTimer(timer);
 }
 
 // "name#index" of every element of a set.
@@ -117,39 +117,39 @@ TEST_F(ServicesTest, AnimationSetsAreClonedNamedAndShrunk) {
   EXPECT_EQ(set[2]->GetNofActions(), 2);
   EXPECT_EQ(scene->GetImageCount(), 3);
   program.AddAnimClones(set, 0);
-  GameAPI::RemoveAnimClone(set, 1);
+  SceneProgram::RemoveAnimClone(set, 1);
   EXPECT_EQ(SetNames(set), "hero_0#0 hero_1#1 ");
   EXPECT_EQ(scene->GetImageCount(), 2);
-  GameAPI::RemoveAnimClone(set, 0);  // element 0 stays
-  GameAPI::RemoveAnimClone(set, 2);  // past the end
+  SceneProgram::RemoveAnimClone(set, 0);  // element 0 stays
+  SceneProgram::RemoveAnimClone(set, 2);  // past the end
   EXPECT_EQ(set[0]->GetNofClones(), 2);
-  GameAPI::RemoveAnimClone(set, set[1]);
-  GameAPI::RemoveAnimClone(set, set[0]);
+  SceneProgram::RemoveAnimClone(set, set[1]);
+  SceneProgram::RemoveAnimClone(set, set[0]);
   EXPECT_EQ(SetNames(set), "hero_0#0 ");
 
   Animacja** copy = nullptr;
   program.CopyAnimSet(copy, set);
   EXPECT_NE(copy[0], set[0]);
   EXPECT_EQ(SetNames(copy), "hero_0#0 ");
-  GameAPI::FreeAnimSet(copy);
+  SceneProgram::FreeAnimSet(copy);
 
   Animacja** five = nullptr;
   program.NewAnimSet(five, path.c_str(), 5);
   EXPECT_EQ(five[0]->GetNofClones(), 5);
-  GameAPI::TrimAnimSet(five);
+  SceneProgram::TrimAnimSet(five);
   EXPECT_EQ(SetNames(five), "hero_0#0 ");
   EXPECT_EQ(scene->GetImageCount(), 2);
 
   // Clones added one by one and taken out from the middle (the set grows by doubling).
   for (int i = 0; i < 40; i++) program.AddAnimClones(five, 1);
-  for (int i = 0; i < 20; i++) GameAPI::RemoveAnimClone(five, 10);
+  for (int i = 0; i < 20; i++) SceneProgram::RemoveAnimClone(five, 10);
   program.AddAnimClones(five, 3);
   ASSERT_EQ(five[0]->GetNofClones(), 24);
   for (int i = 0; i < 24; i++) {
     EXPECT_EQ(five[i]->GetCloneIndex(), i);
     EXPECT_STREQ(five[i]->GetFrameName(), ("hero_" + std::to_string(i)).c_str());
   }
-  GameAPI::TrimAnimSet(five);
+  SceneProgram::TrimAnimSet(five);
 
   // One clone per action / per frame of action 0; element i below that number shows it, z 0.
   Animacja** byActions = nullptr;
@@ -165,10 +165,10 @@ TEST_F(ServicesTest, AnimationSetsAreClonedNamedAndShrunk) {
   EXPECT_EQ(byFrames[1]->GetActionNr(), 0);
   EXPECT_EQ(byFrames[1]->GetFrameNr(), 1);
 
-  for (Animacja*** each : {&set, &five, &byActions, &byFrames}) GameAPI::FreeAnimSet(*each);
+  for (Animacja*** each : {&set, &five, &byActions, &byFrames}) SceneProgram::FreeAnimSet(*each);
   EXPECT_EQ(set, nullptr);
   EXPECT_EQ(scene->GetImageCount(), 0);
-  GameAPI::FreeAnimSet(set);
+  SceneProgram::FreeAnimSet(set);
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-// Program services of GameAPI that make the scene's own objects: texts, menus, image groups,
-// timers and animation sets, each registered for the program (carrying it as its user data)
-// and released again.
-#include "engine/GameAPI.h"
+#include "scene/SceneProgram.h"
 
 #include <string>
 
@@ -51,7 +48,7 @@ Animacja** SetOfOne(Animacja* first, const char* name, GameAPI* program) {
 
 // ---- texts, menus, groups, timers ----
 
-void GameAPI::NewTimer(xqTimery*& timer, int delay, int cycles) {
+void SceneProgram::NewTimer(xqTimery*& timer, int delay, int cycles) {
   timer = new xqTimery();
   timer->SetDelay(delay);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddTimer(timer);
@@ -59,28 +56,28 @@ void GameAPI::NewTimer(xqTimery*& timer, int delay, int cycles) {
   timer->SetCycles(cycles);
 }
 
-void GameAPI::NewText(xqTekst*& text, const char* initialText) {
+void SceneProgram::NewText(xqTekst*& text, const char* initialText) {
   text = new xqTekst(initialText);
   RegisterDrawable(text);
 }
 
-void GameAPI::NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b,
+void SceneProgram::NewText(xqTekst*& text, const char* initialText, int x, int y, int w, int h, int r, int g, int b,
                       int a) {
   NewText(text, initialText);
   text->CreateBackground(x, y, w, h, r, g, b, a);
 }
 
-void GameAPI::NewMenu(xqMenu*& menu, const char* descriptionPath) {
+void SceneProgram::NewMenu(xqMenu*& menu, const char* descriptionPath) {
   menu = new xqMenu(descriptionPath);
   RegisterDrawable(menu);
 }
 
-void GameAPI::NewContainer(xqObrazContainer*& group) {
+void SceneProgram::NewContainer(xqObrazContainer*& group) {
   group = new xqObrazContainer();
   RegisterDrawable(group);
 }
 
-void GameAPI::FreeTimer(xqTimery*& timer) {
+void SceneProgram::FreeTimer(xqTimery*& timer) {
   if (timer == nullptr) return;
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveTimer(timer);
   delete timer;
@@ -89,21 +86,21 @@ void GameAPI::FreeTimer(xqTimery*& timer) {
 
 // ---- animation sets ----
 
-void GameAPI::NewAnimSet(Animacja**& set, const char* path) {
+void SceneProgram::NewAnimSet(Animacja**& set, const char* path) {
   set = SetOfOne(new Animacja(path), FirstElementName(path).c_str(), this);
 }
 
-void GameAPI::NewAnimSet(Animacja**& set, const char* path, int n) {
+void SceneProgram::NewAnimSet(Animacja**& set, const char* path, int n) {
   NewAnimSet(set, path);
   AddAnimClones(set, n - 1);
 }
 
-void GameAPI::CopyAnimSet(Animacja**& set, Animacja** source) {
+void SceneProgram::CopyAnimSet(Animacja**& set, Animacja** source) {
   if (source == nullptr) return;
   set = SetOfOne(new Animacja(source[0]), source[0]->GetFrameName(), this);
 }
 
-void GameAPI::NewAnimSetByActions(Animacja**& set, const char* path, int z) {
+void SceneProgram::NewAnimSetByActions(Animacja**& set, const char* path, int z) {
   NewAnimSet(set, path);
   set[0]->SetZ(z);
   const int count = set[0]->GetNofActions();
@@ -114,7 +111,7 @@ void GameAPI::NewAnimSetByActions(Animacja**& set, const char* path, int z) {
   }
 }
 
-void GameAPI::NewAnimSetByFrames(Animacja**& set, const char* path, int z) {
+void SceneProgram::NewAnimSetByFrames(Animacja**& set, const char* path, int z) {
   NewAnimSet(set, path);
   set[0]->SetZ(z);
   const int count = set[0]->GetNofFramesOfAction(0);
@@ -125,7 +122,7 @@ void GameAPI::NewAnimSetByFrames(Animacja**& set, const char* path, int z) {
   }
 }
 
-void GameAPI::AddAnimClones(Animacja**& set, int n) {
+void SceneProgram::AddAnimClones(Animacja**& set, int n) {
   if (set == nullptr || n <= 0) return;
   const int before = set[0]->GetNofClones();
   const std::string base = SetBase(set);
@@ -136,7 +133,7 @@ void GameAPI::AddAnimClones(Animacja**& set, int n) {
   }
 }
 
-void GameAPI::FreeAnimSet(Animacja**& set) {
+void SceneProgram::FreeAnimSet(Animacja**& set) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
   // Element 0 keeps the count: the others go first.
@@ -145,7 +142,7 @@ void GameAPI::FreeAnimSet(Animacja**& set) {
   set = nullptr;
 }
 
-void GameAPI::TrimAnimSet(Animacja**& set) {
+void SceneProgram::TrimAnimSet(Animacja**& set) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
   for (int i = 1; i < count; i++) FreeDrawable(set[i]);
@@ -156,7 +153,7 @@ void GameAPI::TrimAnimSet(Animacja**& set) {
   first->SetNofClones(1);
 }
 
-void GameAPI::RemoveAnimClone(Animacja**& set, int index) {
+void SceneProgram::RemoveAnimClone(Animacja**& set, int index) {
   if (set == nullptr) return;
   const int count = set[0]->GetNofClones();
   if (index < 1 || index >= count) return;
@@ -171,7 +168,7 @@ void GameAPI::RemoveAnimClone(Animacja**& set, int index) {
   set[0]->SetNofClones(count - 1);
 }
 
-void GameAPI::RemoveAnimClone(Animacja**& set, Animacja* element) {
+void SceneProgram::RemoveAnimClone(Animacja**& set, Animacja* element) {
   if (set == nullptr || element == nullptr) return;
   const int count = set[0]->GetNofClones();
   for (int i = 1; i < count; i++) {
