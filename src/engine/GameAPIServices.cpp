@@ -22,8 +22,7 @@ void GameAPI::StdBkg() {
 
 void GameAPI::SaveScreen(const char* path) {
   if (GraphAPI::ScreenSurface == nullptr || path == nullptr) return;
-  SDL_RWops* file = SDL_RWFromFile(path, "wb");
-  if (file != nullptr) SDL_SaveBMP_RW(GraphAPI::ScreenSurface, file, 1);
+  GraphAPI::SaveBMP(GraphAPI::ScreenSurface, path);
 }
 
 // ---- factories ----

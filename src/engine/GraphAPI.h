@@ -139,6 +139,10 @@ class GraphAPI {
   static SDL_Surface* RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth);
   static void ApplyGlobalScale(Image* image);
 
+  // A surface written as a BMP file (a regular file only: nothing waits for a named pipe).
+  // 1 when written, 0 when not.
+  static int SaveBMP(SDL_Surface* surface, const char* path);
+
   // ---- own image banks ----
   // Count stored in the first 4 bytes; 0 when unreadable or shorter than 4 bytes.
   static int GetImagesNo(const char* path);

@@ -168,7 +168,7 @@ int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
 
   FILE* file = nullptr;
   if (!newFile) {
-    file = std::fopen(path, "r+b");
+    file = OpenFileToUpdate(path);
     if (file) {
       unsigned char countBytes[4];
       if (LengthFromStart(file) < 4 || std::fread(countBytes, 1, 4, file) != 4) {
@@ -190,7 +190,7 @@ int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
       }
     }
   }
-  file = std::fopen(path, "wb");
+  file = OpenFileToWrite(path);
   if (!file) return 0;
   std::vector<unsigned char> count;
   Put32(count, 1);
@@ -392,6 +392,18 @@ int GraphAPI::SaveRuv(const Image* image, const char* path, int newFile) {
 
 int GraphAPI::SaveW16(const Image* image, const char* path, int newFile) {
   return WriteRecord(image, path, newFile, true);
+}
+
+int GraphAPI::SaveBMP(SDL_Surface* surface, const char* path) {
+  if (surface == nullptr) return 0;
+  std::FILE* file = OpenFileToWrite(path);
+  if (file == nullptr) return 0;
+  SDL_RWops* stream = SDL_RWFromFP(file, 1);
+  if (stream == nullptr) {
+    std::fclose(file);
+    return 0;
+  }
+  return SDL_SaveBMP_RW(surface, stream, 1) == 0 ? 1 : 0;
 }
 
 void GraphAPI::SaveRuvImages(Image* const* images, const char* path, int count) {

@@ -402,8 +402,7 @@ void Obraz::Save(const char* path) {
   } else if (std::strcmp(ext, "w16") == 0) {
     GraphAPI::SaveW16(&area, path, 1);
   } else if (std::strcmp(ext, "bmp") == 0) {
-    SDL_RWops* file = SDL_RWFromFile(path, "wb");
-    if (file != nullptr) SDL_SaveBMP_RW(area.img, file, 1);
+    GraphAPI::SaveBMP(area.img, path);
   }
 }
 

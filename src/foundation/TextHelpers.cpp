@@ -431,6 +431,26 @@ std::FILE* OpenFileToWrite(const char* path)
     return file;
 }
 
+std::FILE* OpenFileToUpdate(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    const int fd = open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r+b");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 bool FileExists(const char* path)
 {
     std::FILE* file = OpenFileToRead(path);

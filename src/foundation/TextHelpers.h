@@ -79,6 +79,9 @@ std::FILE* OpenFileToRead(const char* path);
 // cannot be made, and for a path naming anything but a regular file (a named pipe would block
 // the writer, a device is not a file).
 std::FILE* OpenFileToWrite(const char* path);
+// The regular file at path opened for reading and writing (binary) from its start, without ever
+// waiting and without emptying it; null when it is missing or anything but a regular file.
+std::FILE* OpenFileToUpdate(const char* path);
 bool FileExists(const char* path);
 // Size of an open file; leaves it positioned at its end.
 long FileLength(std::FILE* file);

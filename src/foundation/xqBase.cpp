@@ -339,7 +339,7 @@ bool xqBase::Save(const char* path)
     xqBase* const root = GetRoot();
     if (path == nullptr)
         return false;
-    std::FILE* out = std::fopen(path, "w");
+    std::FILE* out = OpenFileToWrite(path);
     if (out == nullptr)
         return false;
     Document& d = Doc();

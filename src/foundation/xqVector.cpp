@@ -104,8 +104,8 @@ bool Read(std::FILE* file, xqString& out)
 std::FILE* OpenForLoad(const char* path, int& count)
 {
     count = 0;
-    // Regular files only: on Linux a folder opens for reading.
-    std::FILE* file = path != nullptr && FileExists(path) ? std::fopen(path, "r") : nullptr;
+    // Regular files only: on Linux a folder opens for reading, and a named pipe waits.
+    std::FILE* file = OpenFileToRead(path);
     if (file == nullptr)
         return nullptr;
     char line[kValueLineKeep + 1];
@@ -116,7 +116,7 @@ std::FILE* OpenForLoad(const char* path, int& count)
 
 std::FILE* OpenForSave(const char* path, int count)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "w") : nullptr;
+    std::FILE* file = OpenFileToWrite(path);
     if (file == nullptr) {
         std::perror("Error opening file");
         return nullptr;

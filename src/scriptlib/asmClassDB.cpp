@@ -139,7 +139,7 @@ std::unique_ptr<char[]> asmClassDB::ReadTableFile(const char* path, size_t& size
 }
 
 void asmClassDB::WriteTableFile(const char* path, const std::function<void(const tabletext::TextSink&)>& write) {
-  std::FILE* file = path != nullptr ? std::fopen(path, "w") : nullptr;
+  std::FILE* file = OpenFileToWrite(path);
   if (file == nullptr) FatalMessage("failed to open %s\n", NameOrNull(path));
   write([file](const char* text, size_t n) { std::fwrite(text, 1, n, file); });
   std::fclose(file);

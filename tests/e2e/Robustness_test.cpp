@@ -165,9 +165,51 @@ TEST(RobustnessE2E, ANamedPipeIsAMissingFileForEveryReader) {
       folder.SetScript("main.asm", std::string("new int, n\nnew string, s\n") + c.script);
       if (c.description[0] != '\0') folder.WriteFile("g.zrv", c.description);
       folder.RemoveFile(c.file);
-      if (piped) ASSERT_EQ(mkfifo((folder.Path() + "/" + c.file).c_str(), 0600), 0);
+      if (piped) {
+        ASSERT_EQ(mkfifo((folder.Path() + "/" + c.file).c_str(), 0600), 0);
+      }
       runs[piped] = folder.Run(30);
       EXPECT_FALSE(runs[piped].timedOut) << c.what << (piped ? " piped" : " missing");
+    }
+    EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
+    EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
+  }
+}
+
+// Every writer given a named pipe fails as it does for a folder of that name, at once: nothing
+// waits for a reader (a signal could not end that wait) and the pipe stays a pipe.
+TEST(RobustnessE2E, ANamedPipeIsNoFileForAnyWriter) {
+  const char kPicture[] = "new img, x\npush 4\npush 4\npush 1\npush 2\npush 3\npush 255\ncall x, create\n";
+  struct Case {
+    const char* what;
+    const char* file;    // the name given, made a named pipe in one run and a folder in the other
+    std::string script;  // writes it, then prints 1
+  } cases[] = {
+      {"int", "f.int", "new int, x\nmov x, 3\npush \"f.int\"\ncall x, save\n"},
+      {"vector", "f.vec", "new vector, x\npush 3\ncall x, add\npush \"f.vec\"\ncall x, save\n"},
+      {"db", "f.tab", "new db, x\npush \"f.tab\"\ncall x, save\n"},
+      {"img bmp", "f.bmp", std::string(kPicture) + "push \"f.bmp\"\ncall x, save\n"},
+      {"img ruv", "f.ruv", std::string(kPicture) + "push \"f.ruv\"\ncall x, save\n"},
+      {"img w16", "f.w16", std::string(kPicture) + "push \"f.w16\"\ncall x, save\n"},
+  };
+  for (const Case& c : cases) {
+    ruvtest::RunResult runs[2];
+    for (int piped = 0; piped < 2; piped++) {
+      ruvtest::GameFolder folder;
+      folder.SetConfig(kConfig320);
+      folder.SetScript("main.asm", "new int, n\nmov n, 1\n" + c.script + "call n, print\n");
+      const std::string path = folder.Path() + "/" + c.file;
+      folder.RemoveFile(c.file);
+      if (piped) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      } else {
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+      }
+      runs[piped] = folder.Run(30);
+      EXPECT_FALSE(runs[piped].timedOut) << c.what << (piped ? " piped" : " folder");
+      struct stat info;
+      ASSERT_EQ(stat(path.c_str(), &info), 0) << c.what;
+      EXPECT_TRUE(piped ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << c.what;
     }
     EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
     EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
