@@ -389,66 +389,47 @@ void SplitPath(xqString& dir, xqString& file, const char* path)
     dir.AssignMid(whole, 0, dirLength);
 }
 
-std::FILE* OpenFileToRead(const char* path)
+namespace {
+
+// The regular file at path opened with flags and then as a stream of mode; empty: cut to
+// nothing once it is known to be a regular file. Opened without waiting (a named pipe without
+// a reader or a writer would block the open), then looked at through the open descriptor, so
+// nothing can be swapped in between.
+std::FILE* OpenRegularFile(const char* path, int flags, const char* mode, bool empty)
 {
     if (path == nullptr || path[0] == '\0')
         return nullptr;
-    // Opened without waiting (a named pipe without a writer would block the open), then looked
-    // at through the open descriptor, so nothing can be swapped in between.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (empty && ftruncate(fd, 0) != 0)) {
         close(fd);
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "rb");
+    std::FILE* file = fdopen(fd, mode);
     if (file == nullptr)
         close(fd);
     return file;
+}
+
+} // namespace
+
+std::FILE* OpenFileToRead(const char* path)
+{
+    return OpenRegularFile(path, O_RDONLY, "rb", false);
 }
 
 std::FILE* OpenFileToWrite(const char* path)
 {
-    if (path == nullptr || path[0] == '\0')
-        return nullptr;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr)
-        close(fd);
-    return file;
+    return OpenRegularFile(path, O_WRONLY | O_CREAT, "wb", true);
 }
 
 std::FILE* OpenFileToUpdate(const char* path)
 {
-    if (path == nullptr || path[0] == '\0')
-        return nullptr;
-    const int fd = open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "r+b");
-    if (file == nullptr)
-        close(fd);
-    return file;
+    return OpenRegularFile(path, O_RDWR, "r+b", false);
 }
 
 bool FileExists(const char* path)
