@@ -10,12 +10,6 @@
 // Usage: growth_compare <path of ruv> [rounds [filter [scale]]]   (7 rounds by default; with a
 // filter, only the works whose description holds that text, "" for all; with a scale, every N
 // that many times larger)
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,85 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "ProcessKit.h"
+
 #ifndef RUV_DEMO_DIR
 #define RUV_DEMO_DIR "demo"
 #endif
 
 namespace {
 
-struct Usage {
-  double seconds = 0;  // user + system CPU time
-  long maxKb = 0;      // peak resident size
-};
-
-// Runs ruv in folder with its output discarded; exits on failure.
-Usage RunRuv(const std::string& ruv, const std::string& folder) {
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(2);
-  }
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(ruv.c_str(), ruv.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) {
-    std::perror("wait4");
-    std::exit(2);
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "ruv failed in %s (status %d)\n", folder.c_str(), status);
-    std::exit(2);
-  }
-  Usage u;
-  u.seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  u.maxKb = usage.ru_maxrss;
-  return u;
-}
-
-std::string& RootPath() {
-  static std::string root;
-  return root;
-}
-
-// Removes the folder of the game folders, however the run ends (the children never run it:
-// they leave with _exit).
-void RemoveRoot() {
-  const std::string command = "rm -rf '" + RootPath() + "'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", RootPath().c_str());
-}
-
-// The folder holding every game folder of the run, made on first use.
-std::string Root() {
-  std::string& root = RootPath();
-  if (root.empty()) {
-    char pattern[] = "/tmp/ruv-growth-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(2);
-    }
-    root = pattern;
-    std::atexit(RemoveRoot);
-  }
-  return root;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    std::exit(2);
-  }
-}
+using ruvprocess::Median;
+using ruvprocess::Root;
+using ruvprocess::RunChild;
+using ruvprocess::Usage;
+using ruvprocess::WriteFile;
 
 void CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
@@ -117,22 +45,11 @@ void CopyFile(const std::string& from, const std::string& to) {
 // A game folder whose scripts/game names main.asm holding source, with the demo's character
 // and footstep beside it.
 std::string GameFolder(const std::string& name, const std::string& source) {
-  std::string folder = Root() + "/" + name;
-  mkdir(folder.c_str(), 0755);
-  mkdir((folder + "/scripts").c_str(), 0755);
-  WriteFile(folder + "/scripts/game", "main.asm\n");
-  WriteFile(folder + "/scripts/main.asm", source);
+  const std::string folder = ruvprocess::GameFolder(name, source);
   const std::string demo = RUV_DEMO_DIR;
   for (const char* file : {"hero.zrv", "hero.w16"}) CopyFile(demo + "/scripts/anims/" + file, folder + "/" + file);
   CopyFile(demo + "/scripts/sounds/step.wav", folder + "/step.wav");
   return folder;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  if (n == 0) return 0;
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::string Number(int n) { return std::to_string(n); }
@@ -260,9 +177,9 @@ int main(int argc, char** argv) {
     WriteFile(large + "/scripts/main.asm", work.program(10 * work.n, large));
     std::vector<double> base, smallRuns, largeRuns, memory;
     for (int round = 0; round < rounds; round++) {
-      base.push_back(RunRuv(ruv, emptyFolder).seconds);
-      const Usage s = RunRuv(ruv, small);
-      const Usage l = RunRuv(ruv, large);
+      base.push_back(RunChild({ruv}, emptyFolder).seconds);
+      const Usage s = RunChild({ruv}, small);
+      const Usage l = RunChild({ruv}, large);
       smallRuns.push_back(s.seconds);
       largeRuns.push_back(l.seconds);
       memory.push_back(static_cast<double>(l.maxKb - s.maxKb) / (9.0 * work.n));

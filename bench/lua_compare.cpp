@@ -7,148 +7,30 @@
 //
 // Usage: lua_compare <path of ruv> [rounds [filter]]   (7 rounds by default; with a filter,
 // only the works whose description holds that text)
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ProcessKit.h"
+
 namespace {
 
-struct Usage {
-  double seconds = 0;  // user + system CPU time
-  long maxKb = 0;      // peak resident size
-};
-
-// Runs argv in folder with standard output and error discarded; exits on failure.
-Usage RunChild(const std::vector<std::string>& argv, const std::string& folder) {
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(2);
-  }
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) {
-    std::perror("wait4");
-    std::exit(2);
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed in %s (status %d)\n", argv[0].c_str(), folder.c_str(), status);
-    std::exit(2);
-  }
-  Usage u;
-  u.seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  u.maxKb = usage.ru_maxrss;
-  return u;
-}
-
-// Runs argv in folder and returns what it wrote to standard output; exits on failure.
-std::string CaptureOutput(const std::vector<std::string>& argv, const std::string& folder) {
-  char pattern[] = "/tmp/ruv-lua-out-XXXXXX";
-  int file = mkstemp(pattern);
-  if (file < 0) {
-    std::perror("mkstemp");
-    std::exit(2);
-  }
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(2);
-  }
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    dup2(file, 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed in %s\n", argv[0].c_str(), folder.c_str());
-    std::exit(2);
-  }
-  std::string out;
-  char buffer[4096];
-  ssize_t got;
-  lseek(file, 0, SEEK_SET);
-  while ((got = read(file, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-  close(file);
-  unlink(pattern);
-  return out;
-}
-
-std::string Root() {
-  static std::string root;
-  if (root.empty()) {
-    char pattern[] = "/tmp/ruv-lua-compare-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(2);
-    }
-    root = pattern;
-  }
-  return root;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    std::exit(2);
-  }
-}
-
-// A game folder whose scripts/game names main.asm holding source.
-std::string GameFolder(const std::string& name, const std::string& source) {
-  std::string folder = Root() + "/" + name;
-  mkdir(folder.c_str(), 0755);
-  mkdir((folder + "/scripts").c_str(), 0755);
-  WriteFile(folder + "/scripts/game", "main.asm\n");
-  WriteFile(folder + "/scripts/main.asm", source);
-  return folder;
-}
+using ruvprocess::CaptureOutput;
+using ruvprocess::GameFolder;
+using ruvprocess::Median;
+using ruvprocess::Root;
+using ruvprocess::RunChild;
+using ruvprocess::Usage;
+using ruvprocess::WriteFile;
 
 std::string LuaFile(const std::string& name, const std::string& source) {
   std::string path = Root() + "/" + name + ".lua";
   WriteFile(path, source);
   return path;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // --- The programs ---
@@ -1639,7 +1521,5 @@ int main(int argc, char** argv) {
                 Median(largeTimes) * 1000, Median(ratios), g.goal);
     std::fflush(stdout);
   }
-  std::string cleanup = "rm -rf '" + Root() + "'";
-  if (std::system(cleanup.c_str()) != 0) return 1;
   return 0;
 }

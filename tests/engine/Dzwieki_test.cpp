@@ -370,8 +370,11 @@ TEST(DzwiekiShutdown, SoundsAndMusicStillPlayingAtExitAreReleasedBeforeTheMixerC
         lingering.Play(-1);
         MusicPlayer::Current.Load(wav.c_str(), 0);
         MusicPlayer::Current.Play(-1, 0);
-        if (!lingering.IsPlaying() || !MusicPlayer::Playing.load()) std::exit(3);
-        std::exit(0);
+        const bool playing = lingering.IsPlaying() && MusicPlayer::Playing.load();
+        // The child's own file: a threadsafe death test runs the whole test again in the child,
+        // which never gets past this block. The open sound and music keep reading it.
+        std::remove(wav.c_str());
+        std::exit(playing ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
   std::remove(wav.c_str());
