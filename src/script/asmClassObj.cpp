@@ -205,6 +205,28 @@ NameTrie<asmMethod>* asmClassObj::ResolveCall(const char* methodName, int& commo
   return entry;
 }
 
+// In use until the trace after it is printed: a method that deletes this object (an event
+// handler of it) leaves it to be freed after the outermost call. Trace level 4 prints the call
+// under tracedName once the method has run (the method may switch that level on).
+inline void asmClassObj::RunHeld(NameTrie<asmMethod>* entry, int common, const char* methodName,
+                                 const char* tracedName, bool stableName) {
+  asmMachine::PushCall(this);
+  if (common >= 0)
+    RunCommonMethod(common);
+  else if (entry->value >= 0)
+    CallBuiltIn(entry->value);
+  else
+    RunScriptBody(entry->payload, methodName, stableName);
+  if (asmMachine::TraceLevel == 4) {
+    const char* shownName = GetName();
+    if (shownName != nullptr)
+      std::printf("method:  %s::%s   stack: %d\n", shownName, tracedName, asmMachine::StackIndex);
+    else
+      std::printf("method: null::%s   stack: %d\n", tracedName, asmMachine::StackIndex);
+  }
+  asmMachine::PopCall();
+}
+
 void asmClassObj::CallMethod(const char* methodName) {
   asmMachine::CheckPendingQuit();
   // A call instruction whose method name lives with the compiled code remembers there what
@@ -264,24 +286,8 @@ void asmClassObj::CallMethod(const char* methodName) {
     RunFound(entry, common, methodName, false);
     return;
   }
-  // In use until the trace below is printed: a method that deletes this object (an event
-  // handler of it) leaves it to be freed after the outermost call.
-  asmMachine::PushCall(this);
-  if (common >= 0)
-    RunCommonMethod(common);
-  else if (entry->value >= 0)
-    CallBuiltIn(entry->value);
-  else
-    RunScriptBody(entry->payload, methodName, true);
   // Names of compiled operands live as long as the code.
-  if (asmMachine::TraceLevel == 4) {
-    const char* shownName = GetName();
-    if (shownName != nullptr)
-      std::printf("method:  %s::%s   stack: %d\n", shownName, methodName, asmMachine::StackIndex);
-    else
-      std::printf("method: null::%s   stack: %d\n", methodName, asmMachine::StackIndex);
-  }
-  asmMachine::PopCall();
+  RunHeld(entry, common, methodName, methodName, true);
 }
 
 void asmClassObj::CallAtSite(const char* name, uint32_t* siteCache) {
@@ -295,22 +301,8 @@ void asmClassObj::CallAtSite(const char* name, uint32_t* siteCache) {
       NameTrie<asmMethod>* entry = static_cast<NameTrie<asmMethod>*>(site.found);
       int common = site.number;
       if (entry == nullptr && common < 0) return;  // no method: not an error
-      asmMachine::PushCall(this);
-      if (common >= 0)
-        RunCommonMethod(common);
-      else if (entry->value >= 0)
-        CallBuiltIn(entry->value);
-      else
-        RunScriptBody(entry->payload, name, true);
       // The method may switch tracing on.
-      if (asmMachine::TraceLevel == 4) {
-        const char* shownName = GetName();
-        if (shownName != nullptr)
-          std::printf("method:  %s::%s   stack: %d\n", shownName, name, asmMachine::StackIndex);
-        else
-          std::printf("method: null::%s   stack: %d\n", name, asmMachine::StackIndex);
-      }
-      asmMachine::PopCall();
+      RunHeld(entry, common, name, name, true);
       return;
     }
   }
@@ -333,23 +325,7 @@ void asmClassObj::RunFound(NameTrie<asmMethod>* entry, int common, const char* m
     longName = methodName;
     tracedName = longName.c_str();
   }
-
-  asmMachine::PushCall(this);
-  if (common >= 0)
-    RunCommonMethod(common);
-  else if (entry->value >= 0)
-    CallBuiltIn(entry->value);
-  else
-    RunScriptBody(entry->payload, methodName, stableName);
-
-  if (asmMachine::TraceLevel == 4) {
-    const char* shownName = GetName();
-    if (shownName != nullptr)
-      std::printf("method:  %s::%s   stack: %d\n", shownName, tracedName, asmMachine::StackIndex);
-    else
-      std::printf("method: null::%s   stack: %d\n", tracedName, asmMachine::StackIndex);
-  }
-  asmMachine::PopCall();
+  RunHeld(entry, common, methodName, tracedName, stableName);
 }
 
 void asmClassObj::RunScriptBody(asmMethod* body, const char* methodName, bool stableName) {

@@ -157,6 +157,9 @@ class asmClassObj {
   // Runs what a call by name found under a name that may change while it runs (the trace
   // of level 4 shows a copy of it).
   void RunFound(NameTrie<asmMethod>* entry, int common, const char* methodName, bool stableName);
+  // Runs what a call found with this object held in use; level 4 traces it as tracedName.
+  void RunHeld(NameTrie<asmMethod>* entry, int common, const char* methodName, const char* tracedName,
+               bool stableName);
   // What a call by name finds: a method-table entry, or the number of a common method
   // (-1 for none); nothing found is (null, -1). byClass: found in the class's own table or
   // among the common methods, so the same for every object of the class.
