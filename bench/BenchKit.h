@@ -21,6 +21,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
+#include "scene/xqFont.h"
 
 namespace ruvbench {
 
@@ -34,6 +35,18 @@ inline void StartVideo() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER);
   GraphAPI::Init(kScreenWidth, kScreenHeight, 32, 0, 0);
+  started = true;
+}
+
+// StartVideo, and the default font (RUV_FONT, else Debian's DejaVu Sans) at 12 points with
+// its glyphs, once per process.
+inline void StartVideoAndFont() {
+  static bool started = false;
+  if (started) return;
+  StartVideo();
+  const char* font = std::getenv("RUV_FONT");
+  DefaultFont.Open(font != nullptr && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
+  DefaultFont.MakeGlyphs(250, 250, 250);
   started = true;
 }
 

@@ -28,16 +28,11 @@ using namespace ruvbench;
 const int kRounds = 15;
 const int kStepsPerRound = 20;
 
-void StartVideoAndFont() {
-  static bool started = false;
-  if (started) return;
-  StartVideo();
-  const char* font = std::getenv("RUV_FONT");
-  DefaultFont.Open(font != nullptr && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
-  DefaultFont.MakeGlyphs(250, 250, 250);
-  // The editor keeps the memory files of its fields in the working folder.
+// The screen and the font, in the scratch folder: the editor keeps the memory files of its
+// fields in the working folder.
+void StartForEditor() {
+  StartVideoAndFont();
   if (chdir(ScratchFolder().c_str()) != 0) std::abort();
-  started = true;
 }
 
 // An editor whose graph is a grid of columns x rows vertices over the screen, each joined to its
@@ -93,7 +88,7 @@ struct GridEditor {
 };
 
 void BM_DragStepGrowth(benchmark::State& state) {
-  StartVideoAndFont();
+  StartForEditor();
   std::unique_ptr<SceneManager> scene = NewScene();
   SceneManager::Current = scene.get();
   {
@@ -121,7 +116,7 @@ BENCHMARK(BM_DragStepGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A step of a pan (Space and a drag) moves everything, so it grows with the graph, but it
 // moves the display rather than making it again: "step_10N_ms" against "rebuild_ms".
 void BM_PanStepGrowth(benchmark::State& state) {
-  StartVideoAndFont();
+  StartForEditor();
   std::unique_ptr<SceneManager> scene = NewScene();
   SceneManager::Current = scene.get();
   {

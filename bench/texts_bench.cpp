@@ -35,17 +35,6 @@ using namespace ruvbench;
 const int kTexts = 100;
 const int kRounds = 15;
 
-// The screen and the default font, once.
-void StartVideoAndFont() {
-  static bool started = false;
-  if (started) return;
-  StartVideo();
-  const char* font = std::getenv("RUV_FONT");
-  DefaultFont.Open(font != nullptr && *font ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
-  DefaultFont.MakeGlyphs(250, 250, 250);
-  started = true;
-}
-
 // ---- frames of unchanged texts ----
 
 void BM_UnchangedTextsFrame(benchmark::State& state) {
