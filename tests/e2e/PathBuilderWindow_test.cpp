@@ -45,7 +45,7 @@ class PathBuilderWindow : public ruvtest::WindowTest {
   // The file once it holds what is expected (it is written when Enter is handled).
   std::string FileWhen(const std::string& name, const std::string& expected) {
     std::string text;
-    const auto end = ruvtest::Clock::now() + std::chrono::seconds(30);
+    const auto end = ruvtest::WaitBound(30);
     do {
       text = game_.ReadFile(name);
       if (text == expected) break;

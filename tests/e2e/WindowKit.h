@@ -29,6 +29,16 @@ namespace ruvtest {
 
 using Clock = std::chrono::steady_clock;
 
+// Every wait below ends as soon as what it waits for shows; its time is only the bound after
+// which the test gives up. The bounds a test names are those of a quiet machine: on a machine
+// whose every core is busy (the suite runs many tests at once, under the sanitizers) a window
+// appears, redraws and a process exits several times slower, so every bound is stretched.
+inline Clock::time_point WaitBound(int seconds)
+{
+  constexpr int kBusyMachineStretch = 6;
+  return Clock::now() + std::chrono::seconds(seconds * kBusyMachineStretch);
+}
+
 struct Rgb {
   int r, g, b;
 };
@@ -188,7 +198,7 @@ class WindowTest : public ::testing::Test {
   // The window's top-left corner on the screen, once it is mapped.
   bool FindWindow(int seconds)
   {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto end = WaitBound(seconds);
     while (Clock::now() < end) {
       std::string geometry = X("xdotool search --name '" + title_ + "' getwindowgeometry --shell");
       size_t x = geometry.find("X="), y = geometry.find("Y=");
@@ -233,7 +243,7 @@ class WindowTest : public ::testing::Test {
   std::string WaitFor(const std::vector<Sample>& samples, int seconds)
   {
     std::string mismatches = "no screenshot";
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto end = WaitBound(seconds);
     do {
       X("import -window root -depth 8 ppm:" + shot_);
       Screenshot screen;
@@ -256,7 +266,7 @@ class WindowTest : public ::testing::Test {
   // after the time given.
   bool WaitWhileShown(const Sample& s, int seconds)
   {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto end = WaitBound(seconds);
     do {
       X("import -window root -depth 8 ppm:" + shot_);
       Screenshot screen;
@@ -293,7 +303,7 @@ class WindowTest : public ::testing::Test {
   // The exit status once the game ended within the time given; -1 when it still runs.
   int WaitForExit(int seconds)
   {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto end = WaitBound(seconds);
     while (Clock::now() < end) {
       int status = 0;
       if (waitpid(game_pid_, &status, WNOHANG) == game_pid_) {

@@ -55,7 +55,7 @@ class ZorvWindow : public ruvtest::WindowTest {
   // Waits until the game wrote the file; false after the time given.
   bool WaitForFile(const std::string& path, int seconds)
   {
-    const auto end = ruvtest::Clock::now() + std::chrono::seconds(seconds);
+    const auto end = ruvtest::WaitBound(seconds);
     while (ruvtest::Clock::now() < end) {
       if (game_.HasFile(path))
         return true;
