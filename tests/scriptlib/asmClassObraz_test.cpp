@@ -130,6 +130,9 @@ TEST_F(ImageTest, PixelsAreReadAndWrittenAtScreenPointsAndReadAsZeroOutside) {
   EXPECT_EQ(Query(a, "getrgba", {13, 10}, 4), "0 0 0 0");
   EXPECT_EQ(Query(a, "getrgb", {9, 9}, 3), "0 0 0");
   EXPECT_EQ(SurfacePixel(a, 1, 2), (RGBA{200, 100, 50, 128}));
+  // "putrgb" writes an opaque pixel: over the one of alpha 128, alpha reads back 255.
+  Call(a, "putrgb", {11, 12, 7, 8, 9});
+  EXPECT_EQ(Query(a, "getrgba", {11, 12}, 4), "7 8 9 255");
 }
 
 TEST_F(ImageTest, TransparencyConvertsOncePerNewPicture) {

@@ -94,6 +94,23 @@ TEST_F(TimerTest, PausedTimerCountsNoFramesAndStopEndsIt) {
   EXPECT_EQ(Query("gettick"), 1);
 }
 
+TEST_F(TimerTest, MillisecondTimerFiresAtMostOnceAFrame) {
+  // Looked at once a frame: periods that passed between two frames are not made up, and a
+  // period shorter than a frame lasts a frame.
+  Call("setdelay", {1});
+  Call("settick", {100});
+  Call("play");
+  SDL_Delay(5);  // five periods and more
+  Frames(1);
+  EXPECT_EQ(Query("gettick"), 1);
+  SDL_Delay(5);
+  Frames(1);
+  EXPECT_EQ(Query("gettick"), 2);
+  Call("setdelay", {0});
+  Frames(3);
+  EXPECT_EQ(Query("gettick"), 5);
+}
+
 TEST_F(TimerTest, UnknownIndexIsFatal) {
   ruvtest::ChildResult r = ruvtest::RunInChild([&] { timer->CallBuiltIn(10); });
   EXPECT_EQ(r.out, "timer unknown built in method 10\n");
