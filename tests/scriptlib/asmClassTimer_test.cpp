@@ -39,6 +39,9 @@ TEST_F(TimerTest, NewTimerIsListedIdleWithOneCycle) {
   EXPECT_EQ(Query("isplaying"), 0);
   EXPECT_EQ(Query("getdelay"), 0);
   EXPECT_EQ(timer->GetCycles(), 1);
+  EXPECT_EQ(Query("gettick"), 1);  // before any play: the count of periods
+  Call("settick", {3});
+  EXPECT_EQ(Query("gettick"), 3);
   Forget("t");
   EXPECT_EQ(scene->GetTimerCount(), 0);
 }
