@@ -5,9 +5,22 @@
 
 void (*EndProcessHook)(int code) = nullptr;
 bool (*QuitPendingHook)() = nullptr;
+void (*FatalPlaceHook)() = nullptr;
 
 void EndProcess(int code) {
   std::fflush(stdout);
   if (EndProcessHook != nullptr) EndProcessHook(code);
   std::exit(code);
+}
+
+void FatalEndV(const char* format, va_list args) {
+  if (FatalPlaceHook != nullptr) FatalPlaceHook();
+  std::vfprintf(stdout, format, args);
+  EndProcess(1);
+}
+
+void FatalEnd(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FatalEndV(format, args);
 }

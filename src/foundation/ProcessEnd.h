@@ -5,7 +5,18 @@
 // (when it does, the process exits all the same).
 #pragma once
 
+#include <cstdarg>
+
 [[noreturn]] void EndProcess(int code);
+
+// Every fatal error's message goes out through FatalEnd: first the place the running program
+// can name (FatalPlaceHook; the script runtime points it at the running game, object and
+// method, printed only while a game runs; null: nothing), then the message exactly as
+// formatted, to standard output; then EndProcess(1).
+[[noreturn]] void FatalEnd(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void FatalEndV(const char* format, va_list args);
+
+extern void (*FatalPlaceHook)();
 
 extern void (*EndProcessHook)(int code);
 

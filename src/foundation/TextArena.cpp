@@ -12,8 +12,7 @@ uint32_t TextArena::Copy(const char* text, size_t length)
         used_ = 1;  // byte 0 is no copy's
     size_t where = used_;
     if (length >= UINT32_MAX - where) {
-        std::fputs("\nscript texts too long\n", stdout);
-        EndProcess(1);
+        FatalEnd("\nscript texts too long\n");
     }
     size_t needed = where + length + 1;
     if (needed > room_) {

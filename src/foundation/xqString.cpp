@@ -154,8 +154,7 @@ void xqString::Reserve(long long needed)
     if (text != nullptr && needed <= capacity)
         return;
     if (needed > INT_MAX - 64) {
-        std::fputs("\nstring too long\n", stdout);
-        EndProcess(1);
+        FatalEnd("\nstring too long\n");
     }
     long long steps = (needed - capacity + 31) / 32;
     if (steps < 1)
@@ -217,8 +216,7 @@ void xqString::WriteAt(int pos, const char* src, int off)
     const char* rest = src + off;
     size_t restLength = std::strlen(rest);
     if (restLength > static_cast<size_t>(INT_MAX - 64 - pos)) {
-        std::fputs("\nstring too long\n", stdout);
-        EndProcess(1);
+        FatalEnd("\nstring too long\n");
     }
     std::string held;
     if (text != nullptr && rest >= text && rest < text + capacity) {

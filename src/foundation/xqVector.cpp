@@ -185,8 +185,7 @@ std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
 
 void WrongPosition(int position)
 {
-    std::printf("\nxqvector::get wrong pos %d\n", position);
-    EndProcess(1);
+    FatalEnd("\nxqvector::get wrong pos %d\n", position);
 }
 
 } // namespace vectorvalue

@@ -15,14 +15,16 @@ const char* NameOrNull(const asmClassObj* obj) {
   return name != nullptr ? name : "null";
 }
 
+// Every fatal error, those of the lower layers included (a list's position check, a string
+// grown too long), names the script's place while a game runs.
+const bool kPlaceHooked = (FatalPlaceHook = PrintScriptContext, true);
+
 }  // namespace
 
 void FatalMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
-  va_end(args);
-  EndProcess(1);
+  FatalEndV(format, args);
 }
 
 void PrintScriptContext() {
@@ -33,12 +35,10 @@ void PrintScriptContext() {
 }
 
 void ScriptError(const char* message, const char* argument) {
-  PrintScriptContext();
   FatalMessage("\n%s %s\n", message != nullptr ? message : "", argument != nullptr ? argument : "null");
 }
 
 void ScriptError(const char* message) {
-  PrintScriptContext();
   FatalMessage("\n%s\n", message != nullptr ? message : "");
 }
 

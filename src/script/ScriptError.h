@@ -1,10 +1,12 @@
 // Every error that ends the process goes through here: the message goes to standard output
-// and the process ends with exit code 1. Script errors first print, while a game runs, the
-// game, the active object and the running method.
+// and the process ends with exit code 1. While a game runs, every one of them (a script error,
+// a built-in method's own message, a lower layer's through FatalEnd) first prints the game,
+// the active object and the running method.
 #ifndef RUV_SCRIPT_SCRIPTERROR_H
 #define RUV_SCRIPT_SCRIPTERROR_H
 
-// Prints the formatted text exactly as given (no context), then ends the process (code 1).
+// The context below (only while a game runs), then the formatted text exactly as given; ends
+// the process (code 1). The lower layers' FatalEnd prints the same context.
 [[noreturn]] void FatalMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // While a game runs: "\ngame : " game "\nclass : " active object "\nmethod: " call name

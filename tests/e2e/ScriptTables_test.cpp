@@ -53,7 +53,8 @@ TEST(ScriptTables, ABrokenBehaviourFileEndsTheGame) {
   folder.SetScript("main.asm", Lines({"push \"g\"", "call gameapi, play", "game g", "method init", "new db, hero",
                                       "push \"scripts/hero.beh\"", "call hero, loadbeh", "end game"}));
   ruvtest::RunResult r = folder.Run();
-  EXPECT_EQ(r.out, "hero: db.loadbeh error: \"{\" not closed before state: 0 \n");
+  EXPECT_EQ(r.out, "\ngame : g\nclass : g\nmethod: loadbeh within init\n"
+                   "hero: db.loadbeh error: \"{\" not closed before state: 0 \n");
   EXPECT_EQ(r.exitCode, 1) << r.err;
 }
 

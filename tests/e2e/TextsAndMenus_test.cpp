@@ -99,6 +99,40 @@ TEST(TextsAndMenus, MenusAreLoadedPagedAndHitTested) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+TEST(TextsAndMenus, GlyphByGlyphASpaceIsThePointSizeWide) {
+  // The default font at 12 points: a space adds 12 pixels, a tab 36; the rendered picture
+  // uses the font's own, narrower space.
+  ruvtest::GameFolder folder;
+  folder.SetScript(
+      "main.asm",
+      Lines({"new int, n", "new int, plain", "new int, w", "push \"g\"", "call gameapi, play", "game g",
+             "method init", "new text, t", "push \"ab\"", "call t, set", "call t, getw", "pop plain",
+             "push \"a b\"", "call t, set", "call t, getw", "pop w", "sub w, plain", "pop n", "call n, print",
+             "push \"a\tb\"", "call t, set", "call t, getw", "pop w", "sub w, plain", "pop n", "call n, print",
+             "push \"a b\"", "call t, set", "push 255", "push 255", "push 255", "call t, createtxt",
+             "call t, getw", "pop w", "sub w, plain", "pop n", "cmp n, 12", "jae wide", "mov n, 1",
+             "call n, print", "wide:", "call gameapi, exit", "ret", "end method", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\nint n: 12\n\nint n: 36\n\nint n: 1\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(TextsAndMenus, PauseChangesNothingOfAMenu) {
+  ruvtest::GameFolder folder;
+  folder.WriteFile("scripts/menu.db", kMenu);
+  folder.SetScript(
+      "main.asm",
+      Lines({"new int, n", "new string, s", "push \"g\"", "call gameapi, play", "game g", "method init",
+             "new menu, m", "push \"scripts/menu.db\"", "call m, load", "call m, pause",
+             "push 20", "push 20", "push 1", "push 1", "call m, isin", "pop n", "call n, print",
+             "call m, getcheckedname", "pop s", "call s, print",
+             "push -1", "call m, isvisible", "pop n", "call n, print", "call m, resume",
+             "call gameapi, exit", "ret", "end method", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, "\nint n: 1\n\nstring s: start\n\nint n: 1\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(TextsAndMenus, ObjectsOfAnotherKindAreFatal) {
   struct Case {
     const char* what;

@@ -262,7 +262,7 @@ TEST(ValueMethods, GameMethodsAnswerAfterTheBuilderAndBeforeTheGlobalModule) {
   EXPECT_EQ(r.out,
             "\nstring _regax: module-x\n\nstring _regax: game-y\n\nstring _regax: global-z\n"
             "\nstring _regax: game-x\n\nstring _regax: g\n\nint _regax: 1\n"
-            "there's already declared object alias\n");
+            "\ngame : g\nclass : g\nmethod: addtogamevars within init\nthere's already declared object alias\n");
   EXPECT_EQ(r.exitCode, 1) << r.err;
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/GameFolder.h"
 #include "support/ScriptRun.h"
+#include "support/WalkGraphText.h"
 
 namespace {
 
@@ -103,6 +104,58 @@ TEST(Walking, WalksThatEndAtOnce) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exitCode, 0) << r.err;
   }
+}
+
+TEST(Walking, AWalkEndsAtTheStepThatReachesItsPointAndAMissingGraphFileGivesNoWay) {
+  struct Case {
+    const char* what;
+    std::string orders, out;
+  } cases[] = {
+      // At 5 pixels a step, 11 pixels take three steps: the walk ends 4 pixels past point 1.
+      {"past the end", Lines({"push 111", "push 100", "call floor, goto", "pop n", "call n, print"}),
+       Int(0) + Visit(1, 100, 100, "gorr") + Visit(1, 115, 100, "gorr") + Text("finish") + Int(0) + Int(115) +
+           Int(100)},
+      // A graph file that is not there builds an empty graph, silently.
+      {"a missing file",
+       Lines({"push \"scripts/nothere.ptf\"", "push 10", "push 10", "push 5.0", "push 0", "call floor, build",
+              "push 111", "push 100", "call floor, goto", "pop n", "call n, print", "call gameapi, exit"}),
+       Int(-1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ruvtest::GameFolder folder;
+    folder.WriteFile("scripts/hero.zrv", Character());
+    folder.WriteFile("scripts/floor.ptf",
+                     ruvtest::WalkGraphText(2, {"0 100 100 0.000000 0", "1 111 100 0.000000 0"}, {"0 1"}));
+    folder.SetScript("main.asm", Game(c.orders));
+    ruvtest::RunResult r = folder.Run();
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+}
+
+TEST(Walking, DepthsOfThePointsScaleTheCharacter) {
+  // A 20 x 20 picture for every action; points of depth 1, -0.5 and 0.
+  std::string character = Character();
+  for (size_t at = 0; (at = character.find("<f> -1", at)) != std::string::npos;) character.replace(at, 6, "<f> 0");
+  character.replace(character.find("<files> 0 none.ruv"), 18, "<files> 1 scripts/p.bmp");
+  const std::string picture = Lines({"new img, pic", "push 20", "push 20", "push 255", "push 0", "push 0",
+                                     "push 255", "call pic, create", "push \"scripts/p.bmp\"", "call pic, save"});
+  // Scale (depth + 1) x power + (1 - power): at power 1, 2, 0.5 and 1; at power 0.5, 1.5 and 0.75.
+  std::string orders = "call floor, linkfilter\n";
+  const char* const probes[][2] = {{"100", "1.0"}, {"300", "1.0"}, {"500", "1.0"}, {"100", "0.5"}, {"300", "0.5"}};
+  for (const auto& probe : probes)
+    orders += "push " + std::string(probe[0]) + "\npush 100\ncall hero, setpos\npush " + probe[1] +
+              "\ncall floor, setscalepower\ncall floor, scalean\ncall hero, getw\npop n\ncall n, print\n";
+  ruvtest::GameFolder folder;
+  folder.WriteFile("scripts/hero.zrv", character);
+  folder.WriteFile("scripts/floor.ptf",
+                   ruvtest::WalkGraphText(3, {"0 100 100 1.000000 0", "1 300 100 -0.500000 0", "2 500 100 0.000000 0"},
+                                          {"0 1", "1 2"}));
+  folder.SetScript("main.asm", picture + Game(orders + "call gameapi, exit\n"));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out, Int(40) + Int(10) + Int(20) + Int(30) + Int(15));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "script/ScriptError.h"
 
+#include <string>
+
+#include "foundation/ProcessEnd.h"
 #include "script/ScriptMachineKit.h"
 #include "support/ChildRun.h"
 
@@ -48,6 +51,31 @@ TEST_F(ScriptErrors, NamesInTheContextAreOwnedCopies) {
     ScriptError("boom");
   });
   EXPECT_EQ(result.out, "\ngame : g\nclass : null\nmethod: moved within moved\n\nboom\n");
+}
+
+TEST_F(ScriptErrors, EveryFatalEndNamesThePlaceWhileAGameRuns) {
+  // A class's own message and a lower layer's go through the routine of the script errors.
+  struct Case {
+    const char* what;
+    void (*fail)();
+    const char* message;
+  } cases[] = {
+      {"FatalMessage", [] { FatalMessage("failed to open %s\n", "x.db"); }, "failed to open x.db\n"},
+      {"FatalEnd", [] { FatalEnd("\nxqvector::get wrong pos %d\n", 3); }, "\nxqvector::get wrong pos 3\n"},
+  };
+  for (const Case& c : cases) {
+    ruvtest::ChildResult result = ruvtest::RunInChild([&c] {
+      asmClassObj game(nullptr);
+      game.SetName("g");
+      asmMachine::RunningGame = &game;
+      asmMachine::ActiveObject = &game;
+      asmMachine::EnterMethod("init");
+      asmMachine::SetCallName("load");
+      c.fail();
+    });
+    EXPECT_EQ(result.exitCode, 1) << c.what;
+    EXPECT_EQ(result.out, std::string("\ngame : g\nclass : g\nmethod: load within init\n") + c.message) << c.what;
+  }
 }
 
 TEST_F(ScriptErrors, FatalMessageIsPrintedAsGiven) {

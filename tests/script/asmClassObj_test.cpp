@@ -292,7 +292,8 @@ TEST_F(ObjectModel, GameVariablesHoldReferencesThatNeverDangle) {
 
   ruvtest::ChildResult twice = ruvtest::RunInChild([&] { hero->AddToGameVars("h"); });
   EXPECT_EQ(twice.exitCode, 1);
-  EXPECT_EQ(twice.out, "there's already declared object h\n");
+  // A game runs: the place comes first (no active object, no method here).
+  EXPECT_EQ(twice.out, "\ngame : g\nclass : null\nmethod:  within \nthere's already declared object h\n");
 
   delete hero;
   EXPECT_EQ(entry->payload, nullptr) << "the reference is emptied when the object dies";

@@ -57,6 +57,12 @@ TEST_F(ImageTest, NewImageJoinsTheSceneAndLeavesItWhenDeleted) {
   EXPECT_EQ(scene->GetImageAt(0), a);
   a->CallMethod("gettype");
   EXPECT_EQ(PopText(), "img");
+  // Without a picture yet it answers the screen's size; a picture that does not load is 0.
+  EXPECT_EQ(Query(a, "getw", {}, 1), std::to_string(GraphAPI::ScreenImage.w));
+  EXPECT_EQ(Query(a, "geth", {}, 1), std::to_string(GraphAPI::ScreenImage.h));
+  PushArg("/nonexistent/none.png");
+  a->CallMethod("load");
+  EXPECT_EQ(Query(a, "getw", {}, 1), "0");
   Forget("a");
   EXPECT_EQ(scene->GetImageCount(), 0);
 }
@@ -130,6 +136,9 @@ TEST_F(ImageTest, PixelsAreReadAndWrittenAtScreenPointsAndReadAsZeroOutside) {
   EXPECT_EQ(Query(a, "getrgba", {13, 10}, 4), "0 0 0 0");
   EXPECT_EQ(Query(a, "getrgb", {9, 9}, 3), "0 0 0");
   EXPECT_EQ(SurfacePixel(a, 1, 2), (RGBA{200, 100, 50, 128}));
+  // "putrgb" writes an opaque pixel: over the one of alpha 128, alpha reads back 255.
+  Call(a, "putrgb", {11, 12, 7, 8, 9});
+  EXPECT_EQ(Query(a, "getrgba", {11, 12}, 4), "7 8 9 255");
 }
 
 TEST_F(ImageTest, TransparencyConvertsOncePerNewPicture) {
@@ -230,6 +239,7 @@ TEST_F(ImageTest, ScaleAndFree) {
   Call(a, "free");
   EXPECT_EQ(a->GetImage()->img, nullptr);
   EXPECT_EQ(Query(a, "getrgba", {0, 0}, 4), "0 0 0 0");
+  EXPECT_EQ(Query(a, "getw", {}, 1), "8");  // the size of the picture it had
 }
 
 TEST_F(ImageTest, FilesLoadWithOrWithoutTheGlobalScaleAndThroughABuffer) {

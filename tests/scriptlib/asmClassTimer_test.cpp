@@ -39,6 +39,9 @@ TEST_F(TimerTest, NewTimerIsListedIdleWithOneCycle) {
   EXPECT_EQ(Query("isplaying"), 0);
   EXPECT_EQ(Query("getdelay"), 0);
   EXPECT_EQ(timer->GetCycles(), 1);
+  EXPECT_EQ(Query("gettick"), 1);  // before any play: the count of periods
+  Call("settick", {3});
+  EXPECT_EQ(Query("gettick"), 3);
   Forget("t");
   EXPECT_EQ(scene->GetTimerCount(), 0);
 }
@@ -92,6 +95,23 @@ TEST_F(TimerTest, PausedTimerCountsNoFramesAndStopEndsIt) {
   EXPECT_EQ(Query("isplaying"), 0);
   Frames(10);
   EXPECT_EQ(Query("gettick"), 1);
+}
+
+TEST_F(TimerTest, MillisecondTimerFiresAtMostOnceAFrame) {
+  // Looked at once a frame: periods that passed between two frames are not made up, and a
+  // period shorter than a frame lasts a frame.
+  Call("setdelay", {1});
+  Call("settick", {100});
+  Call("play");
+  SDL_Delay(5);  // five periods and more
+  Frames(1);
+  EXPECT_EQ(Query("gettick"), 1);
+  SDL_Delay(5);
+  Frames(1);
+  EXPECT_EQ(Query("gettick"), 2);
+  Call("setdelay", {0});
+  Frames(3);
+  EXPECT_EQ(Query("gettick"), 5);
 }
 
 TEST_F(TimerTest, UnknownIndexIsFatal) {

@@ -167,6 +167,19 @@ TEST(Vector, FilesAreVectorFiles) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST(Vector, AStringWithBlanksComesBackAsWords) {
+  // The count says two values, and the file's words are read: "c" is never reached.
+  ruvtest::ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"new vector, v", "push \"string\"", "call v, type", "push \"a b\"",
+                                      "call v, add", "push \"c\"", "call v, add", "push \"s.txt\"",
+                                      "call v, save", "new vector, w", "push \"string\"", "call w, type",
+                                      "push \"s.txt\"", "call w, load", "call w, print"}));
+  ScriptResult r = ruvtest::RunInterpreter(folder);
+  EXPECT_EQ(FileText(folder, "s.txt"), "2\na b\nc\n");
+  EXPECT_EQ(r.out, "vector w type(string) :\nxqvector : a, b, \n\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(Vector, AFileWithFewerValuesThanItsCountRepeatsTheLastOne) {
   ruvtest::ScriptFolder folder;
   folder.WriteFile("ints.txt", "4\n5\n6\n");
