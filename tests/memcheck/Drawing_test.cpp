@@ -318,6 +318,22 @@ std::vector<Case> Cases() {
        "call an, rle\npush 1\ncall an, bitmask\nnew filter, fan\npush \"an\"\ncall fan, link\npush 15.0\npush 1.4\n"
        "call fan, setanglezoom\npush \"al\"\ncall fan, blend\ncall engine, redraw\npush \"an\"\ncall al, blit\n"
        "push \"al\"\ncall an, blit\npush 1\npush 2\npush 3\npush 4\npush 1\ncall an, paint\n"},
+      // Texts with every kind of byte: rendered whole by SDL_ttf (in the default font and in
+      // a loaded one), drawn glyph by glyph, from a file, as menu labels and list entries.
+      {"TextsOfAnyBytes",
+       "new string, s\nmov s, \"abcdefghijklmnopqrstuvwxyz01234\"\npush 30\npush -16\ncall s, setbyte\n"
+       "new font, fo\npush \"configs/fonts/normal.ttf\"\npush 20\ncall fo, load\n"
+       "new text, t\npush s\ncall t, set\npush 255\npush 255\npush 255\ncall t, createtxt\n"
+       "new text, u\npush \"fo\"\ncall u, setfont\npush s\ncall u, set\npush 9\npush 8\npush 7\n"
+       "call u, createtxt\npush 100\npush 100\ncall u, setpos\n"
+       "new text, v\npush \"bad.txt\"\npush 1\npush 2\npush 3\ncall v, loadtxt\npush 100\npush 100\n"
+       "push 80\npush 30\npush 5\npush 5\npush 5\npush 128\ncall v, setbkg\n"
+       "new text, w\npush s\ncall w, set\npush 110\npush 120\ncall w, setpos\ncall w, show\n"
+       "push \"x\"\ncall s, add\npush 29\npush -62\ncall s, setbyte\npush 30\npush -127\ncall s, setbyte\n"
+       "push s\ncall t, set\ncall t, create\npush s\ncall u, set\ncall u, create\npush s\ncall w, set\n"
+       "call engine, redraw\npush \"t\"\ncall al, blit\npush \"u\"\ncall op, blit\npush \"w\"\ncall px, blit\n"
+       "new menu, m\npush \"bad.menu\"\ncall m, load\npush -1\ncall m, show\npush \"main\"\ncall m, show\n"
+       "push \"main\"\npush \"bad.vec\"\ncall m, addback\npush \"main\"\ncall m, show\n"},
   };
 }
 
@@ -333,6 +349,12 @@ TEST_P(Drawing, EndsWithoutAMemoryError) {
   folder.WriteFile("an.zrv",
                    "<delay> 1\n<files> 3 px.png ck.png bm.bmp\n<loop> run\n<action> run\n"
                    "<f> 0 a -5 -5\n<f> 1 b -8 -3\n<f> 2 c 0 0\n</action>\n");
+  const std::string bad = "caf\xC3\xA9 \xF0\x9F\x98 \xED\xA0\x80 \xFF\xC0\xAF \x80 end\xE2\x82";
+  folder.WriteFile("bad.txt", bad + "\xF0");
+  folder.WriteFile("bad.vec", "4\nright bottom a\xF0 " + bad + "\xC3\n");
+  folder.WriteFile("bad.menu", "<menu_file>\n<size> 130 32 </size>\n<menu> 20 400 right\n"
+                               "<main> Menu\xE2\x82_\xC3\xA9\xF0 top top\n<quit> Q\xFF\xF0\x9F right top\n"
+                               "</quit>\n</main>\n</menu>\n</menu_file>\n");
   folder.SetScript("main.asm", std::string("push \"g\"\ncall gameapi, play\ngame g\nmethod init\n") + kSetup +
                                    GetParam().body + kFinish + "end game\n");
   const ruvtest::RunResult r = folder.Run(240);
