@@ -276,10 +276,16 @@ std::vector<Case> Cases() {
        ForEach(kKinds, "push 1.5\npush 0.7\ncall {}, scale\nnew img, r{}\npush \"{}\"\npush 47.0\npush 1.3\n"
                        "push 0.8\ncall r{}, buildrotozoom\npush \"r{}\"\ncall shot, blit\n")},
       {"TransparencyAndRunLengthThenBlits",
-       ForEach({"al", "op", "px"}, "push 100\ncall {}, transparency\n") +
+       ForEach(kKinds, "new img, s{}\npush \"{}\"\ncall s{}, copy\npush 5\npush 5\ncall s{}, move\n") +
+           ForEach({"al", "op", "px"}, "push 100\ncall {}, transparency\n") +
            ForEach({"ck", "bm", "mk", "al"}, "call {}, rle\n") + "call engine, redraw\n" + EachOntoEach("blit") +
            "call engine, redraw\n" + ForEach(kKinds, "new img, c{}\npush \"{}\"\ncall c{}, clone\n")},
       {"BlitsEachOntoEach", EachOntoEach("blit")},
+      {"SavedAndLoadedAgain",
+       ForEach(kKinds, "push \"{}.ruv\"\ncall {}, save\npush \"{}.w16\"\ncall {}, save\npush \"{}.bmp\"\n"
+                       "call {}, save\nnew img, r{}\npush \"{}.ruv\"\ncall r{}, load\nnew img, w{}\n"
+                       "push \"{}.w16\"\ncall w{}, load\nnew img, b{}\npush \"{}.bmp\"\ncall b{}, loadbuffer\n"
+                       "call b{}, createfrombuffer\npush \"r{}\"\ncall w{}, blit\n")},
       {"MasksErasesAndPaintsFromSources",
        EachOntoEach("erase") +
            ForEach(kKinds, "push \"px\"\npush \"ck\"\ncall {}, blitmask\npush \"al\"\npush \"mk\"\n"
