@@ -947,6 +947,16 @@ bool FitsSurface(int w, int h) {
   return w > 0 && h > 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide;
 }
 
+// SDL_gfx makes its zoomed and turned surfaces two guard rows taller and then lowers `h`
+// alone, so the clip rectangle still covers the guard rows. SDL trusts that rectangle: once
+// such a surface (colour-keyed, run-length encoded by its first blit) is decoded again, SDL
+// fills h * pitch new bytes through the clip rectangle and writes two rows past them. Every
+// surface SDL_gfx hands over comes through here and gets the clip of its own size.
+SDL_Surface* ClipToOwnSize(SDL_Surface* made) {
+  if (made != nullptr) SDL_SetClipRect(made, nullptr);
+  return made;
+}
+
 }  // namespace
 
 SDL_Surface* GraphAPI::ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth) {
@@ -957,7 +967,7 @@ SDL_Surface* GraphAPI::ZoomSurface(SDL_Surface* surface, double zoomX, double zo
   int w = 0, h = 0;
   zoomSurfaceSize(surface->w, surface->h, zoomX, zoomY, &w, &h);
   if (!FitsSurface(w, h)) return nullptr;
-  return zoomSurface(surface, zoomX, zoomY, smooth);
+  return ClipToOwnSize(zoomSurface(surface, zoomX, zoomY, smooth));
 }
 
 SDL_Surface* GraphAPI::RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth) {
@@ -971,7 +981,7 @@ SDL_Surface* GraphAPI::RotoZoomSurface(SDL_Surface* surface, double angle, doubl
   int w = 0, h = 0;
   rotozoomSurfaceSizeXY(surface->w, surface->h, angle, zoomX, zoomY, &w, &h);
   if (!FitsSurface(w, h)) return nullptr;
-  return rotozoomSurfaceXY(surface, angle, zoomX, zoomY, smooth);
+  return ClipToOwnSize(rotozoomSurfaceXY(surface, angle, zoomX, zoomY, smooth));
 }
 
 void GraphAPI::ApplyGlobalScale(Image* image) { Zoom(image, ScaleX, ScaleY); }

@@ -3,12 +3,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL/SDL_ttf.h>
 
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/Utf8.h"
 #include "foundation/ValueFiles.h"
 #include "foundation/WrapMath.h"
 #include "scene/xqFont.h"
@@ -186,16 +188,20 @@ void xqTekst::CreateTxt(int r, int g, int b) {
   renderedB = b;
   TTF_Font* ttf = textFont->GetTTFFont();
   int w = 0, h = 0;
-  // SDL 1.2 keeps a surface's pitch in 16 bits: a picture wider or taller than the graphics
-  // layer's limit would be written past its buffer, so such a text is not rendered.
-  if (ttf != nullptr && std::strlen(shown) <= static_cast<size_t>(MaxRenderedLength) &&
-      TTF_SizeUTF8(ttf, shown, &w, &h) == 0 && w <= GraphAPI::MaxSurfaceSide && h <= GraphAPI::MaxSurfaceSide) {
+  // SDL_ttf reads a sequence's continuation bytes without looking for the end, so it gets
+  // well-formed UTF-8 only. SDL 1.2 keeps a surface's pitch in 16 bits: a picture wider or
+  // taller than the graphics layer's limit would be written past its buffer, so such a text
+  // is not rendered.
+  const std::string valid = ttf != nullptr && std::strlen(shown) <= static_cast<size_t>(MaxRenderedLength)
+                                ? ValidUtf8(shown) : std::string();
+  if (!valid.empty() && TTF_SizeUTF8(ttf, valid.c_str(), &w, &h) == 0 && w <= GraphAPI::MaxSurfaceSide &&
+      h <= GraphAPI::MaxSurfaceSide) {
     SDL_Color colour;
     colour.r = static_cast<Uint8>(r);
     colour.g = static_cast<Uint8>(g);
     colour.b = static_cast<Uint8>(b);
     colour.unused = 0;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, shown, colour);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, valid.c_str(), colour);
     if (surface != nullptr) {
       GraphAPI::AttachSurface(surface, rendered);
       rendered->imgtype = FIRST;

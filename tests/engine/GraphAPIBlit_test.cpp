@@ -872,6 +872,30 @@ TEST_F(BlitTest, ZoomScalesNumbersOrReplacesAnOwnedPicture) {
   EXPECT_EQ(owned.w, 20);
 }
 
+// SDL decodes a run-length encoded surface through its clip rectangle: a clip taller than the
+// surface (SDL_gfx's guard rows) wrote past the decoded pixels.
+TEST_F(BlitTest, ZoomedAndTurnedSurfacesClipToTheirOwnSize) {
+  Image source;
+  MakePicture(&source, 0, 0, 60, 50, RGBA{10, 200, 30, 128});
+  struct Case {
+    const char* name;
+    SDL_Surface* made;
+  } cases[] = {
+      {"zoomed", GraphAPI::ZoomSurface(source.img, 1.7, 1.7, 1)},
+      {"zoomed, unsmoothed", GraphAPI::ZoomSurface(source.img, 0.5, 2.0, 0)},
+      {"turned and zoomed", GraphAPI::RotoZoomSurface(source.img, 33.0, 1.7, 1.7, 1)},
+      {"turned, mirrored", GraphAPI::RotoZoomSurface(source.img, -90.0, -1.0, 1.0, 0)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.made, nullptr) << c.name;
+    EXPECT_EQ(c.made->clip_rect.x, 0) << c.name;
+    EXPECT_EQ(c.made->clip_rect.y, 0) << c.name;
+    EXPECT_EQ(c.made->clip_rect.w, c.made->w) << c.name;
+    EXPECT_EQ(c.made->clip_rect.h, c.made->h) << c.name;
+    SDL_FreeSurface(c.made);
+  }
+}
+
 TEST(ExactDivision, SixteenBitReciprocalsMatchTruncatingDivisionForEveryNumerator) {
   // The packed BlitAlpha and Loupe kernels divide every 16-bit numerator this way, lane by lane.
   for (unsigned d = 1; d < 256; ++d) {

@@ -223,6 +223,34 @@ TEST_F(TextTest, RenderedPictureStaysUntilRenewed) {
   EXPECT_EQ(ScreenPixels(), withOldPicture);
 }
 
+// SDL_ttf gets well-formed UTF-8 only: each cut or invalid sequence is rendered as a question
+// mark, while the text keeps its own bytes. Glyph by glyph, such bytes draw nothing.
+TEST_F(TextTest, IllFormedUtf8RendersAsQuestionMarks) {
+  struct Case {
+    const char* name;
+    std::string bytes, shown;
+  } cases[] = {
+      {"a four-byte lead at the end", std::string(30, 'a') + "\xF0", std::string(30, 'a') + "?"},
+      {"a cut sequence before a word", "\xE2\x82 ok", "? ok"},
+      {"a surrogate and a lone continuation", "x\xED\xA0\x80\x80", "x????"},
+      {"well-formed, kept", "caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    xqTekst given(c.bytes.c_str()), expected(c.shown.c_str());
+    given.CreateTxt(255, 255, 255);
+    expected.CreateTxt(255, 255, 255);
+    EXPECT_EQ(TextOf(given), c.bytes) << c.name;
+    ASSERT_NE(given.GetRenderedPicture(), nullptr) << c.name;
+    ASSERT_NE(given.GetRenderedPicture()->img, nullptr) << c.name;
+    EXPECT_EQ(GraphAPI::Equal(given.GetRenderedPicture(), expected.GetRenderedPicture()), 1) << c.name;
+  }
+  const std::string bytes = "ab\xF0\xC3";
+  EXPECT_EQ(DefaultFont.TextWidth(bytes.c_str()), DefaultFont.TextWidth("ab"));
+  xqTekst glyphs(bytes.c_str());
+  ClearScreen();
+  glyphs.Draw();
+}
+
 TEST_F(TextTest, RenderedPictureIsClipped) {
   xqTekst text("WWWW");
   text.SetPos(0, 0);
