@@ -85,6 +85,21 @@ public:
       }
     });
   }
+  // A held key's repeated presses, as SDL's key repeat sends them (the same press again, with
+  // no release between), in a frame of their own.
+  FrameScript& Repeat(SDLKey key, int times = 2) {
+    return Then([key, times] {
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, key, 0);
+    });
+  }
+  // A mouse button press where the mouse is, with repeated presses of a held key waiting in
+  // the queue behind it (the key was held long enough to repeat).
+  FrameScript& PressRepeating(Uint8 button, SDLKey repeating, int times = 2) {
+    return Then([button, repeating, times] {
+      PushButton(SDL_MOUSEBUTTONDOWN, button);
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, repeating, 0);
+    });
+  }
   FrameScript& MoveMouse(int x, int y) {
     return Then([x, y] { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); });
   }
