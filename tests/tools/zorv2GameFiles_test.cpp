@@ -419,6 +419,58 @@ TEST_F(EditorFiles, ExportsAreCompressedAndSayWhatTheyWrote) {
   EXPECT_LT(std::filesystem::file_size("walk1.png"), 20000u);
 }
 
+// A description whose bank is missing: the load says so, and no save loses the frames' link to
+// their pictures: a description save is refused and says why, the old files stay as they were.
+TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) {
+  const std::string description = "<delay>\t4\n<files>\t0\n\t<< >>\tmissing.w16\n<action>\twalk\n\t<f>\t0\tx\t0\t0\n</action>\n";
+  Write("anim/walk.zrv", description);
+  OpenFile("anim/", "walk.zrv");
+  ExpectMessage("anim/walk.zrv loaded, but its bank missing.w16 is missing: 1 frame has no picture");
+  SaveFile("anim/walk.zrv");
+  ExpectMessage("anim/walk.zrv not saved: 1 frame would lose its picture from missing.w16, which was not read");
+  // A copy of the frame (Ctrl+C, Ctrl+V in the animation window) keeps the mark too.
+  script->Key(SDLK_TAB).Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN);
+  script->Key(SDLK_c, {SDLK_LCTRL}).Key(SDLK_v, {SDLK_LCTRL});
+  SaveFile("anim/other.zrv");
+  script->Then([this] {
+    EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->GetCount(), 2);
+    EXPECT_EQ(MessageLine(), "anim/other.zrv not saved: 2 frames would lose their pictures from missing.w16, which was not read");
+  });
+  Run();
+  EXPECT_EQ(Read("anim/walk.zrv"), description);
+  EXPECT_FALSE(Exists("anim/walk.w16"));
+  EXPECT_FALSE(Exists("anim/other.zrv"));
+}
+
+// A folder in the bank's place is named as the bank; an export of a frame larger than the
+// 500 x 600 canvas says that it was cut; every Ctrl+P says what it did.
+TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
+  WritePicture("hero.png", 600, 700, RGBA{200, 30, 30, 255});
+  std::filesystem::create_directories("out/dd.w16");
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  SaveFile("out/dd.zrv");
+  ExpectMessage("out/dd.zrv not saved: its bank out/dd.w16: a folder has that name");
+  SaveFile("big.avi");
+  ExpectMessage("big.avi saved as big0.png, cut to 500 x 600");
+  SaveFile("small.png");
+  ExpectMessage("small.png saved as small0.png, cut to 500 x 600");
+  script->Key(SDLK_p, {SDLK_LCTRL});
+  ExpectMessage("playing new (any key stops it)");
+  script->Key(SDLK_a);
+  script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_p, {SDLK_LCTRL});
+  ExpectMessage("path emptied: no path is stored");
+  script->Key(SDLK_ESCAPE);
+  Run();
+  EXPECT_FALSE(Exists("out/dd.zrv"));
+  SDL_Surface* frame = IMG_Load("big0.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->w, 500);
+  EXPECT_EQ(frame->h, 600);
+  SDL_FreeSurface(frame);
+}
+
 // The path and file remembered at the last exit fill the fields at the start.
 TEST_F(EditorFiles, TheFieldsStartWithThePathAndFileRememberedLastTime) {
   WritePicture("pics/hero.png", 4, 3, RGBA{200, 30, 30, 255});
