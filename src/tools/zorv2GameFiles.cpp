@@ -23,6 +23,7 @@
 #include "tools/FileReplacement.h"
 #include "tools/PngWriter.h"
 #include "tools/ToolKeys.h"
+#include "tools/TypedName.h"
 #include "tools/zorv2Game.h"
 
 namespace {
@@ -51,7 +52,8 @@ std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing 
 
 // Why a file cannot be read at all; empty when it can.
 std::string Unreadable(const char* path) {
-  if (path == nullptr || path[0] == '\0') return "no file name";
+  const std::string noFile = NoFileName(path != nullptr ? path : "");
+  if (!noFile.empty()) return noFile;
   if (!FileExists(path)) return "no such file";
   return "";
 }
@@ -90,11 +92,8 @@ void DeleteEntries(xqObrazContainer* container) {
 // ---- the file panel's path ----
 
 void zorv2Game::BuildFilePath(xqString& out) {
-  xqString file(TextOf(fileField));
-  out.Set(TextOf(pathField));
-  out.Trim();
-  file.Trim();
-  out.Append(file);
+  out.Set(TrimmedName(TextOf(pathField)).c_str());
+  out.Append(TrimmedName(TextOf(fileField)).c_str());
 }
 
 // ---- loading ----
@@ -395,8 +394,9 @@ int zorv2Game::SaveFile() {
     Tell(name + "no action to save");
     return 0;
   }
-  if (typed.GetLength() == 0) {
-    Tell(name + "no file name");
+  const std::string noFile = NoFileName(Named(path));
+  if (!noFile.empty()) {
+    Tell(name + noFile);
     return 0;
   }
   if (EndsWith(path, "bmp")) return SaveScreenshot(path);

@@ -117,6 +117,29 @@ TEST_F(PathBuilderFiles, SavesSayWhatTheyDidAndAFailedSaveChangesNoFile) {
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
 }
 
+// Names are taken without the blanks typed around them, as the animation editor takes them; a
+// name that is only a folder is refused and says so.
+TEST_F(PathBuilderFiles, TypedNamesLoseTheirOuterBlanksAndAFolderIsNoName) {
+  std::filesystem::create_directory(game.Path() + "/out");
+  AddVertices({{100, 100}});
+  SaveAs("out/walk.ptf ");
+  ExpectMessage("out/walk.ptf saved");
+  SaveAs("out/ ");
+  ExpectMessage("out/ not saved: only a folder, no file name");
+  SaveAs("out/");
+  ExpectMessage("out/ not saved: only a folder, no file name");
+  OpenFile(" out/walk.ptf  ");
+  ExpectMessage("out/walk.ptf loaded");
+  OpenFile("out/");
+  ExpectMessage("out/ not loaded: only a folder, no file name");
+  EXPECT_EQ(Run(), "exit");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/out")) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"walk.ptf"});
+  EXPECT_EQ(game.ReadFile("out/walk.ptf"), WalkGraphText(1, {"0 100 100 0.000000 0"}, {}));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 // A background from a picture file, and from an animation description: its first frame. A name
 // that gives no picture (no file, no picture in it, not a picture) leaves the background where
 // and as it was, and the name from before in the field.

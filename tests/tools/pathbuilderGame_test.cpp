@@ -268,6 +268,20 @@ TEST_F(EditorTest, SpaceHeldLongEnoughToRepeatStillPans) {
             WalkGraphText(2, {"0 100 100 0.000000 0", "1 200 150 0.000000 0"}, {}));
 }
 
+// The readout counts from the background where it is after each step of a pan, and Ctrl+P
+// brings the background back and says so.
+TEST_F(EditorTest, TheCoordinatesFollowAPanAndCtrlPSaysWhatItDid) {
+  user->Drag({{400, 300}, {420, 310}}, {SDLK_SPACE});
+  Expect([](pathbuilderGame& e) { EXPECT_STREQ(e.GetCoordinatesText()->GetText(), "400,300"); });
+  user->Key(SDLK_p, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+    EXPECT_STREQ(e.GetCoordinatesText()->GetText(), "420,310");
+  });
+  ExpectMessage("back to the start: the background at 0,0");
+  EXPECT_EQ(Run(), "exit");
+}
+
 TEST_F(EditorTest, RemovingAVertexDropsItFromTheSelection) {
   AddVertices({{100, 100}, {200, 100}});
   user->Key(SDLK_z).Click(100, 100).Click(200, 100, SDL_BUTTON_LEFT, {SDLK_LCTRL});
