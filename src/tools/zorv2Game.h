@@ -128,7 +128,7 @@ public:
   int LoadLayeredFile(const char* path);
   // 0 when the file names no action, frame or picture (not a description). Frames whose
   // picture cannot be read (a missing bank or picture file) keep that file's name (zorvObraz::
-  // SetMissingFile); the note then says which file and how many frames.
+  // SetMissingFile); the note then says which file.
   int LoadAnimationFile(const char* path, std::string* note = nullptr);
   int BuildAnimation(const char* path, int w16);
   void ReleaseBuiltAnimation();

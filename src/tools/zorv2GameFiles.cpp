@@ -132,7 +132,8 @@ int zorv2Game::LoadFile() {
   } else if (EndsWith(path, "bmp") || EndsWith(path, "png") || EndsWith(path, "jpg")) {
     if (!LoadImageFile(path)) why = "not a picture";
   } else {
-    why = "not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)";
+    // A picture (.png .bmp .jpg), a layered picture (.xcf) or a description (.zrv).
+    why = "use .png .bmp .jpg .xcf or .zrv";
   }
   Tell(why.empty() ? name + loaded : NotLoaded(name) + why);
   return why.empty() ? 1 : 0;
@@ -275,9 +276,8 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
     std::string where = folder.GetText() != nullptr ? folder.GetText() : "";
     where += missing;
     const bool bank = description.fileCount == 0;
-    *note = std::string(", but ") + (bank ? "its bank " : "its picture file ") + missing +
-            (FileExists(where.c_str()) ? " could not be read: " : " is missing: ") + std::to_string(missingFrames) +
-            (missingFrames == 1 ? " frame has" : " frames have") + " no picture";
+    *note = std::string(", ") + (bank ? "its bank " : "its picture file ") + missing +
+            (FileExists(where.c_str()) ? " could not be read" : " is missing");
   }
   return 1;
 }
@@ -404,7 +404,8 @@ int zorv2Game::SaveFile() {
   if (EndsWith(path, "zrv") || EndsWith(path, "z32")) return SaveDescription(path);
   if (EndsWith(path, "avi")) return ExportFrames(path);
   if (EndsWith(path, "png")) return ExportImages(path);
-  Tell(name + "not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)");
+  // A description (.zrv .z32), an export (.png .avi) or a screenshot (.bmp).
+  Tell(name + "use .zrv .z32 .png .avi or .bmp");
   return 0;
 }
 
@@ -421,9 +422,8 @@ int zorv2Game::SaveDescription(const char* path) {
   std::string missing;
   const int missingFrames = MissingPictureFrames(missing);
   if (missingFrames > 0) {
-    Tell(name + " not saved: " + std::to_string(missingFrames) + (missingFrames == 1 ? " frame" : " frames") +
-         " would lose " + (missingFrames == 1 ? "its picture" : "their pictures") + " from " + missing +
-         ", which was not read");
+    Tell(name + " not saved: " + std::to_string(missingFrames) + (missingFrames == 1 ? " frame has" : " frames have") +
+         " no picture (" + missing + " not read)");
     return 0;
   }
   if (!BuildAnimation(description.GetText(), w16)) {
