@@ -333,7 +333,7 @@ void xqTekst::Center() {
   textOffsetY = WrapSub(GetHeight(), textFont->TextHeight(text.GetText())) / 2;
   // Wider than its box: the end shows, a few pixels inside the box's right edge.
   const int margin = 3;
-  if (keptInBox && area.img != nullptr && textWidth > area.w - 2 * margin)
+  if (keptInBox && area.img != nullptr && textWidth > area.w)
     textOffsetX = WrapSub(WrapSub(area.w, margin), textWidth);
 }
 
