@@ -178,6 +178,7 @@ bool GameAPI::MoveToButtonEvent()
 void GameAPI::DispatchEvent()
 {
   const SDL_Event& event = SceneManager::Event;
+  SceneManager::NoteKeyEvent();
   switch (event.type) {
   case SDL_ACTIVEEVENT:
     if (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS)) {

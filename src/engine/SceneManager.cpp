@@ -28,6 +28,7 @@ int SceneManager::RButtonDown = 0;
 int SceneManager::KeyDownFlag = 0;
 int SceneManager::MouseMoved = 0;
 Uint8* SceneManager::KeyStates = nullptr;
+Uint8 SceneManager::EventKeyStates[SDLK_LAST] = {};
 SceneManager* SceneManager::Current = nullptr;
 unsigned char SceneManager::WholeRedrawRequested = 1;
 bool SceneManager::PartialRedraws = true;
@@ -310,6 +311,20 @@ int SceneManager::IsKeyDown(int code)
 {
   UpdateKeyState();
   return GetKeyState(code);
+}
+
+void SceneManager::NoteKeyEvent()
+{
+  if (Event.type != SDL_KEYDOWN && Event.type != SDL_KEYUP)
+    return;
+  const int code = static_cast<int>(Event.key.keysym.sym);
+  if (code > 0 && code < SDLK_LAST)
+    EventKeyStates[code] = Event.type == SDL_KEYDOWN ? 1 : 0;
+}
+
+int SceneManager::IsKeyPressedByEvents(int code)
+{
+  return code > 0 && code < SDLK_LAST && EventKeyStates[code] != 0 ? 1 : 0;
 }
 
 int SceneManager::GetMotionX() { return Event.type == SDL_MOUSEMOTION ? Event.motion.xrel : 0; }

@@ -105,6 +105,11 @@ public:
   static void UpdateKeyState();
   static int GetKeyState(int code);
   static int IsKeyDown(int code);
+  // Keys pressed and not yet released as the key events dispatched so far tell: a key counts
+  // from its press to its release, whatever repeated presses (SDL's key repeat) come between.
+  // The frame loop notes every key event before its handlers run.
+  static void NoteKeyEvent();
+  static int IsKeyPressedByEvents(int code);
   static int GetMotionX();
   static int GetMotionY();
   static void SetMouseX(int x) { MouseX = x; }
@@ -133,6 +138,7 @@ public:
   static int KeyDownFlag;
   static int MouseMoved;
   static Uint8* KeyStates;
+  static Uint8 EventKeyStates[SDLK_LAST];
   static SceneManager* Current;
   // A redraw asked for by RequestRedraw (not only by RequestRedrawOf).
   static unsigned char WholeRedrawRequested;

@@ -70,7 +70,7 @@ xqTekst::xqTekst(const char* initialText)
       // Before any filter is chosen, unlocking lets every character in.
       digitsAllowed(true), lettersAllowed(true), othersAllowed(true), renderedGeneration(0), renderedR(0),
       renderedG(0), renderedB(0), composedX(0), composedY(0), textSerial(0), composedSerial(0),
-      composedGeneration(0), composedValid(false), composedDirect(false) {
+      composedGeneration(0), composedValid(false), composedDirect(false), keptInBox(false) {
   SetText(initialText);
 }
 
@@ -288,10 +288,18 @@ const Image* xqTekst::ComposedGlyphs() {
 void xqTekst::Draw() {
   Obraz::Draw();
   if (text.GetText() == nullptr || !IsVisible()) return;
+  // Kept in its box: the box on the screen, which cuts what is drawn.
+  const bool boxed = keptInBox && area.img != nullptr;
+  Image box;
+  box.x = GetScreenX();
+  box.y = GetScreenY();
+  box.w = area.w;
+  box.h = area.h;
   if (rendered != nullptr) {
     rendered->x = GetScreenX();
     rendered->y = GetScreenY();
-    if (ClipImageRect(rendered, GetClip(), &clipped)) GraphAPI::BlitToScreen(&clipped);
+    if (ClipImageRect(rendered, GetClip(), &clipped) && (!boxed || ClipImageRectXYWH(&clipped, &box, &clipped)))
+      GraphAPI::BlitToScreen(&clipped);
     return;
   }
   const long long penX = static_cast<long long>(GetScreenX()) + textOffsetX;
@@ -302,8 +310,14 @@ void xqTekst::Draw() {
     if (!FitsInt(x) || !FitsInt(y)) return;
     composed.x = static_cast<int>(x);
     composed.y = static_cast<int>(y);
-    GraphAPI::BlitToScreen(&composed);
-  } else if (composedDirect && FitsInt(penX) && FitsInt(penY)) {
+    if (!boxed) {
+      GraphAPI::BlitToScreen(&composed);
+    } else {
+      Image part;
+      if (ClipImageRectXYWH(&composed, &box, &part)) GraphAPI::BlitToScreen(&part);
+      GraphAPI::FreeImage(&part);
+    }
+  } else if (composedDirect && !boxed && FitsInt(penX) && FitsInt(penY)) {
     GetFont()->DrawText(text.GetText(), static_cast<int>(penX), static_cast<int>(penY));
   }
 }
@@ -320,8 +334,19 @@ void xqTekst::SetPos(int x, int y) {
 
 void xqTekst::Center() {
   const xqFont* textFont = GetFont();
-  textOffsetX = WrapSub(GetWidth(), textFont->TextWidth(text.GetText())) / 2;
+  const int textWidth = textFont->TextWidth(text.GetText());
+  textOffsetX = WrapSub(GetWidth(), textWidth) / 2;
   textOffsetY = WrapSub(GetHeight(), textFont->TextHeight(text.GetText())) / 2;
+  // Wider than its box: the end shows, a few pixels inside the box's right edge.
+  const int margin = 3;
+  if (keptInBox && area.img != nullptr && textWidth > area.w)
+    textOffsetX = WrapSub(WrapSub(area.w, margin), textWidth);
+}
+
+void xqTekst::KeepInBox() {
+  keptInBox = true;
+  if (area.img != nullptr && text.GetText() != nullptr) Center();
+  SceneManager::RequestRedraw();
 }
 
 Image* xqTekst::GetFilteredScreenImage() {

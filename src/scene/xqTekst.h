@@ -94,8 +94,15 @@ public:
   void SetFont(xqFont* font);
   // The font in use: the one set while it lives, else DefaultFont.
   xqFont* GetFont() const;
-  // Offsets that centre the glyph text in the object's size.
+  // Offsets that centre the glyph text in the object's size; kept in its box (KeepInBox), a
+  // text wider than the box is placed so that its end shows.
   void Center();
+  // Keeps the text inside its background box: nothing of it is drawn outside the box, and a
+  // text wider than the box shows its end (where typing goes). A text without a box is drawn
+  // as before. Off until turned on.
+  void KeepInBox();
+  // The background box's width; 0 without one.
+  int GetBoxWidth() const { return area.img != nullptr ? area.w : 0; }
 
   xqCanvas* GetBackground() const { return background; }
   Image* GetRenderedPicture() const { return rendered; }
@@ -144,4 +151,5 @@ private:
   unsigned composedGeneration;
   bool composedValid;
   bool composedDirect;  // too large for one picture: drawn glyph by glyph
+  bool keptInBox;       // KeepInBox
 };

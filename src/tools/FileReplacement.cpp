@@ -63,6 +63,7 @@ int FileReplacement::Write(const char* path, const std::function<bool(const char
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  failed = target;
   if (name.empty()) {
     why = "no file name";
     return 0;
@@ -72,7 +73,8 @@ int FileReplacement::Write(const char* path, const std::function<bool(const char
     why = Reason(EISDIR);
     return 0;
   }
-  std::string temporary = folder + "." + name + ".XXXXXX";
+  // A name of its own length, whatever the target's: any name the folder takes can be saved.
+  std::string temporary = folder + ".ruv-save-XXXXXX";
   const int fd = mkstemp(&temporary[0]);
   if (fd < 0) {
     why = Reason(errno);
@@ -90,6 +92,7 @@ int FileReplacement::Write(const char* path, const std::function<bool(const char
     return 0;
   }
   pending.push_back({target, temporary});
+  failed.clear();
   return 1;
 }
 
@@ -98,6 +101,7 @@ int FileReplacement::Commit() {
     const Pending& file = pending.front();
     if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
       why = Reason(errno);
+      failed = file.path;
       return 0;
     }
     pending.erase(pending.begin());

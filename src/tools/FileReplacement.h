@@ -1,5 +1,6 @@
 // How the editors write their files: each file is written whole into a temporary file of its
-// own in the same folder, which is then renamed over the old one. A save that fails (a folder
+// own in the same folder (a short name of its own, so that any name the folder takes can be
+// saved), which is then renamed over the old one. A save that fails (a folder
 // that does not exist, a full disk) or a process killed while writing never leaves half a file:
 // the old file stays as it was, and the temporary file is removed.
 //
@@ -28,6 +29,8 @@ public:
   int Commit();
   // Why the last Write or Commit failed, in a few words ("no such folder").
   const std::string& Why() const { return why; }
+  // The file the last failure was about (of several saved together, the one in the way).
+  const std::string& Failed() const { return failed; }
 
 private:
   struct Pending {
@@ -36,6 +39,7 @@ private:
   };
   std::vector<Pending> pending;
   std::string why;
+  std::string failed;
 };
 
 // One file written as above and put in place: 1, or 0 with the reason in why.

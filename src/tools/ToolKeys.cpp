@@ -29,7 +29,13 @@ int ToolKeyHeld(int key) {
   SceneManager::UpdateKeyState();
   SDL_Event waiting[64];
   const int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK);
-  for (int i = 0; i < count; i++)
-    if (waiting[i].key.keysym.sym == key) return waiting[i].type == SDL_KEYUP ? 1 : 0;
+  // A release still waiting: held until then. A press still waiting: a repeat of a key pressed
+  // before (SDL's key repeat sends more presses while a key is held), or a new press after the
+  // event, which the key events dispatched so far tell apart.
+  for (int i = 0; i < count; i++) {
+    if (static_cast<int>(waiting[i].key.keysym.sym) != key) continue;
+    if (waiting[i].type == SDL_KEYUP) return 1;
+    return SceneManager::IsKeyPressedByEvents(key);
+  }
   return SceneManager::GetKeyState(key);
 }

@@ -283,6 +283,7 @@ void pathbuilderGame::PanBy(int dx, int dy) {
   markers.Move(dx, dy);
   previewGroup.Move(dx, dy);
   graph->MoveDisplayBy(dx, dy);
+  ShowCoordinates();
 }
 
 void pathbuilderGame::InitPos() { MoveAll(WrapSub(0, background.GetPosX()), WrapSub(0, background.GetPosY())); }
@@ -343,6 +344,7 @@ int pathbuilderGame::HandleCommonKeys() {
       else previewGroup.Show();
     } else if (SceneManager::IsKey(SDLK_p)) {
       InitPos();
+      Tell("back to the start: the background at 0,0");
     }
     return 1;
   }
@@ -363,7 +365,6 @@ int pathbuilderGame::HandleCommonKeys() {
 
 void pathbuilderGame::OnMouseMove() {
   const int x = SceneManager::GetMouseX(), y = SceneManager::GetMouseY();
-  ShowCoordinates();
   switch (state) {
     case kActiveAdd:
       DrawActiveLineToMouse();
@@ -381,6 +382,8 @@ void pathbuilderGame::OnMouseMove() {
       DragTo(x, y);
       break;
   }
+  // After the drag: a pan has moved the background the readout counts from.
+  ShowCoordinates();
   lastMouseX = x;
   lastMouseY = y;
 }

@@ -130,7 +130,8 @@ public:
   void ConnectVertices(int a, int b);
   // The file's graph replaces the one on screen (with the background back at (0, 0)): 1. A
   // file that does not read as a walk graph changes nothing: 0. Either way the message line
-  // says what happened.
+  // says what happened. Every name is taken as typed without its outer blanks (TrimmedName);
+  // a name that is only a folder is refused.
   int LoadGraph(const char* path);
   // The graph written relative to the background at (0, 0), in place of the old file only
   // once written whole: 1; 0 when it could not be written (the old file stays). The message

@@ -15,6 +15,7 @@
 #include "scene/xqPathFinder.h"
 #include "tools/FileReplacement.h"
 #include "tools/ToolMessage.h"
+#include "tools/TypedName.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
@@ -30,15 +31,18 @@ std::string NotSaved(const std::string& name) { return name.empty() ? "nothing s
 
 // Why a file cannot be read at all; empty when it can.
 std::string Unreadable(const char* path) {
-  if (path == nullptr || path[0] == '\0') return "no file name";
+  const std::string noFile = NoFileName(path != nullptr ? path : "");
+  if (!noFile.empty()) return noFile;
   if (!FileExists(path)) return "no such file";
   return "";
 }
 
 }  // namespace
 
-int pathbuilderGame::LoadGraph(const char* path) {
+int pathbuilderGame::LoadGraph(const char* typed) {
   if (graph == nullptr) return 0;
+  const std::string name = TrimmedName(typed);
+  const char* path = name.c_str();
   std::string why = Unreadable(path);
   if (why.empty()) {
     // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
@@ -57,10 +61,16 @@ int pathbuilderGame::LoadGraph(const char* path) {
   return 1;
 }
 
-int pathbuilderGame::SaveGraph(const char* path) {
+int pathbuilderGame::SaveGraph(const char* typed) {
   if (graph == nullptr) return 0;
+  const std::string name = TrimmedName(typed);
+  const char* path = name.c_str();
+  std::string why = NoFileName(name);
+  if (!why.empty()) {
+    Tell(NotSaved(Named(path)) + why);
+    return 0;
+  }
   InitPos();
-  std::string why;
   const WalkGraph& written = graph->GetGraph();
   if (!ReplaceFile(path, [&written](const char* temporary) { return WriteWalkGraphFile(written, temporary); }, why)) {
     Tell(NotSaved(Named(path)) + why);
@@ -70,7 +80,9 @@ int pathbuilderGame::SaveGraph(const char* path) {
   return 1;
 }
 
-int pathbuilderGame::LoadBackground(const char* path) {
+int pathbuilderGame::LoadBackground(const char* typed) {
+  const std::string name = TrimmedName(typed);
+  const char* path = name.c_str();
   std::string why = Unreadable(path);
   const bool description = EndsWith(path, "zrv");
   if (why.empty()) {
@@ -120,7 +132,7 @@ xqFilter* pathbuilderGame::GetPreviewFilter(int i) const {
 
 int pathbuilderGame::LoadPreviews() {
   if (graph == nullptr || animationField == nullptr) return 0;
-  const std::string path = animationField->GetText();
+  const std::string path = TrimmedName(animationField->GetText());
   std::string why = Unreadable(path.c_str());
   if (why.empty()) {
     // Tried aside first: a description without pictures leaves the previews as they are.

@@ -103,6 +103,8 @@ void pathbuilderGame::BuildWidgets() {
   messageText->SetZ(kWidgetZ);
   NewText(idInput, "", 0, 0, kIdInputWidth, kStatusHeight, 40, 40, 150, 255);
   idInput->SetBorders(1, 230, 230, 230, 255);
+  // Every text in its box: a long message stays off the state and the coordinates.
+  for (xqTekst* text : {stateText, coordinatesText, messageText, idInput}) text->KeepInBox();
   idInput->LetDigits();
   idInput->Hide();
   idInput->SetZ(kWidgetZ + 2);

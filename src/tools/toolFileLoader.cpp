@@ -21,6 +21,9 @@ toolFileLoader::toolFileLoader(const char* file, int x, int y, int w, int h, int
   }
   field->CreateBackground(x, y, w, h, r, g, b, a);
   field->LetAll();
+  // A long name stays in its box (its end shows), off the label.
+  label->KeepInBox();
+  field->KeepInBox();
   Add(label);
   Add(field);
 }

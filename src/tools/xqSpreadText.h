@@ -151,6 +151,7 @@ public:
     headG = g;
     headB = b;
     CreateBackground(x, y, w, h, r, g, b, 255);
+    KeepInBox();
     delete markHighlight;
     delete secondHighlight;
     markHighlight = NewHighlight(w, h, 255, 255, 255);
@@ -464,6 +465,7 @@ protected:
     if (entryBackground == nullptr) SetColors(0, 128, 0);
     entry->SetText(name);
     entry->SetBackground(GetScreenX(), GetScreenY(), entryBackground);
+    entry->KeepInBox();
     entry->SetAdopt(adopt);
     entry->SetItem(item);
   }

@@ -197,7 +197,7 @@ public:
   // Copies of the marked root entries (each with a copy of its group); null without marks.
   xqObrazContainer* Copy() {
     xqObrazContainer* copies = root->CopySelection();
-    if (copies == nullptr) std::printf("\n%s", "xqObrazContainer *xqSpreadTxtList<T,T2>::Copy() error con=NULL");
+    if (copies == nullptr) std::printf("\n%s\n", "xqObrazContainer *xqSpreadTxtList<T,T2>::Copy() error con=NULL");
     return copies;
   }
   // Ctrl+V: the entry clipboard after the cursor, the group clipboard after the root's cursor.

@@ -570,6 +570,9 @@ void zorv2Game::KeyTyping() {
       CloseFilePanel();
     }
   } else if (ToolKeyHeld(SDLK_LCTRL) && SceneManager::IsKey(SDLK_p)) {
-    pathField->SetTextString(asmClassEngine::GetStoredPath());
+    const xqString& stored = asmClassEngine::GetStoredPath();
+    pathField->SetTextString(stored);
+    Tell(stored.GetLength() > 0 ? std::string("path set to the stored path ") + stored.GetText()
+                                : std::string("path emptied: no path is stored"));
   }
 }

@@ -126,8 +126,10 @@ public:
   int LoadImageFile(const char* path);
   // The number of layers read.
   int LoadLayeredFile(const char* path);
-  // 0 when the file names no action, frame or picture (not a description).
-  int LoadAnimationFile(const char* path);
+  // 0 when the file names no action, frame or picture (not a description). Frames whose
+  // picture cannot be read (a missing bank or picture file) keep that file's name (zorvObraz::
+  // SetMissingFile); the note then says which file.
+  int LoadAnimationFile(const char* path, std::string* note = nullptr);
   int BuildAnimation(const char* path, int w16);
   void ReleaseBuiltAnimation();
   int SaveFile();
@@ -224,6 +226,9 @@ private:
   int UsedPictureIndex(Image* picture);
   void FreePictureArrays();
   int ExportComposed(const char* path, int perFrame);
+  // The frames of the animation list whose picture could not be read, and the first such
+  // file's name.
+  int MissingPictureFrames(std::string& file);
 
   // Source lists, each owning its objects until ClearSources.
   LayeredImage** layeredSources;

@@ -2,6 +2,8 @@
 // descriptions into the lists, building an animation from the lists, saving it as a
 // description with its image bank, the PNG exports, the screenshot, the preview, actions made
 // from marked pictures, and what the editor writes and releases at exit.
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "tools/FileReplacement.h"
 #include "tools/PngWriter.h"
 #include "tools/ToolKeys.h"
+#include "tools/TypedName.h"
 #include "tools/zorv2Game.h"
 
 namespace {
@@ -49,7 +52,8 @@ std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing 
 
 // Why a file cannot be read at all; empty when it can.
 std::string Unreadable(const char* path) {
-  if (path == nullptr || path[0] == '\0') return "no file name";
+  const std::string noFile = NoFileName(path != nullptr ? path : "");
+  if (!noFile.empty()) return noFile;
   if (!FileExists(path)) return "no such file";
   return "";
 }
@@ -88,11 +92,8 @@ void DeleteEntries(xqObrazContainer* container) {
 // ---- the file panel's path ----
 
 void zorv2Game::BuildFilePath(xqString& out) {
-  xqString file(TextOf(fileField));
-  out.Set(TextOf(pathField));
-  out.Trim();
-  file.Trim();
-  out.Append(file);
+  out.Set(TrimmedName(TextOf(pathField)).c_str());
+  out.Append(TrimmedName(TextOf(fileField)).c_str());
 }
 
 // ---- loading ----
@@ -125,11 +126,14 @@ int zorv2Game::LoadFile() {
     const int layers = LoadLayeredFile(path);
     loaded += ": " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
   } else if (EndsWith(path, "zrv")) {
-    if (!LoadAnimationFile(path)) why = "not an animation description";
+    std::string note;
+    if (!LoadAnimationFile(path, &note)) why = "not an animation description";
+    loaded += note;
   } else if (EndsWith(path, "bmp") || EndsWith(path, "png") || EndsWith(path, "jpg")) {
     if (!LoadImageFile(path)) why = "not a picture";
   } else {
-    why = "not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)";
+    // A picture (.png .bmp .jpg), a layered picture (.xcf) or a description (.zrv).
+    why = "use .png .bmp .jpg .xcf or .zrv";
   }
   Tell(why.empty() ? name + loaded : NotLoaded(name) + why);
   return why.empty() ? 1 : 0;
@@ -183,7 +187,7 @@ int zorv2Game::LoadLayeredFile(const char* path) {
   return layers;
 }
 
-int zorv2Game::LoadAnimationFile(const char* path) {
+int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
   // Read first: a file that names no action, frame or picture is no description, and leaves
   // the lists alone.
   AnimationDescription description;
@@ -206,6 +210,16 @@ int zorv2Game::LoadAnimationFile(const char* path) {
   if (group != nullptr) group->Collapse();
   ArrayAdd(animationSources, animation, animationSourceCount);
   imagesList->ClearSelection();
+
+  // The file a frame's picture comes from: the bank, or the frame's picture file.
+  xqString folder, ignored;
+  SplitPath(folder, ignored, path);
+  auto sourceFile = [&description](int image) -> std::string {
+    if (description.fileCount == 0) return description.files.empty() ? "" : description.files[0];
+    return image < static_cast<int>(description.files.size()) ? description.files[static_cast<size_t>(image)] : "";
+  };
+  std::string missing;
+  int missingFrames = 0;
 
   int r, g, b;
   animationList->GetGroupColor(r, g, b);
@@ -240,6 +254,16 @@ int zorv2Game::LoadAnimationFile(const char* path) {
         picture->SetPos(screenX - image->x, screenY - image->y);
         break;
       }
+      // A frame that names a picture which was not read keeps the name of its file.
+      const AnimationDescription::Frame* read = nullptr;
+      if (a < static_cast<int>(description.actions.size()) && f < static_cast<int>(description.actions[a].frames.size()))
+        read = &description.actions[a].frames[static_cast<size_t>(f)];
+      if (surface == nullptr && read != nullptr && read->image >= 0) {
+        const std::string file = sourceFile(read->image);
+        picture->SetMissingFile(file.empty() ? "picture " + std::to_string(read->image) : file);
+        if (missing.empty()) missing = picture->GetMissingFile();
+        missingFrames++;
+      }
       picture->SetZ(100);
       FrameManager* entry = action->CreateFrameEntry(picture, animation->GetCurrentFrameName(), 1);
       if (!action->InsertEntry(entry)) delete entry;
@@ -248,7 +272,29 @@ int zorv2Game::LoadAnimationFile(const char* path) {
     animationList->ClearSelection();
   }
   ActivateImagesWindow();
+  if (note != nullptr && missingFrames > 0) {
+    std::string where = folder.GetText() != nullptr ? folder.GetText() : "";
+    where += missing;
+    const bool bank = description.fileCount == 0;
+    *note = std::string(", ") + (bank ? "its bank " : "its picture file ") + missing +
+            (FileExists(where.c_str()) ? " could not be read" : " is missing");
+  }
   return 1;
+}
+
+int zorv2Game::MissingPictureFrames(std::string& file) {
+  int frames = 0;
+  file.clear();
+  for (int g = 0; g < animationList->GetGroupCount(); g++) {
+    ActionManager* group = animationList->GroupAt(g);
+    for (int i = 0; group != nullptr && i < group->GetCount(); i++) {
+      zorvObraz* picture = group->EntryAt(i)->GetItem();
+      if (picture == nullptr || picture->GetMissingFile().empty()) continue;
+      if (file.empty()) file = picture->GetMissingFile();
+      frames++;
+    }
+  }
+  return frames;
 }
 
 // ---- building ----
@@ -348,8 +394,9 @@ int zorv2Game::SaveFile() {
     Tell(name + "no action to save");
     return 0;
   }
-  if (typed.GetLength() == 0) {
-    Tell(name + "no file name");
+  const std::string noFile = NoFileName(Named(path));
+  if (!noFile.empty()) {
+    Tell(name + noFile);
     return 0;
   }
   if (EndsWith(path, "bmp")) return SaveScreenshot(path);
@@ -357,7 +404,8 @@ int zorv2Game::SaveFile() {
   if (EndsWith(path, "zrv") || EndsWith(path, "z32")) return SaveDescription(path);
   if (EndsWith(path, "avi")) return ExportFrames(path);
   if (EndsWith(path, "png")) return ExportImages(path);
-  Tell(name + "not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)");
+  // A description (.zrv .z32), an export (.png .avi) or a screenshot (.bmp).
+  Tell(name + "use .zrv .z32 .png .avi or .bmp");
   return 0;
 }
 
@@ -369,6 +417,15 @@ int zorv2Game::SaveDescription(const char* path) {
     w16 = 0;
   }
   const std::string name = Named(description.GetText());
+  // A frame whose picture was never read would be written without one: the description would
+  // lose its link to the picture. Such a save is refused; exports and the preview are not.
+  std::string missing;
+  const int missingFrames = MissingPictureFrames(missing);
+  if (missingFrames > 0) {
+    Tell(name + " not saved: " + std::to_string(missingFrames) + (missingFrames == 1 ? " frame has" : " frames have") +
+         " no picture (" + missing + " not read)");
+    return 0;
+  }
   if (!BuildAnimation(description.GetText(), w16)) {
     Tell(name + " not saved: no picture loaded");
     return 0;
@@ -390,7 +447,10 @@ int zorv2Game::SaveDescription(const char* path) {
                      files.Write(description.GetText(), [built](const char* temporary) { return built->SaveAnimation(temporary); }) &&
                      files.Commit();
   if (!saved) {
-    Tell(name + " not saved: " + files.Why());
+    // A bank in the way (a folder of its name, a file that cannot be replaced) is named: the
+    // description's name alone would point at the wrong file.
+    const bool bankFailed = bank && files.Failed() == Named(bankName.GetText()) && access(bankName.GetText(), F_OK) == 0;
+    Tell(name + " not saved: " + (bankFailed ? "its bank " + files.Failed() + ": " : std::string()) + files.Why());
     return 0;
   }
   Tell(bank ? name + " saved with its bank " + Named(bankName.GetText()) : name + " saved");
@@ -413,6 +473,12 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
   xqString file;
   std::string why;
   int written = 0;
+  // Whether some picture reached past the canvas and was cut to it.
+  bool cut = false;
+  auto fits = [canvas](Obraz* picture) {
+    const long long x = picture->GetScreenX(), y = picture->GetScreenY();
+    return x >= 0 && y >= 0 && x + picture->GetWidth() <= canvas->GetWidth() && y + picture->GetHeight() <= canvas->GetHeight();
+  };
   // Each picture is written whole in its turn; the first that cannot be written ends the export.
   auto save = [&]() {
     std::snprintf(number, sizeof number, "%d.png", written);
@@ -428,6 +494,7 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
       picture->CopyClip(canvas);
       canvas->Clear();
       canvas->Blit(picture);
+      if (!fits(picture)) cut = true;
       save();
       delete picture;
     }
@@ -442,10 +509,12 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
         if (builtAnimation->GetImage()->img == nullptr) continue;
         GraphAPI::BlitAlpha(canvas->GetScreenImage(), &backdrop, 255);
         canvas->Blit(builtAnimation);
+        if (!fits(builtAnimation)) cut = true;
         save();
       }
     }
   }
+  const std::string cutTo = cut ? ", cut to " + std::to_string(canvas->GetWidth()) + " x " + std::to_string(canvas->GetHeight()) : "";
   delete canvas;
   const std::string first = Named(base.GetText()) + "0.png";
   if (!why.empty()) {
@@ -457,9 +526,9 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
     return 0;
   }
   if (written == 1) {
-    Tell(name + " saved as " + first);
+    Tell(name + " saved as " + first + cutTo);
   } else {
-    Tell(name + " saved as " + std::to_string(written) + " pictures, " + first + " to " + Named(file.GetText()));
+    Tell(name + " saved as " + std::to_string(written) + " pictures, " + first + " to " + Named(file.GetText()) + cutTo);
   }
   return 1;
 }
@@ -502,14 +571,17 @@ int zorv2Game::Play() {
   SceneManager::Current->AddImage(builtAnimation);
   SetState(kPlaying);
   SpreadList::RootEntry* line = animationList->SelectedRootEntry();
+  xqString name;
   if (!animationList->HasSelection() || animationList->IsRootHeadSelected() || line == nullptr ||
       line->GetItem() == nullptr) {
     builtAnimation->Play(0);
+    const char* first = builtAnimation->GetActionName();
+    name.Set(first != nullptr ? first : "");
   } else {
-    xqString name;
     WordName(line->GetItem()->GetText(), name);
     builtAnimation->PlayByName(name.GetText());
   }
+  Tell("playing " + Named(name.GetText()) + " (any key stops it)");
   SceneManager::RequestRedraw();
   return 1;
 }

@@ -36,6 +36,7 @@ const int kFieldColour[3] = {40, 40, 70};
 const int kFieldBorder[3] = {160, 160, 200};
 const int kTypingColour[3] = {60, 60, 110};
 const int kTypingBorder[3] = {250, 210, 80};
+const int kMessageColour[3] = {36, 38, 46};
 // The longest path or file name recalled from the last run.
 const size_t kRecalledLength = 1024;
 
@@ -65,6 +66,7 @@ xqTekst* zorv2Game::NewField(int x, int y, int w) {
   field->SetBorders(1, kFieldBorder[0], kFieldBorder[1], kFieldBorder[2], 255);
   field->LetAll();
   field->Lock();
+  field->KeepInBox();
   return field;
 }
 
@@ -127,8 +129,12 @@ void zorv2Game::BuildWidgets() {
     line->SetZ(kZColumn);
     scene->AddImage(line);
   }
-  // What the last command did, at the foot of the draw window.
-  messageLine = NewLine(drawBoundary + 8, kMessageTop, "");
+  // What the last command did, at the foot of the draw window, in a box of its own that keeps
+  // it off the window's edge (TellUser fits it in).
+  messageLine = new xqTekst("");
+  messageLine->CreateBackground(drawBoundary + 4, kMessageTop, kScreenWidth - drawBoundary - 8, kLineHeight,
+                                kMessageColour[0], kMessageColour[1], kMessageColour[2], 255);
+  messageLine->KeepInBox();
   messageLine->SetZ(kZDialogs);
   scene->AddImage(messageLine);
 

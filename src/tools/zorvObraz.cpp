@@ -9,7 +9,9 @@ zorvObraz::zorvObraz() : soundField(nullptr) {}
 
 zorvObraz::zorvObraz(Image* image) : Obraz(image), soundField(nullptr) {}
 
-zorvObraz::zorvObraz(Obraz* other) : Obraz(other), soundField(nullptr) {}
+zorvObraz::zorvObraz(Obraz* other) : Obraz(other), soundField(nullptr) {
+  if (const zorvObraz* picture = dynamic_cast<const zorvObraz*>(other)) missingFile = picture->missingFile;
+}
 
 zorvObraz::~zorvObraz() {
   if (DestroyWatcher != nullptr) DestroyWatcher(this, DestroyWatcherContext);

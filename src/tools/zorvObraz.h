@@ -2,6 +2,8 @@
 // never on the scene list; its text is the frame's sound name.
 #pragma once
 
+#include <string>
+
 #include "engine/Obraz.h"
 
 class xqTekst;
@@ -12,8 +14,8 @@ public:
   zorvObraz();
   // Shares the record's picture.
   explicit zorvObraz(Image* image);
-  // A copy sharing the other's picture (offset, clip, z, visibility taken); the sound field
-  // is not copied.
+  // A copy sharing the other's picture (offset, clip, z, visibility taken) and, of an editor's
+  // picture, the file of a missing picture; the sound field is not copied.
   explicit zorvObraz(Obraz* other);
   // Deletes the sound field; whoever watches pictures is told first.
   ~zorvObraz() override;
@@ -27,6 +29,12 @@ public:
   // The sound name: the field's text, or null without a field.
   const char* GetSoundName() const;
 
+  // A frame read from a description whose picture (its bank or picture file) could not be
+  // read: the file's name, kept so that the frame is not saved as one without a picture.
+  // Empty for every other picture.
+  void SetMissingFile(const std::string& file) { missingFile = file; }
+  const std::string& GetMissingFile() const { return missingFile; }
+
   // Told of every picture that is about to be deleted, so that a holder of borrowed pictures
   // (the editor's frames display) lets go of it. Null when nobody watches.
   static void (*DestroyWatcher)(zorvObraz* dying, void* context);
@@ -34,4 +42,5 @@ public:
 
 private:
   xqTekst* soundField;  // owned; null until needed
+  std::string missingFile;
 };

@@ -99,7 +99,10 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   Do("key v");
   Click(105, 535, 3);
   Do("mousemove " + At(400, 300));
-  Do("keydown space");
+  // Space held long enough for the keyboard to repeat it (key repeat starts after half a
+  // second): the repeated presses, some of them behind the press of the button, leave it held.
+  // The pan does not depend on how many come.
+  Do("keydown space sleep 0.8");
   Do("mousedown 1");
   Do("mousemove " + At(430, 320));
   Do("mousemove " + At(460, 340));

@@ -166,6 +166,35 @@ TEST_F(TextTest, TextIsCentredOnItsBackground) {
   EXPECT_EQ(bare.GetTextOffsetX(), 0);
 }
 
+// Kept in its box, a text wider than the box is drawn only inside it, its end showing; left
+// alone, the same text runs past the box on both sides.
+TEST_F(TextTest, ATextKeptInItsBoxDrawsNothingOutsideIt) {
+  const std::string wide(60, 'W');
+  for (bool kept : {false, true}) {
+    xqTekst text(wide.c_str());
+    text.CreateBackground(100, 60, 80, 20, 0, 0, 255, 255);
+    if (kept) text.KeepInBox();
+    ClearScreen();
+    text.Draw();
+    int outside = 0;
+    for (int y = 0; y < 240; y++)
+      for (int x = 0; x < 320; x++)
+        if ((x < 100 || x >= 180 || y < 60 || y >= 80) && PixelOf(GraphAPI::ScreenSurface, x, y).r != 0) outside++;
+    if (kept) {
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(text.GetTextOffsetX(), 80 - 3 - DefaultFont.TextWidth(wide.c_str()));
+      EXPECT_EQ(text.GetBoxWidth(), 80);
+    } else {
+      EXPECT_GT(outside, 0);
+    }
+  }
+  // A text that fits stays centred.
+  xqTekst fits("Ab");
+  fits.CreateBackground(100, 60, 80, 20, 0, 0, 255, 255);
+  fits.KeepInBox();
+  EXPECT_EQ(fits.GetTextOffsetX(), (80 - DefaultFont.TextWidth("Ab")) / 2);
+}
+
 TEST_F(TextTest, BackgroundSharedFromACanvasOutlivesIt) {
   xqTekst text("x");
   {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
@@ -44,6 +45,13 @@ inline RGBA PixelOf(SDL_Surface* s, int x, int y) {
   return RGBA{r, g, b, a};
 }
 
+// The pixels of a rectangle of the surface, row by row.
+inline std::vector<RGBA> PixelsOf(SDL_Surface* s, int x, int y, int w, int h) {
+  std::vector<RGBA> pixels;
+  for (int v = y; v < y + h; v++)
+    for (int u = x; u < x + w; u++) pixels.push_back(PixelOf(s, u, v));
+  return pixels;
+}
 inline void SetPixelOf(SDL_Surface* s, int x, int y, RGBA c) {
   GraphAPI::PutSurfacePixel(s, x, y, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
 }

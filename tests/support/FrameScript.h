@@ -75,14 +75,35 @@ public:
       PushKey(SDL_KEYUP, key, 0);
     });
   }
-  // Every character typed as a key press carrying it.
+  // Every character typed as a key press carrying it; a long text over several frames, as
+  // SDL's event queue holds no more than 128 events.
   FrameScript& Type(const std::string& text) {
-    return Then([text] {
-      for (char c : text) {
-        SDLKey key = static_cast<SDLKey>(std::tolower(static_cast<unsigned char>(c)));
-        PushKey(SDL_KEYDOWN, key, static_cast<Uint16>(static_cast<unsigned char>(c)));
-        PushKey(SDL_KEYUP, key, 0);
-      }
+    const size_t perFrame = 50;
+    for (size_t start = 0; start < text.size() || start == 0; start += perFrame) {
+      const std::string part = text.substr(start, perFrame);
+      Then([part] {
+        for (char c : part) {
+          SDLKey key = static_cast<SDLKey>(std::tolower(static_cast<unsigned char>(c)));
+          PushKey(SDL_KEYDOWN, key, static_cast<Uint16>(static_cast<unsigned char>(c)));
+          PushKey(SDL_KEYUP, key, 0);
+        }
+      });
+    }
+    return *this;
+  }
+  // A held key's repeated presses, as SDL's key repeat sends them (the same press again, with
+  // no release between), in a frame of their own.
+  FrameScript& Repeat(SDLKey key, int times = 2) {
+    return Then([key, times] {
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, key, 0);
+    });
+  }
+  // A mouse button press where the mouse is, with repeated presses of a held key waiting in
+  // the queue behind it (the key was held long enough to repeat).
+  FrameScript& PressRepeating(Uint8 button, SDLKey repeating, int times = 2) {
+    return Then([button, repeating, times] {
+      PushButton(SDL_MOUSEBUTTONDOWN, button);
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, repeating, 0);
     });
   }
   FrameScript& MoveMouse(int x, int y) {

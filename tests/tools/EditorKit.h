@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,6 +49,9 @@ protected:
     while (SDL_PollEvent(&event)) {
     }
     for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_SPACE, SDLK_m, SDLK_LALT}) SDL_GetKeyState(nullptr)[k] = 0;
+    std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+    // Key repeat on, as the editors run: a held key sends more presses (FrameScript::Repeat).
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     SceneManager::MouseX = SceneManager::MouseY = 0;
     ruvtest::OpenDefaultFont();
     editor = std::make_unique<zorv2Game>();

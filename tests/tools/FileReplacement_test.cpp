@@ -76,6 +76,30 @@ TEST_F(FileReplacementTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_TRUE(std::filesystem::is_empty(Path("rooms")));
 }
 
+// The temporary file's name does not grow with the target's: a name as long as the folder takes
+// is saved; a longer one is refused with its reason, leaving nothing behind.
+TEST_F(FileReplacementTest, AnyNameTheFolderTakesCanBeSaved) {
+  const std::string longest = std::string(250, 'w') + ".ptf";
+  std::string why;
+  EXPECT_EQ(ReplaceFile(Path(longest).c_str(), Writer("walk"), why), 1) << why;
+  EXPECT_EQ(Read(Path(longest)), "walk");
+  const std::string tooLong = std::string(256, 'w') + ".ptf";
+  EXPECT_EQ(ReplaceFile(Path(tooLong).c_str(), Writer("walk"), why), 0);
+  EXPECT_EQ(why, "the name is too long");
+  EXPECT_EQ(Names(), std::vector<std::string>{longest});
+}
+
+// Of several files saved together, the one in the way is named.
+TEST_F(FileReplacementTest, AFailureNamesTheFileInTheWay) {
+  std::filesystem::create_directory(Path("walk.w16"));
+  FileReplacement files;
+  EXPECT_EQ(files.Write(Path("walk.zrv").c_str(), Writer("description")), 1);
+  EXPECT_EQ(files.Failed(), "");
+  EXPECT_EQ(files.Write(Path("walk.w16").c_str(), Writer("bank")), 0);
+  EXPECT_EQ(files.Why(), "a folder has that name");
+  EXPECT_EQ(files.Failed(), Path("walk.w16"));
+}
+
 // A description and its bank: when the second cannot be written, the first is not put in place
 // either; what was written is put in place only by Commit, in order.
 TEST_F(FileReplacementTest, FilesSavedTogetherReplaceNothingUnlessAllWereWritten) {

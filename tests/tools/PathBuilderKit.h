@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,6 +53,9 @@ class PathBuilderTest : public ::testing::Test {
     SDL_WarpMouse(0, 0);
     Uint8* keys = SDL_GetKeyState(nullptr);
     for (SDLKey k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_SPACE, SDLK_LALT}) keys[k] = 0;
+    std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+    // Key repeat on, as the editor runs: a held key sends more presses (FrameScript::Repeat).
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     game.WriteFile("configs/progs/ptbuilder.db", SourceFile("demo/configs/progs/ptbuilder.db"));
     ASSERT_EQ(getcwd(home, sizeof home), home);
     ASSERT_EQ(chdir(game.Path().c_str()), 0);

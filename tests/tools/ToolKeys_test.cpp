@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
 #include "support/EventKit.h"
@@ -17,6 +20,7 @@ class ToolKeysTest : public ::testing::Test {
     Drain();
     SDL_GetKeyState(nullptr)[SDLK_LCTRL] = 0;
     SDL_GetKeyState(nullptr)[SDLK_SPACE] = 0;
+    std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
   }
   void TearDown() override {
     Drain();
@@ -57,6 +61,30 @@ TEST_F(ToolKeysTest, AClickCountsAKeyWhoseReleaseIsStillWaiting) {
   ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
   Handle();
   EXPECT_EQ(ToolKeyHeld(SDLK_LCTRL), 1);
+}
+
+// A press waiting behind the click is a repeat when the key's own press was handled and its
+// release was not: held, from the press to the release, whatever repeats arrive.
+TEST_F(ToolKeysTest, RepeatedPressesOfAHeldKeyKeepItHeld) {
+  SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+  ruvtest::PushKey(SDL_KEYDOWN, SDLK_SPACE);
+  Handle();
+  SceneManager::NoteKeyEvent();
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  ruvtest::PushKey(SDL_KEYDOWN, SDLK_SPACE);  // repeats
+  ruvtest::PushKey(SDL_KEYDOWN, SDLK_SPACE);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_SPACE), 1);
+  Drain();
+
+  // Released: a press waiting behind the next click is a new one.
+  ruvtest::PushKey(SDL_KEYUP, SDLK_SPACE);
+  Handle();
+  SceneManager::NoteKeyEvent();
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  ruvtest::PushKey(SDL_KEYDOWN, SDLK_SPACE);
+  Handle();
+  EXPECT_EQ(ToolKeyHeld(SDLK_SPACE), 0);
 }
 
 TEST_F(ToolKeysTest, AKeyCountsTheModifiersItWasTypedWith) {

@@ -117,6 +117,58 @@ TEST_F(PathBuilderFiles, SavesSayWhatTheyDidAndAFailedSaveChangesNoFile) {
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
 }
 
+// Names are taken without the blanks typed around them, as the animation editor takes them; a
+// name that is only a folder is refused and says so.
+TEST_F(PathBuilderFiles, TypedNamesLoseTheirOuterBlanksAndAFolderIsNoName) {
+  std::filesystem::create_directory(game.Path() + "/out");
+  AddVertices({{100, 100}});
+  SaveAs("out/walk.ptf ");
+  ExpectMessage("out/walk.ptf saved");
+  SaveAs("out/ ");
+  ExpectMessage("out/ not saved: only a folder, no file name");
+  SaveAs("out/");
+  ExpectMessage("out/ not saved: only a folder, no file name");
+  OpenFile(" out/walk.ptf  ");
+  ExpectMessage("out/walk.ptf loaded");
+  OpenFile("out/");
+  ExpectMessage("out/ not loaded: only a folder, no file name");
+  EXPECT_EQ(Run(), "exit");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/out")) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"walk.ptf"});
+  EXPECT_EQ(game.ReadFile("out/walk.ptf"), WalkGraphText(1, {"0 100 100 0.000000 0"}, {}));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Every text stays in its box. A long name typed into the field leaves its label as it was; a
+// message about a name too long to save shows its reason, the name shortened in its middle,
+// and leaves the state and coordinate texts beside it as they were. Standard output keeps the
+// whole message.
+TEST_F(PathBuilderFiles, LongNamesAndMessagesStayInTheirBoxes) {
+  const std::string name = std::string(300, 'w') + ".ptf";
+  const int bottom = 600 - 20;
+  std::vector<ruvtest::RGBA> status, label;
+  AddVertices({{100, 100}});
+  user->Key(SDLK_ESCAPE).MoveMouse(700, 300).Wait(2);
+  user->Then([&status, bottom] { status = ruvtest::PixelsOf(GraphAPI::ScreenSurface, 0, bottom, 330, 20); });
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Wait();
+  user->Then([&label] { label = ruvtest::PixelsOf(GraphAPI::ScreenSurface, 0, 40, 60, 20); });
+  user->Type(name).Wait();
+  user->Then([&label] { EXPECT_EQ(ruvtest::PixelsOf(GraphAPI::ScreenSurface, 0, 40, 60, 20), label); });
+  user->Key(SDLK_RETURN, {}, 13).Wait();
+  Expect([&status, &name, bottom](pathbuilderGame& e) {
+    const std::string shown = e.GetMessageText()->GetText();
+    EXPECT_NE(shown, name + " not saved: the name is too long");
+    EXPECT_EQ(shown.substr(0, 4), "wwww");
+    EXPECT_NE(shown.find("..."), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 31), "not saved: the name is too long");
+    EXPECT_LE(DefaultFont.TextWidth(shown.c_str()), e.GetMessageText()->GetBoxWidth());
+    EXPECT_EQ(ruvtest::PixelsOf(GraphAPI::ScreenSurface, 0, bottom, 330, 20), status);
+  });
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_NE(output.find(name + " not saved: the name is too long\n"), std::string::npos);
+}
+
 // A background from a picture file, and from an animation description: its first frame. A name
 // that gives no picture (no file, no picture in it, not a picture) leaves the background where
 // and as it was, and the name from before in the field.

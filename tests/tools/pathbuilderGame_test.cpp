@@ -248,6 +248,40 @@ TEST_F(EditorTest, PanningMovesEverythingAndFilesStayRelativeToTheBackground) {
             WalkGraphText(2, {"0 100 100 0.000000 0", "1 200 100 0.000000 0"}, {"0 1", "1 0"}));
 }
 
+// A key counts as held from its press to its release: the presses that key repeat sends while
+// Space is held, some of them still waiting behind the click, leave the click a pan.
+TEST_F(EditorTest, SpaceHeldLongEnoughToRepeatStillPans) {
+  AddVertices({{100, 100}, {200, 150}});
+  user->KeyDown(SDLK_SPACE).Repeat(SDLK_SPACE).MoveMouse(300, 200).PressRepeating(SDL_BUTTON_LEFT, SDLK_SPACE);
+  user->MoveMouse(330, 220).Repeat(SDLK_SPACE).MoveMouse(350, 230).Release(SDL_BUTTON_LEFT).Repeat(SDLK_SPACE);
+  user->KeyUp(SDLK_SPACE);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kAddRemove);
+    EXPECT_EQ(e.GetGraph()->GetGraph().GetCount(), 2);  // no vertex at (300, 200)
+    EXPECT_EQ(X(e, 0), 150);
+    EXPECT_EQ(Y(e, 1), 180);
+    EXPECT_EQ(e.GetBackground().GetPosX(), 50);
+  });
+  SaveAs("held.ptf");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("held.ptf"),
+            WalkGraphText(2, {"0 100 100 0.000000 0", "1 200 150 0.000000 0"}, {}));
+}
+
+// The readout counts from the background where it is after each step of a pan, and Ctrl+P
+// brings the background back and says so.
+TEST_F(EditorTest, TheCoordinatesFollowAPanAndCtrlPSaysWhatItDid) {
+  user->Drag({{400, 300}, {420, 310}}, {SDLK_SPACE});
+  Expect([](pathbuilderGame& e) { EXPECT_STREQ(e.GetCoordinatesText()->GetText(), "400,300"); });
+  user->Key(SDLK_p, {SDLK_LCTRL});
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetBackground().GetPosX(), 0);
+    EXPECT_STREQ(e.GetCoordinatesText()->GetText(), "420,310");
+  });
+  ExpectMessage("back to the start: the background at 0,0");
+  EXPECT_EQ(Run(), "exit");
+}
+
 TEST_F(EditorTest, RemovingAVertexDropsItFromTheSelection) {
   AddVertices({{100, 100}, {200, 100}});
   user->Key(SDLK_z).Click(100, 100).Click(200, 100, SDL_BUTTON_LEFT, {SDLK_LCTRL});

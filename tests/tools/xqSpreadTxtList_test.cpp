@@ -187,7 +187,8 @@ TEST_F(ListTest, CopiedEntriesArePastedAfterTheCursorInOrderAndReversedOnRequest
   a->MarkAt(0);
   testing::internal::CaptureStdout();
   EXPECT_EQ(CtrlKey(SDLK_c), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nxqObrazContainer *xqSpreadTxtList<T,T2>::Copy() error con=NULL");
+  // A line of its own: the next message does not share it.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nxqObrazContainer *xqSpreadTxtList<T,T2>::Copy() error con=NULL\n");
   a->UnselectAll();
   a->MarkAt(3);
   CtrlKey(SDLK_v);

@@ -323,7 +323,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
       {"typo.png", "pics/typo.png not loaded: no such file"},
       {"bad.png", "pics/bad.png not loaded: not a picture"},
       {"bad.zrv", "pics/bad.zrv not loaded: not an animation description"},
-      {"notes.txt", "pics/notes.txt not loaded: not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)"}};
+      {"notes.txt", "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv"}};
   for (const auto& failure : failures) {
     OpenFile("pics/", failure.first);
     ExpectMessage(failure.second);
@@ -348,7 +348,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
   EXPECT_EQ(output,
             "pics/hero.png loaded\npics/typo.png not loaded: no such file\npics/bad.png not loaded: not a picture\n"
             "pics/bad.zrv not loaded: not an animation description\n"
-            "pics/notes.txt not loaded: not a picture (.png .bmp .jpg), layered picture (.xcf) or description (.zrv)\n"
+            "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv\n"
             "pics/hero.png loaded as the background\npics/bad.png not loaded: not a picture\n");
   EXPECT_EQ(Read("zorv_factory/txtfile"), "hero.png");
 }
@@ -371,7 +371,7 @@ TEST_F(EditorFiles, SavesSayWhatTheyDidAndAFailedSaveReplacesNoFile) {
   SaveFile("shelf/walk.zrv");
   ExpectMessage("shelf/walk.zrv not saved: a folder has that name");
   SaveFile("walk.ZRV");
-  ExpectMessage("walk.ZRV not saved: not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)");
+  ExpectMessage("walk.ZRV not saved: use .zrv .z32 .png .avi or .bmp");
   script->Then([this] { EXPECT_EQ(TextOf(editor->GetFileField()), "walk.zrv"); });  // the name saved last
   SaveFile("");
   ExpectMessage("nothing saved: no file name");
@@ -381,7 +381,7 @@ TEST_F(EditorFiles, SavesSayWhatTheyDidAndAFailedSaveReplacesNoFile) {
   EXPECT_EQ(output,
             "empty.zrv not saved: no action to save\nhero.png loaded\nwalk.zrv saved with its bank walk.w16\n"
             "missing/walk.zrv not saved: no such folder\nshelf/walk.zrv not saved: a folder has that name\n"
-            "walk.ZRV not saved: not a description (.zrv .z32), export (.png .avi) or screenshot (.bmp)\n"
+            "walk.ZRV not saved: use .zrv .z32 .png .avi or .bmp\n"
             "nothing saved: no file name\nshot.bmp saved\n");
   EXPECT_EQ(Read("walk.w16"), ExpectedBank({"hero.png"}, true));
   EXPECT_FALSE(Exists("shelf/walk.w16"));
@@ -417,6 +417,105 @@ TEST_F(EditorFiles, ExportsAreCompressedAndSayWhatTheyWrote) {
   EXPECT_EQ(ruvtest::PixelOf(frame, 300, 300), (RGBA{52, 54, 62, 255}));
   SDL_FreeSurface(frame);
   EXPECT_LT(std::filesystem::file_size("walk1.png"), 20000u);
+}
+
+// A description whose bank is missing: the load says so, and no save loses the frames' link to
+// their pictures: a description save is refused and says why, the old files stay as they were.
+TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) {
+  const std::string description = "<delay>\t4\n<files>\t0\n\t<< >>\tmissing.w16\n<action>\twalk\n\t<f>\t0\tx\t0\t0\n</action>\n";
+  Write("anim/walk.zrv", description);
+  OpenFile("anim/", "walk.zrv");
+  ExpectMessage("anim/walk.zrv loaded, its bank missing.w16 is missing");
+  SaveFile("anim/walk.zrv");
+  // The line shortens the names to keep the reason in its box; standard output has it whole.
+  script->Then([this] { EXPECT_EQ(MessageLine(), "anim....zrv not saved: 1 frame has no picture (mis....w16 not read)"); });
+  // A copy of the frame (Ctrl+C, Ctrl+V in the animation window) keeps the mark too.
+  script->Key(SDLK_TAB).Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN);
+  script->Key(SDLK_c, {SDLK_LCTRL}).Key(SDLK_v, {SDLK_LCTRL});
+  SaveFile("anim/other.zrv");
+  script->Then([this] {
+    EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->GetCount(), 2);
+    EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->EntryAt(1)->GetItem()->GetMissingFile(), "missing.w16");
+  });
+  Run();
+  EXPECT_NE(output.find("anim/walk.zrv not saved: 1 frame has no picture (missing.w16 not read)\n"), std::string::npos);
+  EXPECT_NE(output.find("anim/other.zrv not saved: 2 frames have no picture (missing.w16 not read)\n"), std::string::npos);
+  EXPECT_EQ(Read("anim/walk.zrv"), description);
+  EXPECT_FALSE(Exists("anim/walk.w16"));
+  EXPECT_FALSE(Exists("anim/other.zrv"));
+}
+
+// A folder in the bank's place is named as the bank; an export of a frame larger than the
+// 500 x 600 canvas says that it was cut; every Ctrl+P says what it did.
+TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
+  WritePicture("hero.png", 600, 700, RGBA{200, 30, 30, 255});
+  std::filesystem::create_directories("out/dd.w16");
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  SaveFile("out/dd.zrv");
+  ExpectMessage("out/dd.zrv not saved: its bank out/dd.w16: a folder has that name");
+  SaveFile("big.avi");
+  ExpectMessage("big.avi saved as big0.png, cut to 500 x 600");
+  SaveFile("small.png");
+  ExpectMessage("small.png saved as small0.png, cut to 500 x 600");
+  script->Key(SDLK_p, {SDLK_LCTRL});
+  ExpectMessage("playing new (any key stops it)");
+  script->Key(SDLK_a);
+  script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_p, {SDLK_LCTRL});
+  ExpectMessage("path emptied: no path is stored");
+  script->Key(SDLK_ESCAPE);
+  Run();
+  EXPECT_FALSE(Exists("out/dd.zrv"));
+  SDL_Surface* frame = IMG_Load("big0.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->w, 500);
+  EXPECT_EQ(frame->h, 600);
+  SDL_FreeSurface(frame);
+}
+
+// Every text stays in its box: a long path leaves its label as it was; a message about a name
+// too long to save shows its reason, the name shortened in its middle, inside its box at the
+// foot of the draw window (nothing drawn over the status lines or past the window's edge).
+// Standard output keeps the whole message.
+TEST_F(EditorFiles, LongNamesAndMessagesStayInTheirBoxes) {
+  const std::string name = std::string(300, 'w') + ".zrv";
+  std::vector<RGBA> column, edge, label;
+  WritePicture("hero.png", 2, 2, RGBA{10, 200, 30, 255});
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN).MoveMouse(700, 300).Wait(2);
+  auto screen = [] { return GraphAPI::ScreenSurface; };
+  script->Then([&] {
+    column = ruvtest::PixelsOf(screen(), 0, 546, 300, 54);
+    edge = ruvtest::PixelsOf(screen(), 797, 540, 3, 60);
+  });
+  script->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE).Wait();
+  script->Then([&] { label = ruvtest::PixelsOf(screen(), 300, 10, 60, 18); });
+  script->Type(std::string(200, 'p')).Wait();
+  script->Then([&] { EXPECT_EQ(ruvtest::PixelsOf(screen(), 300, 10, 60, 18), label); });
+  script->Key(SDLK_DELETE).Key(SDLK_RETURN).Key(SDLK_DELETE).Type(name).Key(SDLK_RETURN).Wait();
+  script->Then([&] {
+    const std::string shown = MessageLine();
+    EXPECT_EQ(shown.substr(0, 4), "wwww");
+    EXPECT_NE(shown.find("..."), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 31), "not saved: the name is too long");
+    EXPECT_LE(DefaultFont.TextWidth(shown.c_str()), editor->GetMessageLine()->GetBoxWidth());
+    EXPECT_EQ(ruvtest::PixelsOf(screen(), 0, 546, 300, 54), column);
+    EXPECT_EQ(ruvtest::PixelsOf(screen(), 797, 540, 3, 60), edge);
+  });
+  // The longest reasons fit whole.
+  SaveFile("walk.ZRV");
+  script->Then([this] {
+    EXPECT_EQ(MessageLine(), "walk.ZRV not saved: use .zrv .z32 .png .avi or .bmp");
+  });
+  Write("walk.txt", "notes");
+  OpenFile("", "walk.txt");
+  script->Then([this] {
+    EXPECT_EQ(MessageLine(), "walk.txt not loaded: use .png .bmp .jpg .xcf or .zrv");
+  });
+  Run();
+  EXPECT_NE(output.find(name + " not saved: the name is too long\n"), std::string::npos);
 }
 
 // The path and file remembered at the last exit fill the fields at the start.

@@ -110,6 +110,39 @@ TEST_F(Editor, DragsMoveTheFramesTheChosenPictureOrTheBackground) {
   Run();
 }
 
+// A key counts as held from its press to its release, whatever presses key repeat sends
+// meanwhile (some still waiting behind the click): Space drags the background, not the frames,
+// whose saved offsets stay as they were; 'm' picks the picture under the mouse.
+TEST_F(Editor, KeysHeldLongEnoughToRepeatStillCount) {
+  ShowPicture(10, 20);
+  // An action of the picture, its frame shown (the animation window), the draw window active.
+  script->Key(SDLK_RETURN).Key(SDLK_TAB).Key(SDLK_TAB);
+  SaveFile("walk.zrv");
+  std::string before;
+  script->Then([&before] { before = Read("walk.zrv"); });
+  script->KeyDown(SDLK_SPACE).Repeat(SDLK_SPACE).MoveMouse(500, 300).PressRepeating(SDL_BUTTON_LEFT, SDLK_SPACE);
+  script->MoveMouse(520, 310).Repeat(SDLK_SPACE).MoveMouse(530, 320).Release(SDL_BUTTON_LEFT).KeyUp(SDLK_SPACE);
+  script->Then([this] {
+    EXPECT_EQ(editor->GetBackground()->GetScreenX(), 330);
+    EXPECT_EQ(editor->GetBackground()->GetScreenY(), 20);
+    ExpectShownAt(0, 300, 0);
+  });
+  SaveFile("walk.zrv");
+  script->Then([&before] { EXPECT_EQ(Read("walk.zrv"), before); });
+  script->KeyDown(SDLK_m).Repeat(SDLK_m).MoveMouse(305, 5).PressRepeating(SDL_BUTTON_LEFT, SDLK_m);
+  script->MoveMouse(315, 8).Repeat(SDLK_m);
+  script->Then([this] {
+    EXPECT_EQ(StateLine(), "state: move chosen");
+    ExpectShownAt(0, 310, 3);
+  });
+  script->Release(SDL_BUTTON_LEFT).Repeat(SDLK_m);
+  script->Then([this] { EXPECT_EQ(editor->GetState(), zorv2Game::kMoveChosen); });
+  script->KeyUp(SDLK_m);
+  script->Then([this] { EXPECT_EQ(editor->GetState(), zorv2Game::kInitial); });
+  Run();
+  EXPECT_FALSE(before.empty());
+}
+
 TEST_F(Editor, ActionAndFrameCommandsOfTheAnimationWindow) {
   ShowThreeFrames();
   script->Key(SDLK_TAB).Key(SDLK_TAB);  // back to the animation window, the action marked
