@@ -99,7 +99,10 @@ TEST(FrameWalks, AnObjectMadeAgainByItsOwnEventTakesItsFirstEventInTheNextFrame)
     const std::string script = Game(c.make, c.initRest, c.eachFrame);
     folder.SetScript("main.asm", script);
     const ruvtest::RunResult r = folder.Run(60);
-    EXPECT_FALSE(r.timedOut) << c.name;
+    if (r.timedOut) {
+      ADD_FAILURE() << c.name << ": the game never ended; it began with\n" << r.out.substr(0, 400);
+      continue;
+    }
     EXPECT_EQ(r.signal, 0) << c.name << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << c.name << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << c.name << r.err;
