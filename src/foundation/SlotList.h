@@ -163,7 +163,9 @@ class SlotList {
     }
     ~Walk() {
       list.open.pop_back();
-      if (list.open.empty()) list.removedAt.clear();
+      // (A fresh table: clearing keeps the buckets of the largest one ever, to be swept again
+      // at the end of every walk.)
+      if (list.open.empty() && !list.removedAt.empty()) list.removedAt = {};
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
