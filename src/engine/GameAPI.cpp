@@ -15,6 +15,16 @@ int GameAPI::FrameDelay = 33;
 namespace {
 const int kKeyF4 = 285;    // SDLK_F4
 const int kKeyLAlt = 308;  // SDLK_LALT
+
+// The number of events in SDL's queue (after taking in the window system's).
+int QueuedEvents()
+{
+  const int kQueueSize = 128;  // SDL's queue holds fewer
+  static SDL_Event peeked[kQueueSize];
+  SDL_PumpEvents();
+  const int queued = SDL_PeepEvents(peeked, kQueueSize, SDL_PEEKEVENT, SDL_ALLEVENTS);
+  return queued > 0 ? queued : 0;
+}
 }  // namespace
 
 int FrameSleepTime(int delay, int elapsed, int& debt)
@@ -255,9 +265,11 @@ const char* GameAPI::Run()
   while (running) {
     Uint32 frameStart = SDL_GetTicks();
 
-    // An event taken after a handler stopped the program is dropped; the rest stay queued
-    // for the next program.
-    while (SDL_PollEvent(&SceneManager::Event)) {
+    // The events queued when the step begins, and no more: one that a handler brings about
+    // (the window system's answer to a change of video mode, say) waits for the next frame, so
+    // handlers cannot keep the step going for ever. An event taken after a handler stopped the
+    // program is dropped; the rest stay queued for the next program.
+    for (int left = QueuedEvents(); left > 0 && SDL_PollEvent(&SceneManager::Event); left--) {
       if (!running)
         break;
       DispatchEvent();

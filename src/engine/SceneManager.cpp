@@ -124,8 +124,7 @@ SceneButton* SceneManager::GetButtonAt(int index) { return buttons.At(index); }
 
 Obraz* SceneManager::GetImageAt(int index)
 {
-  if (!images.Walking())
-    OrderImages(false);
+  OrderImages(false);
   return images.At(index);
 }
 
@@ -149,8 +148,8 @@ void SceneManager::AddButton(SceneButton* button)
 void SceneManager::RemoveButton(SceneButton* button) { buttons.Remove(button); }
 
 // ---- frame work --------------------------------------------------------------------------
-// Each walk below indexes the member array afresh at every step: the call it makes may run
-// script code that adds or removes entries (and frees the removed ones).
+// The calls each walk makes may run script code that adds or removes entries (and frees the
+// removed ones): the walks visit the entries listed when they began (SceneWalk.h).
 
 void SceneManager::TickTimers()
 {
@@ -194,15 +193,11 @@ Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, in
 {
   if (images.Count() == 0)
     return nullptr;
-  if (!images.Walking())
-    OrderImages(false);
+  OrderImages(false);
   SlotList<Obraz>::Walk walk(images);
   Obraz* first = nullptr;
   Obraz* candidate = nullptr;
-  for (size_t i = 0; i < images.SlotCount(); i++) {
-    Obraz* image = images.SlotAt(i);
-    if (image == nullptr)
-      continue;
+  while (Obraz* image = walk.Next()) {
     if (first == nullptr)
       first = candidate = image;
     int z = image->GetZ();
@@ -223,30 +218,12 @@ Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, in
 
 int SceneManager::PressButtons(int x, int y)
 {
-  SlotList<SceneButton>::Walk walk(buttons);
-  for (size_t i = 0; i < buttons.SlotCount(); i++) {
-    SceneButton* button = buttons.SlotAt(i);
-    if (button == nullptr)
-      continue;
-    asmObjectInUse inUse(button);
-    if (button->OnMouseDown(x, y))
-      return 1;
-  }
-  return 0;
+  return FirstTaker(buttons, [x, y](SceneButton* button) { return button->OnMouseDown(x, y) != 0; }) ? 1 : 0;
 }
 
 int SceneManager::ReleaseButtons(int x, int y)
 {
-  SlotList<SceneButton>::Walk walk(buttons);
-  for (size_t i = 0; i < buttons.SlotCount(); i++) {
-    SceneButton* button = buttons.SlotAt(i);
-    if (button == nullptr)
-      continue;
-    asmObjectInUse inUse(button);
-    if (button->OnMouseUp(x, y))
-      return 1;
-  }
-  return 0;
+  return FirstTaker(buttons, [x, y](SceneButton* button) { return button->OnMouseUp(x, y) != 0; }) ? 1 : 0;
 }
 
 void SceneManager::HoverButtons(int x, int y)

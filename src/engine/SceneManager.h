@@ -7,10 +7,13 @@
 //
 // The scene never owns what it lists: whoever creates an object registers it and removes it
 // again (an Obraz removes itself in its destructor). The callbacks a walk over a list runs
-// (script code) may add and remove entries: an entry removed during the walk is not visited
-// any more (never touched after it was freed), one added comes at the end, and the others are
-// each visited once. Timers are reached as signals (their Sygnal::Tick), buttons as
-// SceneButton.
+// (script code) may add and remove entries: a walk visits each entry listed when it began
+// once, in that order; an entry removed during the walk is not visited any more (never
+// touched after it was freed), also when it was added again, and one added during the walk is
+// first visited by the next walk (a timer made in a timer's handler takes its first tick in
+// the next frame, a button made under the pointer in a hover handler is first offered the
+// pointer at the next hover pass), so no frame is made endless by what its own events make.
+// Timers are reached as signals (their Sygnal::Tick), buttons as SceneButton.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -147,7 +150,7 @@ public:
 
 private:
   // Puts the image list in drawing order when an image was added out of place (or a z
-  // changed and a re-sort is requested, with resort). Not while the images are walked.
+  // changed and a re-sort is requested, with resort).
   void OrderImages(bool resort);
 
   // None of the listed objects is owned. Adding and removing take constant time (amortised);

@@ -1,22 +1,34 @@
-// The scene's walk over one of its lists (SceneManager.cpp, SceneRedraw.cpp).
+// The scene's walks over its lists (SceneManager.cpp, SceneRedraw.cpp).
 #pragma once
 
 #include "foundation/SlotList.h"
 #include "script/asmMachine.h"
 
-// Every live entry of a list, in list order, with its walk open (see SlotList): the visit may
-// run script code that adds and removes entries, and frees the removed ones. The entry
-// visited is kept in use meanwhile, so one that its own handler deletes is freed only after
-// the visit.
+// Every entry listed when the walk begins, in list order (see SlotList's walks): the visit may
+// run script code that adds and removes entries, and frees the removed ones. An entry removed
+// meanwhile is not visited; one added meanwhile is first visited by the next walk, so what a
+// visit makes never lengthens the walk that made it. The entry visited is kept in use
+// meanwhile, so one that its own handler deletes is freed only after the visit.
 template <class T, class Visit>
 void ForEach(SlotList<T>& list, Visit visit)
 {
   typename SlotList<T>::Walk walk(list);
-  for (size_t i = 0; i < list.SlotCount(); i++) {
-    T* item = list.SlotAt(i);
-    if (item != nullptr) {
-      asmObjectInUse inUse(item);
-      visit(item);
-    }
+  while (T* item = walk.Next()) {
+    asmObjectInUse inUse(item);
+    visit(item);
   }
+}
+
+// The same walk offering something to each entry until one takes it (offer answers true);
+// whether one did.
+template <class T, class Offer>
+bool FirstTaker(SlotList<T>& list, Offer offer)
+{
+  typename SlotList<T>::Walk walk(list);
+  while (T* item = walk.Next()) {
+    asmObjectInUse inUse(item);
+    if (offer(item))
+      return true;
+  }
+  return false;
 }

@@ -5,11 +5,15 @@
 // that is closed later, all at once. An entry held by two lists at once keeps its slot in the
 // second one in a hash table of that list (the hook serves one list).
 //
-// Walks: a walk reads SlotCount and SlotAt afresh at every step and skips the holes, because
-// the code it runs may add and remove entries. While a Walk guard is open, slots keep their
-// places (holes are not closed), so a walk neither skips a live entry nor meets one twice
-// because of a removal; entries added meanwhile come at the end. Sorting keeps the holes where
-// they are and may run during a walk.
+// Walks: a Walk visits the entries listed when it opened, in the order they had then, each
+// once, whatever the code run for each visit does to the list. An entry added meanwhile is
+// first visited by a walk opened after it was added, so no visit can make its own walk longer
+// (a handler that makes a new entry each time it runs would otherwise be run for ever within
+// one walk). An entry removed meanwhile is not visited any more, also when it was added again
+// (it counts as a new entry then), and it is never read: the walk knows it by its address
+// alone, so it may have been freed. Sorting, compacting and walks opened inside a walk may all
+// happen during a walk. A walk reads the slots in place until the list first changes under it;
+// then it keeps a copy of the entries it has still to visit.
 //
 // The list never owns what it lists: removing an entry does not delete it.
 #pragma once
@@ -30,6 +34,8 @@ struct SlotListHook {
 template <class T>
 class SlotList {
  public:
+  class Walk;
+
   SlotList() = default;
   SlotList(const SlotList&) = delete;
   SlotList& operator=(const SlotList&) = delete;
@@ -45,6 +51,7 @@ class SlotList {
   bool Append(T* item) {
     size_t slot;
     if (item == nullptr || SlotOf(item, slot)) return false;
+    Changing();
     SlotListHook& hook = item->slotHook;
     if (hook.list == nullptr || hook.list == this) {
       hook.list = this;
@@ -61,35 +68,34 @@ class SlotList {
   bool Remove(T* item) {
     size_t slot;
     if (item == nullptr || !SlotOf(item, slot)) return false;
+    Changing();
+    if (!open.empty()) removedAt[item] = ++removals;
     slots[slot] = nullptr;
     if (elsewhere.erase(item) == 0) item->slotHook.list = nullptr;
     live--;
-    // Holes at the end go at once: a walk reads the slot count anew.
+    // Holes at the end go at once, so the last slot always holds an entry.
     while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
     CompactWhenSparse();
     return true;
   }
 
-  // Slots in walk order; a hole is null.
+  // Slots in use, holes included.
   size_t SlotCount() const { return slots.size(); }
-  T* SlotAt(size_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
   // The last entry of the walk order (never a hole); null when empty.
   T* Last() const { return slots.empty() ? nullptr : slots.back(); }
 
-  // The index-th live entry in walk order; null outside 0..Count()-1. Closes the holes first
-  // when no walk is open, so reading the entries one by one by index costs linear time.
+  // The index-th live entry in walk order; null outside 0..Count()-1. Closes the holes first,
+  // so reading the entries one by one by index costs linear time.
   T* At(int index) {
     if (index < 0 || index >= live) return nullptr;
-    if (static_cast<int>(slots.size()) != live) Compact();
-    if (static_cast<int>(slots.size()) == live) return slots[static_cast<size_t>(index)];
-    for (T* item : slots)
-      if (item != nullptr && index-- == 0) return item;
-    return nullptr;
+    Compact();
+    return slots[static_cast<size_t>(index)];
   }
 
-  // Closes every hole, keeping the order; nothing while a walk is open.
+  // Closes every hole, keeping the order.
   void Compact() {
-    if (walks > 0 || static_cast<int>(slots.size()) == live) return;
+    if (static_cast<int>(slots.size()) == live) return;
+    Changing();
     size_t to = 0;
     for (size_t from = 0; from < slots.size(); from++) {
       T* item = slots[from];
@@ -139,6 +145,7 @@ class SlotList {
       if (slots[slot] == nullptr) continue;
       T* item = entries[next++];
       if (slots[slot] != item) {
+        Changing();
         slots[slot] = item;
         Place(item, slot);
       }
@@ -146,20 +153,55 @@ class SlotList {
   }
 
   // Whether a walk is open.
-  bool Walking() const { return walks > 0; }
+  bool Walking() const { return !open.empty(); }
 
-  // Open while a walk over the slots runs: the slots keep their places until it ends.
+  // A walk over the entries listed when it opens (see above); walks nest.
   class Walk {
    public:
-    explicit Walk(SlotList& walked) : list(walked) { list.walks++; }
+    explicit Walk(SlotList& walked) : list(walked), end(walked.slots.size()), opened(walked.removals) {
+      list.open.push_back(this);
+    }
     ~Walk() {
-      if (--list.walks == 0) list.CompactWhenSparse();
+      list.open.pop_back();
+      // (A fresh table: clearing keeps the buckets of the largest one ever, to be swept again
+      // at the end of every walk.)
+      if (list.open.empty() && !list.removedAt.empty()) list.removedAt = {};
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
+    // The next entry to visit; null when the walk is over.
+    T* Next() {
+      if (!copied) {
+        while (next < end) {
+          T* item = list.slots[next++];
+          if (item != nullptr) return item;
+        }
+        return nullptr;
+      }
+      while (next < rest.size()) {
+        T* item = rest[next++];
+        if (!list.RemovedSince(item, opened)) return item;
+      }
+      return nullptr;
+    }
+
    private:
+    friend class SlotList;
+    // The list is about to change: keep what is left to visit.
+    void Copy() {
+      for (size_t slot = next; slot < end; slot++)
+        if (list.slots[slot] != nullptr) rest.push_back(list.slots[slot]);
+      next = 0;
+      copied = true;
+    }
+
     SlotList& list;
+    size_t next = 0;  // the next slot, or the next place in rest once copied
+    size_t end;       // the slot count when the walk opened
+    unsigned long long opened;  // the removal count when the walk opened
+    bool copied = false;
+    std::vector<T*> rest;  // the entries still to visit when the list first changed
   };
 
  private:
@@ -184,6 +226,19 @@ class SlotList {
       item->slotHook.slot = slot;
     else
       elsewhere[item] = slot;
+  }
+
+  // The slots are about to change: every open walk that still reads them in place takes its
+  // copy first. Walks are copied at most once each.
+  void Changing() {
+    for (size_t i = open.size(); i-- > 0 && !open[i]->copied;) open[i]->Copy();
+  }
+
+  // Whether the entry at this address was removed after the given removal count.
+  bool RemovedSince(const T* item, unsigned long long count) const {
+    if (removedAt.empty()) return false;
+    auto found = removedAt.find(item);
+    return found != removedAt.end() && found->second > count;
   }
 
   // Holes are closed once they are more than half the slots: each removal pays for the
@@ -216,5 +271,10 @@ class SlotList {
   // The slots of the entries whose hook serves another list.
   std::unordered_map<const T*, size_t> elsewhere;
   int live = 0;
-  int walks = 0;
+  // The open walks, outermost first.
+  std::vector<Walk*> open;
+  // While walks are open: the entries removed since the outermost opened, by address, with
+  // the removal count at their last removal; removals counts every removal during walks.
+  std::unordered_map<const T*, unsigned long long> removedAt;
+  unsigned long long removals = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
+#include "engine/Sygnal.h"
 #include "engine/xqCanvas.h"
 #include "scene/xqButton.h"
 #include "scene/xqTekst.h"
@@ -255,6 +256,39 @@ TEST_F(FrameLoopTest, APressWhoseMoveStopsTheProgramIsDropped)
   PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
   EXPECT_STREQ("next", program.Run());
   EXPECT_EQ((std::vector<std::string>{"init", "mousemove", "exit"}), program.calls);
+}
+
+// An event a handler brings about is taken in the next frame: a handler that makes one each
+// time it runs cannot keep the first frame's event step going for ever.
+TEST_F(FrameLoopTest, AnEventAHandlerBringsAboutWaitsForTheNextFrame)
+{
+  struct EchoingProgram : RecordingProgram {
+    int frames = 0;
+    int echoes = 0;
+    void OnKeyDown() override
+    {
+      calls.push_back("keydown after " + std::to_string(frames) + " frames");
+      if (++echoes < 10)
+        PushKey(SDL_KEYDOWN, SDLK_a);
+    }
+  } program;
+  // Counts the frames (timers are ticked after the event step) and stops the third.
+  struct FrameCounter : Sygnal {
+    EchoingProgram* program = nullptr;
+    void Tick() override
+    {
+      if (++program->frames == 3)
+        program->Stop();
+    }
+  } counter;
+  counter.program = &program;
+  scene->AddTimer(&counter);
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  program.Run();
+  scene->RemoveTimer(&counter);
+  EXPECT_EQ((std::vector<std::string>{"init", "keydown after 0 frames", "keydown after 1 frames",
+                                      "keydown after 2 frames", "exit"}),
+            program.calls);
 }
 
 // While paused, neither the buttons nor the program's mouse and key handlers get anything;

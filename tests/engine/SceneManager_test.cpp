@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -382,6 +383,175 @@ TEST_F(SceneTest, HoverWalkSurvivesButtonsDeletedByAnEvent)
   EXPECT_EQ(1, scene->GetButtonCount());
   EXPECT_TRUE(scene->IsHovering());
   scene->RemoveButton(&killer);
+}
+
+// Objects that, when their event comes, put a new one of their kind in the scene list and
+// leave it, as a script re-creating an object under its own name does (the deleted object
+// leaves the list once the event is over). The new one
+// takes its first turn in the next walk: every walk serves exactly one of them, where a walk
+// that took in what it made would never end. The ones that left stay alive to the end.
+struct Replacements {
+  SceneManager* scene = nullptr;
+  int events = 0;
+  std::vector<std::unique_ptr<asmClassObj>> made;
+  // Counts an event; false once there were so many that the walk would never have ended.
+  bool Count() { return ++events <= 50; }
+  template <class T>
+  T* Make()
+  {
+    made.push_back(std::make_unique<T>());
+    T* fresh = static_cast<T*>(made.back().get());
+    fresh->replacements = this;
+    return fresh;
+  }
+};
+
+class ReplacedTimer : public xqTimery {
+public:
+  Replacements* replacements = nullptr;
+  void OnFinish() override
+  {
+    if (!replacements->Count())
+      return;
+    ReplacedTimer* fresh = replacements->Make<ReplacedTimer>();
+    fresh->SetTick(1);
+    replacements->scene->AddTimer(fresh);
+    fresh->Play();
+    replacements->scene->RemoveTimer(this);
+  }
+};
+
+class ReplacedSound : public Dzwieki {
+public:
+  Replacements* replacements = nullptr;
+  void RaiseFinished() { finished = 1; }
+  void OnFinish() override
+  {
+    if (!replacements->Count())
+      return;
+    ReplacedSound* fresh = replacements->Make<ReplacedSound>();
+    fresh->RaiseFinished();
+    replacements->scene->AddSound(fresh);
+    replacements->scene->RemoveSound(this);
+  }
+};
+
+class ReplacedImage : public xqCanvas {
+public:
+  Replacements* replacements = nullptr;
+  void Tick() override
+  {
+    if (!replacements->Count())
+      return;
+    replacements->scene->AddImage(replacements->Make<ReplacedImage>());
+    replacements->scene->RemoveImage(this);
+  }
+};
+
+class ReplacedButton : public xqButton {
+public:
+  Replacements* replacements = nullptr;
+  xqCanvas* picture = nullptr;
+  void OnMoveOn() override
+  {
+    if (!replacements->Count())
+      return;
+    ReplacedButton* fresh = replacements->Make<ReplacedButton>();
+    fresh->picture = picture;
+    fresh->SetImages(picture, nullptr, nullptr);  // under the pointer
+    replacements->scene->AddButton(fresh);
+    replacements->scene->RemoveButton(this);
+  }
+};
+
+TEST_F(SceneTest, WhatAnEventPutsInTheListsWaitsForTheNextWalk)
+{
+  xqCanvas* picture = AddCanvas(0, 0, 50, 50, kRed, 0);
+  Replacements timers, sounds, images, buttons;
+  for (Replacements* r : {&timers, &sounds, &images, &buttons})
+    r->scene = scene.get();
+  ReplacedTimer* timer = timers.Make<ReplacedTimer>();
+  timer->SetTick(1);
+  scene->AddTimer(timer);
+  timer->Play();
+  ReplacedSound* sound = sounds.Make<ReplacedSound>();
+  sound->RaiseFinished();
+  scene->AddSound(sound);
+  scene->AddImage(images.Make<ReplacedImage>());
+  ReplacedButton* button = buttons.Make<ReplacedButton>();
+  button->picture = picture;
+  button->SetImages(picture, nullptr, nullptr);
+  scene->AddButton(button);
+
+  for (int frame = 1; frame <= 3; frame++) {
+    scene->HoverButtons(10, 10);  // a new button is not inside yet: it enters
+    scene->TickTimers();
+    scene->DispatchFinishedSounds();
+    scene->Redraw();
+    for (Replacements* r : {&timers, &sounds, &images, &buttons})
+      EXPECT_EQ(frame, r->events) << frame;
+  }
+  EXPECT_EQ(1, scene->GetTimerCount());
+  EXPECT_EQ(1, scene->GetSoundCount());
+  EXPECT_EQ(1, scene->GetButtonCount());
+  EXPECT_EQ(2, scene->GetImageCount());
+  scene->RemoveTimer(scene->GetTimerAt(0));
+  scene->RemoveSound(scene->GetSoundAt(0));
+  scene->RemoveButton(scene->GetButtonAt(0));
+}
+
+// The image walk of a frame ticks every image listed when it began once, in the order it had,
+// while the ticks re-sort the list (a z changed, "sortimages") and take images out and put
+// them back; an image put back during the walk counts as new and is ticked by the next one.
+class ReorderingCanvas : public xqCanvas {
+public:
+  std::vector<int>* ticked = nullptr;
+  int number = 0;
+  std::function<void()> onTick;
+  void Tick() override
+  {
+    ticked->push_back(number);
+    if (onTick) {
+      std::function<void()> once = std::move(onTick);
+      onTick = nullptr;
+      once();
+    }
+  }
+};
+
+TEST_F(SceneTest, TheImageWalkTicksEachImageOnceWhateverTheTicksDoToTheOrder)
+{
+  std::vector<int> ticked;
+  std::vector<std::unique_ptr<ReorderingCanvas>> canvases;
+  for (int i = 0; i < 6; i++) {
+    canvases.push_back(std::make_unique<ReorderingCanvas>());
+    canvases.back()->ticked = &ticked;
+    canvases.back()->number = i;
+    canvases.back()->SetZ(i);
+    scene->AddImage(canvases.back().get());
+  }
+  ReorderingCanvas* c[6];
+  for (int i = 0; i < 6; i++)
+    c[i] = canvases[static_cast<size_t>(i)].get();
+  c[1]->onTick = [&] {
+    // Turns the order round and sorts at once: the ticked ones come last, the rest first.
+    for (int i = 0; i < 6; i++)
+      c[i]->SetZ(10 - i);
+    scene->SortImages();
+  };
+  c[2]->onTick = [&] {
+    scene->RemoveImage(c[4]);  // ahead: waits for the next walk
+    scene->AddImage(c[4]);
+    scene->RemoveImage(c[0]);  // behind: not ticked again
+    scene->AddImage(c[0]);
+  };
+  scene->Redraw();
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 5}), ticked);
+  ticked.clear();
+  scene->Redraw();
+  EXPECT_EQ((std::vector<int>{5, 4, 3, 2, 1, 0}), ticked);  // z 5 to 10
+  for (auto& canvas : canvases)
+    scene->RemoveImage(canvas.get());
 }
 
 TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
