@@ -189,4 +189,10 @@ void WrongPosition(int position)
     EndProcess(1);
 }
 
+void TooLong(long long size)
+{
+    std::printf("\nxqvector too long: %lld, at most %d\n", size, kMaxVectorSize);
+    EndProcess(1);
+}
+
 } // namespace vectorvalue

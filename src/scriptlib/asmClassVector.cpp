@@ -147,6 +147,10 @@ void asmClassVector::RunOnList(xqVector<T>& list, int index) {
     case VECTOR_RESIZE: {
       T value = ValueOf<T>(PopArg(0));
       int count = PopArgInt();
+      if (count > kMaxVectorSize) {  // the vector's own message, after where it happened
+        PrintScriptContext();
+        vectorvalue::TooLong(count);
+      }
       list.fill(count, value);
       break;
     }
