@@ -170,6 +170,8 @@ std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
             tree[node] = winner(tree[2 * node], tree[2 * node + 1]);
     };
     for (int i = 0; i < count; i++) {
+        if (i % kQuitCheckElements == 0)
+            EndIfQuitPending();
         if (fixed[static_cast<size_t>(i)])
             continue;
         int best = tree[1];

@@ -24,7 +24,8 @@
 // A vector holds at most kMaxVectorSize elements: growing past it (by add, addBegin, fill,
 // reserve, +=, or a file holding more values) prints "\nxqvector too long: " and the size
 // asked for, then ", at most 16777216", and ends the process with exit code 1. Loading and
-// filling look at a pending quit as they go (EndIfQuitPending), so neither holds one up.
+// filling, copying and sorting look at a pending quit as they go (EndIfQuitPending), so
+// none holds one up; saving does not, so that a file is never left half written.
 #pragma once
 
 #include <algorithm>
@@ -247,9 +248,13 @@ public:
         if (static_cast<long long>(count) + n > kMaxVectorSize)
             vectorvalue::TooLong(static_cast<long long>(count) + n);
         reserve(count + n);
-        for (int i = 0; i < n; i++)
-            new (store + head + count + i) T(other.store[other.head + i]);
-        count += n;
+        const int first = count;
+        for (int i = 0; i < n; i++) {
+            if (i % vectorvalue::kQuitCheckElements == 0)
+                EndIfQuitPending();
+            new (store + head + first + i) T(other.store[other.head + i]);
+            count = first + i + 1;
+        }
         return *this;
     }
 
@@ -260,7 +265,7 @@ public:
         std::FILE* file = vectorvalue::OpenForSave(path, count);
         if (file == nullptr)
             return;
-        for (int i = 0; i < count; i++)
+        for (int i = 0; i < count; i++)  // never cut short by a quit: a save is written whole
             vectorvalue::Write(file, store[head + i]);
         std::fclose(file);
     }
