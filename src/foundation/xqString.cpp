@@ -535,8 +535,14 @@ void xqString::ReplaceAll(const char* from, const char* to)
     // a buffer of its final size (one allocation, each byte copied once).
     const PatternSearch search(from, fromLength, false);
     long long count = 0;
-    for (int found = search.Find(text, length, 0); found >= 0; found = search.Find(text, length, found + fromLength))
+    int checkedAt = 0;  // where the last look at a pending quit was
+    for (int found = search.Find(text, length, 0); found >= 0; found = search.Find(text, length, found + fromLength)) {
         count++;
+        if (found - checkedAt >= kQuitCheckBytes) {
+            EndIfQuitPending();
+            checkedAt = found;
+        }
+    }
     if (count == 0)
         return;
     const long long total = length + count * (static_cast<long long>(toLength) - fromLength);
