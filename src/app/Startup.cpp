@@ -27,6 +27,7 @@ int SDL_main(int, char**) {
   // at once, so a process that dies or is killed leaves what it said.
   platform::WatchQuitSignals();
   QuitPendingHook = &platform::QuitPending;
+  InstallAllocationFailureEnd();
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;
   document.Load("configs/ruv_config");  // a missing file leaves every key at its default

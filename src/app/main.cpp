@@ -2,7 +2,11 @@
 // to SDL_main, the program's own main function.
 #include <SDL/SDL.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "app/Startup.h"
+#include "foundation/ProcessEnd.h"
 #include "platform/QuitSignal.h"
 
 #ifdef main
@@ -21,4 +25,14 @@ __attribute__((section(".preinit_array"), used)) void (*const kWatchQuitSignalsF
 
 }  // namespace
 
-int main(int argc, char** argv) { return SDL_main(argc, argv); }
+// A size no machine holds that reaches a standard container or array (a std::bad_alloc or
+// std::length_error that nothing caught) ends the process as any failed allocation does.
+int main(int argc, char** argv) {
+  try {
+    return SDL_main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    EndOnAllocationFailure();
+  } catch (const std::length_error&) {
+    EndOnAllocationFailure();
+  }
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "foundation/ProcessEnd.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ MaskHeader* HeaderOf(unsigned char* mask) { return reinterpret_cast<MaskHeader*>
 
 unsigned char* NewBitmask(size_t bytes) {
   void* block = std::calloc(1, sizeof(MaskHeader) + bytes);
-  if (!block) return nullptr;
+  if (!block) EndOnAllocationFailure();
   MaskHeader* header = static_cast<MaskHeader*>(block);
   header->refs = 1;
   return static_cast<unsigned char*>(block) + sizeof(MaskHeader);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 void (*EndProcessHook)(int code) = nullptr;
 bool (*QuitPendingHook)() = nullptr;
@@ -24,3 +25,11 @@ void FatalEnd(const char* format, ...) {
   va_start(args, format);
   FatalEndV(format, args);
 }
+
+void EndOnAllocationFailure() {
+  // Written without formatting: nothing here may need memory.
+  std::fputs("\nout of memory\n", stdout);
+  EndProcess(1);
+}
+
+void InstallAllocationFailureEnd() { std::set_new_handler(&EndOnAllocationFailure); }

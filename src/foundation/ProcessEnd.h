@@ -20,6 +20,14 @@ extern void (*FatalPlaceHook)();
 
 extern void (*EndProcessHook)(int code);
 
+// An allocation that cannot be met ends the process here: "\nout of memory\n" on standard
+// output, then EndProcess(1). InstallAllocationFailureEnd makes it the new handler (every
+// failing operator new comes here instead of throwing), first thing at start; the process
+// entry also sends here any std::bad_alloc or std::length_error that reaches it, and the
+// engine's own containers send a failed malloc, calloc or realloc.
+[[noreturn]] void EndOnAllocationFailure();
+void InstallAllocationFailureEnd();
+
 // Whether a quit was asked for (Ctrl+C, SIGTERM) and not taken yet: start-up points it at the
 // platform's answer; null (the default) is never.
 extern bool (*QuitPendingHook)();

@@ -1,5 +1,6 @@
 #include "foundation/TableText.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/ProcessEnd.h"
@@ -36,18 +37,32 @@ public:
     RowBuilder(const RowBuilder&) = delete;
     RowBuilder& operator=(const RowBuilder&) = delete;
 
-    void NewRow() { rows.emplace_back(); }
+    void NewRow()
+    {
+        if (rows.size() >= static_cast<size_t>(kMaxTableRows))
+            TooLarge("rows", kMaxTableRows);
+        rows.emplace_back();
+    }
     // A cell of the last row (a first row is made when there is none).
     void Cell(const std::string& text)
     {
         EndIfQuitPending();
+        if (cells >= kMaxTableCells)
+            TooLarge("cells", kMaxTableCells);
+        cells++;
         if (rows.empty())
             NewRow();
         rows.back().add(text.c_str());
     }
 
 private:
+    [[noreturn]] static void TooLarge(const char* what, int most)
+    {
+        FatalEnd("\ntable too large: more than %d %s\n", most, what);
+    }
+
     TableRows& rows;
+    int cells = 0;
 };
 
 // Gathers the text in a buffer of bounded size and hands it to the sink whenever it fills.

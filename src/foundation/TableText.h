@@ -3,7 +3,10 @@
 //
 // The readers work on a whole file held in memory and need no script: they replace the
 // rows they are given and never fail, except the structured form, which reports its first
-// error. Lines end at a line feed (kept out of the line) or at the end of the data; a line
+// error, and except for a table larger than a table may be: more than kMaxTableRows rows or
+// kMaxTableCells cells in all prints "\ntable too large: more than 16777216 rows" (or
+// "cells") and ends the process with exit code 1. They look at a pending quit at every row
+// and cell (EndIfQuitPending). Lines end at a line feed (kept out of the line) or at the end of the data; a line
 // is one row however long it is, and a cell one cell. A NUL byte ends the text of its line
 // (the rest of the line up to the line feed is skipped), except where it is the separator
 // of the separated form.
@@ -32,6 +35,11 @@
 
 // The rows of a table: in blocks, so that a growing table never moves or copies its rows.
 using TableRows = std::deque<TableRow>;
+
+// The most rows a table holds, and the most cells a table read from a file (or a row, or a
+// table of a given size) holds.
+constexpr int kMaxTableRows = 1 << 24;
+constexpr int kMaxTableCells = 1 << 24;
 
 namespace tabletext {
 

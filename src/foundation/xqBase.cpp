@@ -1,5 +1,6 @@
 #include "foundation/xqBase.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -258,6 +259,7 @@ void xqBase::Parse(char* data, int length)
     const char* in = data;
     char* out = data;
     char* tagName = data;
+    int nodesRead = 0;
     char* textArea = data;
     while (in < end) {
         switch (state) {
@@ -315,6 +317,9 @@ void xqBase::Parse(char* data, int length)
                 break;
             }
             EndIfQuitPending();
+            if (++nodesRead > kMaxDocumentNodes) {
+                FatalEnd("\ndocument too large: more than %d nodes\n", kMaxDocumentNodes);
+            }
             current = NewChild(current, EmptyText(), EmptyText());
             tagName = out;
             *out++ = c == '>' ? 0 : c;

@@ -32,12 +32,18 @@
 // document is freed at once. A name or text pointer handed out stays valid until the root
 // is deleted or loads again, even when its node is deleted; edits (SetText, trims) may
 // change the characters it points at.
+//
+// A file holds at most kMaxDocumentNodes nodes: loading a larger one prints "\ndocument too
+// large: more than 16777216 nodes" and ends the process with exit code 1. Loading looks at a
+// pending quit at every node (EndIfQuitPending).
 #pragma once
 
 #include <cstdio>
 #include <memory>
 
 #include "foundation/xqString.h"
+
+constexpr int kMaxDocumentNodes = 1 << 24;
 
 class xqBase {
 public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
@@ -18,6 +19,100 @@ bool IsBlankByte(char c)
 {
     return c == '\t' || c == '\n' || c == ' ';
 }
+
+// Ends the process: a text would pass the longest a string holds.
+[[noreturn]] void EndTooLong()
+{
+    FatalEnd("\nstring too long\n");
+}
+
+// How many bytes a search or a replacement goes through between two looks at a pending
+// quit: a text of any length never holds a quit up.
+constexpr int kQuitCheckBytes = 1 << 16;
+
+// Finds a pattern in a text in time linear in the text, whatever the two hold: the pattern's
+// longest proper borders (Knuth-Morris-Pratt) say where a partial match goes on after a
+// mismatch, and while nothing is matched memchr (memrchr backwards) skips to the next place
+// of the pattern's first character. A forward search finds the first occurrence starting at
+// or after a position; a backward one the last occurrence ending at or before one.
+class PatternSearch {
+public:
+    PatternSearch(const char* pattern, int patternLength, bool backward)
+        : p(pattern), m(patternLength), back(backward), border(static_cast<size_t>(patternLength), 0)
+    {
+        for (int k = 1, b = 0; k < m; k++) {
+            while (b > 0 && At(k) != At(b))
+                b = border[static_cast<size_t>(b - 1)];
+            if (At(k) == At(b))
+                b++;
+            border[static_cast<size_t>(k)] = b;
+        }
+    }
+
+    // Forward: the start of the first occurrence in text[from, length), else -1.
+    // Backward: the start of the last occurrence within text[0, end), else -1.
+    int Find(const char* text, int length, int from) const
+    {
+        int matched = 0;
+        int steps = 0;  // bytes gone through since the last look at a pending quit
+        const char first = At(0);
+        for (int i = back ? from - 1 : from; back ? i >= 0 : i < length;) {
+            if (steps >= kQuitCheckBytes) {
+                EndIfQuitPending();
+                steps = 0;
+            }
+            if (matched == 0) {
+                // Skip to the next place of the first character, a block at a time.
+                const int block = kQuitCheckBytes - steps;
+                const void* hit;
+                if (back) {
+                    const int n = i + 1 < block ? i + 1 : block;
+                    hit = memrchr(text + i + 1 - n, first, static_cast<size_t>(n));
+                    if (hit == nullptr) {
+                        i -= n;
+                        steps += n;
+                        continue;
+                    }
+                    const int at = static_cast<int>(static_cast<const char*>(hit) - text);
+                    steps += i - at + 1;
+                    i = at - 1;
+                } else {
+                    const int n = length - i < block ? length - i : block;
+                    hit = std::memchr(text + i, first, static_cast<size_t>(n));
+                    if (hit == nullptr) {
+                        i += n;
+                        steps += n;
+                        continue;
+                    }
+                    const int at = static_cast<int>(static_cast<const char*>(hit) - text);
+                    steps += at - i + 1;
+                    i = at + 1;
+                }
+                matched = 1;
+            } else {
+                const char c = text[i];
+                while (matched > 0 && c != At(matched))
+                    matched = border[static_cast<size_t>(matched - 1)];
+                if (c == At(matched))
+                    matched++;
+                i += back ? -1 : 1;
+                steps++;
+            }
+            if (matched == m)
+                return back ? i + 1 : i - m;
+        }
+        return -1;
+    }
+
+private:
+    // The pattern's character k in the order of the search.
+    char At(int k) const { return back ? p[m - 1 - k] : p[k]; }
+
+    const char* p;
+    int m;
+    bool back;
+    std::vector<int> border;  // border[k]: the longest proper border of the first k + 1 characters
+};
 
 } // namespace
 
@@ -153,9 +248,8 @@ void xqString::Reserve(long long needed)
 {
     if (text != nullptr && needed <= capacity)
         return;
-    if (needed > INT_MAX - 64) {
-        FatalEnd("\nstring too long\n");
-    }
+    if (needed > INT_MAX - 64)
+        EndTooLong();
     long long steps = (needed - capacity + 31) / 32;
     if (steps < 1)
         steps = 1;  // a string without text still gets its first 32 bytes
@@ -215,9 +309,8 @@ void xqString::WriteAt(int pos, const char* src, int off)
         pos = length;  // never leave unwritten bytes inside the text
     const char* rest = src + off;
     size_t restLength = std::strlen(rest);
-    if (restLength > static_cast<size_t>(INT_MAX - 64 - pos)) {
-        FatalEnd("\nstring too long\n");
-    }
+    if (restLength > static_cast<size_t>(INT_MAX - 64 - pos))
+        EndTooLong();
     std::string held;
     if (text != nullptr && rest >= text && rest < text + capacity) {
         held.assign(rest, restLength);  // the source lives in our own buffer
@@ -279,14 +372,9 @@ int xqString::Find(const char* pattern, int from) const
     if (text == nullptr || pattern == nullptr || from < 0 || from >= length)
         return -1;
     size_t patternLength = std::strlen(pattern);
-    if (patternLength == 0 || patternLength > static_cast<size_t>(length))
+    if (patternLength == 0 || patternLength > static_cast<size_t>(length - from))
         return -1;
-    int lastStart = length - static_cast<int>(patternLength);
-    for (int i = from; i <= lastStart; i++) {
-        if (text[i] == pattern[0] && std::memcmp(text + i, pattern, patternLength) == 0)
-            return i;
-    }
-    return -1;
+    return PatternSearch(pattern, static_cast<int>(patternLength), false).Find(text, length, from);
 }
 
 int xqString::FindLast(const char* pattern) const
@@ -296,11 +384,9 @@ int xqString::FindLast(const char* pattern) const
     size_t patternLength = std::strlen(pattern);
     if (patternLength > static_cast<size_t>(length))
         return -1;
-    for (int i = length - static_cast<int>(patternLength); i >= 0; i--) {
-        if (std::memcmp(text + i, pattern, patternLength) == 0)
-            return i;
-    }
-    return -1;
+    if (patternLength == 0)
+        return length;
+    return PatternSearch(pattern, static_cast<int>(patternLength), true).Find(text, length, length);
 }
 
 int xqString::FindChar(char c, int from) const
@@ -440,20 +526,48 @@ void xqString::ReplaceAll(const char* from, const char* to)
 {
     if (from == nullptr || to == nullptr || text == nullptr)
         return;
-    int fromLength = static_cast<int>(std::strlen(from));
+    const int fromLength = static_cast<int>(strnlen(from, static_cast<size_t>(length) + 1));
+    if (fromLength == 0 || fromLength > length)
+        return;  // never found
+    const size_t toLength = std::strlen(to);
+    // Two passes over the text: the occurrences are counted, then the result is written into
+    // a buffer of its final size (one allocation, each byte copied once).
+    const PatternSearch search(from, fromLength, false);
+    long long count = 0;
+    int checkedAt = 0;  // where the last look at a pending quit was
+    for (int found = search.Find(text, length, 0); found >= 0; found = search.Find(text, length, found + fromLength)) {
+        count++;
+        if (found - checkedAt >= kQuitCheckBytes) {
+            EndIfQuitPending();
+            checkedAt = found;
+        }
+    }
+    if (count == 0)
+        return;
+    const long long total = length + count * (static_cast<long long>(toLength) - fromLength);
+    if (total > INT_MAX - 64)
+        EndTooLong();
     xqString result;
-    result.Set("");
+    result.Reserve(total + 1);
+    char* out = result.text;
     int pos = 0;
-    for (;;) {
-        int found = Find(from, pos);
-        if (found < 0)
-            break;
-        result.AppendRange(text + pos, found - pos);
-        result.Append(to);
+    long long copied = 0;  // bytes written since the last look at a pending quit
+    for (int found = search.Find(text, length, 0); found >= 0; found = search.Find(text, length, pos)) {
+        std::memcpy(out, text + pos, static_cast<size_t>(found - pos));
+        out += found - pos;
+        std::memcpy(out, to, toLength);
+        out += toLength;
+        copied += found - pos + static_cast<long long>(toLength);
+        if (copied >= kQuitCheckBytes) {
+            EndIfQuitPending();
+            copied = 0;
+        }
         pos = found + fromLength;
     }
-    result.AppendRange(text + pos, length - pos);
-    Set(result.text);
+    std::memcpy(out, text + pos, static_cast<size_t>(length - pos));
+    result.length = static_cast<int>(total);
+    result.text[result.length] = 0;
+    *this = std::move(result);
 }
 
 void xqString::Trim()

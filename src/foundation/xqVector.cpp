@@ -170,6 +170,8 @@ std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
             tree[node] = winner(tree[2 * node], tree[2 * node + 1]);
     };
     for (int i = 0; i < count; i++) {
+        if (i % kQuitCheckElements == 0)
+            EndIfQuitPending();
         if (fixed[static_cast<size_t>(i)])
             continue;
         int best = tree[1];
@@ -186,6 +188,11 @@ std::vector<int> SelectionOrder(int count, const std::vector<bool>& fixed,
 void WrongPosition(int position)
 {
     FatalEnd("\nxqvector::get wrong pos %d\n", position);
+}
+
+void TooLong(long long size)
+{
+    FatalEnd("\nxqvector too long: %lld, at most %d\n", size, kMaxVectorSize);
 }
 
 } // namespace vectorvalue

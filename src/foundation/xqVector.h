@@ -20,6 +20,12 @@
 // least that many elements), so a lying count never allocates for itself while a long
 // vector loads back whole. Repeated strings are held to kMaxRepeatedTextBytes in all; the
 // list ends where that would be passed.
+//
+// A vector holds at most kMaxVectorSize elements: growing past it (by add, addBegin, fill,
+// reserve, +=, or a file holding more values) prints "\nxqvector too long: " and the size
+// asked for, then ", at most 16777216", and ends the process with exit code 1. Loading and
+// filling, copying and sorting look at a pending quit as they go (EndIfQuitPending), so
+// none holds one up; saving does not, so that a file is never left half written.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +36,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/xqString.h"
 
+constexpr int kMaxVectorSize = 1 << 24;
 constexpr int kMaxVectorFileCount = 1 << 20;
 constexpr long long kMaxRepeatedTextBytes = 64LL << 20;
 
@@ -67,6 +75,10 @@ std::FILE* OpenForLoad(const char* path, int& count);
 std::FILE* OpenForSave(const char* path, int count);
 void Print(const xqString* elements, int count);
 [[noreturn]] void WrongPosition(int position);
+// The size asked for passes kMaxVectorSize.
+[[noreturn]] void TooLong(long long size);
+// Elements made between two looks at a pending quit.
+constexpr int kQuitCheckElements = 4096;
 // The positions a selection sort visits, in the order it swaps them into place: for each
 // position from the first, the first position of the smallest element not yet placed
 // (before(a, b): element a belongs before element b; elements staying in place are skipped).
@@ -136,6 +148,8 @@ public:
     // Makes room for n elements in all without growing again.
     void reserve(int n)
     {
+        if (n > kMaxVectorSize)
+            vectorvalue::TooLong(n);
         if (n > room - head)
             Relocate(n > room ? n : room, 0);
     }
@@ -146,9 +160,12 @@ public:
         free();
         if (n > 0) {
             reserve(n);
-            for (int i = 0; i < n; i++)
+            for (int i = 0; i < n; i++) {
+                if (i % vectorvalue::kQuitCheckElements == 0)
+                    EndIfQuitPending();
                 new (store + head + i) T(kept);
-            count = n;
+                count = i + 1;
+            }
         }
         return count;
     }
@@ -228,10 +245,16 @@ public:
     xqVector& operator+=(const xqVector& other)
     {
         int n = other.count;  // fixed first: other may be this vector
+        if (static_cast<long long>(count) + n > kMaxVectorSize)
+            vectorvalue::TooLong(static_cast<long long>(count) + n);
         reserve(count + n);
-        for (int i = 0; i < n; i++)
-            new (store + head + count + i) T(other.store[other.head + i]);
-        count += n;
+        const int first = count;
+        for (int i = 0; i < n; i++) {
+            if (i % vectorvalue::kQuitCheckElements == 0)
+                EndIfQuitPending();
+            new (store + head + first + i) T(other.store[other.head + i]);
+            count = first + i + 1;
+        }
         return *this;
     }
 
@@ -242,7 +265,7 @@ public:
         std::FILE* file = vectorvalue::OpenForSave(path, count);
         if (file == nullptr)
             return;
-        for (int i = 0; i < count; i++)
+        for (int i = 0; i < count; i++)  // never cut short by a quit: a save is written whole
             vectorvalue::Write(file, store[head + i]);
         std::fclose(file);
     }
@@ -263,8 +286,11 @@ public:
             int filled = n < kMaxVectorFileCount ? n : kMaxVectorFileCount;
             reserve(filled);
             T value{};
-            while (count < n && vectorvalue::Read(file, value))
+            while (count < n && vectorvalue::Read(file, value)) {
+                if (count % vectorvalue::kQuitCheckElements == 0)
+                    EndIfQuitPending();
                 add(value);
+            }
             if (valuesRead != nullptr)
                 *valuesRead = count;
             // The missing values repeat the last one read, up to the cap.
@@ -322,9 +348,11 @@ private:
     // for inserting there, else at the back.
     void Grow(bool atFront)
     {
+        if (count >= kMaxVectorSize)
+            vectorvalue::TooLong(static_cast<long long>(count) + 1);
         int newRoom = count < 4 ? 8 : 2 * count;
-        if (newRoom > 0x7fffffff / 2 / static_cast<int>(sizeof(T)))
-            vectorvalue::WrongPosition(count);
+        if (newRoom > kMaxVectorSize)
+            newRoom = kMaxVectorSize;
         Relocate(newRoom, atFront ? newRoom - count : 0);
     }
     // Moves the elements into a new block of newRoom elements, starting at newHead.

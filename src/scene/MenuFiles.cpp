@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/xqBase.h"
 
@@ -89,6 +90,10 @@ void ReadMenuDescription(xqBase& document, MenuDescription& out) {
       levels.pop_back();
       continue;
     }
+    EndIfQuitPending();
+    if (out.items.size() >= static_cast<size_t>(kMenuMaxItems)) {
+      FatalEnd("\nmenu too large: more than %d items\n", kMenuMaxItems);
+    }
     xqBase* node = document.GetCurrent();
     ReadItemWords(document.GetText(), label, submenuDirection, itemDirection);
     MenuItemDescription item;
@@ -124,6 +129,16 @@ bool ReadMenuDescription(const char* path, MenuDescription& out) {
   return loaded;
 }
 
+namespace {
+
+// An item list holds its two direction entries and at most kMenuMaxItems labels.
+void CheckItemListSize(int entries) {
+  if (entries <= kMenuMaxItems + 2) return;
+  FatalEnd("\nmenu item list too large: more than %d items\n", kMenuMaxItems);
+}
+
+}  // namespace
+
 int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
   list.free();
   if (path == nullptr) return 0;
@@ -133,6 +148,7 @@ int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
     // The list keeps only the words the file has, not the last one repeated for those it
     // lacks.
     if (present < list.size()) list.removeRange(present, list.size() - present);
+    CheckItemListSize(list.size());
     return answer;
   }
   if (EndsWith(path, ".db")) {
@@ -140,10 +156,12 @@ int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
     if (!document.Load(path)) return 0;
     document.GoRoot();
     do {
+      EndIfQuitPending();
       const char* name = document.GetName();
       if (name != nullptr && std::strcmp(name, "submenu") == 0) {
         xqString entry(document.GetText() != nullptr ? document.GetText() : "");
         entry.Trim();
+        CheckItemListSize(list.size() + 1);
         list.add(entry);
       }
       document.Next();

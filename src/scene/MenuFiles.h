@@ -35,6 +35,9 @@ constexpr int kMenuItemWordMax = 19;
 constexpr int kMenuDirectionMax = 2047;
 // Items nested deeper than this are not built (the description is read up to them).
 constexpr int kMenuMaxDepth = 64;
+// A description of more items than this prints "\nmenu too large: more than 4194304 items"
+// and ends the process with exit code 1.
+constexpr int kMenuMaxItems = 1 << 22;
 
 enum class MenuDirection { kNone, kRight, kBottom, kTop, kLeft };
 MenuDirection MenuDirectionOf(const char* word);
@@ -61,12 +64,15 @@ struct MenuDescription {
   std::vector<MenuItemDescription> items;
 };
 
-// Reads a loaded document (its cursor ends at the root).
+// Reads a loaded document (its cursor ends at the root), looking at a pending quit at every
+// item (EndIfQuitPending).
 void ReadMenuDescription(xqBase& document, MenuDescription& out);
 // Loads and reads the file; false when it cannot be read (out then holds the defaults).
 bool ReadMenuDescription(const char* path, MenuDescription& out);
 
 // Fills list from an item list file. The answer: for "vec" the file's count (-1 when the file
 // is missing), for ".db" 1 (0 when unreadable), 0 for any other name and for null. A "vec"
-// list holds only the words the file has, however large its count.
+// list holds only the words the file has, however large its count. A list of more than
+// kMenuMaxItems labels (besides its two directions) prints "\nmenu item list too large:
+// more than 4194304 items" and ends the process with exit code 1.
 int ReadMenuItemList(const char* path, xqVector<xqString>& list);

@@ -6,6 +6,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/MenuFiles.h"
@@ -112,6 +113,7 @@ void xqMenu::Build(const MenuDescription& d) {
   std::vector<char> started(count, 0);
   int topX = d.x, topY = d.y;
   for (size_t i = 0; i < count; i++) {
+    EndIfQuitPending();  // a description of any size never holds a quit up
     const MenuItemDescription& spec = d.items[i];
     int* x = &topX;
     int* y = &topY;
@@ -217,6 +219,7 @@ void xqMenu::AddList(const char* name, const char* listPath, bool front) {
     return;
   }
   for (int i = 2; i < list.size(); i++) {
+    EndIfQuitPending();
     target->PushBackItem(list.get(i).GetText());
     NameByNumber(target->children.back(), i - 1);
   }
@@ -231,6 +234,7 @@ void xqMenu::PushFrontItems(const xqVector<xqString>& list) {
   std::vector<xqMenu*> added;
   std::vector<int> stepX, stepY;  // the move each push gives to the children before it
   for (int i = 2; i < list.size(); i++) {
+    EndIfQuitPending();
     xqMenu* item = MakeItem(list.get(i).GetText());
     int dx = 0, dy = 0;
     if (children.empty() && added.empty()) {

@@ -3,9 +3,11 @@
 #include "scriptlib/asmClassDB.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "scene/ScriptLookup.h"
 #include "script/BuiltinSupport.h"
@@ -24,6 +26,9 @@ const char* const kMethodNames[asmClassDB::DB_METHOD_COUNT] = {
     "addbegin", "addbeginrow", "savescript", "removerow", "getvec"};
 
 const char* NameOrNull(const char* name) { return name != nullptr ? name : "null"; }
+
+// Every bound of a table ends the program the same way: the message, then the count asked for.
+[[noreturn]] void TooLarge(const char* message, const std::string& asked) { ScriptError(message, asked.c_str()); }
 
 }  // namespace
 
@@ -65,6 +70,8 @@ void asmClassDB::AddCell(int row, const char* text, bool atBegin) {
     FatalMessage("asmClassDB::%s->%s: row behind range %d\n", NameOrNull(GetName()), atBegin ? "AddBegin" : "Add",
                  row);
   }
+  if (rows[row].size() >= kMaxTableCells)
+    TooLarge("db row too long, at most 16777216 cells:", std::to_string(row));
   if (atBegin)
     rows[row].addBegin(text);
   else
@@ -75,9 +82,20 @@ void asmClassDB::Add(int row, const char* text) { AddCell(row, text, false); }
 
 void asmClassDB::AddBegin(int row, const char* text) { AddCell(row, text, true); }
 
-void asmClassDB::AddRow() { rows.emplace_back(); }
+void asmClassDB::AddRow() {
+  CheckRoomForRow();
+  rows.emplace_back();
+}
 
-void asmClassDB::AddRowBegin() { rows.emplace(rows.begin()); }
+void asmClassDB::AddRowBegin() {
+  CheckRoomForRow();
+  rows.emplace(rows.begin());
+}
+
+void asmClassDB::CheckRoomForRow() const {
+  if (GetRowCount() >= kMaxTableRows)
+    TooLarge("db too many rows, at most 16777216:", std::to_string(static_cast<long long>(GetRowCount()) + 1));
+}
 
 void asmClassDB::RemoveAt(int row, int cell) {
   if (RowInRange(row) && cell >= 0 && cell < rows[row].size()) rows[row].removeAt(cell);
@@ -110,12 +128,20 @@ int asmClassDB::FindByRow(const char* text) const {
 void asmClassDB::FreeRows() { rows.clear(); }
 
 void asmClassDB::SetSize(int rowCount, int cellCount) {
+  if (rowCount > kMaxTableRows ||
+      (rowCount > 0 && cellCount > 0 && static_cast<long long>(rowCount) * cellCount > kMaxTableCells))
+    TooLarge("db setsize too large, at most 16777216 rows and 16777216 cells:",
+             std::to_string(rowCount) + " x " + std::to_string(cellCount));
   FreeRows();
   separator = ' ';
   for (int i = 0; i < rowCount; i++) {
+    EndIfQuitPending();
     AddRow();
     if (cellCount > 0) rows.back().reserve(cellCount);
-    for (int j = 0; j < cellCount; j++) rows.back().add("0");
+    for (int j = 0; j < cellCount; j++) {
+      if (j % 4096 == 4095) EndIfQuitPending();
+      rows.back().add("0");
+    }
   }
 }
 

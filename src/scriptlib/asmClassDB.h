@@ -63,9 +63,11 @@ class asmClassDB : public asmClassObj {
   // Nothing for a row out of range; a cell out of range is the vector's position error.
   void Set(int row, int cell, const char* text);
   // Appends the cell to the row, or inserts it at cell 0; a negative row appends a new
-  // row first and uses it; a row at or beyond the row count is fatal.
+  // row first and uses it; a row at or beyond the row count is fatal, and so is a row that
+  // already holds kMaxTableCells cells.
   void Add(int row, const char* text);
   void AddBegin(int row, const char* text);
+  // A table of kMaxTableRows rows already is fatal.
   void AddRow();
   void AddRowBegin();
   // Nothing when the row or the cell is out of range (or count below 1).
@@ -80,7 +82,8 @@ class asmClassDB : public asmClassObj {
   // Deletes every row; the separator stays.
   void FreeRows();
   // FreeRows, separator a blank, then rows rows of cells cells "0" (a negative row count
-  // gives no row, a negative cell count empty rows).
+  // gives no row, a negative cell count empty rows). More than kMaxTableRows rows or
+  // kMaxTableCells cells in all is fatal, before anything changes.
   void SetSize(int rowCount, int cellCount);
   void Print() const;
   bool RowInRange(int row) const { return row >= 0 && row < GetRowCount(); }
@@ -104,6 +107,7 @@ class asmClassDB : public asmClassObj {
 
  private:
   void AddCell(int row, const char* text, bool atBegin);
+  void CheckRoomForRow() const;
   // The file's bytes and their count; fatal when it cannot be read.
   static std::unique_ptr<char[]> ReadTableFile(const char* path, size_t& size);
   // Opens path for writing (fatal when it cannot be) and writes what write gives its sink.

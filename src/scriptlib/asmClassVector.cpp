@@ -147,6 +147,7 @@ void asmClassVector::RunOnList(xqVector<T>& list, int index) {
     case VECTOR_RESIZE: {
       T value = ValueOf<T>(PopArg(0));
       int count = PopArgInt();
+      if (count > kMaxVectorSize) vectorvalue::TooLong(count);  // before any value is made
       list.fill(count, value);
       break;
     }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/GameFolder.h"
 
@@ -213,6 +215,91 @@ TEST(RobustnessE2E, ANamedPipeIsNoFileForAnyWriter) {
     }
     EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
     EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
+  }
+}
+
+// A quit during long work that a file or the script sized ends the process there, as a quit
+// does (exit code 0), instead of once the work is done: a menu of 200,000 items built from its
+// description or from an item list, a vector of 10,000,000 values read, a text of 64 Mi
+// characters changed. The signal comes once
+// the line before the work is out (the menu's once it computed a second: while it builds);
+// after the work comes a division by 0, an error that no look at a pending quit precedes, so
+// a run that finished the work first ends with it, whatever the machine's speed.
+TEST(RobustnessE2E, AQuitEndsLongLoadsAndChanges) {
+  using Moment = ruvtest::GameFolder::SignalMoment;
+  const std::string before = "new int, n\nmov n, 1\ncall n, print\n";
+  const std::string after = "div n, 0\n";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string script;  // between the line printed and the division
+    Moment moment;
+  };
+  std::string menu = "<menu> 10 10 bottom\n", list = "200002\nright bottom\n";
+  for (int i = 0; i < 200000; i++) {
+    menu += "<i" + std::to_string(i) + "> Item_" + std::to_string(i) + " right bottom\n</i" + std::to_string(i) + ">\n";
+    list += "Item\n";
+  }
+  menu += "</menu>\n";
+  std::string values = "10000000\n";
+  values.reserve(80000010);
+  for (int i = 0; i < 10000000; i++) values += "1234567\n";
+  const Case cases[] = {
+      // Signalled once it computed a while: after reading the description, while building.
+      {"menu load", {{"big", menu}}, "new menu, m\npush \"big\"\ncall m, load\n", Moment::kSettled},
+      {"menu item list",
+       {{"small", "<menu> 10 10 bottom\n<main> Menu right bottom\n</main>\n</menu>\n"}, {"bigvec", list}},
+       "new menu, m\npush \"small\"\ncall m, load\ncall n, print\npush \"main\"\npush \"bigvec\"\n"
+       "call m, addback\n",
+       Moment::kHandlersSet},
+      {"vector load", {{"big", values}}, "new vector, v\npush \"big\"\ncall v, load\n", Moment::kHandlersSet},
+      {"change", {},
+       "new string, s\nnew int, i\npush \"ab\"\ncall s, set\nagain:\nadd s, s\npop s\nadd i, 1\npop i\n"
+       "cmp i, 25\njl again\ncall n, print\npush \"a\"\npush \"xyz\"\ncall s, change\n",
+       Moment::kHandlersSet},
+  };
+  for (const Case& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig(kConfig320);
+    for (const auto& file : c.files) folder.WriteFile(file.first, file.second);
+    folder.SetScript("main.asm", before + c.script + after);
+    // Where the script prints its line twice, the signal waits for the second.
+    const bool twice = c.script.find("call n, print") != std::string::npos;
+    folder.SetSignal(SIGTERM, c.moment, twice ? "\nint n: 1\n\nint n: 1\n" : "\nint n: 1\n");
+    const ruvtest::RunResult r = folder.Run(600);
+    EXPECT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.signal, 0) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << r.err;
+    EXPECT_EQ(r.out.find("division by 0"), std::string::npos) << c.what << ": the work ran to its end";
+  }
+}
+
+// Sizes no machine holds end the program with the bound's message and exit code 1 before
+// anything is allocated; within a game the message follows where it happened.
+TEST(RobustnessE2E, SizesPastTheirBoundsEndTheProgram) {
+  const struct {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"new db, t\npush 2147483647\npush 2147483647\ncall t, setsize\n",
+       "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 2147483647 x 2147483647\n"},
+      {"new db, t\npush 100000\npush 100000\ncall t, setsize\n",
+       "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 100000 x 100000\n"},
+      {"new db, t\npush 16777217\npush 0\ncall t, setsize\n",
+       "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 16777217 x 0\n"},
+      {"new vector, v\npush 2147483647\npush 1\ncall v, resize\n",
+       "\nxqvector too long: 2147483647, at most 16777216\n"},
+      {"push \"g\"\ncall gameapi, play\ngame g\nmethod init\nnew vector, v\npush \"string\"\ncall v, type\n"
+       "push 16777217\npush \"x\"\ncall v, resize\nend game\n",
+       "\ngame : g\nclass : g\nmethod: resize within init\n\nxqvector too long: 16777217, at most 16777216\n"},
+  };
+  for (const auto& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig(kConfig320);
+    folder.SetScript("main.asm", c.script);
+    const ruvtest::RunResult r = folder.Run(120);
+    EXPECT_EQ(r.exitCode, 1) << c.script << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.script;
   }
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -263,6 +267,90 @@ TEST(xqStringTest, ReplaceAll)
     xqString none;
     none.ReplaceAll("a", "b");
     EXPECT_EQ(none.GetText(), nullptr);
+}
+
+// What the searches and the replacement must answer, by the plain definitions.
+int ReferenceFind(const std::string& text, const std::string& pattern, int from)
+{
+    if (pattern.empty() || from < 0 || from >= static_cast<int>(text.size()))
+        return -1;
+    size_t at = text.find(pattern, static_cast<size_t>(from));
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+std::string ReferenceReplace(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return text;
+    std::string out;
+    size_t pos = 0;
+    for (size_t at; (at = text.find(from, pos)) != std::string::npos; pos = at + from.size())
+        out += text.substr(pos, at - pos) + to;
+    return out + text.substr(pos);
+}
+
+// Every text of up to 8 characters over "ab", against patterns of up to 4 (borders of every
+// shape), then long texts whose occurrences stand at and across the places where the search
+// goes from one block of 65,536 bytes to the next.
+TEST(xqStringTest, SearchesAndReplacementsAgreeWithThePlainDefinitions)
+{
+    auto check = [](const std::string& text, const std::string& pattern) {
+        xqString s(text.c_str());
+        for (int from : {0, 1, static_cast<int>(text.size()) / 2})
+            ASSERT_EQ(s.Find(pattern.c_str(), from), ReferenceFind(text, pattern, from))
+                << text.size() << " " << pattern.substr(0, 8) << " from " << from;
+        const size_t last = text.rfind(pattern);
+        ASSERT_EQ(s.FindLast(pattern.c_str()), last == std::string::npos ? -1 : static_cast<int>(last))
+            << text.size() << " " << pattern.substr(0, 8);
+        s.ReplaceAll(pattern.c_str(), "<>");
+        ASSERT_EQ(TextOf(s), ReferenceReplace(text, pattern, "<>")) << text.size() << " " << pattern.substr(0, 8);
+    };
+    std::vector<std::string> texts, patterns;
+    for (int length = 0; length <= 8; length++)
+        for (int bits = 0; bits < (1 << length); bits++) {
+            std::string t;
+            for (int i = 0; i < length; i++)
+                t += (bits >> i & 1) ? 'b' : 'a';
+            texts.push_back(t);
+            if (length >= 1 && length <= 4)
+                patterns.push_back(t);
+        }
+    for (const std::string& text : texts)
+        for (const std::string& pattern : patterns)
+            check(text, pattern);
+    for (int at : {65533, 65535, 65536, 131071}) {
+        std::string t(140000, 'a');
+        t.replace(static_cast<size_t>(at), 4, "abba");
+        for (const char* pattern : {"b", "ab", "abba", "aab", "bb", "ba"})
+            check(t, pattern);
+        check(t, std::string(70000, 'a') + "b");
+    }
+}
+
+// A search or a replacement through a long text looks at a pending quit as it goes: the
+// process ends there with 0; without one it returns.
+TEST(xqStringTest, APendingQuitEndsLongSearchesAndReplacements)
+{
+    const std::string text(1 << 20, 'a');
+    const std::function<void()> works[] = {
+        [&] { xqString(text.c_str()).ReplaceAll("a", "bc"); },
+        [&] { xqString(text.c_str()).Find("b", 0); },
+        [&] { xqString(text.c_str()).FindLast("b"); },
+        [&] { xqString(text.c_str()).Find("aab", 0); },
+    };
+    for (const auto& work : works) {
+        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+            work();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+        r = ruvtest::RunInChild([&] {
+            work();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.out, "returned");
+    }
 }
 
 TEST(xqStringTest, TrimRemovesTabLineFeedAndSpaceOnly)

@@ -6,10 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TempFolderTest.h"
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -290,6 +292,65 @@ TEST(xqVectorDeath, PositionOutsideEndsTheProcess)
     xqVector<xqString> empty;
     EXPECT_EXIT((dup2(2, 1), empty.last()), testing::ExitedWithCode(1), "\nxqvector::get wrong pos -1\n");
     EXPECT_EXIT((dup2(2, 1), empty.set(0, "x")), testing::ExitedWithCode(1), "\nxqvector::get wrong pos 0\n");
+}
+
+// Every way a vector grows stops at kMaxVectorSize with the same message, before allocating.
+TEST(xqVectorDeath, GrowingPastTheBoundEndsTheProcess)
+{
+    xqVector<int> small;
+    Fill(small, {1, 2});
+    const struct {
+        const char* what;
+        std::function<void()> grow;
+        const char* message;
+    } cases[] = {
+        {"fill", [] { xqVector<int>().fill(INT_MAX, 1); }, "\nxqvector too long: 2147483647, at most 16777216\n"},
+        {"fill one past", [] { xqVector<xqString>().fill(kMaxVectorSize + 1, "x"); },
+         "\nxqvector too long: 16777217, at most 16777216\n"},
+        {"reserve", [] { xqVector<float>().reserve(kMaxVectorSize + 1); }, "\nxqvector too long: 16777217,"},
+        {"append to itself", [&] {
+             xqVector<int> big;
+             big.fill(kMaxVectorSize - 1, 7);
+             big += small;
+         }, "\nxqvector too long: 16777217,"},
+        {"add one past", [] {
+             xqVector<int> full;
+             full.fill(kMaxVectorSize, 7);
+             full.add(8);
+         }, "\nxqvector too long: 16777217,"},
+    };
+    for (const auto& c : cases) {
+        const ruvtest::ChildResult r = ruvtest::RunInChild(c.grow);
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << c.what << ": " << r.out;
+    }
+}
+
+// Filling and loading look at a pending quit as they go: the process ends there with 0.
+TEST_F(VectorFiles, APendingQuitEndsFillingAndLoading)
+{
+    std::string file = "100000\n";
+    for (int i = 0; i < 100000; i++)
+        file += "12345\n";
+    Write("many", file);
+    const std::function<void()> works[] = {
+        [] { xqVector<xqString>().fill(100000, "x"); },
+        [this] { xqVector<int>().load(Path("many").c_str()); },
+        [this] { xqVector<xqString>().load(Path("many").c_str()); },
+    };
+    for (const auto& work : works) {
+        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
+            work();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+        r = ruvtest::RunInChild([&] {
+            work();
+            std::printf("returned");
+        });
+        EXPECT_EQ(r.out, "returned");
+    }
 }
 
 TEST_F(VectorFiles, SavesOneValuePerLine)
