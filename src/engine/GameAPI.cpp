@@ -9,6 +9,7 @@
 #include "engine/TextField.h"
 #include "engine/xqCanvas.h"
 #include "platform/QuitSignal.h"
+#include "script/asmMachine.h"
 
 int GameAPI::FrameDelay = 33;
 
@@ -246,6 +247,9 @@ const char* GameAPI::Run()
   keysPaused = 0;
   int debt = 0;
   OnInit();
+  // The safe points of a program's run: no engine operation and no script code is under way
+  // here, so the objects its scripts deleted are released (asmMachine::Dispose).
+  asmMachine::ReleaseDeleted();
   if (SceneManager::Current)
     SceneManager::Current->SortImages();
   SceneManager::RequestRedraw();
@@ -253,6 +257,7 @@ const char* GameAPI::Run()
 
   while (running) {
     Uint32 frameStart = SDL_GetTicks();
+    asmMachine::ReleaseDeleted();
 
     // An event taken after a handler stopped the program is dropped; the rest stay queued
     // for the next program.
@@ -286,6 +291,7 @@ const char* GameAPI::Run()
     if (MusicPlayer::Finished.exchange(0))
       OnMusicFin();
 
+    asmMachine::ReleaseDeleted();
     if (running && SceneManager::Current)
       SceneManager::Current->Redraw();
     SceneManager::SetMouseMoved(0);
@@ -298,5 +304,6 @@ const char* GameAPI::Run()
 
   MusicPlayer::Finished = 0;
   OnExit();
+  asmMachine::ReleaseDeleted();
   return nextProgram.GetText();
 }

@@ -151,6 +151,11 @@ Obraz::~Obraz() {
   GraphAPI::FreeImage(&visiblePart);
 }
 
+void Obraz::LeaveWorld() {
+  Sygnal::LeaveWorld();
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
+}
+
 void Obraz::Reset() {
   cloneIndex = 0;
   filter = nullptr;

@@ -72,6 +72,8 @@ public:
   virtual void SetDelay(int newDelay);
   virtual void Draw();
   void Tick() override;
+  // Deleted by a script: no longer drawn, ticked or hit by the scene.
+  void LeaveWorld() override;
   virtual void Refresh();
   virtual void ClipVisiblePart(Image* clipRect);
   virtual int IsWithinCut(int x, int y);
