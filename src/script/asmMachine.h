@@ -167,7 +167,7 @@ struct asmMachine {
 };
 
 // Marks an object in use while an engine operation of it runs script code (an event handler):
-// the chain of objects in use shows in error traces, and no safe point frees meanwhile.
+// no safe point releases anything meanwhile (asmMachine::ReleaseDeleted).
 class asmObjectInUse {
  public:
   explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushUse(object); }
