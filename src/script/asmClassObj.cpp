@@ -571,21 +571,24 @@ void asmClassObj::ForgetNamesOf() {
 }
 
 void asmClassObj::Withdraw() {
-  // The object and everything it owns, without recursion (ownership chains may be long).
-  std::vector<asmClassObj*> pending{this};
-  while (!pending.empty()) {
-    asmClassObj* object = pending.back();
-    pending.pop_back();
-    if (object->withdrawn) continue;
-    object->withdrawn = true;
-    object->eventBits = 0;
-    object->ForgetNamesOf();
-    object->LeaveWorld();
-    if (NameTrie<asmClassObj>* vars = object->VarsOrNull()) {
-      vars->ForEachNode([&](NameTrie<asmClassObj>* entry) {
-        if (entry->owns && entry->payload != nullptr) pending.push_back(entry->payload);
-      });
+  // The object and everything it owns, without recursion (ownership chains may be long); an
+  // object that owns nothing needs no work list.
+  std::vector<asmClassObj*> pending;
+  for (asmClassObj* object = this;;) {
+    if (!object->withdrawn) {
+      object->withdrawn = true;
+      object->eventBits = 0;
+      object->ForgetNamesOf();
+      object->LeaveWorld();
+      if (NameTrie<asmClassObj>* vars = object->VarsOrNull()) {
+        vars->ForEachNode([&](NameTrie<asmClassObj>* entry) {
+          if (entry->owns && entry->payload != nullptr) pending.push_back(entry->payload);
+        });
+      }
     }
+    if (pending.empty()) break;
+    object = pending.back();
+    pending.pop_back();
   }
   asmMachine::NamesChanged();
 }
