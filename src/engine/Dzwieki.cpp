@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
 #include "foundation/WrapMath.h"
 
 Dzwieki* Dzwieki::Channels[Dzwieki::ChannelTableSize] = {};
@@ -133,7 +134,14 @@ void Dzwieki::FinishLoad() {
   SetVol(SaturateToInt(static_cast<long long>(volume) * 100 / GlobalVolume));
 }
 
+void Dzwieki::LeaveWorld() {
+  Sygnal::LeaveWorld();
+  Stop(0);
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveSound(this);
+}
+
 void Dzwieki::Play(int loops) {
+  if (IsWithdrawn()) return;
   while (true) {
     if (!preload) {
       preload = 1;

@@ -27,6 +27,9 @@ class Dzwieki : public Sygnal {
 public:
   Dzwieki();
   ~Dzwieki() override;
+  // Deleted by a script: halts without a report, leaves the scene's sound list and plays no
+  // more.
+  void LeaveWorld() override;
 
   // Sygnal's pause and resume, which also pause and resume the channel while playing.
   void Pause() override;

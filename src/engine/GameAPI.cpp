@@ -9,6 +9,7 @@
 #include "engine/TextField.h"
 #include "engine/xqCanvas.h"
 #include "platform/QuitSignal.h"
+#include "script/asmMachine.h"
 
 int GameAPI::FrameDelay = 33;
 
@@ -257,6 +258,9 @@ const char* GameAPI::Run()
   keysPaused = 0;
   int debt = 0;
   OnInit();
+  // The safe points of a program's run: no engine operation and no script code is under way
+  // here, so the objects its scripts deleted are released (asmMachine::Dispose).
+  asmMachine::ReleaseDeleted();
   if (SceneManager::Current)
     SceneManager::Current->SortImages();
   SceneManager::RequestRedraw();
@@ -264,6 +268,7 @@ const char* GameAPI::Run()
 
   while (running) {
     Uint32 frameStart = SDL_GetTicks();
+    asmMachine::ReleaseDeleted();
 
     // The events queued when the step begins, and no more: one that a handler brings about
     // (the window system's answer to a change of video mode, say) waits for the next frame, so
@@ -299,6 +304,7 @@ const char* GameAPI::Run()
     if (MusicPlayer::Finished.exchange(0))
       OnMusicFin();
 
+    asmMachine::ReleaseDeleted();
     if (running && SceneManager::Current)
       SceneManager::Current->Redraw();
     SceneManager::SetMouseMoved(0);
@@ -311,5 +317,6 @@ const char* GameAPI::Run()
 
   MusicPlayer::Finished = 0;
   OnExit();
+  asmMachine::ReleaseDeleted();
   return nextProgram.GetText();
 }

@@ -132,6 +132,16 @@ void Obraz::InitFields() {
 }
 
 Obraz::~Obraz() {
+  CutLinks();
+  // Its removal asked for the redraw its going needs; letting go of its picture asks for no more.
+  const unsigned char wholeRedraw = SceneManager::WholeRedrawRequested;
+  Release();
+  SceneManager::WholeRedrawRequested = wholeRedraw;
+  GraphAPI::FreeImage(&screenImage);
+  GraphAPI::FreeImage(&visiblePart);
+}
+
+void Obraz::CutLinks() {
   // The list goes first: a watcher that lets go of this drawable may try to unregister.
   if (std::vector<ObrazWatcher*>* told = watchers) {
     watchers = nullptr;
@@ -143,12 +153,13 @@ Obraz::~Obraz() {
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);
   linkedBy = nullptr;
   filter = nullptr;
-  // Its removal asked for the redraw its going needs; letting go of its picture asks for no more.
-  const unsigned char wholeRedraw = SceneManager::WholeRedrawRequested;
-  Release();
-  SceneManager::WholeRedrawRequested = wholeRedraw;
-  GraphAPI::FreeImage(&screenImage);
-  GraphAPI::FreeImage(&visiblePart);
+}
+
+void Obraz::LeaveWorld() {
+  Sygnal::LeaveWorld();
+  // Everything that points at it lets go now, as at its death; its memory stays valid for an
+  // operation of its own still under way.
+  CutLinks();
 }
 
 void Obraz::Reset() {

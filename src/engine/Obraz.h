@@ -72,6 +72,9 @@ public:
   virtual void SetDelay(int newDelay);
   virtual void Draw();
   void Tick() override;
+  // Deleted by a script: no longer drawn, ticked or hit by the scene, and whatever watches it
+  // or filters it lets go of it (CutLinks).
+  void LeaveWorld() override;
   virtual void Refresh();
   virtual void ClipVisiblePart(Image* clipRect);
   virtual int IsWithinCut(int x, int y);
@@ -220,6 +223,9 @@ private:
   unsigned changeMark = 0;
 
   static const int kMaxDestroyListeners = 8;
+  // Tells the watchers, the destroy listeners and the filter that this drawable is gone, and
+  // leaves the scene list: at its death, and at once when a script deletes it.
+  void CutLinks();
   static void (*destroyListeners[kMaxDestroyListeners])(Obraz* dying);
   static int destroyListenerCount;
 

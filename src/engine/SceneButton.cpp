@@ -2,6 +2,7 @@
 
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
+#include "engine/SceneManager.h"
 
 namespace {
 Obraz* StdCursorImage = nullptr;  // owned: the button cursor's own copy of the standard picture
@@ -29,6 +30,12 @@ void SceneButton::FreeStdCursor()
 {
   delete StdCursorImage;
   StdCursorImage = nullptr;
+}
+
+void SceneButton::LeaveWorld()
+{
+  if (SceneManager::Current)
+    SceneManager::Current->RemoveButton(this);
 }
 
 Obraz* SceneButton::GetStdCursor() { return StdCursorImage; }

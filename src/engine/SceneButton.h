@@ -23,6 +23,8 @@ public:
   // The keys of the list's order, as they were when the button took its pictures.
   virtual int GetSortZ() const = 0;
   virtual int GetSortId() const = 0;
+  // Deleted by a script: leaves the scene's button list (no more hovering, pressing).
+  void LeaveWorld() override;
 
   // The standard cursor picture: the drawn cursor takes it back when the pointer leaves the
   // last hovered button. SetStdCursor keeps its own copy (null: none).

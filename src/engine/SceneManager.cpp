@@ -71,7 +71,7 @@ SceneManager::~SceneManager()
 
 void SceneManager::AddImage(Obraz* image)
 {
-  if (image == nullptr || images.Contains(image))
+  if (image == nullptr || image->IsWithdrawn() || images.Contains(image))
     return;
   // An image that draws after the last one goes at the end, which is its sorted place while
   // the list is in order. Any other waits at the end until the list is put in order.
@@ -128,17 +128,26 @@ Obraz* SceneManager::GetImageAt(int index)
   return images.At(index);
 }
 
-void SceneManager::AddTimer(Sygnal* timer) { timers.Append(timer); }
+// An object a script deleted never comes back into a list (asmClassObj::Withdraw).
+void SceneManager::AddTimer(Sygnal* timer)
+{
+  if (timer != nullptr && !timer->IsWithdrawn())
+    timers.Append(timer);
+}
 
 void SceneManager::RemoveTimer(Sygnal* timer) { timers.Remove(timer); }
 
-void SceneManager::AddSound(Dzwieki* sound) { sounds.Append(sound); }
+void SceneManager::AddSound(Dzwieki* sound)
+{
+  if (sound != nullptr && !sound->IsWithdrawn())
+    sounds.Append(sound);
+}
 
 void SceneManager::RemoveSound(Dzwieki* sound) { sounds.Remove(sound); }
 
 void SceneManager::AddButton(SceneButton* button)
 {
-  if (!buttons.Append(button))
+  if (button == nullptr || button->IsWithdrawn() || !buttons.Append(button))
     return;
   buttons.Permute([](std::vector<SceneButton*>& entries) {
     ArraySort(0, static_cast<int>(entries.size()), entries.data());

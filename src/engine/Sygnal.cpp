@@ -1,6 +1,7 @@
 #include "engine/Sygnal.h"
 
 #include "engine/GraphAPI.h"
+#include "engine/SceneManager.h"
 
 int EmptyCallback(void*, void*) { return 0; }
 
@@ -57,6 +58,10 @@ void Sygnal::Resume() { paused = 0; }
 int Sygnal::IsPaused() { return paused; }
 
 void Sygnal::Tick() {}
+
+void Sygnal::LeaveWorld() {
+  if (SceneManager::Current != nullptr) SceneManager::Current->RemoveTimer(this);
+}
 
 int CompareDrawOrder(Sygnal* a, Sygnal* b) {
   int za = a->GetZ();

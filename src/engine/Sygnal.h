@@ -41,6 +41,8 @@ public:
   // The object's work of one frame, called by the scene list for every registered image and
   // timer (an animation's step, a timer's count); nothing here.
   virtual void Tick();
+  // Deleted by a script: leaves the scene's timer list (derived classes leave their own lists).
+  void LeaveWorld() override;
 
   void* GetUserData() const { return userData; }
   void* GetSender() const { return sender; }

@@ -127,6 +127,21 @@ public:
         return node;
     }
 
+    // Visits every node, this one included, in no set order and without recursion. The visit
+    // may change a node's payload, not the shape of the trie.
+    template <class Visit>
+    void ForEachNode(Visit visit)
+    {
+        std::vector<NameTrie*> pending{this};
+        while (!pending.empty()) {
+            NameTrie* node = pending.back();
+            pending.pop_back();
+            visit(node);
+            for (int i = 0; i < node->count; i++)
+                pending.push_back(node->children[i]);
+        }
+    }
+
     // Prints the name of every leaf, in key order, one per line, to standard output. A name
     // that is a prefix of another entered name is not printed.
     void Dump() const

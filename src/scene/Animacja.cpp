@@ -268,7 +268,14 @@ void Animacja::SetFrameNrOf(int action, int frame) {
   if (chosen != nullptr) chosen->SetFrameNr(frame);
 }
 
+void Animacja::LeaveWorld() {
+  Obraz::LeaveWorld();
+  if (soundTable == nullptr || soundTable.use_count() != 1) return;
+  for (int i = 0; i < soundTable->GetSoundCount(); i++) soundTable->GetSound(i)->Withdraw();
+}
+
 void Animacja::PlayCurrentFrameSound() {
+  if (IsWithdrawn()) return;  // deleted: heard no more
   AkcjaAnimacji* action = ActionAt(currentAction);
   if (action != nullptr) action->PlayFrameSoundAt(CurrentFrameNr());
 }
@@ -391,7 +398,7 @@ void Animacja::ShowFrame(int action, int frame) {
 void Animacja::SetActionFrame(int action, int frame) {
   if (action < 0 || action >= ActionTotal()) return;
   if (action != currentAction || frame != CurrentFrameNr()) ShowFrame(action, frame);
-  if (soundTable != nullptr) soundTable->PlayCue(action, frame);
+  if (soundTable != nullptr && !IsWithdrawn()) soundTable->PlayCue(action, frame);
   OnSetFrame();
 }
 

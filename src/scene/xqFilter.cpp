@@ -65,6 +65,8 @@ xqFilter::~xqFilter() {
   if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
 }
 
+void xqFilter::LeaveWorld() { Unlink(); }
+
 void xqFilter::ForgetDrawable(Obraz* dying) {
   for (xqFilter* filter = firstAlive; filter != nullptr; filter = filter->nextAlive) {
     if (filter->target == dying) filter->DropTarget();

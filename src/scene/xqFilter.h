@@ -94,6 +94,8 @@ class xqFilter : public asmClassObj, public FilterLink {
   explicit xqFilter(asmClass* descriptor = nullptr, const char* name = nullptr);
   // Unlinks from the target (as Unlink does) and leaves every list of live filters.
   ~xqFilter() override;
+  // Deleted by a script: lets go of its drawable and its layers at once.
+  void LeaveWorld() override;
   xqFilter(const xqFilter&) = delete;
   xqFilter& operator=(const xqFilter&) = delete;
 

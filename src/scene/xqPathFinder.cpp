@@ -74,6 +74,13 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
   Hide();
 }
 
+void xqPathFinder::LeaveWorld() {
+  Obraz::LeaveWorld();
+  *alive = false;
+  DetachWalker();
+  UnlinkFilter();
+}
+
 xqPathFinder::~xqPathFinder() {
   *alive = false;
   Clear();

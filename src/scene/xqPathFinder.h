@@ -98,6 +98,9 @@ class xqPathFinder : public Obraz, public WalkLink {
   // Lets go of the animation it moves (which keeps walking no more) and of its zoom filter,
   // and leaves the scene list.
   ~xqPathFinder() override;
+  // Deleted by a script: leaves the scene, lets go of its character and filter, and a walk
+  // step under way ends at its next look (as if the path had died).
+  void LeaveWorld() override;
 
   // ---- script type "path" (xqPathFinderScript.cpp) ----
   void CallBuiltIn(int index) override;

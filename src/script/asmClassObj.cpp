@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "script/BuiltinSupport.h"
@@ -48,17 +50,17 @@ const char* const kCommonNames[COMMON_COUNT] = {
 
 // A reference entry: a variable-table entry (owns flag clear) of holder naming target.
 struct Reference {
-  NameTrie<asmClassObj>* entry;
   asmClassObj* holder;
   asmClassObj* target;
 };
 
-// Few references exist (a game's self-reference, "addtogamevars"); objects that take part
-// in none never look at this list.
-// The list is never destroyed, so objects that die during the process's static teardown
+// Every reference by its entry. The game's table may hold very many ("addtogamevars" under
+// numbered names), so links are found and dropped without scanning: here by entry, and in
+// each object's own set of the entries it holds or is named by.
+// The map is never destroyed, so objects that die during the process's static teardown
 // (the machine's slots) can still unlink themselves.
-std::vector<Reference>& References() {
-  static std::vector<Reference>* references = new std::vector<Reference>();
+std::unordered_map<NameTrie<asmClassObj>*, Reference>& References() {
+  static auto* references = new std::unordered_map<NameTrie<asmClassObj>*, Reference>();
   return *references;
 }
 
@@ -81,16 +83,49 @@ NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
 asmClassObj::asmClassObj(asmClass* descriptor)
     : cls(descriptor), builder(nullptr), extras(nullptr), id(idCounter++), eventBits(0) {}
 
+namespace {
+
+// Objects whose owner died, waiting for their own destruction (see ~asmClassObj), and whether
+// an outer destructor is already working through them.
+std::vector<asmClassObj*>& OwnedToDestroy() {
+  static auto* pending = new std::vector<asmClassObj*>();
+  return *pending;
+}
+bool destroyingOwned = false;
+
+}  // namespace
+
 asmClassObj::~asmClassObj() {
   // Names found in this object's tables, or naming it, are looked up again.
   asmMachine::NamesChanged();
-  if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
+  if (HasLinks()) ForgetReferences();
   if (asmMachine::DisposedCount() > 0) asmMachine::ForgetBuilder(this);
   if (extras != nullptr) {
+    // What this object owns dies after it, from a work list and not from inside this
+    // destructor: a chain of objects each made by the one before may be of any length.
+    std::vector<asmClassObj*>& pending = OwnedToDestroy();
+    if (extras->vars != nullptr) {
+      extras->vars->ForEachNode([&](NameTrie<asmClassObj>* entry) {
+        if (!entry->owns || entry->payload == nullptr) return;
+        entry->payload->builder = nullptr;
+        pending.push_back(entry->payload);
+        entry->payload = nullptr;
+      });
+    }
     delete extras->vars;
     delete extras->addedMethods;
+    delete extras->links;
   }
   delete extras;
+  if (destroyingOwned) return;
+  destroyingOwned = true;
+  std::vector<asmClassObj*>& pending = OwnedToDestroy();
+  while (!pending.empty()) {
+    asmClassObj* owned = pending.back();
+    pending.pop_back();
+    delete owned;
+  }
+  destroyingOwned = false;
 }
 
 asmClassObj::Extras& asmClassObj::GetExtras() const {
@@ -142,7 +177,7 @@ void asmClassObj::RememberOwnSlot(const asmClass* slotClass, int slot, asmClassO
 
 void asmClassObj::ReleaseScriptState() {
   asmMachine::NamesChanged();
-  if (extras != nullptr && extras->referenceLinks > 0) ForgetReferences();
+  if (HasLinks()) ForgetReferences();
   if (extras != nullptr) {
     extras->slotClass = nullptr;
     delete extras->vars;
@@ -474,60 +509,86 @@ void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
   entry->payload = this;
   entry->owns = false;
   asmMachine::NamesChanged();
-  References().push_back({entry, holder, this});
-  holder->GetExtras().referenceLinks++;
-  GetExtras().referenceLinks++;
+  References()[entry] = {holder, this};
+  holder->LinksOf().insert(entry);
+  LinksOf().insert(entry);
+}
+
+std::unordered_set<NameTrie<asmClassObj>*>& asmClassObj::LinksOf() {
+  std::unordered_set<NameTrie<asmClassObj>*>*& links = GetExtras().links;
+  if (links == nullptr) links = new std::unordered_set<NameTrie<asmClassObj>*>();
+  return *links;
+}
+
+bool asmClassObj::HasLinks() const { return extras != nullptr && extras->links != nullptr && !extras->links->empty(); }
+
+void asmClassObj::Unlink(NameTrie<asmClassObj>* entry, bool emptyEntry) {
+  std::unordered_map<NameTrie<asmClassObj>*, Reference>& references = References();
+  auto found = references.find(entry);
+  if (found == references.end()) return;
+  asmClassObj* holder = found->second.holder;
+  asmClassObj* target = found->second.target;
+  references.erase(found);
+  if (emptyEntry) {
+    entry->payload = nullptr;
+    entry->owns = true;
+  }
+  holder->ForgetOwnSlots();
+  holder->extras->links->erase(entry);
+  target->extras->links->erase(entry);
 }
 
 void asmClassObj::DropReference(NameTrie<asmClassObj>* entry) {
   if (entry == nullptr || entry->owns) return;
   asmMachine::NamesChanged();
-  std::vector<Reference>& references = References();
-  for (size_t i = 0; i < references.size(); i++) {
-    if (references[i].entry != entry) continue;
-    references[i].holder->ForgetOwnSlots();
-    references[i].holder->extras->referenceLinks--;
-    references[i].target->extras->referenceLinks--;
-    references.erase(references.begin() + i);
-    return;
-  }
+  Unlink(entry, false);
 }
 
 void asmClassObj::ForgetReferences() {
-  std::vector<Reference>& references = References();
-  for (size_t i = 0; i < references.size();) {
-    Reference& link = references[i];
-    if (link.target != this && link.holder != this) {
-      i++;
-      continue;
-    }
-    if (link.target == this && link.holder != this) {
-      // The holder's table outlives this object: its entry no longer names anything.
-      link.entry->payload = nullptr;
-      link.entry->owns = true;
-      link.holder->ForgetOwnSlots();
-    }
-    link.holder->extras->referenceLinks--;
-    link.target->extras->referenceLinks--;
-    references.erase(references.begin() + i);
+  // Taken out first: unlinking changes this object's set.
+  std::vector<NameTrie<asmClassObj>*> entries(extras->links->begin(), extras->links->end());
+  std::unordered_map<NameTrie<asmClassObj>*, Reference>& references = References();
+  for (NameTrie<asmClassObj>* entry : entries) {
+    auto found = references.find(entry);
+    if (found == references.end()) continue;
+    // Another holder's table outlives this object: its entry no longer names anything.
+    // This object's own table dies with it, and its entries with it.
+    const bool heldElsewhere = found->second.target == this && found->second.holder != this;
+    Unlink(entry, heldElsewhere);
   }
 }
 
 void asmClassObj::ForgetNamesOf() {
-  if (extras == nullptr || extras->referenceLinks == 0) return;
-  std::vector<Reference>& references = References();
-  for (size_t i = 0; i < references.size();) {
-    Reference& link = references[i];
-    if (link.target != this || link.holder == this) {
-      i++;
-      continue;
+  if (!HasLinks()) return;
+  std::vector<NameTrie<asmClassObj>*> entries(extras->links->begin(), extras->links->end());
+  std::unordered_map<NameTrie<asmClassObj>*, Reference>& references = References();
+  for (NameTrie<asmClassObj>* entry : entries) {
+    auto found = references.find(entry);
+    if (found == references.end()) continue;
+    if (found->second.target == this && found->second.holder != this) Unlink(entry, true);
+  }
+  asmMachine::NamesChanged();
+}
+
+void asmClassObj::Withdraw() {
+  // The object and everything it owns, without recursion (ownership chains may be long); an
+  // object that owns nothing needs no work list.
+  std::vector<asmClassObj*> pending;
+  for (asmClassObj* object = this;;) {
+    if (!object->withdrawn) {
+      object->withdrawn = true;
+      object->eventBits = 0;
+      object->ForgetNamesOf();
+      object->LeaveWorld();
+      if (NameTrie<asmClassObj>* vars = object->VarsOrNull()) {
+        vars->ForEachNode([&](NameTrie<asmClassObj>* entry) {
+          if (entry->owns && entry->payload != nullptr) pending.push_back(entry->payload);
+        });
+      }
     }
-    link.entry->payload = nullptr;
-    link.entry->owns = true;
-    link.holder->ForgetOwnSlots();
-    link.holder->extras->referenceLinks--;
-    link.target->extras->referenceLinks--;
-    references.erase(references.begin() + i);
+    if (pending.empty()) break;
+    object = pending.back();
+    pending.pop_back();
   }
   asmMachine::NamesChanged();
 }

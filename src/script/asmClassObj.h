@@ -7,6 +7,7 @@
 #define RUV_SCRIPT_ASMCLASSOBJ_H
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/NameTrie.h"
@@ -50,6 +51,10 @@ class asmClassObj {
   void CallAtSite(const char* name, uint32_t* siteCache);
   // Runs built-in method number index; empty here, overridden by every built-in class.
   virtual void CallBuiltIn(int index);
+  // What a deleted object does to leave the world at once (Withdraw): an engine object leaves
+  // the scene's lists and falls silent. Nothing here. Links to other objects are cut by the
+  // destructor, at the release: an operation still running may rely on them.
+  virtual void LeaveWorld() {}
   virtual ~asmClassObj();
 
   const char* GetName() const { return name.Get(); }
@@ -99,6 +104,14 @@ class asmClassObj {
   // whose freeing waits is no longer found by any name.
   void ForgetNamesOf();
 
+  // Takes this object and every object it owns out of the world, once, when a script deletes
+  // it (asmMachine::Dispose): no reference names them, they raise no event any more, and each
+  // leaves whatever the engine walks (LeaveWorld). Their memory lives on until the machine
+  // releases them at a safe point, so an operation still running on one of them finishes on
+  // live memory; whatever it still does is seen by nobody.
+  void Withdraw();
+  bool IsWithdrawn() const { return withdrawn; }
+
   // This object's own variable that slot names in slotClass (the class this object had when
   // it remembered it, RememberOwnSlot), or null when it remembers none.
   asmClassObj* OwnSlot(const asmClass* slotClass, int slot) const {
@@ -136,7 +149,9 @@ class asmClassObj {
   struct Extras {
     NameTrie<asmClassObj>* vars = nullptr;  // owned; null until the first variable
     asmClass* addedMethods = nullptr;  // owned; null until the first "addmethod"
-    int referenceLinks = 0;            // reference links naming this object or held in vars
+    // owned; null until the first: the entries of reference links naming this object or
+    // held in vars
+    std::unordered_set<NameTrie<asmClassObj>*>* links = nullptr;
     xqString scratch;
     // Variables of vars by the slot numbers of slotClass (null: not remembered); they hold
     // while slotClass is set. The first few lie here, the others in a block of their own.
@@ -165,6 +180,10 @@ class asmClassObj {
   // among the common methods, so the same for every object of the class.
   NameTrie<asmMethod>* ResolveCall(const char* methodName, int& common, bool& byClass) const;
   void ForgetReferences();
+  std::unordered_set<NameTrie<asmClassObj>*>& LinksOf();
+  bool HasLinks() const;
+  // Drops the reference link of entry; emptyEntry: the entry names nothing any more.
+  static void Unlink(NameTrie<asmClassObj>* entry, bool emptyEntry);
 
   asmClass* cls;                          // not owned
   asmClassObj* builder;                   // not owned
@@ -172,6 +191,7 @@ class asmClassObj {
   ShortText name;                         // absent until assigned
   int id;
   unsigned short eventBits;               // bit n: a method is bound to event n
+  bool withdrawn = false;                 // deleted: out of the world, waiting for release
 
   static int idCounter;
   static NameTrie<int>* txobjevents;

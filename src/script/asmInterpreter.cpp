@@ -142,6 +142,8 @@ void asmInterpreter::Load() {
     asmClassObj* object = initQueue[i];
     asmMachine::ActiveObject = object;
     CallOwnInit(object);
+    // Each "init", the global code last, returns to a safe point.
+    asmMachine::ReleaseDeleted();
   }
   initQueue.clear();
 }
@@ -206,6 +208,8 @@ asmClassObj* asmInterpreter::NewScriptObject(const char* className, const char* 
     initQueue.push_back(object);
   } else {
     object->SetBuilder(asmMachine::ActiveObject);
+    // What a deleted object's method makes goes with it.
+    if (asmMachine::ActiveObject != nullptr && asmMachine::ActiveObject->IsWithdrawn()) object->Withdraw();
     CallOwnInit(object);
   }
   return object;

@@ -1046,6 +1046,8 @@ void asmInterpreter::RunNew(asmInstruction* in) {
   entry->payload = made;
   entry->owns = true;
   asmMachine::NamesChanged();
+  // A method of a deleted object runs to its end; what it makes goes with it.
+  if (owner != nullptr && owner->IsWithdrawn()) made->Withdraw();
 }
 
 void asmInterpreter::RunClparent(asmInstruction* in) {
@@ -1076,8 +1078,8 @@ void asmInterpreter::RunDelete(asmInstruction* in) {
     entry->owns = true;
     return;
   }
-  // The name is gone at once; an object in use (its event handler deletes it, or a method of
-  // it or of an object it owns runs) is freed once nothing is in use any more.
+  // The name is gone and the object out of the world at once; its memory goes at the next
+  // safe point (asmMachine::Dispose).
   asmClassObj* doomed = entry->payload;
   entry->payload = nullptr;
   asmMachine::Dispose(doomed);

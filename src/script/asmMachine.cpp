@@ -47,7 +47,7 @@ std::vector<xqString>& MethodNameCopies() {
   return copies;
 }
 
-// Objects deleted while in use, owned here until nothing is in use. Never destroyed: objects
+// Objects deleted by a script, owned here until a safe point. Never destroyed: objects
 // that die in the process's static teardown still look at it.
 std::vector<asmClassObj*>& Disposed() {
   static std::vector<asmClassObj*>* disposed = new std::vector<asmClassObj*>();
@@ -108,29 +108,23 @@ void asmMachine::PushUse(asmClassObj* object) {
 
 asmClassObj* asmMachine::CallChain(int i) { return i >= 0 && i < callCount ? callChain[i] : nullptr; }
 
-bool asmMachine::IsInUse(const asmClassObj* object) {
-  for (int i = 0; i < callCount; i++)
-    for (const asmClassObj* at = callChain[i]; at != nullptr; at = at->GetBuilder())
-      if (at == object) return true;
-  return false;
-}
-
 void asmMachine::Dispose(asmClassObj* object) {
   if (object == nullptr) return;
   NamesChanged();
-  if (!IsInUse(object)) {
-    delete object;
-    return;
-  }
-  object->ForgetNamesOf();
+  object->Withdraw();
   Disposed().push_back(object);
   disposedCount = static_cast<int>(Disposed().size());
+  // Nothing in use: no engine operation or script frame can hold it, this is a safe point.
+  ReleaseDeleted();
 }
 
 void asmMachine::FreeDisposed() {
   if (freeingDisposed) return;
   freeingDisposed = true;
   std::vector<asmClassObj*>& disposed = Disposed();
+  // Nothing runs any more that could look up a method through a deleted object's builder;
+  // forgetting them all first spares every destructor below a search of the list.
+  for (asmClassObj* object : disposed) object->SetBuilder(nullptr);
   while (!disposed.empty()) {
     asmClassObj* object = disposed.back();
     disposed.pop_back();
@@ -141,6 +135,7 @@ void asmMachine::FreeDisposed() {
 }
 
 void asmMachine::ForgetBuilder(const asmClassObj* dying) {
+  if (freeingDisposed) return;
   for (asmClassObj* object : Disposed())
     if (object->GetBuilder() == dying) object->SetBuilder(nullptr);
 }

@@ -90,15 +90,13 @@ struct asmMachine {
 
   // The objects in use, outermost first: a call by name pushes the called object around
   // running the method, and the engine pushes an object around an operation of its that may
-  // run script code (asmObjectInUse). When the last one is popped, the objects deleted
-  // meanwhile are freed.
+  // run script code (asmObjectInUse).
   static void PushCall(asmClassObj* object) {
     if (callCount - useCount >= MaxCallDepth) MethodsTooDeep();
     callChain[callCount++] = object;
   }
   static void PopCall() {
     if (callCount > 0) callCount--;
-    if (callCount == 0 && disposedCount > 0) FreeDisposed();
   }
   // The same for the engine's operations: they do not count toward MaxCallDepth, which limits
   // the script's own nesting, and have as many places again of their own.
@@ -110,17 +108,22 @@ struct asmMachine {
   static int CallCount() { return callCount; }
   static asmClassObj* CallChain(int i);
 
-  // Frees an object a script deleted (its name is gone already): at once when nothing uses
-  // it, else once nothing at all is in use any more. In use are the objects on the chain
-  // above and every object that owns one of them through the chain of builders (deleting
-  // it would delete them). The machine owns a deferred object meanwhile.
+  // The one rule of an object's end. A script's "delete" takes the object and everything it
+  // owns out of the world at once (asmClassObj::Withdraw: no name finds it, it leaves the
+  // scene's lists, raises no event, sounds no more), but its memory is released only at a
+  // safe point, where no engine operation and no script code runs: so an engine operation
+  // that raised an event, and the interpreter frames under the handler, may go on using any
+  // object the handler deleted. The machine owns a deleted object meanwhile.
   static void Dispose(asmClassObj* object);
-  static bool IsInUse(const asmClassObj* object);
-  // Frees every deferred object now (nothing may be in use).
-  static void FreeDisposed();
-  // A dying object is no longer the builder of any deferred one.
-  static void ForgetBuilder(const asmClassObj* dying);
+  // A safe point: frees every deleted object when nothing at all is in use (no call, no
+  // engine operation). Called by the frame loop at the top of a frame and before drawing,
+  // after the script's global code and each "init", and when a game ends.
+  static void ReleaseDeleted() {
+    if (callCount == 0 && disposedCount > 0) FreeDisposed();
+  }
   static int DisposedCount() { return disposedCount; }
+  // A dying object is no longer the builder of any deleted one waiting for release.
+  static void ForgetBuilder(const asmClassObj* dying);
 
   // A quit asked for by a signal (Ctrl+C, SIGTERM) is taken by the frame loop within a
   // frame. One still pending after QuitGraceMs means the running script never returns to the
@@ -140,8 +143,12 @@ struct asmMachine {
 #endif
 
   // Start values of every script start: both stacks empty, locals base -1, frame size 0,
-  // no active object, no running game, no method running, an empty call chain.
+  // no active object, no running game, no method running, an empty call chain; every deleted
+  // object is released.
   static void ResetIndexes();
+  // Frees every deleted object now, whatever is in use: only where no engine operation and
+  // no script code can hold one (the start and the end of a script run).
+  static void FreeDisposed();
 
  private:
   static const char* callSiteName;
@@ -159,9 +166,8 @@ struct asmMachine {
   [[noreturn]] static void MethodsTooDeep();
 };
 
-// Keeps an object from being freed while an engine operation of it runs script code that may
-// delete it (an event handler): the deletion takes the name away at once and the object is
-// freed only after the outermost such operation is done.
+// Marks an object in use while an engine operation of it runs script code (an event handler):
+// no safe point releases anything meanwhile (asmMachine::ReleaseDeleted).
 class asmObjectInUse {
  public:
   explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushUse(object); }

@@ -320,6 +320,77 @@ TEST_F(ObjectModel, GameVariablesHoldReferencesThatNeverDangle) {
   EXPECT_EQ(built.out, "\nbuildfullname not within game: lone\n");
 }
 
+// An engine object that counts how it leaves the world and when it dies.
+class Tracked : public asmClassObj {
+ public:
+  Tracked(int& left, int& died) : asmClassObj(nullptr), left_(left), died_(died) {}
+  ~Tracked() override { died_++; }
+  void LeaveWorld() override { left_++; }
+
+ private:
+  int& left_;
+  int& died_;
+};
+
+// Enters made in owner's variables under name, as "new" does.
+void Own(asmClassObj* owner, const char* name, asmClassObj* made) {
+  NameTrie<asmClassObj>* entry = owner->GetVars()->Add(name);
+  entry->payload = made;
+  entry->owns = true;
+  made->SetBuilder(owner);
+}
+
+TEST_F(ObjectModel, ADeletedObjectLeavesAtOnceAndIsFreedOnlyAtASafePoint) {
+  asmClassObj* game = new asmClassObj(nullptr);
+  asmMachine::RunningGame = game;
+  int left = 0, died = 0;
+  Tracked* owner = new Tracked(left, died);
+  Tracked* owned = new Tracked(left, died);
+  Own(owner, "part", owned);
+  owned->AddToGameVars("part");
+  owned->AddMethod("onstart", "helper");
+  ASSERT_EQ(owned->HasEvent(EVENT_ONSTART), 1);
+
+  asmMachine::PushCall(game);  // a handler runs
+  asmMachine::Dispose(owner);
+  EXPECT_TRUE(owner->IsWithdrawn());
+  EXPECT_TRUE(owned->IsWithdrawn()) << "what it owns leaves with it";
+  EXPECT_EQ(left, 2);
+  EXPECT_EQ(owned->HasEvent(EVENT_ONSTART), 0) << "no more events";
+  EXPECT_EQ(game->GetVars()->Find("part")->payload, nullptr) << "no name finds it";
+  asmMachine::ReleaseDeleted();
+  EXPECT_EQ(died, 0) << "nothing is freed while anything is in use";
+  asmMachine::PopCall();
+  EXPECT_EQ(died, 0) << "nor when the call returns";
+  asmMachine::ReleaseDeleted();
+  EXPECT_EQ(died, 2);
+  EXPECT_EQ(asmMachine::DisposedCount(), 0);
+
+  Tracked* alone = new Tracked(left, died);
+  asmMachine::Dispose(alone);
+  EXPECT_EQ(died, 3) << "with nothing in use, the deletion is itself a safe point";
+  asmMachine::RunningGame = nullptr;
+  delete game;
+}
+
+TEST_F(ObjectModel, ALongChainOfOwnersDiesWithoutRecursion) {
+  // Deep enough to overflow the stack many times over if each destructor destroyed what it
+  // owns from inside itself.
+  asmClassObj* root = new asmClassObj(nullptr);
+  asmClassObj* last = root;
+  for (int i = 0; i < 200000; i++) {
+    asmClassObj* next = new asmClassObj(nullptr);
+    Own(last, "c", next);
+    last = next;
+  }
+  asmMachine::PushCall(&globalObject);
+  asmMachine::Dispose(root);  // withdrawn without recursion too
+  EXPECT_TRUE(last->IsWithdrawn());
+  asmMachine::PopCall();
+  asmMachine::ReleaseDeleted();
+  EXPECT_EQ(asmMachine::DisposedCount(), 0);
+}
+
 TEST_F(ObjectModel, IdsCountOnAcrossScriptStarts) {
   asmClassObj first(nullptr);
   asmClassObj::FreeTables();
