@@ -198,19 +198,7 @@ TEST(TableText, APendingQuitEndsEveryReader)
             tabletext::ReadStructured(text.data(), text.size(), rows, error);
         },
     };
-    for (size_t i = 0; i < readers.size(); i++) {
-        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
-            readers[i]();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.exitCode, 0) << i;
-        EXPECT_EQ(r.out, "") << i;
-        r = ruvtest::RunInChild([&] {
-            readers[i]();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.out, "returned") << i;
-    }
+    ruvtest::ExpectAPendingQuitEndsEach(readers);
 }
 
 } // namespace

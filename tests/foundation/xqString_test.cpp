@@ -332,25 +332,12 @@ TEST(xqStringTest, SearchesAndReplacementsAgreeWithThePlainDefinitions)
 TEST(xqStringTest, APendingQuitEndsLongSearchesAndReplacements)
 {
     const std::string text(1 << 20, 'a');
-    const std::function<void()> works[] = {
+    ruvtest::ExpectAPendingQuitEndsEach({
         [&] { xqString(text.c_str()).ReplaceAll("a", "bc"); },
         [&] { xqString(text.c_str()).Find("b", 0); },
         [&] { xqString(text.c_str()).FindLast("b"); },
         [&] { xqString(text.c_str()).Find("aab", 0); },
-    };
-    for (const auto& work : works) {
-        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
-            work();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out, "");
-        r = ruvtest::RunInChild([&] {
-            work();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.out, "returned");
-    }
+    });
 }
 
 TEST(xqStringTest, TrimRemovesTabLineFeedAndSpaceOnly)

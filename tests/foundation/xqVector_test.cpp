@@ -333,24 +333,11 @@ TEST_F(VectorFiles, APendingQuitEndsFillingAndLoading)
     for (int i = 0; i < 100000; i++)
         file += "12345\n";
     Write("many", file);
-    const std::function<void()> works[] = {
+    ruvtest::ExpectAPendingQuitEndsEach({
         [] { xqVector<xqString>().fill(100000, "x"); },
         [this] { xqVector<int>().load(Path("many").c_str()); },
         [this] { xqVector<xqString>().load(Path("many").c_str()); },
-    };
-    for (const auto& work : works) {
-        ruvtest::ChildResult r = ruvtest::RunInChildWithQuitPending([&] {
-            work();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out, "");
-        r = ruvtest::RunInChild([&] {
-            work();
-            std::printf("returned");
-        });
-        EXPECT_EQ(r.out, "returned");
-    }
+    });
 }
 
 TEST_F(VectorFiles, SavesOneValuePerLine)

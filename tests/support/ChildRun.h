@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/ProcessEnd.h"
 
@@ -60,6 +63,25 @@ inline ChildResult RunInChildWithQuitPending(const std::function<void()>& body) 
     QuitPendingHook = [] { return true; };
     body();
   });
+}
+
+// Work that looks at a pending quit as it goes: with a quit pending the child ends with 0
+// before the work returns; without one the work returns. A mismatch names the work by its
+// number in the list.
+inline void ExpectAPendingQuitEndsEach(const std::vector<std::function<void()>>& works) {
+  for (size_t i = 0; i < works.size(); i++) {
+    ChildResult r = RunInChildWithQuitPending([&] {
+      works[i]();
+      std::printf("returned");
+    });
+    EXPECT_EQ(r.exitCode, 0) << "work " << i;
+    EXPECT_EQ(r.out, "") << "work " << i;
+    r = RunInChild([&] {
+      works[i]();
+      std::printf("returned");
+    });
+    EXPECT_EQ(r.out, "returned") << "work " << i;
+  }
 }
 
 }  // namespace ruvtest
