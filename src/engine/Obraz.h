@@ -64,6 +64,9 @@ public:
   // Deleted by a script: no longer drawn, ticked or hit by the scene, and every link pointing
   // here (buttons, filters and their layers, paths, groups) is emptied at once (CutLinks).
   void LeaveWorld() override;
+  // Deleted and waiting to be freed: gives back its pixels (picture, scratch records, backup,
+  // pending file). Every setting stays; the drawable is as one whose picture was never made.
+  void ReleaseContents() override;
   virtual void Refresh();
   virtual void ClipVisiblePart(Image* clipRect);
   virtual int IsWithinCut(int x, int y);
