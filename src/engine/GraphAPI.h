@@ -134,7 +134,8 @@ class GraphAPI {
   static void Zoom(Image* image, float sx, float sy);  // a failed zoom keeps the old picture
   // SDL_gfx's zoom and rotate-zoom of a whole surface into a new one (the caller's), or null
   // for a null surface, a factor or angle that is not finite, or a result wider or higher
-  // than MaxSurfaceSide.
+  // than MaxSurfaceSide. A negative factor turns the picture over on that axis, at every
+  // depth alike; a factor of 0 or near it gives a picture a pixel or two across.
   static SDL_Surface* ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth);
   static SDL_Surface* RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth);
   static void ApplyGlobalScale(Image* image);

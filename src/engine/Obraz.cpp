@@ -70,6 +70,13 @@ void TakeSettings(Obraz* self, Settings& settings) {
   if (settings.hidden) self->Hide();
 }
 
+// What a drawable is drawn with, in a record of its own; an empty record for a drawable that
+// shows no picture (a text never rendered).
+Image DrawnPicture(Obraz* drawable) {
+  const Image* drawn = drawable->GetFilteredScreenImage();
+  return drawn != nullptr ? Image(*drawn) : Image();
+}
+
 }  // namespace
 
 // ---- construction and destruction ----
@@ -608,8 +615,8 @@ void Obraz::BlitMask(Obraz* src, Obraz* mask) {
   if (src == nullptr || mask == nullptr) return;
   // Each drawable's screen image is its own scratch record; copies keep the three apart
   // when the same drawable is passed twice.
-  Image source(*src->GetFilteredScreenImage());
-  Image maskImage(*mask->GetFilteredScreenImage());
+  Image source = DrawnPicture(src);
+  Image maskImage = DrawnPicture(mask);
   GraphAPI::BlitMask(GetScreenImage(), &source, &maskImage);
   SceneManager::RequestRedraw();
 }
