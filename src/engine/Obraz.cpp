@@ -374,7 +374,7 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
 
 void Obraz::ToDisplayFormat() {
   if (area.img != nullptr && area.imgtype == FIRST) {
-    SDL_Surface* converted = SDL_DisplayFormat(area.img);
+    SDL_Surface* converted = GraphAPI::DisplayFormat(area.img);
     if (converted != nullptr) {
       // Sharers keep their own reference on the old surface.
       ReleaseSurface(area.img);

@@ -137,8 +137,10 @@ std::string EveryMethodWithEveryKind() {
 
 std::string EveryZoomWithEveryFactor() {
   const char* const factors[] = {"-1.0", "-2.5", "-0.3", "0.0", "0.000001", "-0.000001", "7.0", "-20000.0", "1.0"};
-  const char* const pictures[] = {"im", "k8", "tr", "an", "tp", "ep"};
-  std::string lines = CallLine("im", "save", {Quoted("kinds/bank.ruv")});
+  const char* const pictures[] = {"im", "k8", "kr", "tr", "an", "tp", "ep"};
+  // kr: the paletted picture run-length encoded.
+  std::string lines = CallLine("im", "save", {Quoted("kinds/bank.ruv")}) + "new img, kr\n" +
+                      CallLine("kr", "clone", {Quoted("k8")}) + CallLine("kr", "rle");
   int made = 0;
   for (const char* picture : pictures)
     for (const char* zx : factors)

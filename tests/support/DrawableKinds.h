@@ -39,7 +39,8 @@ std::string EveryMethodWithEveryKind();
 
 // Script lines that zoom and turn pictures of every kind through every entry that reaches
 // SDL_gfx ("img" scale and buildrotozoom, filters, "anima" loadzoom of "kinds/bank.zrv")
-// with negative, zero, tiny, large and huge factors; they print nothing. Run after
+// with negative, zero, tiny, large and huge factors (the paletted picture also run-length
+// encoded); they print nothing. Run after
 // MakeDrawableKinds; "kinds/bank.zrv" reads the bank "kinds/bank.ruv" the lines save first.
 std::string EveryZoomWithEveryFactor();
 

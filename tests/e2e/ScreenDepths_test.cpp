@@ -1,9 +1,10 @@
-// Pictures zoomed and turned by every entry that reaches SDL_gfx ("img" scale and
-// buildrotozoom, filters, "anima" loadzoom) with negative, zero, tiny and huge factors, at
-// every screen depth a configuration gives (8, 16, 24, 32 bits): a picture in the screen's
-// format (made by transparency) and a paletted picture, which is 8-bit on an 8-bit screen.
-// Each run is the real executable under the sanitizers; every depth prints the same sizes,
-// and a negative factor turns the picture over as at 32 bits.
+// Pictures at every screen depth a configuration gives (8, 16, 24, 32 bits), each run the
+// real executable under the sanitizers. Zoomed and turned by every entry that reaches SDL_gfx
+// ("img" scale and buildrotozoom, filters, "anima" loadzoom) with negative, zero, tiny and
+// huge factors: a picture in the screen's format (made by transparency) and a paletted
+// picture, which is 8-bit on an 8-bit screen; every depth prints the same sizes, and a
+// negative factor turns the picture over as at 32 bits. Converted to the screen's format:
+// every pixel keeps its colour.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,9 +36,19 @@ std::string PrintSameColour(const std::string& a, int ax, int ay, const std::str
   return lines + "call n, print\n";
 }
 
-class ZoomsAtEveryDepth : public ::testing::TestWithParam<int> {};
+class ScreenDepths : public ::testing::TestWithParam<int> {
 
-TEST_P(ZoomsAtEveryDepth, NegativeZeroTinyAndHugeFactorsGiveTheSameSizesAndMirrors) {
+ protected:
+  ruvtest::RunResult RunAtThisDepth(const std::string& lines, ruvtest::GameFolder& folder) {
+    folder.SetConfig("<ruv_config>\n<windebug> 320 200 " + std::to_string(GetParam()) +
+                     " 0 </windebug>\n</ruv_config>\n");
+    ruvtest::WriteDrawableKindFiles(folder);
+    folder.SetScript("main.asm", ruvtest::GameRunning(lines + "mov n, 7\ncall n, print\n"));
+    return folder.Run(120);
+  }
+};
+
+TEST_P(ScreenDepths, NegativeZeroTinyAndHugeFactorsGiveTheSameSizesAndMirrors) {
   // k: the paletted 13 x 9 picture at (100, 100), index (x + y) % 3 (0 black), so that a
   // pixel and its mirror image differ: (2, 1) and (10, 1), (2, 0) and (2, 8), (2, 1) and
   // (10, 7). p: a 4 x 2 picture in the screen's format.
@@ -107,16 +118,39 @@ TEST_P(ZoomsAtEveryDepth, NegativeZeroTinyAndHugeFactorsGiveTheSameSizesAndMirro
   expected += Printed(26) + Printed(9) + Printed(1) + Printed(9) + Printed(13) + Printed(9);
 
   ruvtest::GameFolder folder;
-  folder.SetConfig("<ruv_config>\n<windebug> 320 200 " + std::to_string(GetParam()) + " 0 </windebug>\n</ruv_config>\n");
-  ruvtest::WriteDrawableKindFiles(folder);
   folder.WriteFile("kz.zrv", "<delay> 1\n<files> 0 k.ruv\n<loop> run\n<action> run\n<f> 0 a 0 0\n</action>\n");
-  folder.SetScript("main.asm", ruvtest::GameRunning(lines + "mov n, 7\ncall n, print\n"));
-  const ruvtest::RunResult r = folder.Run(120);
+  const ruvtest::RunResult r = RunAtThisDepth(lines, folder);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, expected + Printed(7));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, ZoomsAtEveryDepth, ::testing::Values(8, 16, 24, 32));
+// "transparency" converts a picture to the screen's format: on an 8-bit screen SDL's own
+// conversion gave the whole picture the colour of its first pixel.
+TEST_P(ScreenDepths, PicturesConvertedToTheScreensFormatKeepEveryPixelsColour) {
+  // Pure colours, which every depth's format holds exactly.
+  std::string lines = "new int, n\nnew int, ra\nnew int, ga\nnew int, ba\nnew img, p\n" +
+                      CallLine("p", "create", {"4", "2", "0", "0", "255", "255"}) +
+                      CallLine("p", "setpos", {"100", "100"}) + CallLine("p", "putrgb", {"100", "100", "255", "0", "0"}) +
+                      CallLine("p", "putrgb", {"103", "101", "0", "255", "0"}) + CallLine("p", "transparency", {"200"}) +
+                      "new img, c\n" + CallLine("c", "clone", {Quoted("p")}) + "call engine, redraw\n";
+  std::string expected;
+  for (const char* picture : {"p", "c"})
+    for (const char* at : {"100 100", "101 100", "103 101"}) {
+      const std::string point(at);
+      lines += CallLine(picture, "getrgb", {point.substr(0, 3), point.substr(4)}) +
+               "pop ba\npop ga\npop ra\ncall ra, print\ncall ga, print\ncall ba, print\n";
+    }
+  for (int copy = 0; copy < 2; ++copy)
+    expected += "\nint ra: 255\n\nint ga: 0\n\nint ba: 0\n\nint ra: 0\n\nint ga: 0\n\nint ba: 255\n"
+                "\nint ra: 0\n\nint ga: 255\n\nint ba: 0\n";
+  ruvtest::GameFolder folder;
+  const ruvtest::RunResult r = RunAtThisDepth(lines, folder);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, expected + Printed(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, ScreenDepths, ::testing::Values(8, 16, 24, 32));
 
 }  // namespace
