@@ -42,13 +42,15 @@ std::vector<Part> Parts(const std::string& message) {
   return parts;
 }
 
-// The name in at most cap characters: its head and its tail (where the extension is) around
-// "...".
+// The name in at most cap characters: its head and its tail around "...". The tail, where a
+// name's number and extension are, keeps the larger half and does not begin with the dot of
+// the extension.
 std::string Shortened(const std::string& name, size_t cap) {
   if (name.size() <= cap) return name;
   const size_t kept = cap - kDots;
-  const size_t head = (kept + 1) / 2;
-  return name.substr(0, head) + "..." + name.substr(name.size() - (kept - head));
+  size_t tail = (kept + 1) / 2;
+  if (name[name.size() - tail] == '.' && kept - tail > 1) tail++;
+  return name.substr(0, kept - tail) + "..." + name.substr(name.size() - tail);
 }
 
 // The message with every file name longer than cap shortened to cap characters.

@@ -24,8 +24,8 @@ int BlankAdvance(const xqFont& font);
 
 // The message, its marks taken off, as it fits in width pixels (MessageWidth): whole when it
 // fits. Else its file names lose their middles ("out/wwww...www.ptf"), the longest first and
-// only as much as the line needs, all of them down to a few characters at most, so that the
-// words around them stay whole; when that is not enough, its end gives way to "...".
+// only as much as the line needs (each keeps six characters at the least), so that the words
+// around them stay whole; when that is not enough, its end gives way to "...".
 std::string FitMessage(const std::string& message, const xqFont& font, int width);
 
 // The message line of an editor: a box of its own colour showing one message, fitted to the

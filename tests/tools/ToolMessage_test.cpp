@@ -27,7 +27,8 @@ protected:
 };
 
 // Each message is fitted into the width of the text expected: the names are cut to the one
-// length at which it fits, which one more character would not.
+// length at which it fits, which one more character would not. A cut name keeps its head and
+// its tail (the larger half: its number and extension) around "...".
 TEST_F(ToolMessageTest, OnlyFileNamesAreCutTheLongestFirstAndOnlyAsMuchAsNeeded) {
   const std::string exported = FileName("export/forest/walk.avi") + " saved as 2 pictures, " +
                                FileName("export/forest/walk0.png") + " to " + FileName("export/forest/walk1.png") +
@@ -42,10 +43,12 @@ TEST_F(ToolMessageTest, OnlyFileNamesAreCutTheLongestFirstAndOnlyAsMuchAsNeeded)
       {exported, "export/forest/walk.avi saved as 2 pictures, export/forest/walk0.png to export/forest/walk1.png, cut to 300 x 200"},
       {refused, "missing.zrv not saved: 2 frames have no picture (missing.w16 not read)"},
       // A little too narrow: the two longest names only, by one character each.
-      {exported, "export/forest/walk.avi saved as 2 pictures, export/for...walk0.png to export/for...walk1.png, cut to 300 x 200"},
+      {exported, "export/forest/walk.avi saved as 2 pictures, export/fo.../walk0.png to export/fo.../walk1.png, cut to 300 x 200"},
       // Narrower: every name, the words between them whole.
-      {exported, "export...k.avi saved as 2 pictures, export...0.png to export...1.png, cut to 300 x 200"},
+      {exported, "expor...lk.avi saved as 2 pictures, expor...k0.png to expor...k1.png, cut to 300 x 200"},
       {refused, "mis...zrv not saved: 2 frames have no picture (mis...w16 not read)"},
+      // The tail keeps the name's number: it does not begin with the extension's dot.
+      {FileName("out/walk0.png") + " saved", "ou...0.png saved"},
       // A name with blanks is one name.
       {FileName("my walk cycle.zrv") + " saved", "my wa...e.zrv saved"},
       {FileName("out/" + std::string(120, 'w') + ".ptf") + " not saved: the name is too long",

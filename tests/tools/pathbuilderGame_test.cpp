@@ -269,7 +269,8 @@ std::string Signature(pathbuilderGame& e) {
 }
 
 // Every command runs once per press, however long its key is held: a session whose command
-// key is held long enough for sixteen repeats leaves the editor as one press does, and the
+// key is held long enough for fifteen repeats (a toggle that ran for each repeat too would
+// end where it began, not where one press leaves it) leaves the editor as one press does, and the
 // graph it saves, and what it says, are the same byte for byte.
 TEST_F(EditorTest, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
   struct Command {
@@ -302,9 +303,9 @@ TEST_F(EditorTest, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
       command.before(*user);
       const bool alone = command.modifier == SDLK_UNKNOWN;
       if (held && alone)
-        user->HoldKey(command.key, 16, {}, command.typed);
+        user->HoldKey(command.key, 15, {}, command.typed);
       else if (held)
-        user->HoldKey(command.key, 16, {command.modifier}, command.typed);
+        user->HoldKey(command.key, 15, {command.modifier}, command.typed);
       else if (alone)
         user->Key(command.key, {}, command.typed);
       else

@@ -454,7 +454,8 @@ TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) 
 }
 
 // A folder in the bank's place is named as the bank; an export of a frame larger than the
-// 500 x 600 canvas says that it was cut; every Ctrl+P says what it did.
+// 500 x 600 canvas (or a loaded background's) says that it was cut; every Ctrl+P says what it
+// did.
 TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
   WritePicture("hero.png", 600, 700, RGBA{200, 30, 30, 255});
   std::filesystem::create_directories("out/dd.w16");
@@ -474,8 +475,17 @@ TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
   script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_p, {SDLK_LCTRL});
   ExpectMessage("path emptied: no path is stored");
   script->Key(SDLK_ESCAPE);
+  // With a background loaded the exports are of its size. The message is a little too wide
+  // for its line: the two longest names lose what the line needs, and nothing else does.
+  WritePicture("bg.png", 300, 200, RGBA{20, 20, 90, 255});
+  OpenFile("", "bg.png", SDLK_b);
+  script->Key(SDLK_SPACE, {}, ' ');  // a second frame
+  SaveFile("out/walk.avi");
+  ExpectMessage("out/walk.avi saved as 2 pictures, out/...0.png to out/...1.png, cut to 300 x 200");
   Run();
   EXPECT_NE(output.find("\nplaying new (any key stops it)\n"), std::string::npos);
+  EXPECT_NE(output.find("\nout/walk.avi saved as 2 pictures, out/walk0.png to out/walk1.png, cut to 300 x 200\n"),
+            std::string::npos);
   EXPECT_FALSE(Exists("out/dd.zrv"));
   SDL_Surface* frame = IMG_Load("big0.png");
   ASSERT_NE(frame, nullptr);

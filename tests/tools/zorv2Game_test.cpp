@@ -175,7 +175,8 @@ std::string Signature(zorv2Game& editor) {
 }
 
 // Every command runs once per press, however long its key is held: a session whose command
-// key is held long enough for sixteen repeats leaves the editor as one press does, and the
+// key is held long enough for fifteen repeats (a toggle that ran for each repeat too would
+// end where it began, not where one press leaves it) leaves the editor as one press does, and the
 // description and bank it saves, and what it says, are the same byte for byte.
 TEST_F(Editor, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
   struct Command {
@@ -225,9 +226,9 @@ TEST_F(Editor, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
       command.before(*script);
       const bool alone = command.modifier == SDLK_UNKNOWN;
       if (held && alone)
-        script->HoldKey(command.key, 16, {}, command.typed);
+        script->HoldKey(command.key, 15, {}, command.typed);
       else if (held)
-        script->HoldKey(command.key, 16, {command.modifier}, command.typed);
+        script->HoldKey(command.key, 15, {command.modifier}, command.typed);
       else if (alone)
         script->Key(command.key, {}, command.typed);
       else
