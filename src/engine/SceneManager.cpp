@@ -29,6 +29,7 @@ int SceneManager::KeyDownFlag = 0;
 int SceneManager::MouseMoved = 0;
 Uint8* SceneManager::KeyStates = nullptr;
 Uint8 SceneManager::EventKeyStates[SDLK_LAST] = {};
+int SceneManager::RepeatedKey = 0;
 SceneManager* SceneManager::Current = nullptr;
 unsigned char SceneManager::WholeRedrawRequested = 1;
 bool SceneManager::PartialRedraws = true;
@@ -308,8 +309,17 @@ void SceneManager::NoteKeyEvent()
   if (Event.type != SDL_KEYDOWN && Event.type != SDL_KEYUP)
     return;
   const int code = static_cast<int>(Event.key.keysym.sym);
-  if (code > 0 && code < SDLK_LAST)
+  RepeatedKey = 0;
+  if (code > 0 && code < SDLK_LAST) {
+    if (Event.type == SDL_KEYDOWN && EventKeyStates[code] != 0)
+      RepeatedKey = code;
     EventKeyStates[code] = Event.type == SDL_KEYDOWN ? 1 : 0;
+  }
+}
+
+int SceneManager::IsKeyRepeat()
+{
+  return Event.type == SDL_KEYDOWN && RepeatedKey != 0 && static_cast<int>(Event.key.keysym.sym) == RepeatedKey ? 1 : 0;
 }
 
 int SceneManager::IsKeyPressedByEvents(int code)

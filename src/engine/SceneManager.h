@@ -113,6 +113,9 @@ public:
   // The frame loop notes every key event before its handlers run.
   static void NoteKeyEvent();
   static int IsKeyPressedByEvents(int code);
+  // 1 when the event being dispatched is a press of a key that the key events dispatched so far
+  // left pressed: one of the presses SDL's key repeat sends while the key is held.
+  static int IsKeyRepeat();
   static int GetMotionX();
   static int GetMotionY();
   static void SetMouseX(int x) { MouseX = x; }
@@ -142,6 +145,8 @@ public:
   static int MouseMoved;
   static Uint8* KeyStates;
   static Uint8 EventKeyStates[SDLK_LAST];
+  // The key of the last key press noted as a repeat; 0 when the last key event noted was not one.
+  static int RepeatedKey;
   static SceneManager* Current;
   // A redraw asked for by RequestRedraw (not only by RequestRedrawOf).
   static unsigned char WholeRedrawRequested;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -588,6 +590,31 @@ TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
   EXPECT_EQ(0, SceneManager::IsKeyDown(SDLK_LCTRL));
   EXPECT_EQ(0, SceneManager::GetKeyState(-1));
   EXPECT_EQ(0, SceneManager::GetKeyState(100000));
+}
+
+// A press of a key that the key events noted so far left pressed is a repeat (SDL's key repeat
+// sends presses without releases); the release ends it.
+TEST(SceneInput, APressOfAKeyNotReleasedIsARepeat)
+{
+  std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+  auto note = [](Uint8 type, SDLKey key) {
+    SceneManager::Event = SDL_Event{};
+    SceneManager::Event.type = type;
+    SceneManager::Event.key.keysym.sym = key;
+    SceneManager::NoteKeyEvent();
+    return SceneManager::IsKeyRepeat();
+  };
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(1, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_a));
+  EXPECT_EQ(0, note(SDL_KEYUP, SDLK_SPACE));
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(1, note(SDL_KEYDOWN, SDLK_a));
+  SceneManager::Event = SDL_Event{};
+  SceneManager::Event.type = SDL_MOUSEBUTTONDOWN;
+  EXPECT_EQ(0, SceneManager::IsKeyRepeat());
+  std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+  SceneManager::Event = SDL_Event{};
 }
 
 }  // namespace
