@@ -223,10 +223,34 @@ namespace {
 namespace claims {
 
 struct Claim {
-  const char* row;     // the row (or paragraph) of docs/scripting.md it checks
-  const char* script;  // the snippet
-  const char* out;     // what it prints
+  std::string row;     // the row (or paragraph) of docs/scripting.md it checks
+  std::string script;  // the snippet
+  std::string out;     // what it prints
 };
+
+// `push` of each value, in order.
+std::string Push(std::initializer_list<std::string> values) {
+  std::string lines;
+  for (const std::string& value : values) lines += "push " + value + "\n";
+  return lines;
+}
+
+// A new "img" called name holding a w x h picture of one colour, at (x, y).
+std::string Picture(const std::string& name, int w, int h, int r, int g, int b, int a, int x = 0, int y = 0) {
+  return "new img, " + name + "\n" +
+         Push({std::to_string(x), std::to_string(y)}) + "call " + name + ", setpos\n" +
+         Push({std::to_string(w), std::to_string(h), std::to_string(r), std::to_string(g), std::to_string(b),
+               std::to_string(a)}) +
+         "call " + name + ", create\n";
+}
+
+// Calls obj's method and prints each of its `results` results, the first pushed first.
+std::string Shown(const std::string& call, int results = 1) {
+  std::string lines = "call " + call + "\n";
+  for (int i = results; i >= 1; i--) lines += "pop $" + std::string(1, static_cast<char>('a' + 9 - i)) + "\n";
+  for (int i = 1; i <= results; i++) lines += "push $" + std::string(1, static_cast<char>('a' + 9 - i)) + "\ncthis out\n";
+  return lines;
+}
 
 struct Fatal {
   const char* row;
@@ -507,6 +531,208 @@ TEST(ReferenceClaims, TheLanguageErrors) {
       {"Errors: the place comes first while a game runs",
        "game room\nmethod init\nnew img, ball\ncall ball, setpos\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
        "\ngame : room\nclass : room\nmethod: setpos within init\n\nPopArg  : stack pointer < 0\n", 1},
+  });
+}
+
+// The common methods and the value types "int", "real", "string" and "def".
+TEST(ReferenceClaims, CommonMethodsAndValues) {
+  claims::RunSection({
+      {"getname, setname: the variable keeps its old name",
+       "new int, n\npush \"other\"\ncall n, setname\ncall n, getname\ncthis out\npush \"n\"\ncall engine, varexist\ncthis out\n",
+       "string other\nint 1\n"},
+      {"gettype", "new img, p\ncall p, gettype\ncthis out\nnew int, i\ncall i, gettype\ncthis out\ncall engine, gettype\ncthis out\ncthis gettype\ncthis out\n",
+       "string img\nstring int\nstring \nstring claim1\n"},
+      {"getidobj: unique", "new int, a\nnew int, b\ncall a, getidobj\ncall b, getidobj\ncmpjne\ncthis out\n", "int 1\n"},
+      {"hasmet", "new string, s\npush \"set\"\ncall s, hasmet\ncthis out\npush \"se\"\ncall s, hasmet\ncthis out\npush \"getname\"\ncall s, hasmet\ncthis out\n",
+       "int 1\nint 0\nint 0\n"},
+      {"hasaddedmet", "new timer, t\npush \"ontick\"\npush \"tock\"\ncall t, addmethod\npush \"ontick\"\ncall t, hasaddedmet\ncthis out\npush \"onfinish\"\ncall t, hasaddedmet\ncthis out\n@methods\nmethod tock\nend method\n",
+       "int 1\nint 0\n"},
+      {"hasvar", "new int, a\npush \"a\"\ncthis hasvar\ncthis out\npush \"b\"\ncthis hasvar\ncthis out\n", "int 1\nint 0\n"},
+      {"methodname", "cthis named\n@methods\nmethod named\ncall engine, actclassname\npopax\ncthis methodname\ncthis out\nend method\n",
+       "string named\n"},
+      {"getbuildername, getfullname", "new holder, h\ncall h, tell\ncthis getbuildername\ncthis out\n@methods\nend game\nclass holder\nmethod tell\nnew int, inner\ncall inner, getfullname\ncthis out\nend method\nend class\ngame ignored3\n",
+       "string claim7hinner\nstring null\n"},
+      {"addtogamevars, buildfullname", "new holder2, h\ncall h, make\npush \"second\"\ncall engine, varexist\ncthis out\npush \"claim8hv\"\ncthis hasvar\ncthis out\n@methods\nend game\nclass holder2\nmethod make\nnew int, v\npush \"second\"\ncall v, addtogamevars\ncall v, buildfullname\nend method\nend class\ngame ignored4\n",
+       "int 1\nint 1\n"},
+      {"printvars: every variable holding an object, prefixes too",
+       "new int, a\nnew int, ab\nnew int, x\ndelete x\ncthis printvars\n", "a\nab\nclaim9\n"},
+      {"printmethods: the class's names, then the bound ones",
+       "new button, b\npush \"onclick\"\npush \"go\"\ncall b, addmethod\ncall b, printmethods\n@methods\nmethod go\nend method\n",
+       "disable\ndisabled\nenable\ngetimg\nhide\npause\nresume\nset\nsetan\nsetcursorpos\nsetflags\nsetmouse\nsetpos\nsetrect\nshow\nonclick\n"},
+      {"int: get, to_i, set, to_r, to_s, print",
+       "new int, i\npush 42\ncall i, set\ncall i, get\ncthis out\ncall i, to_i\ncthis out\ncall i, to_r\ncthis out\ncall i, to_s\ncthis out\ncall i, print\n",
+       "int 42\nint 42\nreal 42\nstring 42\n\nint i: 42\n"},
+      {"int: load and save", "new int, i\npush \"n.txt\"\npush 5\ncall i, load\npush i\ncthis out\nmov i, 8\npush \"n.txt\"\ncall i, save\nnew int, j\npush \"n.txt\"\npush 1\ncall j, load\npush j\ncthis out\n",
+       "int 5\nint 8\n"},
+      {"int: abs, sgn, sqrt, pow, rand, length",
+       "new int, i\nmov i, -10\ncall i, abs\ncthis out\ncall i, sgn\ncthis out\ncall i, sqrt\ncthis out\nmov i, 10\ncall i, sqrt\ncthis out\nmov i, 2\npush 10\ncall i, pow\ncthis out\npush 0\ncall i, pow\ncthis out\nmov i, 1\ncall i, rand\ncthis out\npush 3\npush 4\ncall i, length\ncthis out\n",
+       "int 10\nint -1\nint 0\nint 3\nint 1024\nint 1\nint 0\nint 5\n"},
+      {"real: get, to_r, set, to_i, to_s, print",
+       "new real, r\npush 2.75\ncall r, set\ncall r, get\ncthis out\ncall r, to_r\ncthis out\ncall r, to_i\ncthis out\ncall r, to_s\ncthis out\ncall r, print\n",
+       "real 2.75\nreal 2.75\nint 2\nstring 2.750000\n\nreal r: 2.75\n"},
+      {"real: load and save", "new real, r\npush \"r.txt\"\npush 1.5\ncall r, load\npush r\ncthis out\n", "real 1.5\n"},
+      {"real: abs, sgn, sqrt, pow, powf, log, length",
+       "new real, r\nmov r, -4.0\ncall r, abs\ncthis out\ncall r, sgn\ncthis out\nmov r, 9.0\ncall r, sqrt\ncthis out\nmov r, 2.0\npush 3.0\ncall r, pow\ncthis out\npush 2.0\npush 5.0\ncall r, powf\ncthis out\nmov r, 1.0\ncall r, log\ncthis out\npush 3.0\npush 4.0\ncall r, length\ncthis out\n",
+       "real 4\nint -1\nreal 3\nreal 8\nreal 32\nreal 0\nreal 5\n"},
+      {"real: degrees and radians, getpi, gete",
+       "new real, r\nmov r, 90.0\ncall r, sin\ncthis out\nmov r, 0.0\ncall r, cos\ncthis out\ncall r, radcos\ncthis out\nmov r, 1.0\ncall r, asin\ncthis out\ncall r, getpi\ncthis out\ncall r, gete\ncthis out\n",
+       "real 1\nreal 1\nreal 1\nreal 1.5708\nreal 3.14159\nreal 2.71828\n"},
+      {"string: get, to_s, set, to_i, to_r, print, length",
+       "new string, s\npush \"12.5x\"\ncall s, set\ncall s, get\ncthis out\ncall s, to_s\ncthis out\ncall s, to_i\ncthis out\ncall s, to_r\ncthis out\ncall s, length\ncthis out\ncall s, print\n",
+       "string 12.5x\nstring 12.5x\nint 12\nreal 12.5\nint 5\n\nstring s: 12.5x\n"},
+      {"string: load and save", "new string, s\npush \"s.txt\"\npush \"first\"\ncall s, load\npush s\ncthis out\nmov s, \"two words\"\npush \"s.txt\"\ncall s, save\npush \"s.txt\"\npush \"x\"\ncall s, load\npush s\ncthis out\n",
+       "string first\nstring two words\n"},
+      {"string: getb, gete", "new string, s\nmov s, \"abcdef\"\npush 2\npush 3\ncall s, getb\ncthis out\npush 9\npush 1\ncall s, getb\ncthis out\npush 0\npush 2\ncall s, gete\ncthis out\npush 1\npush 2\ncall s, gete\ncthis out\n",
+       "string cde\nstring \nstring ef\nstring de\n"},
+      {"string: find, findfrom, rfind, contains",
+       "new string, s\nmov s, \"abcabc\"\npush \"c\"\ncall s, find\ncthis out\npush 1\npush \"a\"\ncall s, findfrom\ncthis out\npush \"b\"\ncall s, rfind\ncthis out\npush \"ca\"\ncall s, contains\ncthis out\npush \"x\"\ncall s, find\ncthis out\n",
+       "int 2\nint 3\nint 4\nint 1\nint -1\n"},
+      {"string: change, clear", "new string, s\nmov s, \"aaa\"\npush \"aa\"\npush \"b\"\ncall s, change\npush s\ncthis out\nmov s, \" \t x y \\n\"\ncall s, clear\npush s\ncthis out\n",
+       "string ba\nstring x y\n"},
+      {"string: to_u, to_l keep the value", "new string, s\nmov s, \"aB1\"\ncall s, to_u\ncthis out\ncall s, to_l\ncthis out\npush s\ncthis out\n",
+       "string AB1\nstring ab1\nstring aB1\n"},
+      {"string: getbyte, setbyte", "new string, s\nmov s, \"ab\"\npush 1\ncall s, getbyte\ncthis out\npush 2\ncall s, getbyte\ncthis out\npush 0\npush 90\ncall s, setbyte\npush 5\npush 90\ncall s, setbyte\npush s\ncthis out\n",
+       "int 98\nint -1\nstring Zb\n"},
+      {"string: cmpalph", "new string, s\nmov s, \"b\"\npush \"a\"\ncall s, cmpalph\ncall engine, getstack\npopax\npop $b\ncmp $b, 0\nja @pos\npush \"not positive\"\ncthis out\n@pos:\npush \"b\"\ncall s, cmpalph\ncthis out\n",
+       "int 0\n"},
+      {"string: isptr", "new string, s\nmov s, \"s\"\ncall s, isptr\ncthis out\nmov s, \"nothing\"\ncall s, isptr\ncthis out\n", "int 1\nint 0\n"},
+      {"string: sub takes the argument off the stack", "new string, s\npush 1\npush 2\ncall s, sub\ncthis out\n", "int 1\n"},
+      {"def: answers the methods of the type it holds", "new def, d\nmov d, 2.0\ncall d, sqrt\ncthis out\ncall d, gettype\ncthis out\n",
+       "real 1.41421\nstring real\n"},
+  });
+}
+
+TEST(ReferenceClaims, CommonMethodsAndValuesErrors) {
+  claims::RunFatal({
+      {"addtogamevars outside a game", "new int, v\npush \"x\"\ncall v, addtogamevars\n", "\naddtogamevars not within game: x\n", 1},
+      {"addtogamevars: a name the game uses",
+       "game g\nmethod init\nnew int, v\npush \"v\"\ncall v, addtogamevars\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\ngame : g\nclass : g\nmethod: addtogamevars within init\nthere's already declared object v\n", 1},
+      {"int rand of 0", "new int, i\ncall i, rand\n", "\nasmVarInt->rand(i) error i = 0\n", 1},
+      {"def: holding nothing", "new def, d\ncall d, get\n", "\nunknown value of register!", 1},
+  });
+}
+
+// "img": pictures, files, placing and pixels. Pictures are made by the snippets (`create`,
+// `save`), so no picture file is needed.
+TEST(ReferenceClaims, Img) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  claims::RunSection({
+      {"load, save .bmp: a picture and its size",
+       Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" + Push({"\"p.bmp\""}) +
+           "call q, load\n" + Shown("q, getw") + Shown("q, geth"),
+       "int 5\nint 3\n"},
+      {"load: a file that cannot be read leaves the image empty, silently; getw then 0",
+       "new img, q\n" + Push({"\"nothere.png\""}) + "call q, load\n" + Shown("q, getw"), "int 0\n"},
+      {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
+      {"loadnoscale", Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" +
+                          Push({"\"p.bmp\""}) + "call q, loadnoscale\n" + Shown("q, getw"),
+       "int 5\n"},
+      {"create: the position becomes the old drawn position; a size out of range leaves it empty",
+       Picture("p", 4, 4, 0, 0, 0, 255, 30, 40) + Shown("p, getpos", 2) + Push({"0", "5", "1", "1", "1", "255"}) +
+           "call p, create\n" + Shown("p, getw"),
+       "int 30\nint 40\nint 0\n"},
+      {"free: the image stays, empty; getw the size it had",
+       Picture("p", 6, 2, 0, 0, 0, 255) + "call p, free\n" + Shown("p, getw") + Push({"1", "1"}) + Shown("p, getrgba", 4),
+       "int 6\nint 0\nint 0\nint 0\nint 0\n"},
+      {"save: any other ending writes nothing",
+       Picture("p", 2, 2, 0, 0, 0, 255) + Push({"\"p.png\""}) + "call p, save\n" + Push({"\"p.png\""}) + Shown("engine, fileexist") +
+           Push({"\"p.ruv\""}) + "call p, save\n" + Push({"\"p.ruv\""}) + Shown("engine, fileexist"),
+       "int 0\nint 1\n"},
+      {"loadbuffer, createfrombuffer",
+       Picture("p", 7, 2, 0, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" + Push({"\"p.bmp\""}) +
+           "call q, loadbuffer\ncall q, createfrombuffer\n" + Shown("q, getw"),
+       "int 7\n"},
+      {"copy: shares the pixels and takes offset, clip, z and visibility",
+       Picture("p", 4, 4, 10, 20, 30, 255) + Push({"5"}) + "call p, setz\ncall p, hide\nnew img, q\n" + Push({"\"p\""}) +
+           "call q, copy\n" + Push({"1", "1", "200", "0", "0", "255"}) + "call q, putrgba\n" + Push({"1", "1"}) +
+           Shown("p, getrgb", 3) + Shown("q, getz") + Shown("q, isvisible"),
+       "int 200\nint 0\nint 0\nint 5\nint 0\n"},
+      {"clone: a copy of the pixels",
+       Picture("p", 4, 4, 10, 20, 30, 255) + "new img, q\n" + Push({"\"p\""}) + "call q, clone\n" +
+           Push({"1", "1", "200", "0", "0", "255"}) + "call q, putrgba\n" + Push({"1", "1"}) + Shown("p, getrgb", 3) +
+           Push({"\"p\""}) + Shown("q, equal"),
+       "int 10\nint 20\nint 30\nint 0\n"},
+      {"scale: zooms the picture", Picture("p", 4, 6, 0, 0, 0, 255) + Push({"2.0", "0.5"}) + "call p, scale\n" +
+                                       Shown("p, getw") + Shown("p, geth"),
+       "int 8\nint 3\n"},
+      {"buildrotozoom", Picture("p", 10, 4, 0, 0, 0, 255) + "new img, q\n" + Push({"\"p\"", "0.0", "2.0", "0.5"}) +
+                            "call q, buildrotozoom\n" + Shown("q, getw") + Shown("q, geth"),
+       "int 20\nint 2\n"},
+      {"transparency: 0 to 255; the first call converts to the screen's format, dropping per-pixel alpha",
+       Picture("p", 2, 2, 10, 20, 30, 100) + Push({"300"}) + "call p, transparency\n" + Push({"0", "0"}) +
+           Shown("p, getrgba", 4),
+       "int 10\nint 20\nint 30\nint 255\n"},
+      {"setpos, move, getpx, getposx, getpy, getpos",
+       Picture("p", 2, 2, 0, 0, 0, 255, 10, 20) + Push({"5", "-5"}) + "call p, move\n" + Shown("p, getpx") +
+           Shown("p, getposx") + Shown("p, getpy") + Shown("p, getposy") + Shown("p, getpos", 2),
+       "int 15\nint 15\nint 15\nint 15\nint 15\nint 15\n"},
+      {"lodx, lody, setlodxy: getpx answers it at once",
+       Picture("p", 2, 2, 0, 0, 0, 255, 10, 10) + Push({"3", "4"}) + "call p, setlodxy\n" + Shown("p, lodx") +
+           Shown("p, lody") + Shown("p, getpx") + Push({"0", "0"}) + "call p, move\n" + Shown("p, getpx"),
+       "int 3\nint 4\nint 13\nint 13\n"},
+      {"getcx, getcy, getex, getey", Picture("p", 10, 6, 0, 0, 0, 255, 100, 50) + Shown("p, getcx") + Shown("p, getcy") +
+                                        Shown("p, getex") + Shown("p, getey"),
+       "int 105\nint 53\nint 110\nint 56\n"},
+      {"setz, getz, show, hide, isvisible",
+       Picture("p", 2, 2, 0, 0, 0, 255) + Push({"7"}) + "call p, setz\n" + Shown("p, getz") + Shown("p, isvisible") +
+           "call p, hide\n" + Shown("p, isvisible") + "call p, show\n" + Shown("p, isvisible"),
+       "int 7\nint 1\nint 0\nint 1\n"},
+      {"clip, withincut", Picture("p", 20, 20, 0, 0, 0, 255) + Push({"0", "0", "10", "10"}) + "call p, clip\n" + Push({"9", "9"}) +
+                              Shown("p, withincut") + Push({"10", "10"}) + Shown("p, withincut"),
+       "int 1\nint 0\n"},
+      {"isin: check visible, check pixel",
+       Picture("p", 4, 4, 0, 0, 0, 255) + Push({"1", "1", "0", "0", "0", "0"}) + "call p, putrgba\n" +
+           Push({"1", "1", "0", "0"}) + Shown("p, isin") + Push({"1", "1", "0", "1"}) + Shown("p, isin") + "call p, hide\n" +
+           Push({"2", "2", "1", "0"}) + Shown("p, isin") + Push({"9", "9", "0", "0"}) + Shown("p, isin"),
+       "int 1\nint 0\nint 0\nint 0\n"},
+      {"equal", Picture("p", 3, 3, 1, 2, 3, 255) + Picture("q", 3, 3, 1, 2, 3, 255, 50, 50) + Push({"\"q\""}) + Shown("p, equal"),
+       "int 1\n"},
+      {"getrgba, getrgb at the screen point, 0 outside",
+       Picture("p", 4, 4, 1, 2, 3, 4, 100, 100) + Push({"101", "101"}) + Shown("p, getrgba", 4) + Push({"1", "1"}) +
+           Shown("p, getrgb", 3),
+       "int 1\nint 2\nint 3\nint 4\nint 0\nint 0\nint 0\n"},
+      {"putrgb: the alpha becomes 255; putrgba keeps it; nothing outside",
+       Picture("p", 4, 4, 0, 0, 0, 128) + Push({"1", "1", "9", "8", "7"}) + "call p, putrgb\n" + Push({"1", "1"}) +
+           Shown("p, getrgba", 4) + Push({"2", "2", "9", "8", "7", "50"}) + "call p, putrgba\n" + Push({"2", "2"}) +
+           Shown("p, getrgba", 4) + Push({"90", "90", "9", "8", "7", "50"}) + "call p, putrgba\n",
+       "int 9\nint 8\nint 7\nint 255\nint 9\nint 8\nint 7\nint 50\n"},
+      {"paint: modes 0, 1 and 2; fully transparent pixels stay",
+       Picture("p", 2, 1, 100, 100, 100, 200) + Push({"1", "0", "0", "0", "0", "0"}) + "call p, putrgba\n" +
+           Push({"50", "60", "70", "255", "0"}) + "call p, paint\n" + Push({"0", "0"}) + Shown("p, getrgba", 4) +
+           Push({"1", "0"}) + Shown("p, getrgba", 4) + Picture("m", 1, 1, 100, 200, 255, 255) +
+           Push({"128", "255", "0", "255", "1"}) + "call m, paint\n" + Push({"0", "0"}) + Shown("m, getrgba", 4) +
+           Picture("k", 1, 1, 1, 1, 1, 77) + Push({"9", "9", "9", "255", "2"}) + "call k, paint\n" + Push({"0", "0"}) +
+           Shown("k, getrgba", 4),
+       "int 50\nint 60\nint 70\nint 255\nint 0\nint 0\nint 0\nint 0\nint 50\nint 200\nint 0\nint 255\n"
+       "int 9\nint 9\nint 9\nint 77\n"},
+      {"blit: draws the named picture where they overlap",
+       Picture("p", 4, 4, 0, 0, 0, 255) + Picture("q", 2, 2, 255, 0, 0, 255, 3, 3) + Push({"\"q\""}) + "call p, blit\n" +
+           Push({"3", "3"}) + Shown("p, getrgb", 3) + Push({"2", "2"}) + Shown("p, getrgb", 3),
+       "int 255\nint 0\nint 0\nint 0\nint 0\nint 0\n"},
+      {"blitmask: the source's colours with the mask's alpha; the rest transparent",
+       Picture("p", 4, 4, 9, 9, 9, 255) + Picture("src", 4, 4, 0, 255, 0, 255) + Picture("m", 2, 2, 0, 0, 0, 100) +
+           Push({"\"src\"", "\"m\""}) + "call p, blitmask\n" + Push({"1", "1"}) + Shown("p, getrgba", 4) + Push({"3", "3"}) +
+           Shown("p, getrgba", 4),
+       "int 0\nint 255\nint 0\nint 100\nint 0\nint 0\nint 0\nint 0\n"},
+      {"erase: transparent under an opaque pixel of the named picture",
+       Picture("p", 4, 4, 9, 9, 9, 255) + Picture("q", 2, 2, 0, 0, 0, 255) + Push({"\"q\""}) + "call p, erase\n" +
+           Push({"1", "1"}) + Shown("p, getrgba", 4) + Push({"3", "3"}) + Shown("p, getrgba", 4),
+       "int 0\nint 0\nint 0\nint 0\nint 9\nint 9\nint 9\nint 255\n"},
+      {"blitscreen: every shown picture but this one",
+       Picture("back", 10, 10, 0, 0, 255, 255) + Picture("p", 4, 4, 9, 9, 9, 255) + "call p, blitscreen\n" + Push({"1", "1"}) +
+           Shown("p, getrgb", 3),
+       "int 0\nint 0\nint 255\n"},
+      {"bitmask: hit tests use the opaque pixels grown by the margin",
+       Picture("p", 5, 5, 0, 0, 0, 0) + Push({"2", "2", "1", "1", "1", "255"}) + "call p, putrgba\n" + Push({"1"}) +
+           "call p, bitmask\n" + Push({"3", "3", "0", "1"}) + Shown("p, isin") + Push({"4", "4", "0", "1"}) + Shown("p, isin"),
+       "int 1\nint 0\n"},
+      {"rle, convert: no change a script sees",
+       Picture("p", 3, 3, 1, 2, 3, 255) + Picture("q", 3, 3, 1, 2, 3, 255) + "call p, rle\n" + Push({"\"q\""}) +
+           "call p, convert\n" + Push({"1", "1"}) + Shown("p, getrgb", 3),
+       "int 1\nint 2\nint 3\n"},
   });
 }
 
