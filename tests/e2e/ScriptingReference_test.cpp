@@ -736,4 +736,98 @@ TEST(ReferenceClaims, Img) {
   });
 }
 
+// "anima": actions and frames, files, placing and events. The first claim makes the pictures
+// the descriptions name.
+TEST(ReferenceClaims, Anima) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  const std::string load = "new anima, a\n" + Push({"\"a.zrv\""}) + "call a, load\n";
+  claims::RunSection(
+      {
+          {"(pictures for the descriptions)",
+           Picture("p", 10, 6, 255, 0, 0, 255) + Push({"\"p0.bmp\""}) + "call p, save\n" + Push({"\"bank.ruv\""}) +
+               "call p, save\n" + Picture("q", 4, 4, 0, 255, 0, 255) + Push({"\"p1.bmp\""}) + "call q, save\n",
+           ""},
+          {"load, nofactions, nofframes, actionname, nameofaction",
+           load + Shown("a, nofactions") + Push({"0"}) + Shown("a, nofframes") + Push({"2"}) + Shown("a, nofframes") +
+               Push({"1"}) + Shown("a, nameofaction") + Push({"7"}) + Shown("a, nameofaction") + Shown("a, actionname"),
+           "int 3\nint 2\nint 1\nstring spin\nstring null\nstring walk\n"},
+          {"load: a file that cannot be read leaves it empty, silently",
+           "new anima, a\n" + Push({"\"nothere.zrv\""}) + "call a, load\n" + Shown("a, nofactions") + Shown("a, getw"),
+           "int 0\nint 0\n"},
+          {"play: a number or a name; an unknown number replays the current action, an unknown name nothing",
+           load + Push({"\"spin\""}) + "call a, play\n" + Shown("a, actionname") + Push({"9"}) + "call a, play\n" +
+               Shown("a, actionname") + Push({"\"nothing\""}) + "call a, play\n" + Shown("a, actionname") + Push({"0"}) +
+               "call a, play\n" + Shown("a, actionname"),
+           "string spin\nstring spin\nstring spin\nstring walk\n"},
+          {"isplaying: 1 + the action's number while it plays, else 0",
+           load + Push({"-1"}) + Shown("a, isplaying") + Push({"1"}) + "call a, play\n" + Push({"-1"}) + Shown("a, isplaying") +
+               Push({"\"spin\""}) + Shown("a, isplaying") + Push({"0"}) + Shown("a, isplaying") + "push 0\ncall a, stop\n" +
+               Push({"-1"}) + Shown("a, isplaying"),
+           "int 0\nint 2\nint 2\nint 0\nint 0\n"},
+          {"stop: an action marked to hide hides",
+           load + Push({"\"jump\""}) + "call a, play\n" + Shown("a, isvisible") + "push 0\ncall a, stop\n" + Shown("a, isvisible"),
+           "int 1\nint 0\n"},
+          {"setframe, framenr, framename, nameofframe, nrofframe; actionnr",
+           load + Push({"0", "1"}) + "call a, setframe\n" + Shown("a, framenr") + Shown("a, framename") + Push({"0", "5"}) +
+               "call a, setframe\n" + Shown("a, framenr") + Push({"1", "1"}) + Shown("a, nameofframe") + Push({"1", "9"}) +
+               Shown("a, nameofframe") + Push({"1", "\"s1\""}) + Shown("a, nrofframe") + Push({"1", "\"zz\""}) +
+               Shown("a, nrofframe") + Push({"\"jump\""}) + Shown("a, actionnr") + Push({"\"zz\""}) + Shown("a, actionnr") +
+               Push({"5"}) + Shown("a, actionnr"),
+           "int 1\nstring w1\nint 0\nstring s1\nstring null\nint 1\nint -1\nint 2\nint 3\nint 0\n"},
+          {"setframe: the frame is left in $b, the action in $a",
+           load + Push({"\"spin\"", "1"}) + "call a, setframe\npush $a\ncthis out\npush $b\ncthis out\n",
+           "string spin\nint 1\n"},
+          {"setdelay, getdelay, setsmooth, getsmooth",
+           load + Shown("a, getdelay") + Push({"5"}) + "call a, setdelay\n" + Shown("a, getdelay") + Shown("a, getsmooth") +
+               Push({"1"}) + "call a, setsmooth\n" + Shown("a, getsmooth"),
+           "int 2\nint 5\nint 0\nint 1\n"},
+          {"getposx is the position, getpx where the frame is drawn; lodx the frame's offset; getw its size",
+           load + Push({"100", "50"}) + "call a, setpos\n" + Push({"0"}) + "call a, play\n" + Shown("a, getposx") +
+               Shown("a, getposy") + Shown("a, getpos", 2) + Shown("a, getpx") + Shown("a, getpy") + Shown("a, lodx") +
+               Shown("a, lody") + Shown("a, getw") + Shown("a, geth") + Shown("a, getex") + Push({"3", "-2"}) + "call a, move\n" +
+               Shown("a, getposx"),
+           "int 100\nint 50\nint 100\nint 50\nint 95\nint 47\nint -5\nint -3\nint 10\nint 6\nint 105\nint 103\n"},
+          {"loadzoom: picture files keep their size; offsets are zoomed, plus 0.5, cut toward zero",
+           "new anima, a\n" + Push({"\"a.zrv\"", "0.5", "2.0"}) + "call a, loadzoom\n" + Push({"0"}) + "call a, play\n" +
+               Shown("a, lodx") + Shown("a, lody") + Shown("a, getw"),
+           "int -2\nint -5\nint 10\n"},
+          {"loadzoom: a bank's pictures are zoomed; the offsets take the fraction of the last picture's zoomed size",
+           "new anima, a\n" + Push({"\"bank.zrv\"", "0.25", "0.5"}) + "call a, loadzoom\n" + Push({"0"}) + "call a, play\n" +
+               Shown("a, lodx") + Shown("a, lody") + Shown("a, getw") + Shown("a, geth"),
+           "int 0\nint -5\nint 3\nint 3\n"},
+          {"subload: the actions of another description after this one's",
+           load + Push({"\"more.zrv\""}) + "call a, subload\n" + Shown("a, nofactions") + Push({"3"}) + Shown("a, nameofaction"),
+           "int 4\nstring extra\n"},
+          {"copy: a copy sharing the pictures", load + "new anima, b\n" + Push({"\"a\""}) + "call b, copy\n" + Shown("b, nofactions"),
+           "int 3\n"},
+          {"saveimages: one bank", load + Push({"\"all.ruv\""}) + "call a, saveimages\nnew img, p\n" + Push({"\"all.ruv\""}) +
+                                       "call p, load\n" + Shown("p, getw"),
+           "int 10\n"},
+          {"loadimages: picture i from name + i + .png",
+           load + Push({"\"nothere\""}) + "call a, loadimages\n" + Push({"0"}) + "call a, play\n" + Shown("a, getw"), "int 0\n"},
+          {"events: onstart, then per frame onendframe, onsetframe; onfinish after the last frame",
+           load + Push({"1"}) + "call a, setdelay\n" +
+               "push \"onstart\"\npush \"started\"\ncall a, addmethod\npush \"onsetframe\"\npush \"shown\"\ncall a, addmethod\n"
+               "push \"onendframe\"\npush \"ended\"\ncall a, addmethod\npush \"onfinish\"\npush \"finished\"\ncall a, addmethod\n" +
+               Push({"0"}) + "call a, play\n"
+               "@methods\n"
+               "method started\npush \"start\"\ncthis out\nend method\n"
+               "method shown\ncall a, framenr\ncthis out\nend method\n"
+               "method ended\npush \"end\"\ncthis out\nend method\n"
+               "method finished\npush \"finish\"\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nstring start\nstring end\nint 1\nstring end\nstring finish\n"},
+          {"stop with 1 raises onfinish",
+           load + "push \"onfinish\"\npush \"finished\"\ncall a, addmethod\npush 1\ncall a, play\npush 1\ncall a, stop\n"
+                  "@methods\nmethod finished\npush \"finish\"\ncthis out\nend method\n",
+           "string finish\n"},
+      },
+      {{"a.zrv",
+        "<delay> 2\n<files> 2 p0.bmp p1.bmp\n<loop> spin\n<hide> jump\n<action> walk\n\t<f> 0 w0 -5 -3\n\t<f> 1 w1 2 2\n"
+        "<action> spin\n\t<f> 1 s0 0 0\n\t<f> 0 s1 0 0\n<action> jump\n\t<f> 0 j0 0 0\n</action>\n"},
+       {"bank.zrv", "<delay> 1\n<files> 0 bank.ruv\n<action> only\n\t<f> 0 o0 -5 -11\n</action>\n"},
+       {"more.zrv", "<delay> 1\n<files> 1 p1.bmp\n<action> extra\n\t<f> 0 e0 0 0\n</action>\n"}});
+}
+
 }  // namespace
