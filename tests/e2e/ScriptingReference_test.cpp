@@ -830,4 +830,70 @@ TEST(ReferenceClaims, Anima) {
        {"more.zrv", "<delay> 1\n<files> 1 p1.bmp\n<action> extra\n\t<f> 0 e0 0 0\n</action>\n"}});
 }
 
+// "text" and "font": words, backgrounds, sizes. The folder's default font is DejaVu Sans.
+TEST(ReferenceClaims, TextAndFont) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  const std::string text = "new text, t\n";
+  claims::RunSection(
+      {
+          {"set, get", text + Push({"\"words\""}) + "call t, set\n" + Shown("t, get"), "string words\n"},
+          {"widths: a space is as wide as the point size glyph by glyph, the font's own when rendered",
+           text + Push({"\"ab\""}) + "call t, set\n" + Shown("t, getw") + Push({"\"a b\""}) + "call t, set\n" + Shown("t, getw") +
+               Push({"0", "0", "0"}) + "call t, createtxt\n" + Shown("t, getw") + Push({"\"ab\""}) + "call t, set\n" +
+               "call t, create\n" + Shown("t, getw"),
+           "int 15\nint 27\nint 19\nint 15\n"},
+          {"set: a rendered picture is not renewed", text + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) +
+                                                         "call t, createtxt\n" + Push({"\"a b\""}) + "call t, set\n" +
+                                                         Shown("t, getw"),
+           "int 15\n"},
+          {"createtxt remembers the colour; getcolor; black before any",
+           text + Shown("t, getcolor", 3) + Push({"\"x\""}) + "call t, set\n" + Push({"255", "10", "0"}) + "call t, createtxt\n" +
+               Shown("t, getcolor", 3),
+           "int 0\nint 0\nint 0\nint 255\nint 10\nint 0\n"},
+          {"loadtxt: a missing file shows null and is created holding it",
+           text + Push({"\"words.txt\"", "0", "0", "0"}) + "call t, loadtxt\n" + Shown("t, get") + "new string, s\n" +
+               Push({"\"words.txt\"", "\"\""}) + "call s, load\npush s\ncthis out\n",
+           "string null\nstring null\n"},
+          {"load: a picture under the words; getw its size",
+           Picture("p", 30, 20, 0, 0, 0, 255) + Push({"\"back.bmp\""}) + "call p, save\n" + text + Push({"\"ab\""}) + "call t, set\n" +
+               Push({"\"back.bmp\""}) + "call t, load\n" + Shown("t, getw") + Shown("t, geth"),
+           "int 30\nint 20\n"},
+          {"setbkg: a background at (x, y); getw then answers its size until the words are rendered",
+           text + Push({"\"ab\""}) + "call t, set\n" + Push({"10", "20", "100", "40", "0", "0", "255", "255"}) + "call t, setbkg\n" +
+               Shown("t, getw") + Shown("t, geth") + Shown("t, getpx") + Push({"0", "0", "0"}) + "call t, createtxt\n" +
+               Shown("t, getw"),
+           "int 100\nint 40\nint 10\nint 15\n"},
+          {"buildbkg: as large as the words, colour in reverse order",
+           text + Push({"\"ab\""}) + "call t, set\n" + Push({"255", "0", "0", "255"}) + "call t, buildbkg\n" + Shown("t, getw"),
+           "int 15\n"},
+          {"copybkg, setborders: take their arguments",
+           text + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "20", "20", "1", "2", "3", "255"}) + "call t, setbkg\n" +
+               Push({"2", "9", "9", "9", "255"}) + "call t, setborders\nnew text, u\n" + Push({"5", "5", "\"t\""}) +
+               "call u, copybkg\n" + Shown("engine, getstack"),
+           "int -1\n"},
+          {"lock, unlock, unlocked, letall", text + Shown("t, unlocked") + "call t, unlock\n" + Shown("t, unlocked") + "call t, lock\n" +
+                                                  Shown("t, unlocked") + "call t, letall\n" + Shown("t, unlocked"),
+           "int 0\nint 1\nint 0\nint 1\n"},
+          {"setpos, move, getpx, getcx, getex", text + Push({"\"ab\""}) + "call t, set\n" + Push({"10", "20"}) + "call t, setpos\n" +
+                                                      Push({"5", "0"}) + "call t, move\n" + Shown("t, getpx") + Shown("t, getpy") +
+                                                      Shown("t, getex"),
+           "int 15\nint 20\nint 30\n"},
+          {"setz, getz, show, hide, isvisible", text + Push({"4"}) + "call t, setz\n" + Shown("t, getz") + "call t, hide\n" +
+                                                      Shown("t, isvisible"),
+           "int 4\nint 0\n"},
+          {"isin: on the words", text + Push({"\"ab\""}) + "call t, set\n" + Push({"100", "100"}) + "call t, setpos\n" +
+                                     Push({"105", "105", "0", "0"}) + Shown("t, isin") + Push({"50", "50", "0", "0"}) + Shown("t, isin"),
+           "int 1\nint 0\n"},
+          {"font: load, getsize; setfont", "new font, f\n" + Shown("f, getsize") + Push({"\"configs/fonts/normal.ttf\"", "24"}) +
+                                                "call f, load\n" + Shown("f, getsize") + text + Push({"\"f\""}) + "call t, setfont\n" +
+                                                Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
+                                                Shown("t, getw"),
+           "int 0\nint 24\nint 30\n"},
+          {"font: a file that cannot be opened", "new font, f\n" + Push({"\"fonts/x.ttf\"", "12"}) + "call f, load\n",
+           "TTF_OpenFont: Couldn't open fonts/x.ttf\n"},
+      });
+}
+
 }  // namespace
