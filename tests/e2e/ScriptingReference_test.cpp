@@ -313,7 +313,7 @@ void RunSection(const std::vector<Claim>& list,
   ruvtest::GameFolder folder;
   for (const auto& file : files) folder.WriteFile(file.first, file.second);
   folder.SetScript("main.asm", SectionSource(list));
-  const ruvtest::RunResult result = folder.Run(120);
+  const ruvtest::RunResult result = folder.Run(60);
   EXPECT_EQ(result.exitCode, 0) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0)
                                 << "\n" << result.err;
   const std::string out = result.out;
@@ -894,6 +894,69 @@ TEST(ReferenceClaims, TextAndFont) {
           {"font: a file that cannot be opened", "new font, f\n" + Push({"\"fonts/x.ttf\"", "12"}) + "call f, load\n",
            "TTF_OpenFont: Couldn't open fonts/x.ttf\n"},
       });
+}
+
+// "button" and "menu". Presses come only from a player; moving the pointer is a script's.
+TEST(ReferenceClaims, ButtonAndMenu) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  const std::string button = Picture("normal", 20, 20, 0, 0, 0, 255, 100, 100) + Picture("over", 20, 20, 9, 9, 9, 255, 100, 100) +
+                             Push({"7"}) + "call normal, setz\nnew button, b\n";
+  const std::string menu = "new menu, m\n" + Push({"\"m.db\""}) + "call m, load\n";
+  claims::RunSection(
+      {
+          {"a new button is disabled; set enables it; getimg",
+           button + Shown("b, disabled") + Shown("b, getimg") + Push({"\"normal\"", "\"over\"", "\"null\""}) + "call b, set\n" +
+               Shown("b, disabled") + Shown("b, getimg"),
+           "int 1\nstring null\nint 0\nstring normal\n"},
+          {"enable, disable, hide (and enables it), show",
+           button + Push({"\"normal\"", "\"null\"", "\"null\""}) + "call b, setan\ncall b, disable\n" + Shown("b, disabled") +
+               "call b, enable\n" + Shown("b, disabled") + "call b, disable\ncall b, hide\n" + Shown("b, disabled") +
+               Shown("normal, isvisible") + "call b, show\n" + Shown("normal, isvisible"),
+           "int 1\nint 0\nint 0\nint 0\nint 1\n"},
+          {"setrect enables; setpos moves the pictures",
+           button + Push({"0", "0", "10", "10"}) + "call b, setrect\n" + Shown("b, disabled") + "new button, c\n" +
+               Push({"\"normal\"", "\"null\"", "\"null\""}) + "call c, set\n" + Push({"300", "200"}) + "call c, setpos\n" +
+               Shown("normal, getpos", 2),
+           "int 0\nint 300\nint 200\n"},
+          {"setflags, setmouse, setcursorpos, pause, resume: take their arguments",
+           button + Push({"\"normal\"", "\"null\"", "\"null\""}) + "call b, set\n" + Push({"0", "0"}) + "call b, setflags\n" +
+               Push({"\"over\""}) + "call b, setmouse\n" + Push({"\"null\""}) + "call b, setmouse\n" + Push({"3", "3"}) +
+               "call b, setcursorpos\ncall b, pause\ncall b, resume\n" + Shown("engine, getstack"),
+           "int -1\n"},
+          {"menu: load; show -1 shows; isvisible; hide -1", menu + Push({"-1"}) + Shown("m, isvisible") + Push({"-1"}) +
+                                                             "call m, show\n" + Push({"-1"}) + Shown("m, isvisible") +
+                                                             Push({"-1"}) + "call m, hide\n" + Push({"-1"}) + Shown("m, isvisible"),
+           "int 1\nint 1\nint 0\n"},
+          {"menu: show a name opens the way to it; isvissub; hide 0 closes every submenu",
+           menu + Push({"\"quit\""}) + Shown("m, isvisible") + Push({"\"quit\""}) + "call m, show\n" + Push({"\"quit\""}) +
+               Shown("m, isvisible") + Push({"\"main\""}) + Shown("m, isvissub") + Push({"0"}) + "call m, hide\n" +
+               Push({"\"quit\""}) + Shown("m, isvisible"),
+           "int 0\nint 1\nint 1\nint 0\n"},
+          {"menu: isin, getcheckedname, getcheckedtxt, on",
+           menu + Shown("m, getcheckedname") + Push({"25", "30", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedname") +
+               Shown("m, getcheckedtxt") + Push({"\"main\""}) + Shown("m, on") + Push({"5", "5", "1", "0"}) + Shown("m, isin"),
+           "string \nint 1\nstring main\nstring Menu top\nint 1\nint 0\n"},
+          {"menu: move, setz, getz, getid", menu + Push({"5", "0"}) + "call m, move\n" + Push({"30", "30", "1", "0"}) +
+                                                 Shown("m, isin") + Push({"9"}) + "call m, setz\n" + Shown("m, getz") + Shown("m, getid"),
+           "int 1\nint 9\nint 9\n"},
+          {"menu: addback gives an item a submenu from a list; rewind, next, prev",
+           menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addback\n" + Push({"\"quit\""}) + "call m, show\n" +
+               Push({"\"1\""}) + "call m, show\n" + Push({"\"1\""}) + Shown("m, isvisible") + Push({"\"quit\"", "3"}) +
+               "call m, rewind\n" + Push({"\"quit\""}) + "call m, next\n" + Push({"\"quit\""}) + "call m, prev\n",
+           "int 1\n"},
+          {"menu: pause and resume change nothing", menu + "call m, pause\n" + Push({"25", "30", "1", "0"}) + Shown("m, isin") +
+                                                         "call m, resume\n",
+           "int 1\n"},
+          {"menu: another number as a selector prints and does nothing; isvisible pushes nothing",
+           menu + Push({"5"}) + "call m, show\n" + Push({"5"}) + "call m, isvisible\n" + Shown("engine, getstack"),
+           "\nmenu:show forbidden argument :5\nmenu:isvisible forbidden argument :5int -1\n"},
+      },
+      {{"m.db",
+        "<menu_file>\n\t<size> 130 32 </size>\n\t<menu> 20 20 right\n\t\t<main> Menu_top bottom bottom\n\t\t\t<quit> Quit right "
+        "bottom\n\t\t\t</quit>\n\t\t</main>\n\t</menu>\n</menu_file>\n"},
+       {"items.vec", "4\nright\nbottom\nfirst\nsecond\n"}});
 }
 
 }  // namespace
