@@ -32,6 +32,7 @@
 #include "script/asmInterpreter.h"
 #include "scriptlib/MethodTableKit.h"
 #include "support/GameFolder.h"
+#include "support/WavFile.h"
 
 namespace {
 
@@ -957,6 +958,63 @@ TEST(ReferenceClaims, ButtonAndMenu) {
         "<menu_file>\n\t<size> 130 32 </size>\n\t<menu> 20 20 right\n\t\t<main> Menu_top bottom bottom\n\t\t\t<quit> Quit right "
         "bottom\n\t\t\t</quit>\n\t\t</main>\n\t</menu>\n</menu_file>\n"},
        {"items.vec", "4\nright\nbottom\nfirst\nsecond\n"}});
+}
+
+// "timer" and "snd". Timers here count frames, so that what they do does not hang on time.
+TEST(ReferenceClaims, TimerAndSnd) {
+  using claims::Push;
+  using claims::Shown;
+  const std::string sound = "new snd, s\n" + Push({"\"beep.wav\""}) + "call s, load\n";
+  claims::RunSection(
+      {
+          {"setdelay, delay, getdelay; settick and setcycle ignore 0; gettick before play is the count",
+           "new timer, t\n" + Shown("t, gettick") + Push({"250"}) + "call t, setdelay\n" + Shown("t, getdelay") + Push({"40"}) +
+               "call t, delay\n" + Shown("t, getdelay") + Push({"4"}) + "call t, settick\n" + Push({"0"}) + "call t, settick\n" +
+               Shown("t, gettick") + Push({"0"}) + "call t, setcycle\n" + Shown("t, isplaying"),
+           "int 1\nint 250\nint 40\nint 4\nint 0\n"},
+          {"play: onstart, ontick after every period but the last, onfinish after the last; gettick",
+           "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"3"}) + "call t, settick\n" +
+               "push \"onstart\"\npush \"started\"\ncall t, addmethod\npush \"ontick\"\npush \"ticked\"\ncall t, addmethod\n"
+               "push \"onfinish\"\npush \"finished\"\ncall t, addmethod\ncall t, play\n"
+               "@methods\n"
+               "method started\npush \"start\"\ncthis out\nend method\n"
+               "method ticked\ncall t, gettick\ncthis out\nend method\n"
+               "method finished\ncall t, gettick\ncthis out\ncall t, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "string start\nint 1\nint 2\nint 3\nint 0\n"},
+          {"stop: non-zero fire raises onfinish; isplaying",
+           "new timer, t\n" + Push({"1000"}) + "call t, setdelay\npush \"onfinish\"\npush \"finished\"\ncall t, addmethod\n"
+               "call t, play\n" + Shown("t, isplaying") + "push 0\ncall t, stop\n" + Shown("t, isplaying") +
+               "call t, play\npush 1\ncall t, stop\n@methods\nmethod finished\npush \"finish\"\ncthis out\nend method\n",
+           "int 1\nint 0\nstring finish\n"},
+          {"pause, resume: a paused timer does not count",
+           "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"2"}) + "call t, settick\ncall t, play\ncall t, pause\n"
+               "new timer, w\n" + Push({"1"}) + "call w, setcycle\n" + Push({"3"}) + "call w, settick\n"
+               "push \"onfinish\"\npush \"waited\"\ncall w, addmethod\ncall w, play\n"
+               "@methods\nmethod waited\ncall t, gettick\ncthis out\ncall t, resume\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\n"},
+          {"snd: load, loaded, getvol (100 at first), setvol keeps any value, changevol is not stored",
+           "new snd, n\n" + Shown("n, loaded") + sound + Shown("s, loaded") + Shown("s, getvol") + Push({"150"}) + "call s, setvol\n" +
+               Shown("s, getvol") + Push({"-5"}) + "call s, setvol\n" + Shown("s, getvol") + Push({"50"}) + "call s, changevol\n" +
+               Shown("s, getvol"),
+           "int 0\nint 1\nint 100\nint 150\nint -5\nint -5\n"},
+          {"snd: loaded with the file read at play", "new snd, s\n" + Push({"0", "0"}) + "call s, setstartstopflag\n" +
+                                                         Push({"\"beep.wav\""}) + "call s, load\n" + Shown("s, loaded"),
+           "int 1\n"},
+          {"snd: play raises onstart; isplaying; stop 1 raises onfinish in the same frame when the frame has not yet delivered its sounds",
+           sound + "push \"onstart\"\npush \"started\"\ncall s, addmethod\npush \"onfinish\"\npush \"finished\"\ncall s, addmethod\n"
+                   "new timer, t\npush 1\ncall t, setcycle\npush \"onfinish\"\npush \"stopping\"\ncall t, addmethod\ncall s, playloop\n"
+                   "call t, play\n"
+                   "@methods\n"
+                   "method started\npush \"start\"\ncthis out\nend method\n"
+                   "method stopping\ncall s, isplaying\ncthis out\ncall engine, getticks\npop $e\npush 1\ncall s, stop\nend method\n"
+                   "method finished\npush \"finish\"\ncthis out\ncall s, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "string start\nint 1\nstring finish\nint 0\n"},
+          {"snd: playif plays once unless playing; pause, resume; loop has no effect",
+           sound + "call s, playloop\ncall s, playif\n" + Shown("s, isplaying") + "call s, pause\ncall s, resume\ncall s, loop\n" +
+               "push 0\ncall s, stop\n" + Shown("s, isplaying"),
+           "int 1\nint 0\n"},
+      },
+      {{"beep.wav", ruvtest::MakeWav(50)}});
 }
 
 }  // namespace
