@@ -32,6 +32,7 @@
 #include "script/asmInterpreter.h"
 #include "scriptlib/MethodTableKit.h"
 #include "support/GameFolder.h"
+#include "support/WalkGraphText.h"
 #include "support/WavFile.h"
 
 namespace {
@@ -291,7 +292,13 @@ std::string SectionSource(const std::vector<Claim>& list) {
     source += "new string, claim\nmov claim, \"" + std::to_string(i) + "\"\ncall claim, print\ndelete claim\n";
     source += script;
     if (!script.empty() && script.back() != '\n') source += "\n";
-    if (!choosesItself) source += "push \"" + next + "\"\ncall gameapi, play\n";
+    if (!choosesItself) {
+      // A snippet leaves the stack as it found it, so that the next one starts empty.
+      const std::string balanced = GameName(i) + "_balanced";
+      source += "call engine, getstack\npop $j\ncmp $j, -1\nje " + balanced +
+                "\nnew string, unbalanced\nmov unbalanced, \"values left on the stack\"\ncall unbalanced, print\n" +
+                balanced + ":\npush \"" + next + "\"\ncall gameapi, play\n";
+    }
     source += "end method\n" + methods;
     if (!methods.empty() && methods.back() != '\n') source += "\n";
     source += "end game\n";
@@ -1015,6 +1022,82 @@ TEST(ReferenceClaims, TimerAndSnd) {
            "int 1\nint 0\n"},
       },
       {{"beep.wav", ruvtest::MakeWav(50)}});
+}
+
+// A character for "path": the sixteen walking and standing actions, each one empty frame.
+std::string WalkerDescription() {
+  std::string text = "<delay> 1\n<files> 0 none.ruv\n";
+  for (const char* base : {"go", "stand"})
+    for (const char* dir : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
+      text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
+  return text + "</action>\n";
+}
+
+// "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
+// 2 (160, 100), and 3 (300, 300) alone in region 5.
+TEST(ReferenceClaims, Path) {
+  using claims::Push;
+  using claims::Shown;
+  const std::string build = "new path, w\n" + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n";
+  const std::string walker = "new anima, man\n" + Push({"\"man.zrv\""}) + "call man, load\n" + Push({"100", "100"}) +
+                             "call man, setpos\n" + Push({"\"man\""}) + "call w, linkanima\n";
+  claims::RunSection(
+      {
+          {"build from a walk-graph file; getxver, getyver (0 when no such point); getbyname",
+           build + Push({"1"}) + Shown("w, getxver") + Push({"1"}) + Shown("w, getyver") + Push({"9"}) + Shown("w, getxver") +
+               Push({"5"}) + Shown("w, getbyname") + Push({"7"}) + Shown("w, getbyname"),
+           "int 140\nint 100\nint 0\nint 3\nint -1\n"},
+          {"build: a file that cannot be read gives an empty graph, silently; goto then -1",
+           "new path, w\n" + Push({"\"nothere.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" + walker + Push({"160", "100"}) +
+               Shown("w, goto"),
+           "int -1\n"},
+          {"shift moves every point; setpos is an offset answered by getposx",
+           build + Push({"10", "0"}) + "call w, shift\n" + Push({"1"}) + Shown("w, getxver") + Push({"5", "6"}) + "call w, setpos\n" +
+               Shown("w, getposx") + Shown("w, getpx") + Shown("w, getposy") + Push({"1", "1"}) + "call w, move\n" + Shown("w, getpy"),
+           "int 150\nint 5\nint 5\nint 6\nint 7\n"},
+          {"isenabled, disable, enable; nothing pushed for a region no point has",
+           build + Push({"5"}) + Shown("w, isenabled") + Push({"5"}) + "call w, disable\n" + Push({"5"}) + Shown("w, isenabled") +
+               Push({"5"}) + "call w, enable\n" + Push({"5"}) + Shown("w, isenabled") + Push({"8"}) + "call w, isenabled\n" +
+               Shown("engine, getstack"),
+           "int 1\nint 0\nint 1\nint -1\n"},
+          {"iswayto; length: the sum over the points after the start of each one's distance to the end; it ends a walk",
+           build + walker + Push({"160", "100"}) + Shown("w, iswayto") + Push({"160", "100"}) + Shown("w, goto") +
+               Push({"160", "100"}) + Shown("w, length") + Shown("w, iswalking") + Push({"300", "300"}) + Shown("w, length"),
+           "int 1\nint 0\nreal 20\nint 0\nreal -1\n"},
+          {"copy: the named path's graph", build + "new path, v\n" + Push({"\"w\"", "2.0"}) + "call v, copy\n" + Push({"2"}) +
+                                               Shown("v, getxver"),
+           "int 160\n"},
+          {"setbase, getbase, letturn, canturn, setmovetype, getmovetype, vecdir",
+           build + Shown("w, getbase") + Push({"\"run\""}) + "call w, setbase\n" + Shown("w, getbase") + Push({"1"}) +
+               "call w, letturn\n" + Shown("w, canturn") + Push({"10", "0"}) + Shown("w, vecdir") + Push({"0", "-10"}) +
+               Shown("w, vecdir") + Push({"1"}) + "call w, setmovetype\n" + Shown("w, getmovetype") + Push({"0", "-10"}) +
+               Shown("w, vecdir"),
+           "string go\nstring run\nint 1\nstring rr\nstring uu\nint 1\nstring ll\n"},
+          {"getidpath: always -1", build + Push({"1", "2"}) + Shown("w, getidpath"), "int -1\n"},
+          {"goto: 0, a walk with onvisit at every point and onfinish at the end; the walk's points; stand",
+           build + walker + "push \"onvisit\"\npush \"visited\"\ncall w, addmethod\npush \"onfinish\"\npush \"arrived\"\n"
+                            "call w, addmethod\n" + Push({"160", "100"}) + Shown("w, goto") + Shown("w, iswalking") +
+               Shown("w, getidgo") + Shown("w, getidgopath") + Push({"1"}) + Shown("w, getgover") +
+               "@methods\n"
+               "method visited\npush \"visit\"\ncthis out\nend method\n"
+               "method arrived\npush \"arrived\"\ncthis out\ncall w, iswalking\ncthis out\ncall man, getposx\ncthis out\n"
+               "call w, stand\ncall man, actionname\ncthis out\n"
+               "push \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 1\nint 2\nint 0\nint 1\nstring visit\nstring visit\nstring visit\nstring arrived\nint 0\nint 160\n"
+           "string standrr\n"},
+          {"stop with 1 raises onfinish",
+           build + walker + "push \"onfinish\"\npush \"arrived\"\ncall w, addmethod\n" + Push({"160", "100"}) +
+               Shown("w, goto") + "push 1\ncall w, stop\n" + Shown("w, iswalking") +
+               "@methods\nmethod arrived\npush \"finish\"\ncthis out\nend method\n",
+           "int 0\nstring finish\nint 0\n"},
+          {"setanstep, setzsize, setscalepower, linkfilter, scalean, unlinkfilter, dotcolor, excludev, unlinkanima: take their arguments",
+           build + walker + Push({"2.0"}) + "call w, setanstep\n" + Push({"100.0"}) + "call w, setzsize\n" + Push({"0.5"}) +
+               "call w, setscalepower\ncall w, linkfilter\ncall w, scalean\ncall w, unlinkfilter\n" + Push({"1", "2", "3"}) +
+               "call w, dotcolor\n" + Push({"2"}) + "call w, excludev\ncall w, unlinkanima\n" + Shown("engine, getstack"),
+           "int -1\n"},
+      },
+      {{"line.ptf", ruvtest::WalkGraphText(4, {"0 100 100 0 0", "1 140 100 0 0", "2 160 100 0 0", "3 300 300 0 5"}, {"0 1", "1 2"})},
+       {"man.zrv", WalkerDescription()}});
 }
 
 }  // namespace
