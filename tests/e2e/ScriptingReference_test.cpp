@@ -1100,4 +1100,63 @@ TEST(ReferenceClaims, Path) {
        {"man.zrv", WalkerDescription()}});
 }
 
+// "filter": turning, zooming, opacity and layers, seen through the linked picture's size and
+// through `blitscreen`, which draws the scene as it is drawn.
+TEST(ReferenceClaims, Filter) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  const std::string linked = Picture("p", 10, 6, 200, 0, 0, 255, 100, 100) + "new filter, f\n" + Push({"\"p\""}) + "call f, link\n";
+  // The scene drawn into a picture "shot" (made first, so drawn under), then its colour at (x, y).
+  auto shotAt = [&](const std::string& x, const std::string& y) {
+    return Push({"400", "300", "0", "0", "0", "255"}) + "call shot, create\ncall shot, blitscreen\n" + "push " + x + "\npush " + y + "\n" + Shown("shot, getrgba", 4);
+  };
+  const std::string shot = Picture("shot", 400, 300, 0, 0, 0, 255) + "push -10\ncall shot, setz\n";
+  claims::RunSection({
+      {"setangle, setrotate, rotate adds, getangle", linked + Push({"30.0"}) + "call f, setangle\n" + Push({"15.0"}) +
+                                                         "call f, rotate\n" + Shown("f, getangle") + Push({"5.0"}) +
+                                                         "call f, setrotate\n" + Shown("f, getangle"),
+       "real 45\nreal 5\n"},
+      {"setzoom, setzoomxy, getzoomx, getzoomy; the linked picture's size is the filtered one",
+       linked + Push({"2.0"}) + "call f, setzoom\n" + Shown("f, getzoomx") + Shown("p, getw") + Shown("f, getw") +
+           Push({"1.0", "0.5"}) + "call f, setzoomxy\n" + Shown("f, getzoomy") + Shown("f, geth"),
+       "real 2\nint 20\nint 20\nreal 0.5\nint 3\n"},
+      {"setanglezoom, setanglezoomxy, rotatezoom, rotatezoomxy",
+       linked + Push({"10.0", "2.0"}) + "call f, setanglezoom\n" + Push({"5.0", "3.0"}) + "call f, rotatezoom\n" +
+           Shown("f, getangle") + Shown("f, getzoomx") + Push({"0.0", "1.0", "2.0"}) + "call f, setanglezoomxy\n" +
+           Push({"1.0", "4.0", "4.0"}) + "call f, rotatezoomxy\n" + Shown("f, getangle") + Shown("f, getzoomy"),
+       "real 15\nreal 3\nreal 1\nreal 4\n"},
+      {"normal: angle 0, zoom 1", linked + Push({"10.0", "2.0"}) + "call f, setanglezoom\ncall f, normal\n" + Shown("f, getangle") +
+                                      Shown("f, getzoomx"),
+       "real 0\nreal 1\n"},
+      {"unlink: lets it go, the transform is reset; isin 0 when not linked",
+       linked + Push({"2.0"}) + "call f, setzoom\ncall f, unlink\n" + Shown("p, getw") + Shown("f, getzoomx") +
+           Push({"101", "101", "0", "0"}) + Shown("f, isin"),
+       "int 10\nreal 1\nint 0\n"},
+      {"isin: the hit test of the filtered picture", linked + Push({"2.0"}) + "call f, setzoom\n" + Push({"0"}) +
+                                                          "call f, setpivottype\n" + Shown("f, getpx") + Push({"96", "98", "0", "0"}) +
+                                                          Shown("f, isin"),
+       "int 95\nint 1\n"},
+      {"setopacity keeps any value: 255 and above draw opaque, 0 and below nothing",
+       shot + linked + Push({"300"}) + "call f, setopacity\n" + Shown("f, getopacity") + shotAt("101", "101") + Push({"-5"}) +
+           "call f, setopacity\n" + Shown("f, getopacity") + shotAt("101", "101") + Push({"128"}) + "call f, setopacity\n" +
+           shotAt("101", "101"),
+       "int 300\nint 200\nint 0\nint 0\nint 255\nint -5\nint 0\nint 0\nint 0\nint 255\nint 100\nint 0\nint 0\nint 255\n"},
+      {"getlevel: -1 before any; setlevel: white where brighter", linked + Shown("f, getlevel") + Push({"50"}) + "call f, setlevel\n" +
+                                                                      Shown("f, getlevel"),
+       "int -1\nint 50\n"},
+      {"blend, mask, umask, lineardodge, loupe, removeblend, removeallblend, setmaskalpha, setsmooth, reversexy, setrotpoint: take their arguments",
+       linked + Picture("layer", 4, 4, 0, 0, 255, 255, 100, 100) + Push({"\"layer\""}) + "call f, blend\n" + Push({"\"layer\""}) +
+           "call f, mask\n" + Push({"\"layer\""}) + "call f, umask\n" + Push({"\"layer\""}) + "call f, lineardodge\n" +
+           Push({"\"layer\""}) + "call f, loupe\n" + Push({"\"layer\""}) + "call f, removeblend\ncall f, removeallblend\n" +
+           Push({"1"}) + "call f, setmaskalpha\n" + Push({"0"}) + "call f, setsmooth\n" + Push({"1", "0"}) + "call f, reversexy\n" +
+           Push({"3", "3"}) + "call f, setrotpoint\n",
+       ""},
+      {"blend: a layer drawn over the picture where it is not transparent",
+       shot + linked + Picture("layer", 4, 4, 0, 0, 255, 255, 100, 100) + "call layer, hide\n" + Push({"\"layer\""}) +
+           "call f, blend\n" + shotAt("101", "101") + shotAt("108", "101"),
+       "int 0\nint 0\nint 255\nint 255\nint 200\nint 0\nint 0\nint 255\n"},
+  });
+}
+
 }  // namespace
