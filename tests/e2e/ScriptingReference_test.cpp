@@ -255,9 +255,9 @@ std::string Shown(const std::string& call, int results = 1) {
 }
 
 struct Fatal {
-  const char* row;
-  const char* source;  // a whole source, global code and blocks
-  const char* out;     // everything it prints
+  std::string row;
+  std::string source;  // a whole source, global code and blocks
+  std::string out;     // everything it prints
   int exitCode;
 };
 
@@ -1156,6 +1156,109 @@ TEST(ReferenceClaims, Filter) {
        shot + linked + Picture("layer", 4, 4, 0, 0, 255, 255, 100, 100) + "call layer, hide\n" + Push({"\"layer\""}) +
            "call f, blend\n" + shotAt("101", "101") + shotAt("108", "101"),
        "int 0\nint 0\nint 255\nint 255\nint 200\nint 0\nint 0\nint 255\n"},
+  });
+}
+
+// "vector" and "db".
+TEST(ReferenceClaims, VectorAndDb) {
+  using claims::Push;
+  using claims::Shown;
+  const std::string vec = "new vector, v\n" + Push({"3"}) + "call v, add\n" + Push({"1"}) + "call v, add\n" + Push({"2"}) +
+                          "call v, add\n";
+  const std::string table = "new db, t\ncall t, addrow\ncall t, addrow\npopax\npopax\n" + Push({"0", "\"a\""}) + "call t, add\n" +
+                            Push({"0", "\"b\""}) + "call t, add\n" + Push({"1", "\"c\""}) + "call t, add\n";
+  claims::RunSection(
+      {
+          {"vector: int at first; get, set, size, empty, first, last, print",
+           vec + Shown("v, getvectype") + Push({"1"}) + Shown("v, get") + Push({"1", "7"}) + "call v, set\n" + Shown("v, size") +
+               Shown("v, empty") + Shown("v, first") + Shown("v, last") + "call v, print\n",
+           "string int\nint 1\nint 3\nint 0\nint 3\nint 2\nvector v type(int) :\n3 7 2 \n"},
+          {"vector: values are converted to the current type and left in $a, the value of set in $b",
+           "new vector, v\n" + Push({"\"12abc\""}) + "call v, add\npush $a\ncthis out\n" + Push({"0", "5.5"}) +
+               "call v, set\npush $b\ncthis out\n" + Push({"0"}) + Shown("v, get"),
+           "string 12abc\nreal 5.5\nint 5\n"},
+          {"vector: type switches lists without converting; free empties all three",
+           vec + Push({"\"string\""}) + "call v, type\n" + Shown("v, size") + Push({"\"x\""}) + "call v, add\n" + Push({"\"int\""}) +
+               "call v, type\n" + Shown("v, size") + "call v, free\n" + Shown("v, size") + Push({"\"string\""}) +
+               "call v, type\n" + Shown("v, size"),
+           "int 0\nint 3\nint 0\nint 0\n"},
+          {"vector: addbegin, beginadd, pop, removeat, remove",
+           vec + Push({"9"}) + "call v, addbegin\n" + Push({"\"begin\"", "4", "5"}) + "call v, beginadd\n" + Shown("v, pop") +
+               Push({"0"}) + "call v, removeat\n" + Push({"3"}) + "call v, remove\ncall v, print\n",
+           "int 2\nvector v type(int) :\n5 9 1 \n"},
+          {"vector: find, findfrom, contains", vec + Push({"1"}) + Shown("v, find") + Push({"8"}) + Shown("v, find") + Push({"3", "1"}) +
+                                                    Shown("v, findfrom") + Push({"2"}) + Shown("v, contains"),
+           "int 1\nint -1\nint -1\nint 1\n"},
+          {"vector: swap, sort, hash keeps the values, resize", vec + Push({"0", "2"}) + "call v, swap\ncall v, print\n" + Push({"1"}) +
+                                                                     "call v, sort\ncall v, print\n" + Push({"0"}) +
+                                                                     "call v, sort\ncall v, hash\n" + Shown("v, size") +
+                                                                     Push({"2", "8"}) + "call v, resize\ncall v, print\n" +
+                                                                     Push({"0", "8"}) + "call v, resize\n" + Shown("v, size"),
+           "vector v type(int) :\n2 1 3 \nvector v type(int) :\n1 2 3 \nint 3\nvector v type(int) :\n8 8 \nint 0\n"},
+          {"vector: copy; save and load (strings as words)",
+           "new vector, v\n" + Push({"\"string\""}) + "call v, type\n" + Push({"\"a b\""}) + "call v, add\n" + Push({"\"c\""}) +
+               "call v, add\n" + Push({"\"v.txt\""}) + "call v, save\nnew vector, w\n" + Push({"\"string\""}) + "call w, type\n" +
+               Push({"\"v.txt\""}) + "call w, load\ncall w, print\nnew vector, u\n" + Push({"\"string\""}) + "call u, type\n" +
+               Push({"\"v\""}) + "call u, copy\n" + Shown("u, size") + Push({"\"nothere.txt\""}) + "call u, load\n" + Shown("u, size"),
+           "vector w type(string) :\nxqvector : a, b, \n\nint 2\nint 0\n"},
+          {"db: get, getrowsno, getcolsno, rowinrange, findbyrow", table + Push({"0", "1"}) + Shown("t, get") + Shown("t, getrowsno") +
+                                                                        Push({"0"}) + Shown("t, getcolsno") + Push({"2"}) +
+                                                                        Shown("t, rowinrange") + Push({"\"c\""}) + Shown("t, findbyrow") +
+                                                                        Push({"\"b\""}) + Shown("t, findbyrow"),
+           "string b\nint 2\nint 2\nint 0\nint 1\nint -1\n"},
+          {"db: set (a row out of range: nothing), addbegin, add with row -1 appends a row, addrow pushes the count",
+           table + Push({"0", "0", "\"z\""}) + "call t, set\n" + Push({"9", "0", "\"z\""}) + "call t, set\n" + Push({"1", "\"y\""}) +
+               "call t, addbegin\n" + Push({"-1", "\"n\""}) + "call t, add\n" + Shown("t, addrow") + Shown("t, addbeginrow") +
+               "call t, print\n",
+           "int 4\nint 5\ndata base t:\nrow: 0 xqvector : \nrow: 1 xqvector : z, b, \nrow: 2 xqvector : y, c, \n"
+           "row: 3 xqvector : n, \nrow: 4 xqvector : \n\n"},
+          {"db: removeat, removen, removerow, swap, free", table + Push({"0", "0"}) + "call t, removeat\n" + Push({"0", "1"}) +
+                                                               "call t, swap\n" + Push({"1"}) + "call t, removerow\n" +
+                                                               Push({"0", "0", "5"}) + "call t, removen\ncall t, print\n" +
+                                                               "call t, free\n" + Shown("t, getrowsno"),
+           "data base t:\nrow: 0 xqvector : \n\nint 0\n"},
+          {"db: setsize fills with \"0\"", "new db, t\n" + Push({"2", "3"}) + "call t, setsize\n" + Push({"1", "2"}) + Shown("t, get"),
+           "string 0\n"},
+          {"db: copyvec fills the string list whatever the current type; getvec", table + "new vector, v\n" + Push({"\"v\"", "0"}) + "call t, copyvec\n" + Shown("v, getvectype") +
+                                      Push({"\"v\"", "0"}) + "call t, getvec\n" + Shown("v, size") + Push({"\"string\""}) + "call v, type\n" +
+                                      Push({"1"}) + Shown("v, get") + Push({"\"v\"", "1"}) + "call t, getvec\n" + Push({"1", "1"}) +
+                                      Shown("t, get"),
+           "string int\nint 0\nstring b\nstring b\n"},
+          {"db: save and load with the separator", table + Push({"\";\""}) + "call t, setseparator\n" + Push({"\"t.db\""}) +
+                                                         "call t, save\nnew string, s\n" + Push({"\"t.db\"", "\"\""}) +
+                                                         "call s, load\npush s\ncthis out\nnew db, u\n" + Push({"\"t.db\""}) +
+                                                         "call u, load\n" + Push({"1", "0"}) + Shown("u, get"),
+           "string ';'\na;b;\nc;\nstring c\n"},
+          {"db: loadscript skips empty lines and # lines; a line starting with a blank gives an empty first cell",
+           "new db, t\n" + Push({"\"s.txt\""}) + "call t, loadscript\ncall t, print\n" + Push({"\"out.txt\""}) + "call t, savescript\n",
+           "data base t:\nrow: 0 xqvector : x, y, \nrow: 1 xqvector : , z, \n\n"},
+          {"db: loadbeh: { } makes one row across lines; quotes kept; parens are cells; a } after an item lets the next line join",
+           "new db, t\n" + Push({"\"b.txt\""}) + "call t, loadbeh\ncall t, print\n",
+           "data base t:\nrow: 0 xqvector : walk, (, x, y, ), \nrow: 1 xqvector : a, \"b c, d, \nrow: 2 xqvector : \n"
+           "row: 3 xqvector : e, \n\n"},
+          {"db: readonly changes nothing a script sees", table + "call t, readonly\n" + Push({"1", "0"}) + Shown("t, get"), "string c\n"},
+      },
+      {{"s.txt", "# comment\n\nx  y\n z\n"}, {"b.txt", "walk (x, y)\n{ a\n\"b c\" }\nd\n{\n}\ne\n"}});
+}
+
+TEST(ReferenceClaims, VectorAndDbErrors) {
+  const std::string table = "new db, t\ncall t, addrow\npopax\npush 0\npush \"x\"\ncall t, add\n";
+  claims::RunFatal({
+      {"vector: a position outside the list", "new vector, v\npush 0\ncall v, get\n", "\nxqvector::get wrong pos 0\n", 1},
+      {"vector: another type word", "new vector, v\npush \"text\"\ncall v, type\n", "\nvector unknown type text", 1},
+      {"db: get out of range: the place first, then the message and the table",
+       "game g\nmethod init\n" + table + "push 3\npush 0\ncall t, get\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\ngame : g\nclass : g\nmethod: get within init\n\ndb t error: wrong row: 3 rowsno: 1\ndata base t:\nrow: 0 xqvector : x, \n\n\n",
+       1},
+      {"db: get of a cell out of range", table + "push 0\npush 4\ncall t, get\n",
+       "\ndb t error: wrong col: 4 row: 0 colsno: 1\ndata base t:\nrow: 0 xqvector : x, \n\n\n", 1},
+      {"db: add to a row out of range", table + "push 5\npush \"y\"\ncall t, add\n", "asmClassDB::t->Add: row behind range 5\n", 1},
+      {"db: getcolsno out of range", table + "push 5\ncall t, getcolsno\n", "asmClassDB::GetColsNo: row behind range 5\n", 1},
+      {"db: set of a cell out of range", table + "push 0\npush 5\npush \"y\"\ncall t, set\n", "\nxqvector::get wrong pos 5\n", 1},
+      {"db: getvec out of range", table + "new vector, v\npush \"v\"\npush 4\ncall t, getvec\n", "db get vec index out of range 4 1\n", 1},
+      {"db: a file that cannot be opened", "new db, t\npush \"nothere.db\"\ncall t, load\n", "failed to open nothere.db\n", 1},
+      {"db: setsize too large", "new db, t\npush 20000\npush 20000\ncall t, setsize\n",
+       "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 20000 x 20000\n", 1},
   });
 }
 
