@@ -1262,4 +1262,133 @@ TEST(ReferenceClaims, VectorAndDbErrors) {
   });
 }
 
+// The built-in objects "gameapi", "engine", "mouse" and "keyboard".
+TEST(ReferenceClaims, BuiltinObjects) {
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  claims::RunSection(
+      {
+          {"gameapi: getgamename, getnextgame (exit until a play, the name after)",
+           Shown("gameapi, getgamename") + Shown("gameapi, getnextgame") + Push({"\"NEXT\""}) + "call gameapi, play\n" +
+               Shown("gameapi, getnextgame"),
+           "string claim0\nstring exit\nstring claim1\n"},
+          {"gameapi: play does not stop the method that calls it; the game's exit runs",
+           Push({"\"NEXT\""}) + "call gameapi, play\npush \"after play\"\ncthis out\n@methods\nmethod exit\npush \"exit\"\ncthis out\nend method\n",
+           "string after play\nstring exit\n"},
+          {"gameapi: pause, resume, ispaused", Shown("gameapi, ispaused") + "call gameapi, pause\ncall gameapi, pause\n" +
+                                                   Shown("gameapi, ispaused") + "call gameapi, resume\n" + Shown("gameapi, ispaused"),
+           "int 0\nint 1\nint 0\n"},
+          {"gameapi: setsndvol keeps 0 to 100; getsndvol", Push({"150"}) + "call gameapi, setsndvol\n" + Shown("gameapi, getsndvol") +
+                                                               Push({"-5"}) + "call gameapi, setsndvol\n" + Shown("gameapi, getsndvol") +
+                                                               Push({"100"}) + "call gameapi, setsndvol\n",
+           "int 100\nint 0\n"},
+          {"snd load: under a global volume below 100, load raises the sound's own volume",
+           Push({"50"}) + "call gameapi, setsndvol\nnew snd, s\n" + Push({"80"}) + "call s, setvol\n" + Push({"\"beep.wav\""}) +
+               "call s, load\n" + Shown("s, getvol") + Push({"100"}) + "call gameapi, setsndvol\n",
+           "int 160\n"},
+          {"engine setsndvol: every sound's own volume becomes the global one",
+           "new snd, s\n" + Push({"30"}) + "call s, setvol\n" + Push({"70"}) + "call engine, setsndvol\n" + Shown("s, getvol") +
+               Shown("gameapi, getsndvol") + Push({"100"}) + "call engine, setsndvol\n",
+           "int 70\nint 70\n"},
+          {"gameapi: stdbkg, freestdbkg", "call gameapi, stdbkg\n" + Push({"5", "5", "0", "0", "-1000000", "1000000"}) +
+                                              Shown("engine, getimg") + "call gameapi, freestdbkg\n",
+           "string null\n"},
+          {"gameapi: music: loadmusic, startmusic, ismusicplaying, setmusicvol, getmusicvol, endmusic 1 runs onmusicfin",
+           Push({"\"beep.wav\""}) + "call gameapi, loadmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, startmusic\n" +
+               Shown("gameapi, ismusicplaying") + Push({"40"}) + "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") +
+               Shown("engine, islocalmusic") + Shown("engine, getactmusic") + "push 1\ncall gameapi, endmusic\n" +
+               Shown("gameapi, ismusicplaying") +
+               "@methods\nmethod onmusicfin\npush \"music ended\"\ncthis out\npush 100\ncall gameapi, setmusicvol\n"
+               "push \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
+          {"engine: actclassname, varexist, getstack", "new int, here\n" + Shown("engine, actclassname") + Push({"\"here\""}) +
+                                                           Shown("engine, varexist") + Push({"\"nothere\""}) + Shown("engine, varexist") +
+                                                           Shown("engine, getstack"),
+           "string claim8\nint 1\nint 0\nint -1\n"},
+          {"engine: getimg: the top picture at the point with z in the range; else the bottom one", Picture("low", 10, 10, 0, 0, 0, 255, 50, 50) +
+               Picture("high", 10, 10, 0, 0, 0, 255, 50, 50) + Push({"3"}) + "call high, setz\n" +
+               Push({"55", "55", "1", "1", "-100", "100"}) + Shown("engine, getimg") + Push({"55", "55", "1", "1", "-100", "1"}) +
+               Shown("engine, getimg") + Push({"300", "300", "1", "1", "-100", "100"}) + Shown("engine, getimg"),
+           "string high\nstring low\nstring low\n"},
+          {"engine: removeimg takes a picture out of the drawing list", Picture("p", 10, 10, 0, 0, 0, 255, 50, 50) + Push({"\"p\""}) +
+                                                                              "call engine, removeimg\n" +
+                                                                              Push({"55", "55", "1", "1", "-100", "100"}) +
+                                                                              Shown("engine, getimg"),
+           "string null\n"},
+          {"engine: refresh, redraw, redrawnoblit, sortimages, removesnd, print, setvideomode: nothing to see",
+           "call engine, refresh\ncall engine, redraw\ncall engine, redrawnoblit\ncall engine, sortimages\ncall engine, removesnd\n"
+           "call engine, print\ncall engine, setvideomode\n",
+           ""},
+          {"engine: fileexist, mkdir, chdir, getsavepath", Push({"\"configs/ruv_config\""}) + Shown("engine, fileexist") +
+                                                               Push({"\"configs\""}) + Shown("engine, fileexist") + Push({"\"made\""}) +
+                                                               Shown("engine, mkdir") + Push({"\"made\""}) + Shown("engine, mkdir") +
+                                                               Push({"\"no/such/parent\""}) + Shown("engine, mkdir") +
+                                                               Push({"\"nowhere\""}) + Shown("engine, chdir") +
+                                                               Shown("engine, getsavepath"),
+           "int 1\nint 0\nint 0\nint 1\nint -1\nint -1\nstring saves/\n"},
+          {"engine: getspecialpath: null for anything but appdata", Push({"\"other\""}) + Shown("engine, getspecialpath"),
+           "string null\n"},
+          {"engine: system runs a command and waits", Push({"\"echo ran > ran.txt\""}) + "call engine, system\n" + Push({"\"ran.txt\""}) +
+                                                          Shown("engine, fileexist"),
+           "int 1\n"},
+          {"engine: linkwww ignores empty texts and texts starting with -; setpath", Push({"\"\""}) + "call engine, linkwww\n" +
+                                                                                       Push({"\"-x\""}) + "call engine, linkwww\n" +
+                                                                                       Push({"\"here\""}) + "call engine, setpath\n",
+           ""},
+          {"engine: screen sizes", Shown("engine, getscreenres", 2) + Shown("engine, getappsize", 2) +
+                                       Shown("engine, getscreensize", 2) + Shown("engine, getscreenscale", 2) +
+                                       Shown("engine, getscreenoffset", 2) + Shown("engine, getxandro"),
+           "int 800\nint 600\nint 800\nint 600\nint 800\nint 600\nreal 1\nreal 1\nint 0\nint 0\nint 0\n"},
+          {"engine: setloopdelay, getloopdelay, setfps (0 or less changes nothing)",
+           Shown("engine, getloopdelay") + Push({"20"}) + "call engine, setloopdelay\n" + Shown("engine, getloopdelay") +
+               Push({"60.0"}) + "call engine, setfps\n" + Shown("engine, getloopdelay") + Push({"0.0"}) + "call engine, setfps\n" +
+               Shown("engine, getloopdelay") + Push({"33"}) + "call engine, setloopdelay\n",
+           "int 33\nint 20\nint 17\nint 17\n"},
+          {"engine: isaudio, getticks", Shown("engine, isaudio") + "call engine, getticks\npopax\n", "int 1\n"},
+          {"engine: loadmusic does not read the same file again; getactmusic; islocalmusic 0",
+           Push({"\"beep.wav\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic") + Shown("engine, islocalmusic") +
+               "call engine, stopmusic\n",
+           "string beep.wav\nint 0\n"},
+          {"mouse: setpos, getpx, getposx, getpy, getpos, getsyspos", Push({"120", "130"}) + "call mouse, setpos\n" +
+                                                                           Shown("mouse, getpx") + Shown("mouse, getposy") +
+                                                                           Shown("mouse, getpos", 2) + Shown("mouse, getsyspos", 2),
+           "int 120\nint 130\nint 120\nint 130\nint 120\nint 130\n"},
+          {"mouse: show, hide, isvisible; setcursor, stdcursor, stdbutcursor, getcx, showsys, hidesys, setsyscursor",
+           Shown("mouse, isvisible") + "call mouse, hide\n" + Shown("mouse, isvisible") + "call mouse, show\n" +
+               Picture("arrow", 8, 6, 0, 0, 0, 255) + Push({"\"arrow\""}) + "call mouse, setcursor\n" + Shown("mouse, getcx") +
+               Shown("mouse, getcy") + "call mouse, stdcursor\n" + Push({"\"arrow\""}) + "call mouse, stdbutcursor\n" +
+               "new int, notapicture\n" + Push({"\"notapicture\""}) + "call mouse, stdbutcursor\ncall mouse, showsys\ncall mouse, hidesys\n" +
+               Push({"\"arrow\""}) + "call mouse, setsyscursor\n",
+           "int 1\nint 0\nint 4\nint 3\n"},
+          {"keyboard: outside a key event iskey and iskeydown -1 answer 0; the argument is left in $a; getkey",
+           Push({"\"a\""}) + Shown("keyboard, iskey") + Push({"-1"}) + Shown("keyboard, iskeydown") + Push({"\"space\""}) +
+               Shown("keyboard, iskeydown") + "push $a\ncthis out\n" + Push({"\"A\""}) + Shown("keyboard, iskeydown") +
+               Shown("keyboard, getkey"),
+           "int 0\nint 0\nint 0\nstring space\nint 0\nstring \n"},
+          {"keyboard: getkeystate, keypressed, isalpha, autorepeat, setautorepeat, pause, resume",
+           "call keyboard, getkeystate\n" + Push({"\"a\""}) + Shown("keyboard, keypressed") + Shown("keyboard, isalpha") +
+               Shown("keyboard, isdigit") + Push({"0"}) + "call keyboard, autorepeat\n" + Push({"500", "30"}) +
+               "call keyboard, setautorepeat\ncall keyboard, pause\ncall keyboard, resume\n",
+           "int 0\nint 0\nint 0\n"},
+      },
+      {{"beep.wav", ruvtest::MakeWav(50)}});
+}
+
+TEST(ReferenceClaims, BuiltinObjectsErrors) {
+  claims::RunFatal({
+      {"gameapi: play before any game: the last one counts",
+       "game a\nmethod init\npush \"a\"\ncall gameapi, getgamename\ncall gameapi, exit\nend method\nend game\n"
+       "game b\nmethod init\ncall gameapi, getgamename\npop $j\ncall $j, print\ncall gameapi, exit\nend method\nend game\n"
+       "push \"a\"\ncall gameapi, play\npush \"b\"\ncall gameapi, play\n",
+       "\nstring _regjx: b\n", 0},
+      {"engine: printtypes: the type words; a word that begins a longer one is left out",
+       "class a\nend class\nclass ab\nend class\ngame b\nend game\ncall engine, printtypes\n",
+       "ab\nanima\nbutton\ndb\ndef\nfilter\nfont\nglobal\nimg\nint\nmenu\npath\nreal\nsnd\nstring\ntext\ntimer\nvector\n", 0},
+      {"gameapi: anything but play before a game", "call gameapi, getgamename\n", "\ncall game method not within game!\n", 1},
+      {"gameapi: a name that is no game", "push \"nothing\"\ncall gameapi, play\n", "\nno such class to new object: nothing\n", 1},
+      {"gameapi: the name of a class", "class c\nend class\npush \"c\"\ncall gameapi, play\n", "\nno such game to play: c\n", 1},
+  });
+}
+
 }  // namespace
