@@ -1391,4 +1391,90 @@ TEST(ReferenceClaims, BuiltinObjectsErrors) {
   });
 }
 
+// Names of objects of the wrong kind, and the bounds of the scene classes.
+TEST(ReferenceClaims, WrongKindsAndBounds) {
+  const std::string anInt = "new int, n\n";
+  claims::RunFatal({
+      {"A name that names nothing", "new img, p\npush \"nothing\"\ncall p, blit\n", "\nno such var: nothing\n", 1},
+      {"not an image:", anInt + "new img, p\npush \"n\"\ncall p, blit\n", "\nnot an image: n\n", 1},
+      {"not an animation:", anInt + "new anima, a\npush \"n\"\ncall a, copy\n", "\nnot an animation: n\n", 1},
+      {"not a text:", anInt + "new text, t\npush 0\npush 0\npush \"n\"\ncall t, copybkg\n", "\nnot a text: n\n", 1},
+      {"not a font:", anInt + "new text, t\npush \"n\"\ncall t, setfont\n", "\nnot a font: n\n", 1},
+      {"not a vector:", anInt + "new db, t\npush \"n\"\npush 0\ncall t, copyvec\n", "\nnot a vector: n\n", 1},
+      {"not a path:", anInt + "new path, w\npush \"n\"\npush 1.0\ncall w, copy\n", "\nnot a path: n\n", 1},
+      {"menu: an unreadable file gives an empty menu", "new menu, m\npush \"nothere.db\"\ncall m, load\n", "", 0},
+  });
+}
+
+// Every example of the reference (an indented block after an empty line) runs as written, with
+// what the text around it says it needs, and prints what the text says. An example block that
+// is a program's output is compared with what its program prints.
+struct Example {
+  std::string firstLine;  // the block's first line, without its indent
+  std::string before;     // what the example needs around it, as the reference says
+  std::string after;
+  std::string out;        // what it prints (for an output block: the program in `before`)
+  int exitCode;
+  bool isOutput;
+};
+
+// The examples: runs of lines indented by four blanks that begin after an empty line.
+std::vector<std::vector<std::string>> ExampleBlocks(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (size_t i = 0; i < lines.size(); i++) {
+    const bool indented = StartsWith(lines[i], "    ") && lines[i].find_first_not_of(' ') != std::string::npos;
+    if (indented && !inside && (i == 0 || lines[i - 1].empty())) {
+      blocks.emplace_back();
+      inside = true;
+    } else if (!indented) {
+      inside = false;
+    }
+    if (inside) blocks.back().push_back(lines[i].substr(4));
+  }
+  return blocks;
+}
+
+TEST(ReferenceClaims, EveryExampleRunsAsWritten) {
+  const std::vector<Example> examples = {
+      {"method place_ball", "", "", "", 0, false},
+      {"class walker", "", "", "\nstring _regax: room\n", 0, false},
+      {"push \"onclick\"               ; the event", "game g\nmethod init\nnew button, startbutton\n",
+       "push \"onclick\"\ncall startbutton, hasaddedmet\npop $j\ncall $j, print\ncall gameapi, exit\nend method\n"
+       "method start_pressed\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\nint _regjx: 1\n", 0, false},
+      {"(empty line)",
+       "class ball_class\nmethod init\nnew img, pic\npush 1\npush 2\ncall pic, setpos\npush nothing\nend method\nend class\n"
+       "game room\nmethod init\nnew ball_class, ball\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "", "", 1, true},
+      {"push 3", "new string, n\n", "", "no method :  n::sett\n", 0, false},
+      {"method first", "", "", "\nstring s: first 0\n\nPopArg  : stack pointer < 0\n", 1, false},
+      {"push \"scripts/save.db\"", "method m\nnew db, table\n", "no_save:\nend method\ncthis m\n", "", 0, false},
+      {"push 10", "new img, pic\n", "push $b\npop $j\ncall $j, print\npush $c\npop $j\ncall $j, print\n",
+       "\nint _regjx: 20\n\nint _regjx: 10\n", 0, false},
+  };
+  const std::vector<std::vector<std::string>> blocks = ExampleBlocks(ReadLines(ReferencePath()));
+  EXPECT_EQ(blocks.size(), examples.size()) << "an example of the reference without its line here, or the other way round";
+  std::vector<Fatal> runs;
+  for (const auto& block : blocks) {
+    std::string text;
+    for (const std::string& line : block) text += line + "\n";
+    const Example* example = nullptr;
+    for (const Example& candidate : examples)
+      if (candidate.firstLine == block.front()) example = &candidate;
+    if (example == nullptr) {
+      ADD_FAILURE() << "an example of the reference without its line in this table:\n" << text;
+      continue;
+    }
+    if (example->isOutput) {
+      std::string out;
+      for (const std::string& line : block) out += (line == "(empty line)" ? "" : line) + "\n";
+      runs.push_back({"the output example " + block.front(), example->before, out, example->exitCode});
+    } else {
+      runs.push_back({"the example " + block.front(), example->before + text + example->after, example->out, example->exitCode});
+    }
+  }
+  claims::RunFatal(runs);
+}
+
 }  // namespace
