@@ -500,6 +500,25 @@ TEST(ReferenceClaims, TheLanguage) {
       {"addmethod: the bound method runs with the object as the active object; rebinding replaces",
        "new img, pic\npush \"wave\"\npush \"first\"\ncall pic, addmethod\npush \"wave\"\npush \"second\"\ncall pic, addmethod\ncall pic, wave\npush \"wave\"\npush \"nothing_here\"\ncall pic, addmethod\ncall pic, wave\n@methods\nmethod first\npush \"first\"\ncthis out\nend method\nmethod second\ncall engine, actclassname\ncthis out\nend method\n",
        "string pic\nstring pic\n"},
+      {"Values: int arithmetic wraps around", "new int, i\nmov i, 2147483647\nadd i, 1\ncthis out\n", "int -2147483648\n"},
+      {"Registers: shared by every method, a call saves none", "mov $c, 1\ncthis change\npush $c\ncthis out\n@methods\nmethod change\nmov $c, 2\nend method\n",
+       "int 2\n"},
+      {"Objects: the active object's variables come before the global objects",
+       "new string, keyboard\nmov keyboard, \"mine\"\npush keyboard\ncthis out\ndelete keyboard\n", "string mine\n"},
+      {"Calling: an object without an init of its own does not run the game's",
+       "new quiet, q\npush \"made\"\ncthis out\n@methods\nend game\nclass quiet\nmethod hello\nend method\nend class\ngame ignored5\n",
+       "string made\n"},
+      {"Pitfalls: a misspelt event binds a method under that name; hasaddedmet, printmethods show it",
+       "new timer, t\npush \"ontik\"\npush \"tock\"\ncall t, addmethod\npush \"ontick\"\ncall t, hasaddedmet\ncthis out\n"
+       "call t, printmethods\n@methods\nmethod tock\nend method\n",
+       "int 0\ndelay\ngetdelay\ngettick\nisplaying\npause\nplay\nresume\nsetcycle\nsetdelay\nsettick\nstop\nontik\n"},
+      {"Pitfalls: extra arguments stay on the stack", "new img, pic\npush 10\npush 20\npush 30\ncall pic, setpos\ncall engine, getstack\ncthis out\npopax\n",
+       "int 0\n"},
+      {"Reading the reference: the clip starts as the whole application area",
+       "new img, p\npush 799\npush 599\ncall p, withincut\ncthis out\npush 800\npush 10\ncall p, withincut\ncthis out\n", "int 1\nint 0\n"},
+      {"Tracing: level 2 prints only the missing calls while the stack is not empty",
+       "new int, n\npush 2\ncall engine, setdebugstate\ncall n, get\npopax\ncall n, sett\npush 1\ncall n, sett\npopax\npush 0\ncall engine, setdebugstate\n",
+       "stack!=-1 !! :  n::sett\n"},
       {"Tracing: levels 1, 3 and 4",
        "new int, n\npush 3\ncall engine, setdebugstate\ncall n, sett\npush 1\ncall engine, setdebugstate\ncall n, get\npopax\npush 9\ncall n, sett\npopax\npush 4\ncall engine, setdebugstate\ncall n, get\npopax\npush 0\ncall engine, setdebugstate\n",
        "no method :  n::sett\ncall: n::get\nstack!=-1 !! :  n::sett\ncall: engine::setdebugstate\nmethod:  engine::setdebugstate   stack: -1\nmethod:  n::get   stack: 0\n"},
@@ -517,6 +536,26 @@ TEST(ReferenceClaims, TheLanguageErrors) {
       {"Errors while compiling: no such label", "jmp nowhere\n", "\nno such label nowhere\n", 1},
       {"Errors while compiling: instruction not within method",
        "class a\nmethod m\nend method\npush 1\nend class\n", "\ninstruction not within method\n", 1},
+      {"Start: the modules' init in the order they end, then the global code; a game without exit uses a global one",
+       "module m2\nmethod init\nnew string, said\nmov said, \"m2\"\ncall said, print\nend method\nend module\n"
+       "module m1\nmethod init\nnew string, said\nmov said, \"m1\"\ncall said, print\nend method\nend module\n"
+       "new string, said\nmov said, \"global code\"\ncall said, print\n"
+       "method exit\nmov said, \"global exit\"\ncall said, print\nend method\n"
+       "game g\nmethod init\ncall gameapi, exit\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\nstring said: m2\n\nstring said: m1\n\nstring said: global code\n\nstring said: global exit\n", 0},
+      {"Lines: an instruction name or label has at most 127 characters", std::string(200, 'b') + ":\n",
+       "\ninstruction name too long " + std::string(200, 'b') + ":\n\n", 1},
+      {"Lines: a second operand has at most 255 characters", "mov $b, \"" + std::string(300, 'y') + "\"\n",
+       "\noperand too long mov $b, \"" + std::string(300, 'y') + "\"\n\n", 1},
+      {"Pitfalls: a method that leaves a value each frame ends with stack overflow",
+       "game g\nmethod init\npush 0\ncall engine, setloopdelay\nnew timer, t\npush 1\ncall t, setcycle\npush 100000\ncall t, settick\n"
+       "push \"ontick\"\npush \"leave\"\ncall t, addmethod\ncall t, play\nend method\nmethod leave\npush 1\nend method\nend game\n"
+       "push \"g\"\ncall gameapi, play\n",
+       "\ngame : g\nclass : t\nmethod: ontick within ontick\n\nstack overflow\n", 1},
+      {"Pitfalls: delete in a timer's event looks among the timer's own variables",
+       "game g\nmethod init\nnew timer, t\npush 1\ncall t, setcycle\npush \"onfinish\"\npush \"drop\"\ncall t, addmethod\ncall t, play\nend method\n"
+       "method drop\ndelete t\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\ngame : g\nclass : t\nmethod: onfinish within onfinish\n\nthere is no object to delete:  t\n", 1},
       {"Scope: lines between a block and its first method are global code",
        "game g\nnew int, early\nmov early, 5\ncall early, print\nend game\n", "\nint early: 5\n", 0},
       {"Operands: $k is no register", "push $k\n", "\nno such register $k\n", 1},
