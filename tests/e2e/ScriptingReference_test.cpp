@@ -357,54 +357,67 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// Starts the executable in folder, its standard output and error going to files there.
+pid_t Start(const std::string& exe, const std::string& dir) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = open((dir + "/claim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((dir + "/claim.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int none = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || none < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    dup2(none, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
 // Each claim in a game folder of its own, its output in files there; a few processes at a
-// time, since every one of them ends the program and so cannot share a run.
+// time (the next starts as one ends), since every one of them ends the program and so cannot
+// share a run. A process still running after a minute is ended and fails its claim.
 void RunFatal(const std::vector<Fatal>& list) {
   const std::string exe = Executable();
-  const size_t atOnce = 4;
-  for (size_t first = 0; first < list.size(); first += atOnce) {
-    std::vector<std::unique_ptr<ruvtest::GameFolder>> folders;
-    std::vector<pid_t> children;
-    for (size_t i = first; i < list.size() && i < first + atOnce; i++) {
-      folders.emplace_back(new ruvtest::GameFolder);
-      folders.back()->SetScript("main.asm", list[i].source);
-      const std::string dir = folders.back()->Path();
-      std::fflush(nullptr);
-      const pid_t child = fork();
-      if (child == 0) {
-        const int out = open((dir + "/claim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open((dir + "/claim.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int none = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || none < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(none, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+  const size_t atOnce = 6;
+  std::vector<std::unique_ptr<ruvtest::GameFolder>> folders(list.size());
+  std::map<pid_t, size_t> running;
+  std::map<pid_t, int> waited;
+  size_t next = 0;
+  while (next < list.size() || !running.empty()) {
+    while (next < list.size() && running.size() < atOnce) {
+      folders[next].reset(new ruvtest::GameFolder);
+      folders[next]->SetScript("main.asm", list[next].source);
+      const pid_t child = Start(exe, folders[next]->Path());
+      if (child < 0) {
+        ADD_FAILURE() << list[next].row << ": cannot start the executable";
+      } else {
+        running[child] = next;
       }
-      children.push_back(child);
+      next++;
     }
-    for (size_t k = 0; k < children.size(); k++) {
-      const Fatal& claim = list[first + k];
-      int status = 0;
-      // A hang is a failure of its own: the process is ended after a minute.
-      int waited = 0;
-      while (waitpid(children[k], &status, WNOHANG) == 0) {
-        if (++waited > 6000) {
-          kill(children[k], SIGKILL);
-          waitpid(children[k], &status, 0);
-          ADD_FAILURE() << claim.row << ": still running after a minute";
-          break;
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, WNOHANG);
+    if (ended <= 0) {
+      usleep(10000);
+      for (auto& entry : running)
+        if (++waited[entry.first] == 6000) {  // a minute: a hang is a failure of its own
+          ADD_FAILURE() << list[entry.second].row << ": still running after a minute";
+          kill(entry.first, SIGKILL);
         }
-        usleep(10000);
-      }
-      const std::string dir = folders[k]->Path();
-      const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      EXPECT_EQ(ReadAll(dir + "/claim.out"), claim.out) << claim.row << "\n" << claim.source;
-      EXPECT_EQ(exitCode, claim.exitCode) << claim.row << "\n" << ReadAll(dir + "/claim.err");
+      continue;
     }
+    const auto found = running.find(ended);
+    if (found == running.end()) continue;
+    const Fatal& claim = list[found->second];
+    const std::string dir = folders[found->second]->Path();
+    running.erase(found);
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_EQ(ReadAll(dir + "/claim.out"), claim.out) << claim.row << "\n" << claim.source;
+    EXPECT_EQ(exitCode, claim.exitCode) << claim.row << "\n" << ReadAll(dir + "/claim.err");
   }
 }
 
@@ -525,6 +538,7 @@ TEST(ReferenceClaims, TheLanguage) {
   });
 }
 
+// Errors while compiling, and whole sources, each in its own run.
 TEST(ReferenceClaims, TheLanguageErrors) {
   claims::RunFatal({
       {"Lines: a ';' directly after the name is part of it", "ret;\n", "\nwrong instruction ret;\n", 1},
@@ -559,6 +573,12 @@ TEST(ReferenceClaims, TheLanguageErrors) {
       {"Scope: lines between a block and its first method are global code",
        "game g\nnew int, early\nmov early, 5\ncall early, print\nend game\n", "\nint early: 5\n", 0},
       {"Operands: $k is no register", "push $k\n", "\nno such register $k\n", 1},
+  });
+}
+
+// Errors while running, each in its own run.
+TEST(ReferenceClaims, TheLanguageRunErrors) {
+  claims::RunFatal({
       {"Stack: the 1001st push", "localint $1\nmov $1, 0\nl:\npush 1\nadd $1, 1\npop $1\ncmp $1, 1001\njl l\n", "\nstack overflow\n", 1},
       {"Stack: pop of an empty stack", "pop $a\n", "\nInterpPop  : stack pointer < 0\n", 1},
       {"Stack: popax of an empty stack", "popax\n", "\nPopArg  : stack pointer < 0\n", 1},
@@ -854,6 +874,18 @@ TEST(ReferenceClaims, Anima) {
            "int 10\n"},
           {"loadimages: picture i from name + i + .png",
            load + Push({"\"nothere\""}) + "call a, loadimages\n" + Push({"0"}) + "call a, play\n" + Shown("a, getw"), "int 0\n"},
+          {"playsmooth, hashplay play the action; pause keeps the frame; resume",
+           load + Push({"\"spin\""}) + "call a, playsmooth\n" + Shown("a, actionname") + Shown("a, getsmooth") + Push({"2"}) +
+               "call a, hashplay\n" + Shown("a, actionname") + "call a, pause\n" + Push({"-1"}) + Shown("a, isplaying") +
+               "call a, resume\n",
+           "string spin\nint 1\nstring jump\nint 3\n"},
+          {"as img, on the current frame: getrgba, isin, setz, hide; setdrawmode, rle, bitmask, loadbank take their arguments",
+           load + Push({"100", "100"}) + "call a, setpos\n" + Push({"0"}) + "call a, play\n" + Push({"96", "98"}) +
+               Shown("a, getrgba", 4) + Push({"96", "98", "0", "0"}) + Shown("a, isin") + Push({"94", "98", "0", "0"}) +
+               Shown("a, isin") + Push({"6"}) + "call a, setz\n" + Shown("a, getz") + "call a, hide\n" + Shown("a, isvisible") +
+               Push({"1"}) + "call a, setdrawmode\ncall a, rle\n" + Push({"0"}) + "call a, bitmask\n" + Push({"\"nothere.db\""}) +
+               "call a, loadbank\n",
+           "int 255\nint 0\nint 0\nint 255\nint 1\nint 0\nint 6\nint 0\n"},
           {"events: onstart, then per frame onendframe, onsetframe; onfinish after the last frame",
            load + Push({"1"}) + "call a, setdelay\n" +
                "push \"onstart\"\npush \"started\"\ncall a, addmethod\npush \"onsetframe\"\npush \"shown\"\ncall a, addmethod\n"
@@ -933,6 +965,14 @@ TEST(ReferenceClaims, TextAndFont) {
           {"isin: on the words", text + Push({"\"ab\""}) + "call t, set\n" + Push({"100", "100"}) + "call t, setpos\n" +
                                      Push({"105", "105", "0", "0"}) + Shown("t, isin") + Push({"50", "50", "0", "0"}) + Shown("t, isin"),
            "int 1\nint 0\n"},
+          {"pause, resume: no effect; letalf, letcyph turn editing on",
+           text + "call t, pause\ncall t, resume\ncall t, letalf\n" + Shown("t, unlocked") + "call t, lock\ncall t, letcyph\n" +
+               Shown("t, unlocked"),
+           "int 1\nint 1\n"},
+          {"a text keeps its bytes, whatever the font is given", text + "new string, s\nmov s, \"a\"\npush 0\npush -1\ncall s, setbyte\n" +
+                                                                    "push s\ncall t, set\n" + Push({"0", "0", "0"}) +
+                                                                    "call t, createtxt\ncall t, get\npop $e\npush 0\ncall $e, getbyte\ncthis out\n",
+           "int -1\n"},
           {"font: load, getsize; setfont", "new font, f\n" + Shown("f, getsize") + Push({"\"configs/fonts/normal.ttf\"", "24"}) +
                                                 "call f, load\n" + Shown("f, getsize") + text + Push({"\"f\""}) + "call t, setfont\n" +
                                                 Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
@@ -1240,6 +1280,8 @@ TEST(ReferenceClaims, VectorAndDb) {
                Push({"\"v.txt\""}) + "call w, load\ncall w, print\nnew vector, u\n" + Push({"\"string\""}) + "call u, type\n" +
                Push({"\"v\""}) + "call u, copy\n" + Shown("u, size") + Push({"\"nothere.txt\""}) + "call u, load\n" + Shown("u, size"),
            "vector w type(string) :\nxqvector : a, b, \n\nint 2\nint 0\n"},
+          {"vector: load: a file with fewer values than its count repeats the last one",
+           "new vector, v\n" + Push({"\"short.txt\""}) + "call v, load\ncall v, print\n", "vector v type(int) :\n4 9 9 \n"},
           {"db: get, getrowsno, getcolsno, rowinrange, findbyrow", table + Push({"0", "1"}) + Shown("t, get") + Shown("t, getrowsno") +
                                                                         Push({"0"}) + Shown("t, getcolsno") + Push({"2"}) +
                                                                         Shown("t, rowinrange") + Push({"\"c\""}) + Shown("t, findbyrow") +
@@ -1277,13 +1319,15 @@ TEST(ReferenceClaims, VectorAndDb) {
            "row: 3 xqvector : e, \n\n"},
           {"db: readonly changes nothing a script sees", table + "call t, readonly\n" + Push({"1", "0"}) + Shown("t, get"), "string c\n"},
       },
-      {{"s.txt", "# comment\n\nx  y\n z\n"}, {"b.txt", "walk (x, y)\n{ a\n\"b c\" }\nd\n{\n}\ne\n"}});
+      {{"s.txt", "# comment\n\nx  y\n z\n"}, {"short.txt", "3\n4\n9\n"}, {"b.txt", "walk (x, y)\n{ a\n\"b c\" }\nd\n{\n}\ne\n"}});
 }
 
 TEST(ReferenceClaims, VectorAndDbErrors) {
   const std::string table = "new db, t\ncall t, addrow\npopax\npush 0\npush \"x\"\ncall t, add\n";
   claims::RunFatal({
       {"vector: a position outside the list", "new vector, v\npush 0\ncall v, get\n", "\nxqvector::get wrong pos 0\n", 1},
+      {"vector: at most 16777216 values", "new vector, v\npush 16777217\npush 0\ncall v, resize\n",
+       "\nxqvector too long: 16777217, at most 16777216\n", 1},
       {"vector: another type word", "new vector, v\npush \"text\"\ncall v, type\n", "\nvector unknown type text", 1},
       {"db: get out of range: the place first, then the message and the table",
        "game g\nmethod init\n" + table + "push 3\npush 0\ncall t, get\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
@@ -1341,10 +1385,16 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "@methods\nmethod onmusicfin\npush \"music ended\"\ncthis out\npush 100\ncall gameapi, setmusicvol\n"
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
-          {"engine: actclassname, varexist, getstack", "new int, here\n" + Shown("engine, actclassname") + Push({"\"here\""}) +
+          {"gameapi: playmusic plays for ever; pausemusic, resumemusic, fadeoutmusic, stopmusic; fadeinmusic plays",
+           Push({"\"beep.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") +
+               "call gameapi, pausemusic\ncall gameapi, resumemusic\n" + Push({"10"}) + "call gameapi, fadeoutmusic\n" +
+               "call gameapi, stopmusic\n" + Shown("gameapi, ismusicplaying") + Push({"10"}) + "call gameapi, fadeinmusic\n" +
+               Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
+           "int 1\nint 0\nint 1\n"},
+          {"engine: actclassname, varexist, getstack", "new int, here\ncall engine, actclassname\ncall gameapi, getgamename\ncmpje\ncthis out\n" + Push({"\"here\""}) +
                                                            Shown("engine, varexist") + Push({"\"nothere\""}) + Shown("engine, varexist") +
                                                            Shown("engine, getstack"),
-           "string claim8\nint 1\nint 0\nint -1\n"},
+           "int 1\nint 1\nint 0\nint -1\n"},
           {"engine: getimg: the top picture at the point with z in the range; else the bottom one", Picture("low", 10, 10, 0, 0, 0, 255, 50, 50) +
                Picture("high", 10, 10, 0, 0, 0, 255, 50, 50) + Push({"3"}) + "call high, setz\n" +
                Push({"55", "55", "1", "1", "-100", "100"}) + Shown("engine, getimg") + Push({"55", "55", "1", "1", "-100", "1"}) +
@@ -1410,6 +1460,12 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Shown("keyboard, isdigit") + Push({"0"}) + "call keyboard, autorepeat\n" + Push({"500", "30"}) +
                "call keyboard, setautorepeat\ncall keyboard, pause\ncall keyboard, resume\n",
            "int 0\nint 0\nint 0\n"},
+          {"engine: getdesktopres (the dummy desktop is 0 x 0); setscreensize scales, and only to a smaller area (the last claim: it stays); getxandro; stdbutcursor",
+           Shown("engine, getdesktopres", 2) + Push({"400", "300"}) + "call engine, setscreensize\n" +
+               Shown("engine, getscreenscale", 2) + Shown("engine, getscreensize", 2) + Push({"800", "600"}) +
+               "call engine, setscreensize\n" + Shown("engine, getscreenscale", 2) + Shown("engine, getxandro") + Picture("arrow", 4, 4, 0, 0, 0, 255) +
+               Push({"\"arrow\""}) + "call engine, stdbutcursor\n",
+           "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\n"},
       },
       {{"beep.wav", ruvtest::MakeWav(50)}});
 }
