@@ -644,6 +644,10 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
       {"real: degrees and radians, getpi, gete",
        "new real, r\nmov r, 90.0\ncall r, sin\ncthis out\nmov r, 0.0\ncall r, cos\ncthis out\ncall r, radcos\ncthis out\nmov r, 1.0\ncall r, asin\ncthis out\ncall r, getpi\ncthis out\ncall r, gete\ncthis out\n",
        "real 1\nreal 1\nreal 1\nreal 1.5708\nreal 3.14159\nreal 2.71828\n"},
+      {"real: tg, ctg, radsin, radtg, radctg, acos",
+       "new real, r\nmov r, 45.0\ncall r, tg\ncthis out\ncall r, ctg\ncthis out\nmov r, 0.0\ncall r, radsin\ncthis out\n"
+       "call r, radtg\ncthis out\nmov r, 1.0\ncall r, acos\ncthis out\nmov r, 0.7853982\ncall r, radctg\ncthis out\n",
+       "real 1\nreal 1\nreal 0\nreal 0\nreal 0\nreal 1\n"},
       {"string: get, to_s, set, to_i, to_r, print, length",
        "new string, s\npush \"12.5x\"\ncall s, set\ncall s, get\ncthis out\ncall s, to_s\ncthis out\ncall s, to_i\ncthis out\ncall s, to_r\ncthis out\ncall s, length\ncthis out\ncall s, print\n",
        "string 12.5x\nstring 12.5x\nint 12\nreal 12.5\nint 5\n\nstring s: 12.5x\n"},
@@ -788,6 +792,15 @@ TEST(ReferenceClaims, Img) {
        Picture("p", 4, 4, 9, 9, 9, 255) + Picture("q", 2, 2, 0, 0, 0, 255) + Push({"\"q\""}) + "call p, erase\n" +
            Push({"1", "1"}) + Shown("p, getrgba", 4) + Push({"3", "3"}) + Shown("p, getrgba", 4),
        "int 0\nint 0\nint 0\nint 0\nint 9\nint 9\nint 9\nint 255\n"},
+      {"paintfromsrc: the source over the picture, its alpha scaled by the mask's",
+       Picture("p", 2, 1, 10, 10, 10, 255) + Picture("src", 2, 1, 200, 100, 50, 255) + Picture("m", 2, 1, 0, 0, 0, 255) +
+           Push({"1", "0", "0", "0", "0", "0"}) + "call m, putrgba\n" + Push({"\"src\"", "\"m\""}) + "call p, paintfromsrc\n" +
+           Push({"0", "0"}) + Shown("p, getrgba", 4) + Push({"1", "0"}) + Shown("p, getrgba", 4),
+       "int 200\nint 100\nint 50\nint 255\nint 10\nint 10\nint 10\nint 255\n"},
+      {"paintfromgrey: the paint over the picture, shaded by the grey picture's red",
+       Picture("p", 1, 1, 10, 10, 10, 255) + Picture("grey", 1, 1, 128, 0, 0, 255) + Picture("paint", 1, 1, 200, 100, 50, 255) +
+           Push({"\"grey\"", "\"paint\""}) + "call p, paintfromgrey\n" + Push({"0", "0"}) + Shown("p, getrgba", 4),
+       "int 100\nint 50\nint 25\nint 255\n"},
       {"blitscreen: every shown picture but this one",
        Picture("back", 10, 10, 0, 0, 255, 255) + Picture("p", 4, 4, 9, 9, 9, 255) + "call p, blitscreen\n" + Push({"1", "1"}) +
            Shown("p, getrgb", 3),
@@ -1033,6 +1046,10 @@ TEST(ReferenceClaims, ButtonAndMenu) {
                Push({"\"1\""}) + "call m, show\n" + Push({"\"1\""}) + Shown("m, isvisible") + Push({"\"quit\"", "3"}) +
                "call m, rewind\n" + Push({"\"quit\""}) + "call m, next\n" + Push({"\"quit\""}) + "call m, prev\n",
            "int 1\n"},
+          {"menu: addfront puts each entry in front",
+           menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addfront\n" + Push({"\"quit\""}) + "call m, show\n" +
+               Push({"\"2\""}) + "call m, show\n" + Push({"\"2\""}) + Shown("m, isvisible"),
+           "int 1\n"},
           {"menu: pause and resume change nothing", menu + "call m, pause\n" + Push({"25", "30", "1", "0"}) + Shown("m, isin") +
                                                          "call m, resume\n",
            "int 1\n"},
@@ -1159,11 +1176,14 @@ TEST(ReferenceClaims, Path) {
                Shown("w, getidgo") + Shown("w, getidgopath") + Push({"1"}) + Shown("w, getgover") +
                "@methods\n"
                "method visited\npush \"visit\"\ncthis out\nend method\n"
-               "method arrived\npush \"arrived\"\ncthis out\ncall w, iswalking\ncthis out\ncall man, getposx\ncthis out\n"
+               "method arrived_points\ncall w, getidan\ncthis out\ncall w, getidan2\ncthis out\ncall w, getidanpath\ncthis out\n"
+               "call w, getidan2path\ncthis out\npush 1\ncall w, getanver\ncthis out\npush 2\npush 1\npush -1\n"
+               "call w, getfromver\ncthis out\nend method\n"
+               "method arrived\npush \"arrived\"\ncthis out\ncall w, iswalking\ncthis out\ncall man, getposx\ncthis out\ncthis arrived_points\n"
                "call w, stand\ncall man, actionname\ncthis out\n"
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 2\nint 0\nint 1\nstring visit\nstring visit\nstring visit\nstring arrived\nint 0\nint 160\n"
-           "string standrr\n"},
+           "int 1\nint 2\nint 0\nint 0\nint -1\nint -1\nstring standrr\n"},
           {"stop with 1 raises onfinish",
            build + walker + "push \"onfinish\"\npush \"arrived\"\ncall w, addmethod\n" + Push({"160", "100"}) +
                Shown("w, goto") + "push 1\ncall w, stop\n" + Shown("w, iswalking") +
@@ -1455,11 +1475,11 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Shown("keyboard, iskeydown") + "push $a\ncthis out\n" + Push({"\"A\""}) + Shown("keyboard, iskeydown") +
                Shown("keyboard, getkey"),
            "int 0\nint 0\nint 0\nstring space\nint 0\nstring \n"},
-          {"keyboard: getkeystate, keypressed, isalpha, autorepeat, setautorepeat, pause, resume",
+          {"keyboard: getkeystate, keypressed, isalpha, isdigit, isalnum, autorepeat, setautorepeat, pause, resume",
            "call keyboard, getkeystate\n" + Push({"\"a\""}) + Shown("keyboard, keypressed") + Shown("keyboard, isalpha") +
-               Shown("keyboard, isdigit") + Push({"0"}) + "call keyboard, autorepeat\n" + Push({"500", "30"}) +
+               Shown("keyboard, isdigit") + Shown("keyboard, isalnum") + Push({"0"}) + "call keyboard, autorepeat\n" + Push({"500", "30"}) +
                "call keyboard, setautorepeat\ncall keyboard, pause\ncall keyboard, resume\n",
-           "int 0\nint 0\nint 0\n"},
+           "int 0\nint 0\nint 0\nint 0\n"},
           {"engine: getdesktopres (the dummy desktop is 0 x 0); setscreensize scales, and only to a smaller area (the last claim: it stays); getxandro; stdbutcursor",
            Shown("engine, getdesktopres", 2) + Push({"400", "300"}) + "call engine, setscreensize\n" +
                Shown("engine, getscreenscale", 2) + Shown("engine, getscreensize", 2) + Push({"800", "600"}) +
