@@ -466,6 +466,9 @@ TEST(ReferenceClaims, TheLanguage) {
        "int 2\n"},
       {"Locals: a local keeps what its slot held", "cthis set41\ncthis read\n@methods\nmethod set41\nlocalint $1\nmov $1, 41\nend method\nmethod read\nlocalint $1\npush $1\ncthis out\nend method\n",
        "int 41\n"},
+      {"localstring, localreal, localdef", "localstring $1\nmov $1, 5\npush $1\ncthis out\nlocalreal $2\nmov $2, 5\npush $2\ncthis out\n"
+       "localdef $3\nmov $3, \"x\"\npush $3\ncthis out\n",
+       "string 5\nreal 5\nstring x\n"},
       {"push, pop, popax, psax", "push 3\npop $b\npush $b\npopax\npsax\ncthis out\n", "int 3\n"},
       {"mov: a variable converts, a register takes the type",
        "new int, i\nmov i, \"42\"\npush i\ncthis out\nmov $b, \"42\"\npush $b\ncthis out\n", "int 42\nstring 42\n"},
@@ -584,6 +587,9 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
       {"Stack: popax of an empty stack", "popax\n", "\nPopArg  : stack pointer < 0\n", 1},
       {"Stack: a method that finds too few arguments", "new img, p\ncall p, setpos\n", "\nPopArg  : stack pointer < 0\n", 1},
       {"Special stack: spop of an empty one", "spop $a\n", "\nspecial stack pointer < 0\n", 1},
+      {"Special stack: the 1001st spush", "localint $1\nmov $1, 0\nl:\nspush 1\nadd $1, 1\npop $1\ncmp $1, 1001\njl l\n",
+       "\nspecial stack overflow\n", 1},
+
       {"div by 0", "div 1, 0\n", "\ndivision by 0\n", 1},
       {"and of a text", "and \"a\", 1\n", "\nwrong argument to instruction: not int\n", 1},
       {"cmp with a literal on the left", "cmp 1, 2\n", "\nno such var: \n", 1},
