@@ -596,6 +596,7 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
       {"Arithmetic: sub of texts", "sub \"a\", \"b\"\n", "\nforbidden instruction Sub\n", 1},
       {"Objects: wrong new object name", "new int, \"1x\"\n", "\nwrong new object name: 1x\n", 1},
       {"Objects: already created", "new int, x\nnew int, x\n", "\nalready created x\n", 1},
+      {"Objects: a name that starts with a digit is read as a number", "new int, 1x\n", "\nwrong new object name: \n", 1},
       {"Objects: declaration of non existing type", "new thing, x\n", "\ndeclaration of non existing type thing\n", 1},
       {"Objects: there is no object to delete", "delete x\n", "\nthere is no object to delete:  x\n", 1},
       {"Objects: a name found nowhere", "push nothing\n", "\nno such var: nothing\n", 1},
@@ -1439,9 +1440,9 @@ TEST(ReferenceClaims, BuiltinObjects) {
                                                                Push({"\"configs\""}) + Shown("engine, fileexist") + Push({"\"made\""}) +
                                                                Shown("engine, mkdir") + Push({"\"made\""}) + Shown("engine, mkdir") +
                                                                Push({"\"no/such/parent\""}) + Shown("engine, mkdir") +
-                                                               Push({"\"nowhere\""}) + Shown("engine, chdir") +
+                                                               Push({"\"nowhere\""}) + Shown("engine, chdir") + Push({"\".\""}) + Shown("engine, chdir") +
                                                                Shown("engine, getsavepath"),
-           "int 1\nint 0\nint 0\nint 1\nint -1\nint -1\nstring saves/\n"},
+           "int 1\nint 0\nint 0\nint 1\nint -1\nint -1\nint 0\nstring saves/\n"},
           {"engine: getspecialpath: null for anything but appdata", Push({"\"other\""}) + Shown("engine, getspecialpath"),
            "string null\n"},
           {"engine: system runs a command and waits", Push({"\"echo ran > ran.txt\""}) + "call engine, system\n" + Push({"\"ran.txt\""}) +
@@ -1486,12 +1487,14 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Shown("keyboard, isdigit") + Shown("keyboard, isalnum") + Push({"0"}) + "call keyboard, autorepeat\n" + Push({"500", "30"}) +
                "call keyboard, setautorepeat\ncall keyboard, pause\ncall keyboard, resume\n",
            "int 0\nint 0\nint 0\nint 0\n"},
-          {"engine: getdesktopres (the dummy desktop is 0 x 0); setscreensize scales, and only to a smaller area (the last claim: it stays); getxandro; stdbutcursor",
+          {"engine: getdesktopres (the dummy desktop is 0 x 0); setscreensize scales, and only to a smaller area (the last claim: it stays); getxandro; stdbutcursor; img load is scaled, loadnoscale not",
            Shown("engine, getdesktopres", 2) + Push({"400", "300"}) + "call engine, setscreensize\n" +
                Shown("engine, getscreenscale", 2) + Shown("engine, getscreensize", 2) + Push({"800", "600"}) +
                "call engine, setscreensize\n" + Shown("engine, getscreenscale", 2) + Shown("engine, getxandro") + Picture("arrow", 4, 4, 0, 0, 0, 255) +
-               Push({"\"arrow\""}) + "call engine, stdbutcursor\n",
-           "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\n"},
+               Push({"\"arrow\""}) + "call engine, stdbutcursor\n" + Push({"\"arrow.bmp\""}) + "call arrow, save\nnew img, scaled\n" +
+               Push({"\"arrow.bmp\""}) + "call scaled, load\n" + Shown("scaled, getw") + Push({"\"arrow.bmp\""}) +
+               "call scaled, loadnoscale\n" + Shown("scaled, getw"),
+           "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\nint 2\nint 4\n"},
       },
       {{"beep.wav", ruvtest::MakeWav(50)}});
 }
