@@ -94,8 +94,12 @@ void SceneManager::RemoveImage(Obraz* image)
     RequestRedraw();
     return;
   }
-  // What it drew is drawn over again.
-  removedAreas.push_back(image->DrawnLog().area);
+  // What it drew is drawn over again. One never drawn leaves nothing to draw over, and a loop
+  // making and removing pictures between two redraws must not grow the list: one such entry
+  // is enough to tell the redraw that the scene changed.
+  const ScreenRect& drawn = image->DrawnLog().area;
+  if (!drawn.Empty() || removedAreas.empty())
+    removedAreas.push_back(drawn);
   if (image->DrawnLog().unbounded)
     WholeRedrawRequested = 1;
   image->DrawnLog().Clear();
