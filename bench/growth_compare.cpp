@@ -5,7 +5,9 @@
 // with room for n log n). A ratio of medians, not a median of per-round ratios: the work at N
 // is a few milliseconds beside the start-up of the process, and a quotient of such noisy
 // differences leans upward. The memory of animation copies and sound-bank entries is the
-// growth of the peak resident size from N to 10N, per element added.
+// growth of the peak resident size from N to 10N, per element added. Loops that make and delete
+// objects within one method print their peak resident size at N and at 10N (medians): it must
+// stay flat, and below its goal.
 //
 // Usage: growth_compare <path of ruv> [rounds [filter [scale]]]   (7 rounds by default; with a
 // filter, only the works whose description holds that text, "" for all; with a scale, every N
@@ -109,6 +111,30 @@ std::string Labels(int n) {
   return text;
 }
 
+// A 100 x 100 picture drawn into the object x.
+const char kDrawn[] = "push 100\npush 100\npush 0\npush 0\npush 0\npush 255\ncall x, create\n";
+
+// n rounds of round in one method: the global code, or a timer's "ontick" (where x belongs to
+// the timer).
+std::string Churn(int n, const std::string& round, bool inATick) {
+  std::string loop = Loop("churn", n, "x", round);
+  if (!inATick) return kLoopVariables + loop;
+  return std::string(kLoopVariables) +
+         "push \"g\"\ncall gameapi, play\ngame g\nmethod init\nnew timer, tk\npush 1\ncall tk, setcycle\n"
+         "push 2\ncall tk, settick\npush \"ontick\"\npush \"work\"\ncall tk, addmethod\ncall tk, play\n"
+         "end method\nmethod work\n" +
+         loop + "call gameapi, exit\nend method\nend game\n";
+}
+
+// n objects of a class, each owning a 100 x 100 picture, whose own method has them deleted
+// and then still uses the picture.
+std::string SelfDeleting(int n) {
+  return std::string(kLoopVariables) + "new int, w\nclass node\nmethod init\nnew img, x\n" + kDrawn +
+         "end method\nmethod die\ncall global, kill\ncall x, getw\npop w\nend method\nend class\n"
+         "method kill\ndelete node1\nend method\n" +
+         Loop("churn", n, "x", "new node, node1\ncall node1, die\n");
+}
+
 // A menu item given n items at the back (or the front) from an item list.
 std::string MenuItems(int n, const std::string& folder, const char* method = "addback") {
   WriteFile(folder + "/menu.db",
@@ -138,6 +164,7 @@ struct Work {
   std::function<std::string(int, const std::string&)> program;
   const char* memoryUnit;  // non-null: also the memory per element added
   double memoryGoalKb;     // 0: none
+  double peakGoalMb = 0;   // above 0: also the peak resident size at N and 10N, with its goal
 };
 
 }  // namespace
@@ -171,6 +198,16 @@ int main(int argc, char** argv) {
       {"buttons made", 10000, [](int n, const std::string&) { return Buttons(n); }, nullptr, 0},
       {"buttons made sharing one picture", 10000,
        [](int n, const std::string&) { return ButtonsSharingAPicture(n); }, nullptr, 0},
+      {"pictures made, deleted in a loop", 100000,
+       [](int n, const std::string&) { return Churn(n, "new img, x\ndelete x\n", false); }, nullptr, 0, 200},
+      {"pictures drawn, deleted in a loop", 2000,
+       [](int n, const std::string&) { return Churn(n, std::string("new img, x\n") + kDrawn + "delete x\n", false); },
+       nullptr, 0, 200},
+      {"pictures drawn, deleted in a tick", 2000,
+       [](int n, const std::string&) { return Churn(n, std::string("new img, x\n") + kDrawn + "delete x\n", true); },
+       nullptr, 0, 200},
+      {"objects deleted by their method", 2000, [](int n, const std::string&) { return SelfDeleting(n); }, nullptr,
+       0, 200},
   };
 
   for (Work& work : works) work.n *= scale;
@@ -188,7 +225,7 @@ int main(int argc, char** argv) {
     GameFolder("large" + Number(index), "");
     WriteFile(small + "/scripts/main.asm", work.program(work.n, small));
     WriteFile(large + "/scripts/main.asm", work.program(10 * work.n, large));
-    std::vector<double> base, smallRuns, largeRuns, memory;
+    std::vector<double> base, smallRuns, largeRuns, memory, smallPeak, largePeak;
     for (int round = 0; round < rounds; round++) {
       base.push_back(RunChild({ruv}, emptyFolder).seconds);
       const Usage s = RunChild({ruv}, small);
@@ -196,6 +233,8 @@ int main(int argc, char** argv) {
       smallRuns.push_back(s.seconds);
       largeRuns.push_back(l.seconds);
       memory.push_back(static_cast<double>(l.maxKb - s.maxKb) / (9.0 * work.n));
+      smallPeak.push_back(static_cast<double>(s.maxKb) / 1024.0);
+      largePeak.push_back(static_cast<double>(l.maxKb) / 1024.0);
     }
     const double empty = Median(base);
     const double smallTime = std::max(Median(smallRuns) - empty, 1e-4);
@@ -206,6 +245,9 @@ int main(int argc, char** argv) {
       std::printf(" %.2f KB per %s", Median(memory), work.memoryUnit);
       if (work.memoryGoalKb > 0) std::printf(" (goal %.0f KB)", work.memoryGoalKb);
     }
+    if (work.peakGoalMb > 0)
+      std::printf(" peak %.0f MB at N, %.0f MB at 10N (goal below %.0f MB, flat)", Median(smallPeak),
+                  Median(largePeak), work.peakGoalMb);
     std::printf("\n");
     std::fflush(stdout);
   }

@@ -140,6 +140,8 @@ void Dzwieki::LeaveWorld() {
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveSound(this);
 }
 
+void Dzwieki::ReleaseContents() { FreeChunk(); }
+
 void Dzwieki::Play(int loops) {
   if (IsWithdrawn()) return;
   while (true) {

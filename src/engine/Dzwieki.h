@@ -30,6 +30,8 @@ public:
   // Deleted by a script: halts without a report, leaves the scene's sound list and plays no
   // more.
   void LeaveWorld() override;
+  // Deleted and waiting to be freed: the chunk goes (FreeChunk).
+  void ReleaseContents() override;
 
   // Sygnal's pause and resume, which also pause and resume the channel while playing.
   void Pause() override;

@@ -162,6 +162,16 @@ void Obraz::LeaveWorld() {
   CutLinks();
 }
 
+void Obraz::ReleaseContents() {
+  GraphAPI::FreeImage(&area);
+  GraphAPI::FreeImage(&screenImage);
+  GraphAPI::FreeImage(&visiblePart);
+  if (pendingRW != nullptr) SDL_RWclose(pendingRW);
+  pendingRW = nullptr;
+  if (backup != nullptr) GraphAPI::FreeImage(backup);
+  Refresh();
+}
+
 void Obraz::Reset() {
   cloneIndex = 0;
   filter = nullptr;

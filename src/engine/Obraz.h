@@ -75,6 +75,9 @@ public:
   // Deleted by a script: no longer drawn, ticked or hit by the scene, and whatever watches it
   // or filters it lets go of it (CutLinks).
   void LeaveWorld() override;
+  // Deleted and waiting to be freed: gives back its pixels (picture, scratch records, backup,
+  // pending file). Every setting stays; the drawable is as one whose picture was never made.
+  void ReleaseContents() override;
   virtual void Refresh();
   virtual void ClipVisiblePart(Image* clipRect);
   virtual int IsWithinCut(int x, int y);

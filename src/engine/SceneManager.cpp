@@ -42,8 +42,8 @@ bool DrawsBefore(Obraz* a, Obraz* b) { return CompareDrawOrder(a, b) < 0; }
 }  // namespace
 
 SceneManager::SceneManager()
-    : imagesOutOfOrder(false), buttonsOutOfOrder(false), hovering(0), lastPartCount(0), wholeNeeded(true), changesSeen(0),
-      screenSeen(nullptr), offsetXSeen(0), offsetYSeen(0)
+    : imagesOutOfOrder(false), buttonsOutOfOrder(false), hovering(0), lastPartCount(0), wholeNeeded(true),
+      changesSeen(0), screenSeen(nullptr), offsetXSeen(0), offsetYSeen(0)
 {
   if (FirstConstruction) {
     FirstConstruction = 0;
@@ -93,8 +93,12 @@ void SceneManager::RemoveImage(Obraz* image)
     RequestRedraw();
     return;
   }
-  // What it drew is drawn over again.
-  removedAreas.push_back(image->DrawnLog().area);
+  // What it drew is drawn over again. One never drawn leaves nothing to draw over, and a loop
+  // making and removing pictures between two redraws must not grow the list: one such entry
+  // is enough to tell the redraw that the scene changed.
+  const ScreenRect& drawn = image->DrawnLog().area;
+  if (!drawn.Empty() || removedAreas.empty())
+    removedAreas.push_back(drawn);
   if (image->DrawnLog().unbounded)
     WholeRedrawRequested = 1;
   image->DrawnLog().Clear();

@@ -206,6 +206,15 @@ public:
         count = 0;
         head = room / 2;
     }
+    // Deletes every element and gives the room back: an empty vector as a new one.
+    void release()
+    {
+        free();
+        ::operator delete(store);
+        store = nullptr;
+        head = 0;
+        room = 0;
+    }
     void swap(int i, int j)
     {
         T held(get(i));

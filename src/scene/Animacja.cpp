@@ -274,6 +274,17 @@ void Animacja::LeaveWorld() {
   for (int i = 0; i < soundTable->GetSoundCount(); i++) soundTable->GetSound(i)->Withdraw();
 }
 
+void Animacja::ReleaseContents() {
+  Obraz::ReleaseContents();
+  for (std::unique_ptr<AkcjaAnimacji>& action : actions) {
+    action->ReleaseContents();
+    for (int i = 0; i < action->GetFrameCount(); i++)
+      if (Obraz* frame = action->GetFrame(i)) frame->ReleaseContents();
+  }
+  for (std::unique_ptr<Image>& image : images) GraphAPI::FreeImage(image.get());
+  for (std::unique_ptr<Image>& image : imageCopies) GraphAPI::FreeImage(image.get());
+}
+
 void Animacja::PlayCurrentFrameSound() {
   if (IsWithdrawn()) return;  // deleted: heard no more
   AkcjaAnimacji* action = ActionAt(currentAction);

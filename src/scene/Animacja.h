@@ -62,6 +62,9 @@ class Animacja : public Obraz {
   // Deleted by a script: leaves the scene, and the sounds of its own frame-sound table (one
   // no copy shares) fall silent.
   void LeaveWorld() override;
+  // Gives back the pixels of its own frames and image bank; actions and frames stay (an
+  // operation of the animation may be under way on them), as do lists shared with copies.
+  void ReleaseContents() override;
   // Passed to each action object; neither the frames nor the animation move.
   void SetPosNoLod(int x, int y) override;
   // The current frame's picture moved by the animation's position (a scratch record of this

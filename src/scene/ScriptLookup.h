@@ -6,9 +6,9 @@
 
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
+#include "script/asmClassObj.h"
 
 class Animacja;
-class asmClassObj;
 class Obraz;
 class xqFont;
 class xqPathFinder;
@@ -20,12 +20,17 @@ asmClassObj* FindScriptVar(const char* name);
 asmClassObj* GetScriptVar(const char* name);
 // The object under name as a T; none is "no such var:", another kind the fatal script error
 // wrongKind with the name (the getters below, and those of the classes above the scene).
+// A deleted object (what a method of a deleted object still names: what it made) is taken as
+// one that died at once: null, which every built-in method taking an object treats as no
+// object, so a deleted object is never linked, shown or copied again.
 template <class T>
 T* GetVarOfKind(const char* name, const char* wrongKind) {
-  T* object = dynamic_cast<T*>(GetScriptVar(name));
+  asmClassObj* found = GetScriptVar(name);
+  T* object = dynamic_cast<T*>(found);
   if (object == nullptr) ScriptError(wrongKind, name != nullptr ? name : "");
-  return object;
+  return found->IsWithdrawn() ? nullptr : object;
 }
+// The getters below answer null for a deleted object, as GetVarOfKind does.
 // The drawable under name. No object is "no such var:", an object of another kind (a value,
 // a timer, a sound, ...) is the fatal script error "not an image:" with the name.
 Obraz* GetImageVar(const char* name);

@@ -100,7 +100,12 @@ void xqFilter::CallBuiltIn(int index) {
     }
 
     // ---- target ----
-    case FILTER_LINK: Link(PopArgImage()); break;
+    case FILTER_LINK: {
+      // A deleted filter links nothing: the drawable is left as it is.
+      Obraz* drawable = PopArgImage();
+      if (!IsWithdrawn()) Link(drawable);
+      break;
+    }
     case FILTER_UNLINK: Unlink(); break;
 
     // ---- layers, opacity, one-off results ----

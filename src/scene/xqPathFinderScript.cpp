@@ -71,8 +71,7 @@ void xqPathFinder::CallBuiltIn(int index) {
     case PATH_COPY: {
       float newSpeed = PopArgReal();
       const std::string sourceName = PopArgString();
-      xqPathFinder* source = GetPathVar(sourceName.c_str());
-      Copy(nullptr, source, newSpeed);
+      if (xqPathFinder* source = GetPathVar(sourceName.c_str())) Copy(nullptr, source, newSpeed);
       break;
     }
     case PATH_STAND: Stand(); break;
@@ -95,7 +94,12 @@ void xqPathFinder::CallBuiltIn(int index) {
       if (const xqpathVertex* v = PathVertexAt(graph, GetByName(region))) PushArg(v->IsEnabled());
       break;
     }
-    case PATH_LINKANIMA: LinkAnima(PopArgAnimation()); break;
+    case PATH_LINKANIMA: {
+      // A deleted path moves no animation.
+      Animacja* animation = PopArgAnimation();
+      if (!IsWithdrawn()) LinkAnima(animation);
+      break;
+    }
     case PATH_GETIDANPATH: PushArg(GetIdAnPath()); break;
     case PATH_GETIDAN2PATH: PushArg(GetIdAn2Path()); break;
     case PATH_GETIDGOPATH: PushArg(GetIdGoPath()); break;

@@ -16,7 +16,6 @@
 #include "script/asmMethod.h"
 #include "script/asmVar.h"
 
-int asmClassObj::idCounter = 0;
 NameTrie<int>* asmClassObj::txobjevents = nullptr;
 NameTrie<int>* asmClassObj::txobjmets = nullptr;
 
@@ -81,7 +80,9 @@ NameTrie<asmMethod>* FindInClass(asmClass* cls, const char* methodName) {
 }  // namespace
 
 asmClassObj::asmClassObj(asmClass* descriptor)
-    : cls(descriptor), builder(nullptr), extras(nullptr), id(idCounter++), eventBits(0) {}
+    : cls(descriptor), builder(nullptr), extras(nullptr), serial(asmMachine::ObjectsMade++), eventBits(0) {}
+
+int asmClassObj::NextId() { return static_cast<int>(static_cast<uint32_t>(asmMachine::ObjectsMade)); }
 
 namespace {
 
@@ -99,7 +100,7 @@ asmClassObj::~asmClassObj() {
   // Names found in this object's tables, or naming it, are looked up again.
   asmMachine::NamesChanged();
   if (HasLinks()) ForgetReferences();
-  if (asmMachine::DisposedCount() > 0) asmMachine::ForgetBuilder(this);
+  if (builderOfWaiting && asmMachine::DisposedCount() > 0) asmMachine::ForgetBuilder(this);
   if (extras != nullptr) {
     // What this object owns dies after it, from a work list and not from inside this
     // destructor: a chain of objects each made by the one before may be of any length.
@@ -193,7 +194,7 @@ void asmClassObj::SetName(const char* newName) { name.Set(newName); }
 void asmClassObj::CallBuiltIn(int) {}
 
 int asmClassObj::HasEvent(int event) const {
-  if (event < 0 || event >= EVENT_COUNT) return 0;
+  if (event < 0 || event >= EVENT_COUNT || withdrawn) return 0;
   return (eventBits >> event) & 1;
 }
 
@@ -389,7 +390,7 @@ void asmClassObj::RunCommonMethod(int number) {
       break;
     }
     case COMMON_GETIDOBJ:
-      PushArg(id);
+      PushArg(GetId());
       break;
     case COMMON_ADDTOGAMEVARS: {
       xqString entryName(PopArgString());
@@ -459,7 +460,7 @@ void asmClassObj::RunCommonMethod(int number) {
 }
 
 void asmClassObj::AddMethod(const char* newName, const char* methodName) {
-  if (newName == nullptr || newName[0] == 0) return;
+  if (newName == nullptr || newName[0] == 0 || withdrawn) return;
   // Found as the interpreter finds methods: active object, running game, global module.
   asmInterpreter* interpreter = asmInterpreter::Current;
   NameTrie<asmMethod>* found = interpreter != nullptr ? interpreter->FindMethod(methodName) : nullptr;
@@ -483,7 +484,7 @@ void asmClassObj::AddMethod(const char* newName, const char* methodName) {
 void asmClassObj::AddToGameVars(const char* entryName) {
   // Without a running game there is no game variable table to enter the object in.
   asmClassObj* game = asmMachine::RunningGame;
-  if (game == nullptr || entryName == nullptr || entryName[0] == 0) return;
+  if (game == nullptr || entryName == nullptr || entryName[0] == 0 || withdrawn) return;
   NameTrie<asmClassObj>* gameVars = game->VarsOrNull();
   NameTrie<asmClassObj>* entry = gameVars != nullptr ? gameVars->Find(entryName, 0) : nullptr;
   if (entry != nullptr && entry->payload != nullptr) FatalMessage("there's already declared object %s\n", entryName);
@@ -503,7 +504,7 @@ char* asmClassObj::GetFullName() const {
 }
 
 void asmClassObj::AddReferenceIn(asmClassObj* holder, const char* entryName) {
-  if (holder == nullptr) return;
+  if (holder == nullptr || withdrawn) return;
   NameTrie<asmClassObj>* entry = holder->GetVars()->Add(entryName);
   if (entry == nullptr || entry->payload != nullptr) return;
   entry->payload = this;
@@ -570,16 +571,21 @@ void asmClassObj::ForgetNamesOf() {
   asmMachine::NamesChanged();
 }
 
-void asmClassObj::Withdraw() {
+void asmClassObj::Withdraw(bool emptied) {
   // The object and everything it owns, without recursion (ownership chains may be long); an
-  // object that owns nothing needs no work list.
+  // object that owns nothing needs no work list. What a withdrawn object owns is withdrawn
+  // already (with it, or when it was made), and needs walking again only to be emptied.
   std::vector<asmClassObj*> pending;
   for (asmClassObj* object = this;;) {
-    if (!object->withdrawn) {
+    const bool leaving = !object->withdrawn;
+    if (leaving) {
       object->withdrawn = true;
       object->eventBits = 0;
       object->ForgetNamesOf();
       object->LeaveWorld();
+    }
+    if (emptied) object->ReleaseContents();
+    if (leaving || emptied) {
       if (NameTrie<asmClassObj>* vars = object->VarsOrNull()) {
         vars->ForEachNode([&](NameTrie<asmClassObj>* entry) {
           if (entry->owns && entry->payload != nullptr) pending.push_back(entry->payload);

@@ -55,6 +55,11 @@ class asmClassObj {
   // the scene's lists and falls silent. Nothing here. Links to other objects are cut by the
   // destructor, at the release: an operation still running may rely on them.
   virtual void LeaveWorld() {}
+  // What a deleted object that must wait for its release (asmMachine::Dispose) lets go of at
+  // once: its heavy memory (pixels, sound samples, contents, renders). What is left is an
+  // empty object of its kind, which every operation still running on it handles as it handles
+  // one that never had any. Nothing here.
+  virtual void ReleaseContents() {}
   virtual ~asmClassObj();
 
   const char* GetName() const { return name.Get(); }
@@ -67,7 +72,10 @@ class asmClassObj {
   void ReplaceClass(asmClass* descriptor);
   asmClassObj* GetBuilder() const { return builder; }
   void SetBuilder(asmClassObj* obj);
-  int GetId() const { return id; }
+  // The script's id: the serial number, counted in an int that wraps.
+  int GetId() const { return static_cast<int>(static_cast<uint32_t>(serial)); }
+  // The number of objects made in the process before this one (asmMachine::ObjectsMade).
+  uint64_t Serial() const { return serial; }
   asmClass* GetAddedMethods() const { return extras != nullptr ? extras->addedMethods : nullptr; }
 
   // The value behind this object, or null for an object that is not a value (an image, a
@@ -75,7 +83,8 @@ class asmClassObj {
   asmVar* AsValue() const;
   bool IsValue() const { return isValue; }
 
-  // Nonzero when a script method was bound to the event number with "addmethod".
+  // Nonzero when a script method was bound to the event number with "addmethod"; 0 for a
+  // deleted object.
   int HasEvent(int event) const;
   void PushName() const;
 
@@ -85,17 +94,20 @@ class asmClassObj {
   NameTrie<asmMethod>* FindGameMethod(const char* methodName) const;
 
   // Binds the script method methodName (found as the interpreter finds methods: active
-  // object, running game, global module) to this object under newName.
+  // object, running game, global module) to this object under newName. Nothing for a deleted
+  // object.
   void AddMethod(const char* newName, const char* methodName);
   // Enters this object in the running game's variables as a reference; nothing without a
-  // running game (the script methods "addtogamevars" and "buildfullname" refuse that case).
+  // running game (the script methods "addtogamevars" and "buildfullname" refuse that case) and
+  // nothing for a deleted object.
   void AddToGameVars(const char* entryName);
   // Names along the builder chain, outermost first, without separator; caller frees (delete[]).
   char* GetFullName() const;
 
   // Enters this object under entryName in the variables of holder as a reference (owns flag
   // clear). The entry is emptied when this object dies first; the link is dropped when the
-  // holder dies first, so a reference never names a dead object.
+  // holder dies first, so a reference never names a dead object. A deleted object is never
+  // named again: nothing then.
   void AddReferenceIn(asmClassObj* holder, const char* entryName);
   // Forgets the reference link of a reference entry before the entry is emptied or reused
   // (the "delete" instruction on a reference). Does nothing for an owning entry.
@@ -106,11 +118,14 @@ class asmClassObj {
 
   // Takes this object and every object it owns out of the world, once, when a script deletes
   // it (asmMachine::Dispose): no reference names them, they raise no event any more, and each
-  // leaves whatever the engine walks (LeaveWorld). Their memory lives on until the machine
-  // releases them at a safe point, so an operation still running on one of them finishes on
-  // live memory; whatever it still does is seen by nobody.
-  void Withdraw();
+  // leaves whatever the engine walks (LeaveWorld). emptied: they must wait to be freed, and
+  // each lets go of its heavy memory now (ReleaseContents); an operation still running on one
+  // of them finishes on live memory, and whatever it still does is seen by nobody. A
+  // withdrawn object can't be named, bound to events or linked again.
+  void Withdraw(bool emptied = false);
   bool IsWithdrawn() const { return withdrawn; }
+  // A deleted object that this one built waits to be freed: this one's death tells the machine.
+  void MarkBuilderOfWaiting() { builderOfWaiting = true; }
 
   // This object's own variable that slot names in slotClass (the class this object had when
   // it remembered it, RememberOwnSlot), or null when it remembers none.
@@ -141,8 +156,8 @@ class asmClassObj {
   static void FreeTables();
   static NameTrie<int>* EventTable() { return txobjevents; }
   static NameTrie<int>* CommonMethodTable() { return txobjmets; }
-  // The process-wide id counter (never reset).
-  static int NextId() { return idCounter; }
+  // The id the next object gets (the process-wide counter, never reset).
+  static int NextId();
 
  private:
   // What not every object needs: variables, bound methods, reference links, a scratch text.
@@ -189,11 +204,11 @@ class asmClassObj {
   asmClassObj* builder;                   // not owned
   mutable Extras* extras;                 // owned; null until needed
   ShortText name;                         // absent until assigned
-  int id;
+  uint64_t serial;                        // asmMachine::ObjectsMade when it was made
   unsigned short eventBits;               // bit n: a method is bound to event n
   bool withdrawn = false;                 // deleted: out of the world, waiting for release
+  bool builderOfWaiting = false;          // built a deleted object that waits (ever)
 
-  static int idCounter;
   static NameTrie<int>* txobjevents;
   static NameTrie<int>* txobjmets;
 

@@ -750,17 +750,17 @@ const char* CheckedObjectName(asmOperand* operand) {
 }
 
 // Calls the method named by the operand on object. A name written in the source lives as
-// long as the compiled code, so the call may keep it and remember its lookup there.
+// long as the compiled code, so the call may keep it and remember its lookup there. Back in
+// script code, what was deleted during the call and is no longer in use is freed.
 inline void CallNamed(asmClassObj* object, asmOperand* method) {
   const char* name = NameOf(method);
-  if (name == nullptr) {
+  if (name == nullptr)
     object->CallMethod("");
-    return;
-  }
-  if (NamesItself(method))
+  else if (NamesItself(method))
     object->CallAtSite(name, &method->cache);
   else
     object->CallMethod(name);
+  asmMachine::ReleaseReturned();
 }
 
 // Declares local $N: the frame grows to N, the slot's sub-value of that type becomes current.
@@ -1031,7 +1031,8 @@ void asmInterpreter::RunNew(asmInstruction* in) {
   const char* objectName = CheckedObjectName(&in->operand2);
   int kind = type->value;
   if (kind == 0) {
-    NewScriptObject(typeName, objectName);
+    NewScriptObject(typeName, objectName);  // runs its "init"
+    asmMachine::ReleaseReturned();
     return;
   }
   asmBuiltinHooks* hooks = kind >= 4 ? FindTypeHooks(kind) : nullptr;
@@ -1060,6 +1061,7 @@ void asmInterpreter::RunClparent(asmInstruction* in) {
   active->ReplaceClass(type->payload);
   active->CallMethod(method != nullptr ? method : "");
   active->ReplaceClass(own);
+  asmMachine::ReleaseReturned();
 }
 
 void asmInterpreter::RunDelete(asmInstruction* in) {

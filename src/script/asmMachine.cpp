@@ -1,5 +1,6 @@
 #include "script/asmMachine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -28,8 +29,10 @@ int asmMachine::callCount = 0;
 int asmMachine::useCount = 0;
 int asmMachine::disposedCount = 0;
 uint32_t* asmMachine::callSiteCache = nullptr;
+uint64_t asmMachine::ObjectsMade = 0;
 
 asmClassObj* asmMachine::callChain[2 * asmMachine::MaxCallDepth];
+uint64_t asmMachine::callMarks[2 * asmMachine::MaxCallDepth];
 const char* asmMachine::callNameText = "";
 const char* asmMachine::methodNameTexts[asmMachine::MaxCallDepth];
 int asmMachine::methodDepth = 0;
@@ -47,14 +50,19 @@ std::vector<xqString>& MethodNameCopies() {
   return copies;
 }
 
-// Objects deleted by a script, owned here until a safe point. Never destroyed: objects
-// that die in the process's static teardown still look at it.
+// Objects deleted by a script that wait to be freed, owned here: a heap with the newest (the
+// highest serial) on top, so that whatever may be freed is found without looking at the rest.
+// Never destroyed: objects that die in the process's static teardown still look at it.
 std::vector<asmClassObj*>& Disposed() {
   static std::vector<asmClassObj*>* disposed = new std::vector<asmClassObj*>();
   return *disposed;
 }
-// Set while they are freed (their destructors may run calls that empty the chain again).
+bool MadeEarlier(const asmClassObj* a, const asmClassObj* b) { return a->Serial() < b->Serial(); }
+
+// Set while waiting objects are freed (their destructors may end calls that would free more).
 bool freeingDisposed = false;
+// Set while every waiting object is freed: their builders are forgotten first.
+bool freeingAll = false;
 
 }  // namespace
 
@@ -111,16 +119,38 @@ asmClassObj* asmMachine::CallChain(int i) { return i >= 0 && i < callCount ? cal
 void asmMachine::Dispose(asmClassObj* object) {
   if (object == nullptr) return;
   NamesChanged();
-  object->Withdraw();
-  Disposed().push_back(object);
-  disposedCount = static_cast<int>(Disposed().size());
-  // Nothing in use: no engine operation or script frame can hold it, this is a safe point.
-  ReleaseDeleted();
+  const bool held = callCount > 0 && object->Serial() < callMarks[callCount - 1];
+  object->Withdraw(held);
+  if (!held) {
+    delete object;
+    return;
+  }
+  if (asmClassObj* builder = object->GetBuilder()) builder->MarkBuilderOfWaiting();
+  std::vector<asmClassObj*>& disposed = Disposed();
+  disposed.push_back(object);
+  std::push_heap(disposed.begin(), disposed.end(), MadeEarlier);
+  disposedCount = static_cast<int>(disposed.size());
+}
+
+void asmMachine::ReleaseMadeSince(uint64_t mark) {
+  if (freeingDisposed) return;
+  freeingDisposed = true;
+  std::vector<asmClassObj*>& disposed = Disposed();
+  // An object is made after its builder: the builder of one freed here waits longer, if at all.
+  while (!disposed.empty() && disposed.front()->Serial() >= mark) {
+    std::pop_heap(disposed.begin(), disposed.end(), MadeEarlier);
+    asmClassObj* object = disposed.back();
+    disposed.pop_back();
+    disposedCount = static_cast<int>(disposed.size());
+    delete object;
+  }
+  freeingDisposed = false;
 }
 
 void asmMachine::FreeDisposed() {
   if (freeingDisposed) return;
   freeingDisposed = true;
+  freeingAll = true;
   std::vector<asmClassObj*>& disposed = Disposed();
   // Nothing runs any more that could look up a method through a deleted object's builder;
   // forgetting them all first spares every destructor below a search of the list.
@@ -131,11 +161,12 @@ void asmMachine::FreeDisposed() {
     disposedCount = static_cast<int>(disposed.size());
     delete object;
   }
+  freeingAll = false;
   freeingDisposed = false;
 }
 
 void asmMachine::ForgetBuilder(const asmClassObj* dying) {
-  if (freeingDisposed) return;
+  if (freeingAll) return;
   for (asmClassObj* object : Disposed())
     if (object->GetBuilder() == dying) object->SetBuilder(nullptr);
 }

@@ -88,11 +88,18 @@ struct asmMachine {
     return cache;
   }
 
+  // The number of objects made in the process so far, which is the serial number of the next
+  // one (asmClassObj::Serial). Never reset, never decreasing: an object whose serial is at least
+  // the count at some moment was made after that moment.
+  static uint64_t ObjectsMade;
+
   // The objects in use, outermost first: a call by name pushes the called object around
   // running the method, and the engine pushes an object around an operation of its that may
-  // run script code (asmObjectInUse).
+  // run script code (asmObjectInUse). Each entry remembers how many objects had been made when
+  // it was pushed (its mark).
   static void PushCall(asmClassObj* object) {
     if (callCount - useCount >= MaxCallDepth) MethodsTooDeep();
+    callMarks[callCount] = ObjectsMade;
     callChain[callCount++] = object;
   }
   static void PopCall() {
@@ -110,17 +117,31 @@ struct asmMachine {
 
   // The one rule of an object's end. A script's "delete" takes the object and everything it
   // owns out of the world at once (asmClassObj::Withdraw: no name finds it, it leaves the
-  // scene's lists, raises no event, sounds no more), but its memory is released only at a
-  // safe point, where no engine operation and no script code runs: so an engine operation
-  // that raised an event, and the interpreter frames under the handler, may go on using any
-  // object the handler deleted. The machine owns a deleted object meanwhile.
+  // scene's lists, raises no event, sounds no more), and frees it at once when nothing in use
+  // can hold it or anything it owns: when it was made after the innermost entry of the call
+  // chain was pushed (ObjectsMade then). Everything in use was made before the entry that
+  // holds it was pushed, and everything an object owns was made after it; an engine operation
+  // under way holds only objects made before it handed control to the script code that runs
+  // now, which it did through an entry of the chain; and between the innermost entry and the
+  // "delete" only script code runs, which holds nothing but the chain.
+  // Any other deleted object may still be used by an operation or a script method under way:
+  // it lets go of its heavy memory at once (asmClassObj::ReleaseContents), and the machine
+  // keeps the empty shell until the same rule holds for it where script code takes control
+  // back from a call it made (ReleaseReturned), or until a safe point.
   static void Dispose(asmClassObj* object);
+  // Script code takes control back from a call it made (the call instructions, "new" of a
+  // script class): frees every waiting object made after the innermost entry of the chain was
+  // pushed. Only the interpreter calls it: engine code that a call returns to may hold more.
+  static void ReleaseReturned() {
+    if (disposedCount > 0) ReleaseMadeSince(callCount > 0 ? callMarks[callCount - 1] : 0);
+  }
   // A safe point: frees every deleted object when nothing at all is in use (no call, no
   // engine operation). Called by the frame loop at the top of a frame and before drawing,
   // after the script's global code and each "init", and when a game ends.
   static void ReleaseDeleted() {
     if (callCount == 0 && disposedCount > 0) FreeDisposed();
   }
+  // Deleted objects waiting to be freed.
   static int DisposedCount() { return disposedCount; }
   // A dying object is no longer the builder of any deleted one waiting for release.
   static void ForgetBuilder(const asmClassObj* dying);
@@ -157,17 +178,21 @@ struct asmMachine {
   static int useCount;
   static int disposedCount;
   static asmClassObj* callChain[2 * MaxCallDepth];  // calls, and the engine's uses
+  static uint64_t callMarks[2 * MaxCallDepth];      // ObjectsMade when each entry was pushed
   static const char* callNameText;
   static const char* methodNameTexts[MaxCallDepth];
   static int methodDepth;
   // The method name of this nesting level kept as a copy (for names that may change).
   static void CopyMethodName(const char* name);
+  // Frees the waiting objects whose serial is at least mark, the newest first.
+  static void ReleaseMadeSince(uint64_t mark);
   // Calls nested deeper than MaxCallDepth: the script error "stack overflow".
   [[noreturn]] static void MethodsTooDeep();
 };
 
 // Marks an object in use while an engine operation of it runs script code (an event handler):
-// no safe point releases anything meanwhile (asmMachine::ReleaseDeleted).
+// nothing made before it is freed meanwhile, and no safe point releases anything
+// (asmMachine::Dispose, asmMachine::ReleaseDeleted).
 class asmObjectInUse {
  public:
   explicit asmObjectInUse(asmClassObj* object) { asmMachine::PushUse(object); }

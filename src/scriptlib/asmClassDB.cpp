@@ -273,6 +273,7 @@ void asmClassDB::CallBuiltIn(int index) {
       if (!RowInRange(row))
         FatalMessage("db %s vec index out of range %d %d\n", index == DB_COPYVEC ? "copy" : "get", row,
                      GetRowCount());
+      if (vector == nullptr) break;  // a deleted vector
       if (index == DB_COPYVEC)
         rows[row].copyTo(vector->Strings());
       else

@@ -55,6 +55,8 @@ class asmClassDB : public asmClassObj {
   asmClassDB(asmClass* descriptor, const char* name);
 
   void CallBuiltIn(int index) override;
+  // Deleted and waiting to be freed: the rows go, as if cleared.
+  void ReleaseContents() override { TableRows().swap(rows); }
 
   // Table operations.
   // The cell's text (null: a cell without text); a row or cell out of range is fatal, with

@@ -147,16 +147,20 @@ void asmClassEngine::CallBuiltIn(int index) {
       RedrawNow(false);
       break;
     case ENGINE_STDBUTCURSOR:
-      xqButton::SetStdCursor(GetImageVar(PopArgString()));
+      // The buttons keep their own copy: a deleted picture changes nothing.
+      if (Obraz* image = GetImageVar(PopArgString())) xqButton::SetStdCursor(image);
       break;
     case ENGINE_ACTCLASSNAME: {
       asmClassObj* active = asmMachine::ActiveObject;
       PushArg(active != nullptr && active->GetName() != nullptr ? active->GetName() : "null");
       break;
     }
-    case ENGINE_VAREXIST:
-      PushArg(FindScriptVar(PopArgString()) != nullptr ? 1 : 0);
+    case ENGINE_VAREXIST: {
+      // A deleted object is not named any more, also where a method of it still runs.
+      const asmClassObj* found = FindScriptVar(PopArgString());
+      PushArg(found != nullptr && !found->IsWithdrawn() ? 1 : 0);
       break;
+    }
     case ENGINE_SETDEBUGSTATE:
       asmMachine::TraceLevel = PopArgInt();
       break;

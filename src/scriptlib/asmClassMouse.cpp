@@ -105,7 +105,7 @@ void asmClassMouse::CallBuiltIn(int index) {
     // Objects of other kinds are passed over; the buttons keep their own copy of the picture.
     case MOUSE_STDBUTCURSOR:
       if (Obraz* image = dynamic_cast<Obraz*>(GetScriptVar(PopArgString())))
-        xqButton::SetStdCursor(image);
+        if (!image->IsWithdrawn()) xqButton::SetStdCursor(image);
       break;
     case MOUSE_SHOW:
       if (cursor != nullptr) cursor->Show();

@@ -214,12 +214,13 @@ void asmClassObraz::CallBuiltIn(int index) {
     }
     case IMG_ERASE: {
       Obraz* other = PopArgImage();
-      GraphAPI::Erase(GetScreenImage(), other->GetFilteredScreenImage());
+      if (other != nullptr) GraphAPI::Erase(GetScreenImage(), other->GetFilteredScreenImage());
       break;
     }
     case IMG_PAINTFROMGREY: {
       Obraz* paint = PopArgImage();
       Obraz* grey = PopArgImage();
+      if (paint == nullptr || grey == nullptr) break;
       GraphAPI::PaintFromGrey(GetScreenImage(), grey->GetFilteredScreenImage(),
                               paint->GetFilteredScreenImage());
       SceneManager::RequestRedraw();
@@ -228,6 +229,7 @@ void asmClassObraz::CallBuiltIn(int index) {
     case IMG_PAINTFROMSRC: {
       Obraz* mask = PopArgImage();
       Obraz* source = PopArgImage();
+      if (mask == nullptr || source == nullptr) break;
       GraphAPI::PaintFromSrc(GetScreenImage(), source->GetFilteredScreenImage(),
                              mask->GetFilteredScreenImage());
       SceneManager::RequestRedraw();
@@ -239,6 +241,7 @@ void asmClassObraz::CallBuiltIn(int index) {
 }
 
 void asmClassObraz::ConvertLike(Obraz* model) {
+  if (model == nullptr) return;
   SDL_Surface* converted = GraphAPI::Convert(GetImage(), model->GetImage());
   if (converted == nullptr) return;
   // Same pixels in another format: the record keeps its placement and source rectangle.

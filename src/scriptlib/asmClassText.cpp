@@ -145,7 +145,7 @@ void asmClassText::CallBuiltIn(int index) {
       const int y = PopArgInt();
       const int x = PopArgInt();
       xqTekst* other = GetTextVar(name.c_str());
-      if (other->GetBackground() != nullptr) SetBackground(x, y, other->GetBackground());
+      if (other != nullptr && other->GetBackground() != nullptr) SetBackground(x, y, other->GetBackground());
       break;
     }
     case TEXT_SETBORDERS: {

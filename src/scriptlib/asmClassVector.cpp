@@ -80,6 +80,7 @@ void asmClassVector::CallBuiltIn(int index) {
       return;
     case VECTOR_COPY: {
       asmClassVector* other = GetVectorVar(PopArgString());
+      if (other == nullptr) return;
       // Assignment from itself keeps the list.
       if (type == TYPE_INT) ints = other->ints;
       else if (type == TYPE_REAL) reals = other->reals;

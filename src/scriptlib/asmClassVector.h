@@ -49,6 +49,12 @@ class asmClassVector : public asmClassObj {
   asmClassVector(asmClass* descriptor, const char* name);
 
   void CallBuiltIn(int index) override;
+  // Deleted and waiting to be freed: the lists go, as if cleared.
+  void ReleaseContents() override {
+    strings.release();
+    ints.release();
+    reals.release();
+  }
 
   unsigned GetType() const { return type; }
   xqVector<xqString>& Strings() { return strings; }

@@ -236,6 +236,26 @@ const Gone kGone[] = {
      "call hero, addmethod\npush \"onstart\"\npush \"herostart\"\ncall hero, addmethod\npush \"standrr\"\n"
      "call hero, play\ncall tk, play\n",
      "call gameapi, exit\n", "\nstring s: setframe\n"},
+    // A method still running on it names it no more, binds no events to it, and starting or
+    // stopping it raises none.
+    {"NotNamedOrBoundAgain", "call tk, play\n",
+     "call g1, kill\npush \"ghost\"\ncthis addtogamevars\ncthis buildfullname\npush \"ghost\"\n"
+     "call engine, varexist\npop n\ncall n, print\npush \"tk\"\ncall engine, varexist\npop n\ncall n, print\n"
+     "push \"onstart\"\npush \"finish\"\ncthis addmethod\npush \"onfinish\"\npush \"finish\"\ncthis addmethod\n"
+     "cthis play\npush 1\ncthis stop\nmov s, \"after\"\ncall s, print\ncall gameapi, exit\n",
+     "\nint n: 0\n\nint n: 0\n\nstring s: after\n"},
+    // What its method makes after the deletion is not linked, shown or copied by the live
+    // objects, though the method can still use it.
+    {"NotLinked",
+     "new button, btn\nnew filter, f\nnew img, live\npush 20\npush 20\npush 1\npush 2\npush 3\npush 255\n"
+     "call live, create\npush \"live\"\npush \"null\"\npush \"null\"\ncall btn, set\ncall tk, play\n",
+     "call g1, kill\nnew img, late\npush 30\npush 30\npush 9\npush 9\npush 9\npush 255\ncall late, create\n"
+     "call late, getw\npop n\ncall n, print\npush \"late\"\ncall engine, varexist\npop n\ncall n, print\n"
+     "push \"late\"\npush \"null\"\npush \"null\"\ncall btn, set\ncall btn, getimg\npop s\ncall s, print\n"
+     "push \"late\"\ncall f, link\npush \"late\"\ncall f, blend\npush \"late\"\ncall mouse, setcursor\n"
+     "push \"late\"\ncall live, blit\npush \"late\"\ncall live, copy\ncall live, getw\npop n\ncall n, print\n"
+     "call gameapi, exit\n",
+     "\nint n: 30\n\nint n: 0\n\nstring s: null\n\nint n: 20\n"},
     // What a deleted object's method still makes goes with it.
     {"MadeByTheDeleted", "call tk, play\n",
      "call g1, kill\nnew img, late\npush 20\npush 20\npush 1\npush 2\npush 3\npush 255\ncall late, create\n"
@@ -266,6 +286,75 @@ TEST_P(DeletedObject, LeavesTheGameAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Deleted, DeletedObject, ::testing::ValuesIn(kGone),
                          [](const ::testing::TestParamInfo<Gone>& info) { return std::string(info.param.name); });
+
+// Loops that make and delete objects within one method: each deleted object is freed at its
+// delete, or as soon as the method that had it deleted returns to the one that made it; what
+// must wait meanwhile is an empty shell that its own method still uses. (Their memory, flat
+// as the count grows tenfold, is measured by bench/growth_compare.)
+struct Churn {
+  const char* name;
+  const char* setup;  // before the loop, in the method that runs it
+  const char* round;  // one round; x is the object of the round
+  const char* where;  // "init" (the global code) or "ontick" (a timer's handler)
+};
+
+const char kPicture[] = "push 30\npush 30\npush 1\npush 2\npush 3\npush 255\ncall x, create\n";
+
+const Churn kChurns[] = {
+    {"PicturesInTheGlobalCode", "", "new img, x\ndelete x\n", "init"},
+    {"DrawnPicturesInTheGlobalCode", "", "new img, x\n{picture}delete x\n", "init"},
+    {"PicturesInATimersTick", "", "new img, x\n{picture}delete x\n", "ontick"},
+    // Made by one call of the game, deleted by the next.
+    {"MadeAndDeletedByTwoCalls", "", "call {owner}, make\ncall {owner}, kill\n", "init"},
+    // Each object's own method has it deleted, then still uses what it owns.
+    {"ObjectsThatHaveThemselvesDeleted", "", "new node, x\ncall x, die\n", "init"},
+    {"ObjectsThatHaveThemselvesDeletedInATick", "", "new node, x\ncall x, die\n", "ontick"},
+};
+
+void PrintTo(const Churn& c, std::ostream* os) { *os << c.name; }
+
+std::string Expand(std::string text, const std::string& owner) {
+  for (size_t at; (at = text.find("{picture}")) != std::string::npos;) text.replace(at, 9, kPicture);
+  for (size_t at; (at = text.find("{owner}")) != std::string::npos;) text.replace(at, 7, owner);
+  return text;
+}
+
+class ChurnInOneMethod : public ::testing::TestWithParam<Churn> {};
+
+TEST_P(ChurnInOneMethod, FreesAsItGoes) {
+  const Churn& c = GetParam();
+  const std::string where = c.where;
+  // The object whose variables hold x: the global module in the global code, the timer in
+  // its handler.
+  const std::string owner = where == "init" ? "global" : "tk";
+  const std::string loop = std::string(c.setup) + "mov i, 0\nround:\n" + Expand(c.round, owner) +
+                           "add i, 1\npop i\ncmp i, 300\njl round\nmov s, \"done\"\ncall s, print\n"
+                           "call n, print\n";
+  std::string script =
+      "new int, i\nnew int, n\nnew string, s\n"
+      "class node\nmethod init\nnew img, p\npush 30\npush 30\npush 1\npush 2\npush 3\npush 255\n"
+      "call p, create\nend method\nmethod die\ncall {owner}, kill\ncall p, getw\npop n\nend method\nend class\n"
+      "method make\nnew img, x\n{picture}end method\nmethod kill\ndelete x\nend method\n";
+  if (where == "init") {
+    script += loop;
+  } else {
+    script +=
+        "push \"g1\"\ncall gameapi, play\ngame g1\nmethod init\nnew timer, tk\npush 1\ncall tk, setcycle\n"
+        "push 2\ncall tk, settick\npush \"ontick\"\npush \"work\"\ncall tk, addmethod\ncall tk, play\nend method\n"
+        "method work\n" +
+        loop + "call gameapi, exit\nend method\nend game\n";
+  }
+  script = Expand(script, owner);
+  ruvtest::GameFolder folder;
+  WriteScene(folder);
+  folder.SetScript("main.asm", script);
+  const ruvtest::RunResult r = folder.Run(120);
+  const std::string width = std::string(c.name).find("Themselves") != std::string::npos ? "30" : "0";
+  ExpectCleanRun(r, "\nstring s: done\n\nint n: " + width + "\n", script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ChurnInOneMethod, ::testing::ValuesIn(kChurns),
+                         [](const ::testing::TestParamInfo<Churn>& info) { return std::string(info.param.name); });
 
 // A chain of objects each made by the one before (a class method "new node, c"), each also
 // entered in the game's variables under a numbered name, ends without recursion: deleted,

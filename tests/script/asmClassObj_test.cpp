@@ -326,6 +326,8 @@ class Tracked : public asmClassObj {
   Tracked(int& left, int& died) : asmClassObj(nullptr), left_(left), died_(died) {}
   ~Tracked() override { died_++; }
   void LeaveWorld() override { left_++; }
+  void ReleaseContents() override { emptied++; }
+  int emptied = 0;
 
  private:
   int& left_;
@@ -371,6 +373,71 @@ TEST_F(ObjectModel, ADeletedObjectLeavesAtOnceAndIsFreedOnlyAtASafePoint) {
   EXPECT_EQ(died, 3) << "with nothing in use, the deletion is itself a safe point";
   asmMachine::RunningGame = nullptr;
   delete game;
+}
+
+TEST_F(ObjectModel, ADeletedObjectIsNeitherNamedNorBoundAgain) {
+  asmClassObj* game = new asmClassObj(nullptr);
+  asmMachine::RunningGame = game;
+  asmMachine::ActiveObject = game;
+  int left = 0, died = 0;
+  Tracked* owner = new Tracked(left, died);  // made before the handler: it waits
+  asmMachine::PushCall(game);
+  asmMachine::Dispose(owner);
+  ASSERT_EQ(died, 0);
+  // A method still running on it tries to name it and bind events to it.
+  owner->AddToGameVars("ghost");
+  owner->AddReferenceIn(game, "ghost2");
+  owner->AddMethod("onstart", "helper");
+  owner->AddMethod("other", "helper");
+  EXPECT_EQ(game->GetVars()->Find("ghost"), nullptr);
+  EXPECT_EQ(game->GetVars()->Find("ghost2"), nullptr);
+  EXPECT_EQ(owner->HasEvent(EVENT_ONSTART), 0);
+  EXPECT_EQ(owner->GetAddedMethods(), nullptr);
+  asmMachine::PopCall();
+  asmMachine::ReleaseDeleted();
+  EXPECT_EQ(died, 1);
+  asmMachine::ActiveObject = nullptr;
+  asmMachine::RunningGame = nullptr;
+  delete game;
+}
+
+// The call chain of a handler: everything made before it began may be held by the engine
+// operation that raised it; what the handler makes is held only by the chain.
+TEST_F(ObjectModel, ADeletedObjectIsFreedAtOnceWhenNothingInUseCanHoldIt) {
+  int left = 0, died = 0;
+  Tracked* older = new Tracked(left, died);
+  asmMachine::PushCall(&globalObject);  // a handler runs
+  Tracked* made = new Tracked(left, died);
+  Tracked* part = new Tracked(left, died);
+  Own(made, "part", part);
+  asmMachine::Dispose(made);
+  EXPECT_EQ(died, 2) << "made by the running handler and not in use: freed with what it owns at its delete";
+  asmMachine::Dispose(older);
+  EXPECT_EQ(died, 2) << "older than the handler: the operation that raised it may hold it";
+  EXPECT_EQ(older->emptied, 1) << "its heavy memory goes at once";
+  EXPECT_EQ(asmMachine::DisposedCount(), 1);
+  asmMachine::ReleaseReturned();
+  EXPECT_EQ(died, 2);
+  asmMachine::PopCall();
+  asmMachine::ReleaseReturned();
+  EXPECT_EQ(died, 3) << "nothing in use";
+
+  // A loop's method makes an object and calls a method of it that has it deleted.
+  asmMachine::PushCall(&globalObject);
+  Tracked* node = new Tracked(left, died);
+  asmMachine::PushCall(node);
+  asmMachine::PushCall(&globalObject);
+  asmMachine::Dispose(node);
+  EXPECT_EQ(died, 3) << "its method runs";
+  EXPECT_EQ(node->emptied, 1);
+  asmMachine::PopCall();
+  asmMachine::ReleaseReturned();
+  EXPECT_EQ(died, 3) << "back in its method, which still runs";
+  asmMachine::PopCall();
+  asmMachine::ReleaseReturned();
+  EXPECT_EQ(died, 4) << "back in the loop that made it: freed, the loop's next round starts clean";
+  asmMachine::PopCall();
+  EXPECT_EQ(asmMachine::DisposedCount(), 0);
 }
 
 TEST_F(ObjectModel, ALongChainOfOwnersDiesWithoutRecursion) {
