@@ -45,7 +45,10 @@ public:
   void RemoveTimer(Sygnal* timer);
   void AddSound(Dzwieki* sound);
   void RemoveSound(Dzwieki* sound);
-  void AddButton(SceneButton* button);  // appends, then re-sorts all buttons by (z, id) descending
+  // Every listed button takes the place its keys have now (OffersBefore): highest (z, id)
+  // first, equal keys in creation order. Cost: constant (amortised), the ordering waits for
+  // the next read of the list.
+  void AddButton(SceneButton* button);
   void RemoveButton(SceneButton* button);
 
   // The entries by index, in list order (images in drawing order); null outside 0..count-1.
@@ -165,7 +168,11 @@ private:
   bool imagesOutOfOrder;
   SlotList<Sygnal> timers;     // registration order
   SlotList<Dzwieki> sounds;    // registration order
-  SlotList<SceneButton> buttons;  // descending (z, id): hit-test order
+  SlotList<SceneButton> buttons;  // OffersBefore: hit-test order
+  // A button was added out of order (or keys changed before an add): OrderButtons sorts the
+  // list before it is read.
+  bool buttonsOutOfOrder;
+  void OrderButtons();
   unsigned char hovering;
 
   // ---- redraw bookkeeping (SceneRedraw.cpp) ----
