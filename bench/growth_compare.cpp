@@ -165,6 +165,16 @@ std::string MenuItems(int n, const std::string& folder, const char* method = "ad
          method + "\n";
 }
 
+// n bare buttons made.
+std::string Buttons(int n) { return kLoopVariables + Loop("make", n, "b", "new button, [nm]\n"); }
+
+// n buttons made, each given the same picture.
+std::string ButtonsSharingAPicture(int n) {
+  return std::string(kLoopVariables) +
+         "new img, p\npush 16\npush 16\npush 1\npush 2\npush 3\npush 255\ncall p, create\n" +
+         Loop("make", n, "b", "new button, [nm]\npush \"p\"\npush \"null\"\npush \"null\"\ncall [nm], set\n");
+}
+
 struct Work {
   const char* description;
   int n;
@@ -207,6 +217,9 @@ int main(int argc, char** argv) {
        [](int n, const std::string& folder) { return MenuItems(n, folder); }, nullptr, 0},
       {"menu items added at the front", 5000,
        [](int n, const std::string& folder) { return MenuItems(n, folder, "addfront"); }, nullptr, 0},
+      {"buttons made", 10000, [](int n, const std::string&) { return Buttons(n); }, nullptr, 0},
+      {"buttons made sharing one picture", 10000,
+       [](int n, const std::string&) { return ButtonsSharingAPicture(n); }, nullptr, 0},
       {"pictures made, deleted in a loop", 100000,
        [](int n, const std::string&) { return Churn(n, "new img, x\ndelete x\n", false); }, nullptr, 0, 200},
       {"pictures drawn, deleted in a loop", 2000,

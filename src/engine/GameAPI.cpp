@@ -46,7 +46,7 @@ int FrameSleepTime(int delay, int elapsed, int& debt)
   }
   if (rest <= 0)
     return 0;
-  return rest > 0x7fffffffLL ? 0x7fffffff : static_cast<int>(rest);
+  return rest > kLongestFrameSleepMs ? kLongestFrameSleepMs : static_cast<int>(rest);
 }
 
 GameAPI::GameAPI()
@@ -297,10 +297,11 @@ const char* GameAPI::Run()
       SceneManager::Current->Redraw();
     SceneManager::SetMouseMoved(0);
 
+    // A quit request (Ctrl+C, SIGTERM) cuts the sleep short; the next frame takes it.
     int elapsed = static_cast<int>(SDL_GetTicks() - frameStart);
     int sleep = FrameSleepTime(FrameDelay, elapsed, debt);
     if (sleep > 0 && running)
-      SDL_Delay(static_cast<Uint32>(sleep));
+      platform::SleepUnlessQuit(sleep);
   }
 
   MusicPlayer::Finished = 0;

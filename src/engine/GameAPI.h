@@ -18,8 +18,12 @@ class xqCanvas;
 // from earlier frames. A frame that took more than 2 x D sleeps not at all and records its
 // excess E - 2 x D as debt (the largest such excess is kept); the next frame that did not overrun
 // that much has the whole debt taken off its sleep, once. Returns the milliseconds to sleep
-// (0 when none).
+// (0 when none), at most kLongestFrameSleepMs whatever the delay.
 int FrameSleepTime(int delay, int elapsed, int& debt);
+
+// The longest sleep of one frame: a script may set any delay (a tiny frame rate asks for
+// weeks), and a frame that sleeps so long shows nothing new and takes no input meanwhile.
+const int kLongestFrameSleepMs = 10000;
 
 class GameAPI : public asmClassObj {
 public:

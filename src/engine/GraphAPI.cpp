@@ -57,7 +57,7 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
     MakeEmpty(image);
     return;
   }
-  SDL_Surface* converted = decoded->format->Amask ? SDL_DisplayFormatAlpha(decoded) : SDL_DisplayFormat(decoded);
+  SDL_Surface* converted = decoded->format->Amask ? SDL_DisplayFormatAlpha(decoded) : GraphAPI::DisplayFormat(decoded);
   SDL_FreeSurface(decoded);
   if (!converted) {
     MakeEmpty(image);
@@ -295,7 +295,7 @@ void GraphAPI::CreateSurface(Image* image, int w, int h, int withAlpha) {
   SDL_Surface* plain = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, depth, 0, 0, 0, 0);
   SDL_Surface* converted = nullptr;
   if (plain) {
-    converted = withAlpha ? SDL_DisplayFormatAlpha(plain) : SDL_DisplayFormat(plain);
+    converted = withAlpha ? SDL_DisplayFormatAlpha(plain) : DisplayFormat(plain);
     SDL_FreeSurface(plain);
   }
   if (!converted) {
@@ -317,7 +317,7 @@ Image* CloneWith(const Image* src, Image* dst, bool forceAlpha) {
   GraphAPI::CopyRect(src, dst);
   if (!src->img) return nullptr;
   SDL_Surface* copy =
-      (forceAlpha || src->img->format->Amask) ? SDL_DisplayFormatAlpha(src->img) : SDL_DisplayFormat(src->img);
+      (forceAlpha || src->img->format->Amask) ? SDL_DisplayFormatAlpha(src->img) : GraphAPI::DisplayFormat(src->img);
   if (!copy) {
     GraphAPI::FreeImage(dst);
     return nullptr;
@@ -359,7 +359,47 @@ Image* GraphAPI::ImageFromSurface(int w, int h, SDL_Surface* surface) {
 
 SDL_Surface* GraphAPI::Convert(const Image* image, const Image* model) {
   if (!image || !model || !image->img || !model->img) return nullptr;
-  return SDL_ConvertSurface(image->img, model->img->format, model->img->flags);
+  return ConvertSurface(image->img, model->img->format, model->img->flags);
+}
+
+namespace {
+
+bool NeedsWideStep(const SDL_Surface* surface, const SDL_PixelFormat* format) {
+  return surface->format->BytesPerPixel == 4 && format->BitsPerPixel == 8;
+}
+
+// A 24-bit copy of a 32-bit surface with its colour key and surface alpha; null when none can
+// be made.
+SDL_Surface* TwentyFourBitCopy(SDL_Surface* surface) {
+  SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+  if (model == nullptr) return nullptr;
+  SDL_Surface* copy = SDL_ConvertSurface(surface, model->format, surface->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCELOK));
+  SDL_FreeSurface(model);
+  return copy;
+}
+
+}  // namespace
+
+SDL_Surface* GraphAPI::ConvertSurface(SDL_Surface* surface, const SDL_PixelFormat* format, Uint32 flags) {
+  if (!surface || !format) return nullptr;
+  SDL_PixelFormat* target = const_cast<SDL_PixelFormat*>(format);  // SDL 1.2 takes it unqualified
+  if (!NeedsWideStep(surface, format)) return SDL_ConvertSurface(surface, target, flags);
+  SDL_Surface* wide = TwentyFourBitCopy(surface);
+  if (wide == nullptr) return nullptr;
+  SDL_Surface* converted = SDL_ConvertSurface(wide, target, flags);
+  SDL_FreeSurface(wide);
+  return converted;
+}
+
+SDL_Surface* GraphAPI::DisplayFormat(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  if (screen == nullptr || !NeedsWideStep(surface, screen->format)) return SDL_DisplayFormat(surface);
+  SDL_Surface* wide = TwentyFourBitCopy(surface);
+  if (wide == nullptr) return nullptr;
+  SDL_Surface* converted = SDL_DisplayFormat(wide);
+  SDL_FreeSurface(wide);
+  return converted;
 }
 
 // ---- loading ----

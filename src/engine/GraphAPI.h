@@ -50,6 +50,11 @@ class GraphAPI {
   static Image* CloneImageAlpha(const Image* src, Image* dst);
   static Image* ImageFromSurface(int w, int h, SDL_Surface* surface);   // new heap record or null
   static SDL_Surface* Convert(const Image* image, const Image* model);  // new surface, caller owns
+  // SDL_ConvertSurface and SDL_DisplayFormat (new surfaces, the caller's), except that 32-bit
+  // pixels reach an 8-bit format through 24 bits: SDL's own conversion of 32 bits into its
+  // standard 8-bit palette gives every pixel of the picture the colour of the first.
+  static SDL_Surface* ConvertSurface(SDL_Surface* surface, const SDL_PixelFormat* format, Uint32 flags);
+  static SDL_Surface* DisplayFormat(SDL_Surface* surface);
 
   // ---- loading ----
   // A missing or undecodable file leaves the record empty (no surface, NONFIRST, rectangle 0).
@@ -134,7 +139,8 @@ class GraphAPI {
   static void Zoom(Image* image, float sx, float sy);  // a failed zoom keeps the old picture
   // SDL_gfx's zoom and rotate-zoom of a whole surface into a new one (the caller's), or null
   // for a null surface, a factor or angle that is not finite, or a result wider or higher
-  // than MaxSurfaceSide.
+  // than MaxSurfaceSide. A negative factor turns the picture over on that axis, at every
+  // depth alike; a factor of 0 or near it gives a picture a pixel or two across.
   static SDL_Surface* ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth);
   static SDL_Surface* RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth);
   static void ApplyGlobalScale(Image* image);

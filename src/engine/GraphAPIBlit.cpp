@@ -957,6 +957,56 @@ SDL_Surface* ClipToOwnSize(SDL_Surface* made) {
   return made;
 }
 
+// A copy of an 8-bit surface turned over left to right and/or top to bottom, with the same
+// palette, colour key and surface alpha; null when it cannot be made.
+SDL_Surface* MirroredPalettedCopy(SDL_Surface* surface, bool horizontal, bool vertical) {
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, 8, 0, 0, 0, 0);
+  if (copy == nullptr) return nullptr;
+  const SDL_Palette* palette = surface->format->palette;
+  if (palette != nullptr && copy->format->palette != nullptr)
+    SDL_SetPalette(copy, SDL_LOGPAL | SDL_PHYSPAL, palette->colors, 0,
+                   std::min(palette->ncolors, copy->format->palette->ncolors));
+  {
+    ScopedLock from(surface);
+    ScopedLock to(copy);
+    if (!from.ok() || !to.ok()) {
+      SDL_FreeSurface(copy);
+      return nullptr;
+    }
+    const int w = surface->w, h = surface->h;
+    for (int y = 0; y < h; ++y) {
+      const Uint8* in = static_cast<const Uint8*>(surface->pixels) + (vertical ? h - 1 - y : y) * surface->pitch;
+      Uint8* out = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
+      if (horizontal)
+        for (int x = 0; x < w; ++x) out[x] = in[w - 1 - x];
+      else
+        std::memcpy(out, in, static_cast<size_t>(w));
+    }
+  }
+  if (surface->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, surface->format->colorkey);
+  if (surface->flags & SDL_SRCALPHA) SDL_SetAlpha(copy, SDL_SRCALPHA, surface->format->alpha);
+  return copy;
+}
+
+// The surface to hand SDL_gfx for these factors. SDL_gfx turns a picture over for a negative
+// factor, but its 8-bit zoom (which its rotate-zoom also takes at angles near 0) then walks
+// the source with an offset that lands 4 GiB past the picture. An 8-bit picture is therefore
+// turned over here and the factors made positive: SDL_gfx's own result at the other depths,
+// and of its 8-bit rotation, is exactly the turned-over picture zoomed. A new surface is the
+// caller's to free; null when none could be made.
+SDL_Surface* SourceForZoom(SDL_Surface* surface, double& zoomX, double& zoomY) {
+  if (surface->format->BytesPerPixel != 1 || (zoomX >= 0.0 && zoomY >= 0.0)) return surface;
+  SDL_Surface* turned = MirroredPalettedCopy(surface, zoomX < 0.0, zoomY < 0.0);
+  zoomX = std::fabs(zoomX);
+  zoomY = std::fabs(zoomY);
+  return turned;
+}
+
+// Hands the source made for SDL_gfx back.
+void ReleaseSource(SDL_Surface* source, SDL_Surface* surface) {
+  if (source != surface) SDL_FreeSurface(source);
+}
+
 }  // namespace
 
 SDL_Surface* GraphAPI::ZoomSurface(SDL_Surface* surface, double zoomX, double zoomY, int smooth) {
@@ -967,7 +1017,11 @@ SDL_Surface* GraphAPI::ZoomSurface(SDL_Surface* surface, double zoomX, double zo
   int w = 0, h = 0;
   zoomSurfaceSize(surface->w, surface->h, zoomX, zoomY, &w, &h);
   if (!FitsSurface(w, h)) return nullptr;
-  return ClipToOwnSize(zoomSurface(surface, zoomX, zoomY, smooth));
+  SDL_Surface* source = SourceForZoom(surface, zoomX, zoomY);
+  if (source == nullptr) return nullptr;
+  SDL_Surface* made = zoomSurface(source, zoomX, zoomY, smooth);
+  ReleaseSource(source, surface);
+  return ClipToOwnSize(made);
 }
 
 SDL_Surface* GraphAPI::RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth) {
@@ -981,7 +1035,11 @@ SDL_Surface* GraphAPI::RotoZoomSurface(SDL_Surface* surface, double angle, doubl
   int w = 0, h = 0;
   rotozoomSurfaceSizeXY(surface->w, surface->h, angle, zoomX, zoomY, &w, &h);
   if (!FitsSurface(w, h)) return nullptr;
-  return ClipToOwnSize(rotozoomSurfaceXY(surface, angle, zoomX, zoomY, smooth));
+  SDL_Surface* source = SourceForZoom(surface, zoomX, zoomY);
+  if (source == nullptr) return nullptr;
+  SDL_Surface* made = rotozoomSurfaceXY(source, angle, zoomX, zoomY, smooth);
+  ReleaseSource(source, surface);
+  return ClipToOwnSize(made);
 }
 
 void GraphAPI::ApplyGlobalScale(Image* image) { Zoom(image, ScaleX, ScaleY); }

@@ -70,6 +70,13 @@ void TakeSettings(Obraz* self, Settings& settings) {
   if (settings.hidden) self->Hide();
 }
 
+// What a drawable is drawn with, in a record of its own; an empty record for a drawable that
+// shows no picture (a text never rendered).
+Image DrawnPicture(Obraz* drawable) {
+  const Image* drawn = drawable->GetFilteredScreenImage();
+  return drawn != nullptr ? Image(*drawn) : Image();
+}
+
 }  // namespace
 
 // ---- construction and destruction ----
@@ -364,7 +371,7 @@ int Obraz::RotoZoomFrom(Obraz* other, double angle, double zoomX, double zoomY) 
 
 void Obraz::ToDisplayFormat() {
   if (area.img != nullptr && area.imgtype == FIRST) {
-    SDL_Surface* converted = SDL_DisplayFormat(area.img);
+    SDL_Surface* converted = GraphAPI::DisplayFormat(area.img);
     if (converted != nullptr) {
       // Sharers keep their own reference on the old surface.
       ReleaseSurface(area.img);
@@ -605,8 +612,8 @@ void Obraz::BlitMask(Obraz* src, Obraz* mask) {
   if (src == nullptr || mask == nullptr) return;
   // Each drawable's screen image is its own scratch record; copies keep the three apart
   // when the same drawable is passed twice.
-  Image source(*src->GetFilteredScreenImage());
-  Image maskImage(*mask->GetFilteredScreenImage());
+  Image source = DrawnPicture(src);
+  Image maskImage = DrawnPicture(mask);
   GraphAPI::BlitMask(GetScreenImage(), &source, &maskImage);
   SceneManager::RequestRedraw();
 }

@@ -8,6 +8,27 @@ namespace {
 Obraz* StdCursorImage = nullptr;  // owned: the button cursor's own copy of the standard picture
 }
 
+unsigned long long SceneButton::Adds = 1;
+bool SceneButton::KeysChanged = false;
+
+bool SceneButton::NoteAdd()
+{
+  Adds++;
+  const bool changed = KeysChanged;
+  KeysChanged = false;
+  return changed;
+}
+
+void SceneButton::KeysChanging()
+{
+  KeysChanged = true;
+  if (heldAt == Adds)
+    return;  // changed before since the last add: the keys of that add are held already
+  heldZ = GetSortZ();
+  heldId = GetSortId();
+  heldAt = Adds;
+}
+
 void SceneButton::RestoreStdCursor()
 {
   if (StdCursorImage == nullptr)
@@ -45,4 +66,15 @@ int CompareButtons(const SceneButton* a, const SceneButton* b)
   if (a->GetSortZ() != b->GetSortZ())
     return a->GetSortZ() < b->GetSortZ() ? 1 : 0;
   return a->GetSortId() <= b->GetSortId() ? 1 : 0;
+}
+
+bool OffersBefore(const SceneButton* a, const SceneButton* b)
+{
+  const int za = a->GetListedZ(), zb = b->GetListedZ();
+  if (za != zb)
+    return za > zb;
+  const int ida = a->GetListedId(), idb = b->GetListedId();
+  if (ida != idb)
+    return ida > idb;
+  return a->GetId() < b->GetId();
 }

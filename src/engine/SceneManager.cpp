@@ -12,7 +12,6 @@
 #include "engine/SceneButton.h"
 #include "engine/SceneWalk.h"
 #include "engine/Sygnal.h"
-#include "foundation/PointerArray.h"
 #include "script/asmMachine.h"
 
 unsigned char SceneManager::RedrawRequested = 1;
@@ -29,6 +28,7 @@ int SceneManager::KeyDownFlag = 0;
 int SceneManager::MouseMoved = 0;
 Uint8* SceneManager::KeyStates = nullptr;
 Uint8 SceneManager::EventKeyStates[SDLK_LAST] = {};
+int SceneManager::RepeatedKey = 0;
 SceneManager* SceneManager::Current = nullptr;
 unsigned char SceneManager::WholeRedrawRequested = 1;
 bool SceneManager::PartialRedraws = true;
@@ -43,8 +43,8 @@ bool DrawsBefore(Obraz* a, Obraz* b) { return CompareDrawOrder(a, b) < 0; }
 }  // namespace
 
 SceneManager::SceneManager()
-    : imagesOutOfOrder(false), hovering(0), lastPartCount(0), wholeNeeded(true), changesSeen(0),
-      screenSeen(nullptr), offsetXSeen(0), offsetYSeen(0)
+    : imagesOutOfOrder(false), buttonsOutOfOrder(false), hovering(0), lastPartCount(0), wholeNeeded(true),
+      changesSeen(0), screenSeen(nullptr), offsetXSeen(0), offsetYSeen(0)
 {
   if (FirstConstruction) {
     FirstConstruction = 0;
@@ -124,7 +124,11 @@ Sygnal* SceneManager::GetTimerAt(int index) { return timers.At(index); }
 
 Dzwieki* SceneManager::GetSoundAt(int index) { return sounds.At(index); }
 
-SceneButton* SceneManager::GetButtonAt(int index) { return buttons.At(index); }
+SceneButton* SceneManager::GetButtonAt(int index)
+{
+  OrderButtons();
+  return buttons.At(index);
+}
 
 Obraz* SceneManager::GetImageAt(int index)
 {
@@ -151,11 +155,24 @@ void SceneManager::RemoveSound(Dzwieki* sound) { sounds.Remove(sound); }
 
 void SceneManager::AddButton(SceneButton* button)
 {
-  if (button == nullptr || button->IsWithdrawn() || !buttons.Append(button))
+  if (button == nullptr || button->IsWithdrawn() || buttons.Contains(button))
     return;
-  buttons.Permute([](std::vector<SceneButton*>& entries) {
-    ArraySort(0, static_cast<int>(entries.size()), entries.data());
-  });
+  // Every button takes the place its keys have now. When they changed since the last add, or
+  // the new one does not belong at the end, the list is put in order before it is next read.
+  if (SceneButton::NoteAdd())
+    buttonsOutOfOrder = true;
+  SceneButton* last = buttons.Last();
+  if (last != nullptr && !OffersBefore(last, button))
+    buttonsOutOfOrder = true;
+  buttons.Append(button);
+}
+
+void SceneManager::OrderButtons()
+{
+  if (!buttonsOutOfOrder)
+    return;
+  buttonsOutOfOrder = false;
+  buttons.Sort(OffersBefore);
 }
 
 void SceneManager::RemoveButton(SceneButton* button) { buttons.Remove(button); }
@@ -231,16 +248,19 @@ Obraz* SceneManager::GetImgAt(int x, int y, int checkVisible, int checkPixel, in
 
 int SceneManager::PressButtons(int x, int y)
 {
+  OrderButtons();
   return FirstTaker(buttons, [x, y](SceneButton* button) { return button->OnMouseDown(x, y) != 0; }) ? 1 : 0;
 }
 
 int SceneManager::ReleaseButtons(int x, int y)
 {
+  OrderButtons();
   return FirstTaker(buttons, [x, y](SceneButton* button) { return button->OnMouseUp(x, y) != 0; }) ? 1 : 0;
 }
 
 void SceneManager::HoverButtons(int x, int y)
 {
+  OrderButtons();
   int sum = 0;
   ForEach(buttons, [&sum, x, y](SceneButton* button) { sum += button->OnMouseMove(x, y); });
   if (sum != 0) {
@@ -308,8 +328,17 @@ void SceneManager::NoteKeyEvent()
   if (Event.type != SDL_KEYDOWN && Event.type != SDL_KEYUP)
     return;
   const int code = static_cast<int>(Event.key.keysym.sym);
-  if (code > 0 && code < SDLK_LAST)
+  RepeatedKey = 0;
+  if (code > 0 && code < SDLK_LAST) {
+    if (Event.type == SDL_KEYDOWN && EventKeyStates[code] != 0)
+      RepeatedKey = code;
     EventKeyStates[code] = Event.type == SDL_KEYDOWN ? 1 : 0;
+  }
+}
+
+int SceneManager::IsKeyRepeat()
+{
+  return Event.type == SDL_KEYDOWN && RepeatedKey != 0 && static_cast<int>(Event.key.keysym.sym) == RepeatedKey ? 1 : 0;
 }
 
 int SceneManager::IsKeyPressedByEvents(int code)

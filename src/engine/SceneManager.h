@@ -45,7 +45,10 @@ public:
   void RemoveTimer(Sygnal* timer);
   void AddSound(Dzwieki* sound);
   void RemoveSound(Dzwieki* sound);
-  void AddButton(SceneButton* button);  // appends, then re-sorts all buttons by (z, id) descending
+  // Every listed button takes the place its keys have now (OffersBefore): highest (z, id)
+  // first, equal keys in creation order. Cost: constant (amortised), the ordering waits for
+  // the next read of the list.
+  void AddButton(SceneButton* button);
   void RemoveButton(SceneButton* button);
 
   // The entries by index, in list order (images in drawing order); null outside 0..count-1.
@@ -113,6 +116,9 @@ public:
   // The frame loop notes every key event before its handlers run.
   static void NoteKeyEvent();
   static int IsKeyPressedByEvents(int code);
+  // 1 when the event being dispatched is a press of a key that the key events dispatched so far
+  // left pressed: one of the presses SDL's key repeat sends while the key is held.
+  static int IsKeyRepeat();
   static int GetMotionX();
   static int GetMotionY();
   static void SetMouseX(int x) { MouseX = x; }
@@ -142,6 +148,8 @@ public:
   static int MouseMoved;
   static Uint8* KeyStates;
   static Uint8 EventKeyStates[SDLK_LAST];
+  // The key of the last key press noted as a repeat; 0 when the last key event noted was not one.
+  static int RepeatedKey;
   static SceneManager* Current;
   // A redraw asked for by RequestRedraw (not only by RequestRedrawOf).
   static unsigned char WholeRedrawRequested;
@@ -160,7 +168,11 @@ private:
   bool imagesOutOfOrder;
   SlotList<Sygnal> timers;     // registration order
   SlotList<Dzwieki> sounds;    // registration order
-  SlotList<SceneButton> buttons;  // descending (z, id): hit-test order
+  SlotList<SceneButton> buttons;  // OffersBefore: hit-test order
+  // A button was added out of order (or keys changed before an add): OrderButtons sorts the
+  // list before it is read.
+  bool buttonsOutOfOrder;
+  void OrderButtons();
   unsigned char hovering;
 
   // ---- redraw bookkeeping (SceneRedraw.cpp) ----

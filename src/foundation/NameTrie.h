@@ -152,6 +152,17 @@ public:
         });
     }
 
+    // Prints every name that holds a value or a payload, in key order with each prefix before
+    // its extensions, one per line, to standard output: what a script lists as a table's
+    // names ("printmethods", "printvars"). Nodes that only lead to longer names are skipped.
+    void DumpEntries() const
+    {
+        Walk([](const std::string& name, const NameTrie* node) {
+            if (node->value != -1 || node->payload != nullptr)
+                std::printf("%s\n", name.c_str());
+        });
+    }
+
     // Appends every entered name (leaves, and inner nodes with a value or payload), in key
     // order with each prefix before its extensions, as a new xqString the caller deletes.
     void CollectNames(xqString**& list, int& listCount) const

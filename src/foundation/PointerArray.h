@@ -14,9 +14,11 @@
 //
 // ArraySort orders with the element type's precedence test, an overload
 //     bool ArrayPrecedes(const T* pivot, const T* element);
-// declared beside the element type: true when element belongs before pivot.
+// declared beside the element type: true when element belongs before pivot (the test may
+// also hold for elements equal in its keys; those keep their order).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -155,30 +157,16 @@ void ArraySwap(T& a, T& b)
     b = held;
 }
 
-// Quicksort of the half-open range [low, high) with the middle slot as pivot (Lomuto
-// partition); not stable. The smaller side is sorted by recursion, the larger by the
-// loop, so the stack stays logarithmic whatever the order.
+// Sorts the half-open range [low, high) by the precedence test, keeping the order of elements
+// that are equal to it (neither strictly before the other; a test that also answers true for
+// equal elements counts them as equal): O(n log n) whatever the keys, equal ones included.
+// An empty or reversed range is left alone.
 template <class T>
 void ArraySort(int low, int high, T** array)
 {
-    while (low < high) {
-        int middle = low + (high - low) / 2;
-        ArraySwap(array[middle], array[low]);
-        const T* pivot = array[low];
-        int i = low;
-        for (int j = low + 1; j < high; j++) {
-            if (ArrayPrecedes(pivot, static_cast<const T*>(array[j]))) {
-                i++;
-                ArraySwap(array[i], array[j]);
-            }
-        }
-        ArraySwap(array[low], array[i]);
-        if (i - low < high - (i + 1)) {
-            ArraySort(low, i, array);
-            low = i + 1;
-        } else {
-            ArraySort(i + 1, high, array);
-            high = i;
-        }
-    }
+    if (array == nullptr || low < 0 || high - low < 2)
+        return;
+    std::stable_sort(array + low, array + high, [](const T* a, const T* b) {
+        return ArrayPrecedes(b, a) && !ArrayPrecedes(a, b);
+    });
 }

@@ -19,6 +19,12 @@ long long MonotonicMs() {
   return ms > 0 ? ms : 1;
 }
 
+long long MonotonicNs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // A second signal keeps the time of the first: the wait counts from the first request.
 void OnQuitSignal(int) {
   long long none = 0;
@@ -44,6 +50,23 @@ bool TakeQuitRequest() {
 long long QuitPendingForMs() {
   const long long since = QuitRequestedAtMs.load();
   return since == 0 ? -1 : MonotonicMs() - since;
+}
+
+bool SleepUnlessQuit(int ms) {
+  if (ms <= 0) return QuitPending();
+  const long long deadline = MonotonicNs() + ms * 1000000LL;
+  const long long pieceNs = kQuitSleepPieceMs * 1000000LL;
+  while (!QuitPending()) {
+    const long long left = deadline - MonotonicNs();
+    if (left <= 0) return false;
+    const long long piece = left < pieceNs ? left : pieceNs;
+    struct timespec wait;
+    wait.tv_sec = static_cast<time_t>(piece / 1000000000LL);
+    wait.tv_nsec = static_cast<long>(piece % 1000000000LL);
+    // A signal ends the piece early (EINTR): the loop looks for the request at once.
+    nanosleep(&wait, nullptr);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -25,4 +25,11 @@ bool TakeQuitRequest();
 // How long the pending request has waited, in ms; -1 when none.
 long long QuitPendingForMs();
 
+// Sleeps for ms milliseconds (nothing for 0 or less), or less when a quit request comes
+// meanwhile: a signal cuts the sleep short, and the sleep is made of pieces of at most
+// kQuitSleepPieceMs that each look for a pending request, so one that came just before a piece
+// waits no longer than that. The request stays pending; true when there is one.
+const int kQuitSleepPieceMs = 20;
+bool SleepUnlessQuit(int ms);
+
 }  // namespace platform

@@ -62,6 +62,7 @@ void xqButton::SetImages(Obraz* normalPicture, Obraz* overPicture, Obraz* presse
 {
   normal = normalPicture;
   if (normal) {
+    KeysChanging();
     z = normal->GetZ();
     id = normal->GetId();
   }

@@ -70,15 +70,10 @@ std::vector<std::string> asmClass::MethodNames() const {
 
 void asmClass::DumpMethods() const {
   if (base == nullptr) {
-    methods->Dump();
+    methods->DumpEntries();
     return;
   }
-  // A table holding every name would print its leaves: the names no other extends.
-  std::vector<std::string> names = MethodNames();
-  for (size_t i = 0; i < names.size(); i++) {
-    bool extended = i + 1 < names.size() && names[i + 1].compare(0, names[i].size(), names[i]) == 0;
-    if (!extended) std::printf("%s\n", names[i].c_str());
-  }
+  for (const std::string& name : MethodNames()) std::printf("%s\n", name.c_str());
 }
 
 void asmClass::CopyBaseIn() {

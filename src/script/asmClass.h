@@ -39,7 +39,7 @@ class asmClass {
   void CopyBaseIn();
   // Every method name of the class, its base's included, in key order, each once.
   std::vector<std::string> MethodNames() const;
-  // Prints the names as one table holding them all would ("printmethods").
+  // Prints every method name, its base's included, in key order, one per line ("printmethods").
   void DumpMethods() const;
   // A new empty owned body under methodName; fatal when the class already owns one.
   asmMethod* NewMethod(const char* methodName);

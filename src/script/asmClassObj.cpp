@@ -425,11 +425,11 @@ void asmClassObj::RunCommonMethod(int number) {
     }
     case COMMON_PRINTVARS:
       // Every object has a variable table, an empty one until its first variable.
-      if (NameTrie<asmClassObj>* vars = VarsOrNull()) vars->Dump();
+      if (NameTrie<asmClassObj>* vars = VarsOrNull()) vars->DumpEntries();
       break;
     case COMMON_PRINTMETHODS:
       if (cls != nullptr) cls->DumpMethods();
-      if (asmClass* added = GetAddedMethods()) added->GetMethods()->Dump();
+      if (asmClass* added = GetAddedMethods()) added->GetMethods()->DumpEntries();
       break;
     case COMMON_HASVAR: {
       const char* varName = PopArgString();

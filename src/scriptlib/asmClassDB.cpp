@@ -45,17 +45,25 @@ asmClassObj* asmClassDB::Create(asmClass* descriptor, const char* name) { return
 const char* asmClassDB::Get(int row, int cell) {
   const char* name = NameOrNull(GetName());
   if (!RowInRange(row)) {
-    std::printf("\ndb %s error: wrong row: %d rowsno: %d\n", name, row, GetRowCount());
-    Print();
-    FatalMessage("\n");
+    EndWithTable("\ndb " + std::string(name) + " error: wrong row: " + std::to_string(row) +
+                 " rowsno: " + std::to_string(GetRowCount()) + "\n");
   }
   const TableRow& cells = rows[row];
   if (cell < 0 || cell >= cells.size()) {
-    std::printf("\ndb %s error: wrong col: %d row: %d colsno: %d\n", name, cell, row, cells.size());
-    Print();
-    FatalMessage("\n");
+    EndWithTable("\ndb " + std::string(name) + " error: wrong col: " + std::to_string(cell) + " row: " +
+                 std::to_string(row) + " colsno: " + std::to_string(cells.size()) + "\n");
   }
   return cells.text(cell);
+}
+
+void asmClassDB::EndWithTable(const std::string& head) const {
+  // As every fatal error: the place first (while a game runs), then the message. The table is
+  // streamed, not gathered into one text, as it may be as large as a table can be.
+  PrintScriptContext();
+  std::fwrite(head.data(), 1, head.size(), stdout);
+  Print();
+  std::fputs("\n", stdout);
+  EndProcess(1);
 }
 
 void asmClassDB::Set(int row, int cell, const char* text) {

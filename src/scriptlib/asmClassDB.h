@@ -88,6 +88,8 @@ class asmClassDB : public asmClassObj {
   // kMaxTableCells cells in all is fatal, before anything changes.
   void SetSize(int rowCount, int cellCount);
   void Print() const;
+  // Ends the process after the place, head and the whole table ("get" out of range).
+  [[noreturn]] void EndWithTable(const std::string& head) const;
   bool RowInRange(int row) const { return row >= 0 && row < GetRowCount(); }
   int GetRowCount() const { return static_cast<int>(rows.size()); }
   char GetSeparator() const { return separator; }

@@ -39,3 +39,18 @@ int ToolKeyHeld(int key) {
   }
   return SceneManager::GetKeyState(key);
 }
+
+int ToolKeyPressed(int key) { return SceneManager::IsKey(key) && !SceneManager::IsKeyRepeat() ? 1 : 0; }
+
+int ToolKeyRepeated() { return SceneManager::IsKeyRepeat(); }
+
+int TypingKeys::Takes() {
+  const SDL_Event& event = SceneManager::Event;
+  if (event.type != SDL_KEYDOWN) return 1;
+  const int key = static_cast<int>(event.key.keysym.sym);
+  if (!SceneManager::IsKeyRepeat()) {
+    pressedKey = key;
+    return 1;
+  }
+  return key == pressedKey ? 1 : 0;
+}

@@ -309,11 +309,11 @@ void pathbuilderGame::ForgetAllVertices() {
 // ---- events ----
 
 int pathbuilderGame::EndFileEdit(toolFileLoader* field) {
-  if (SceneManager::IsKey(SDLK_RETURN)) {
+  if (ToolKeyPressed(SDLK_RETURN)) {
     EnterInitial();
     return 1;
   }
-  if (SceneManager::IsKey(SDLK_ESCAPE)) {
+  if (ToolKeyPressed(SDLK_ESCAPE)) {
     if (field != nullptr) field->CancelEdit();
     EnterInitial();
   }
@@ -321,11 +321,14 @@ int pathbuilderGame::EndFileEdit(toolFileLoader* field) {
 }
 
 int pathbuilderGame::HandleCommonKeys() {
-  if (SceneManager::IsKey(SDLK_ESCAPE)) {
+  if (ToolKeyPressed(SDLK_ESCAPE)) {
     EnterInitial();
     return 1;
   }
   if (ToolKeyHeld(SDLK_LCTRL)) {
+    // Every key with Ctrl counts as taken; a held key's repeats do nothing (Ctrl+H held
+    // does not blink the menu).
+    if (ToolKeyRepeated()) return 1;
     if (SceneManager::IsKey(SDLK_l)) {
       EnterLoadingBkg();
     } else if (SceneManager::IsKey(SDLK_h)) {
@@ -348,15 +351,15 @@ int pathbuilderGame::HandleCommonKeys() {
     }
     return 1;
   }
-  if (SceneManager::IsKey(SDLK_v)) {
+  if (ToolKeyPressed(SDLK_v)) {
     EnterAddRemove();
     return 1;
   }
-  if (SceneManager::IsKey(SDLK_z)) {
+  if (ToolKeyPressed(SDLK_z)) {
     EnterZooming();
     return 1;
   }
-  if (SceneManager::IsKey(SDLK_p)) {
+  if (ToolKeyPressed(SDLK_p)) {
     EnterSetIdPath();
     return 1;
   }
@@ -554,20 +557,21 @@ void pathbuilderGame::OnKeyDown() {
       HandleCommonKeys();
       break;
     case kActiveAdd:
-      if (SceneManager::IsKey(SDLK_ESCAPE)) EnterAddRemove();
+      if (ToolKeyPressed(SDLK_ESCAPE)) EnterAddRemove();
       else HandleCommonKeys();
       break;
     case kSetVertex:
       if (HandleCommonKeys()) break;
+      // A held arrow's repeats move the knob on, step by step.
       if (SceneManager::IsKey(SDLK_UP)) NudgeKnob(-1);
       else if (SceneManager::IsKey(SDLK_DOWN)) NudgeKnob(1);
       else if (SceneManager::IsKey(SDLK_LEFT)) NudgeKnob(-10);
       else if (SceneManager::IsKey(SDLK_RIGHT)) NudgeKnob(10);
       break;
     case kWriteIdPath:
-      if (SceneManager::IsKey(SDLK_ESCAPE)) {
+      if (ToolKeyPressed(SDLK_ESCAPE)) {
         EnterSetIdPath();
-      } else if (SceneManager::IsKey(SDLK_RETURN)) {
+      } else if (ToolKeyPressed(SDLK_RETURN)) {
         if (xqpathVertex* vertex = GetActiveVertex()) vertex->SetRegion(idInput->GetInt());
         graph->Rebuild();
         EnterSetIdPath();

@@ -24,6 +24,7 @@
 #include "scene/Animacja.h"
 #include "scene/SceneProgram.h"
 #include "scene/xqObrazContainer.h"
+#include "tools/ToolMessage.h"
 #include "tools/xqgfx.h"
 
 class toolFileLoader;
@@ -143,7 +144,8 @@ public:
   // (a name ending in "zrv"): 1. A name that gives no picture leaves the background: 0. The
   // message line says which.
   int LoadBackground(const char* path);
-  // Shows what a command did on the message line and as one line on standard output.
+  // Shows what a command did on the message line and as one line on standard output; file
+  // names in it are marked (FileName), so that the line shortens only them.
   void Tell(const std::string& message);
 
   // ---- depth slider ----
@@ -174,7 +176,7 @@ public:
   // Enter: the initial state, 1. Esc: the field's old text back, the initial state, 0.
   // Other keys: 0 (they edit the field).
   int EndFileEdit(toolFileLoader* field);
-  // Keys every state but typing shares; 1 when the key was taken.
+  // Keys every state but typing shares, each command once per press; 1 when the key was taken.
   int HandleCommonKeys();
 
   // ---- what the editor shows and holds ----
@@ -193,7 +195,7 @@ public:
   xqTekst* GetIdInput() const { return idInput; }
   xqTekst* GetStateText() const { return stateText; }
   xqTekst* GetCoordinatesText() const { return coordinatesText; }
-  xqTekst* GetMessageText() const { return messageText; }
+  ToolMessageLine* GetMessageText() const { return messageText; }
   toolFileLoader* GetBackgroundField() const { return backgroundField; }
   toolFileLoader* GetGraphField() const { return graphField; }
   toolFileLoader* GetAnimationField() const { return animationField; }
@@ -240,7 +242,7 @@ private:
   xqTekst* idInput;
   xqTekst* stateText;
   xqTekst* coordinatesText;
-  xqTekst* messageText;  // what the last file command did
+  ToolMessageLine* messageText;  // what the last command did
   toolFileLoader* backgroundField;
   toolFileLoader* graphField;
   toolFileLoader* animationField;

@@ -22,20 +22,12 @@
 
 namespace {
 
-// The name as the user typed it, for the messages.
-std::string Named(const char* path) { return path != nullptr && path[0] != '\0' ? path : ""; }
+// The name as the user typed it, marked as a file name for the messages.
+std::string Named(const char* path) { return FileName(path != nullptr ? path : ""); }
 
 // The beginnings of the messages that a load or a save failed.
 std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
 std::string NotSaved(const std::string& name) { return name.empty() ? "nothing saved: " : name + " not saved: "; }
-
-// Why a file cannot be read at all; empty when it can.
-std::string Unreadable(const char* path) {
-  const std::string noFile = NoFileName(path != nullptr ? path : "");
-  if (!noFile.empty()) return noFile;
-  if (!FileExists(path)) return "no such file";
-  return "";
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   if (graph == nullptr) return 0;
   const std::string name = TrimmedName(typed);
   const char* path = name.c_str();
-  std::string why = Unreadable(path);
+  std::string why = NotReadable(name);
   if (why.empty()) {
     // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
     WalkGraph probe;
@@ -83,7 +75,7 @@ int pathbuilderGame::SaveGraph(const char* typed) {
 int pathbuilderGame::LoadBackground(const char* typed) {
   const std::string name = TrimmedName(typed);
   const char* path = name.c_str();
-  std::string why = Unreadable(path);
+  std::string why = NotReadable(name);
   const bool description = EndsWith(path, "zrv");
   if (why.empty()) {
     // Tried aside first: a name that gives no picture leaves the background as it is.
@@ -133,7 +125,7 @@ xqFilter* pathbuilderGame::GetPreviewFilter(int i) const {
 int pathbuilderGame::LoadPreviews() {
   if (graph == nullptr || animationField == nullptr) return 0;
   const std::string path = TrimmedName(animationField->GetText());
-  std::string why = Unreadable(path.c_str());
+  std::string why = NotReadable(path);
   if (why.empty()) {
     // Tried aside first: a description without pictures leaves the previews as they are.
     Animacja probe(path.c_str());
@@ -145,7 +137,7 @@ int pathbuilderGame::LoadPreviews() {
     if (GetVertex(i) != nullptr) vertexSlots.push_back(i);
   if (why.empty() && vertexSlots.empty()) why = "no vertex to stand on";
   if (!why.empty()) {
-    Tell(NotLoaded(path) + why);
+    Tell(NotLoaded(Named(path.c_str())) + why);
     return 0;
   }
   InitPos();
@@ -166,7 +158,7 @@ int pathbuilderGame::LoadPreviews() {
     previews[p]->Show();
     previewGroup.Add(previews[p]);
   }
-  Tell(path + " loaded: " + std::to_string(count) + (count == 1 ? " preview" : " previews"));
+  Tell(Named(path.c_str()) + " loaded: " + std::to_string(count) + (count == 1 ? " preview" : " previews"));
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "scene/xqTekst.h"
 #include "tools/ToolKeys.h"
 #include "tools/ToolMessage.h"
+#include "tools/TypedName.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
@@ -98,13 +99,17 @@ void pathbuilderGame::BuildWidgets() {
           60, 255);
   coordinatesText->SetZ(kWidgetZ);
   const int messageX = kStateTextWidth + kCoordinatesWidth;
-  NewText(messageText, "", messageX, height - kStatusHeight, std::max(40, width - messageX), kStatusHeight, 30, 34, 44,
-          255);
+  messageText = new ToolMessageLine(messageX, height - kStatusHeight, std::max(40, width - messageX), kStatusHeight, 30,
+                                    34, 44);
+  RegisterDrawable(messageText);
   messageText->SetZ(kWidgetZ);
-  NewText(idInput, "", 0, 0, kIdInputWidth, kStatusHeight, 40, 40, 150, 255);
+  // A key held from before the id input took the keys types nothing into it.
+  idInput = new ToolField("");
+  RegisterDrawable(idInput);
+  idInput->CreateBackground(0, 0, kIdInputWidth, kStatusHeight, 40, 40, 150, 255);
   idInput->SetBorders(1, 230, 230, 230, 255);
   // Every text in its box: a long message stays off the state and the coordinates.
-  for (xqTekst* text : {stateText, coordinatesText, messageText, idInput}) text->KeepInBox();
+  for (xqTekst* text : {stateText, coordinatesText, idInput}) text->KeepInBox();
   idInput->LetDigits();
   idInput->Hide();
   idInput->SetZ(kWidgetZ + 2);
@@ -141,6 +146,12 @@ void pathbuilderGame::BuildWidgets() {
     sliderGroup.Add(part);
   sliderGroup.Hide();
   draggedKnob = nullptr;
+
+  // Without its description the menu is empty; the keys still do its work.
+  if (menu == nullptr || menu->GetChildren().empty()) {
+    const std::string why = NotReadable(MenuPath);
+    Tell("no menu: " + FileName(MenuPath) + ": " + (why.empty() ? "no item in it" : why) + "; the keys still work");
+  }
 }
 
 void pathbuilderGame::OnExit() {

@@ -15,9 +15,10 @@ class xqTekst;
 
 class toolFileLoader : public xqObrazContainer {
 public:
-  // A w x h field at (x, y) on a background of the colour, the label directly left of it on
-  // a box ten steps darker. With a memory file (null or empty: none) the field starts with
-  // the file's whole content; a missing file is created empty.
+  // A w x h field at (x, y) on a background of the colour, the label left of it (a few pixels
+  // apart) on a box ten steps darker, its text with room on either side. With a memory file
+  // (null or empty: none) the field starts with the file's whole content; a missing file is
+  // created empty. Keys held from before the field took the keys type nothing (ToolField).
   toolFileLoader(const char* memoryFile, int x, int y, int w, int h, int r, int g, int b, int a);
   // Writes the text back to the memory file (replaced whole, see FileReplacement; nothing when
   // it cannot be written), then deletes the two texts.

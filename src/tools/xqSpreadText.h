@@ -379,7 +379,7 @@ public:
   }
 
   // The current key event: 0 not taken, 1 left upward, 2 moved inside, 3 left downward,
-  // 4 deleted, 5 expanded, 6 collapsed.
+  // 4 deleted, 5 expanded, 6 collapsed. A held key's repeats only move the cursor.
   int KeyDown() {
     int moved = -3;
     if (SceneManager::IsKey(SDLK_UP))
@@ -398,6 +398,7 @@ public:
         default: return 0;
       }
     }
+    if (ToolKeyRepeated()) return 0;
     if (SceneManager::IsKey(SDLK_DELETE)) {
       if (!deletable) return 0;
       if (!headSelected) DeleteSelection();

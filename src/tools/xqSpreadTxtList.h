@@ -2,7 +2,8 @@
 // group's entries carry the groups (T), whose entries carry the items (T2). A cursor moves
 // through groups and entries by keys; the mouse selects (Left Ctrl adds to the selection);
 // names are edited in place; groups and entries are deleted, expanded and collapsed, copied
-// and pasted (also in reverse order).
+// and pasted (also in reverse order). A held key's repeats move the cursor and type into a
+// name; every other command runs once per press.
 //
 // The cursor is in one of these places: on the root head, on root entries (root marks), or
 // inside the current group (on its head or its marked entries); or nowhere.
@@ -152,10 +153,11 @@ public:
   }
 
   // Name editing of the cursor's line: a group entry, or a root entry with its group's head.
-  // 0 without a selection or on the root head.
+  // 0 without a selection or on the root head. The key held that began it types nothing.
   int StartWriting() {
     if (!HasSelection() || root->IsHeadSelected()) return 0;
     writing = 1;
+    typing.Forget();
     if (currentGroup != nullptr && currentGroup->HasMarked()) {
       editedLine = currentGroup->LastMarked();
       editedGroup = nullptr;
@@ -437,9 +439,10 @@ private:
       currentGroup = nullptr;
     }
   }
-  // Keys while a name is edited.
+  // Keys while a name is edited; the repeats of a key held from before are taken and do nothing.
   int WritingKey() {
     if (editedLine == nullptr) return 0;
+    if (!typing.Takes()) return 1;
     if (SceneManager::IsKey(SDLK_RETURN)) {
       FinishWriting();
       return 1;
@@ -462,6 +465,7 @@ private:
     if (writing) return WritingKey();
     if (!root->HasSelection() && currentGroup == nullptr) return 0;
     if (ToolKeyHeld(SDLK_LCTRL)) {
+      if (ToolKeyRepeated()) return 0;
       if (SceneManager::IsKey(SDLK_c) && copyEnabled) {
         if (HasSelection() && !root->IsHeadSelected()) {
           DeleteContainer(groupClipboard);
@@ -608,6 +612,7 @@ private:
   xqTekst* editedLine;  // the root or group entry whose text is being edited
   T* editedGroup;       // the group a root entry being edited carries
   int writing;
+  TypingKeys typing;    // the keys the edited name takes
   Root* root;           // owned
   T* currentGroup;
   RootEntry* currentRootEntry;

@@ -36,7 +36,7 @@ zorv2Game::zorv2Game()
       lastMouseY(0), anchorX(0), anchorY(0), drawBoundary(kDrawBoundary), trailLength(0.0f),
       trailStart(nullptr), trailHead(nullptr), framesOriginX(0), framesOriginY(0), listsSlid(0),
       shiftDepth(0), shiftX(0), shiftY(0), nextActionNumber(0), soundPicture(nullptr),
-      soundFieldWasNew(0) {
+      soundFieldWasNew(0), playMessageShown(false) {
   GraphAPI::OffsetX = 0;
   GraphAPI::OffsetY = 0;
 }
@@ -142,7 +142,11 @@ void zorv2Game::CloseFilePanel() {
 
 int zorv2Game::OnPlayFinished(void* userData, void*) {
   zorv2Game* editor = static_cast<zorv2Game*>(userData);
-  if (editor != nullptr) editor->SetState(kInitial);
+  if (editor == nullptr) return 0;
+  editor->SetState(kInitial);
+  // "playing ... (any key stops it)" is no longer true.
+  if (editor->playMessageShown && editor->messageLine != nullptr) editor->messageLine->SetMessage("");
+  editor->playMessageShown = false;
   return 0;
 }
 
@@ -187,6 +191,13 @@ void zorv2Game::OnMouseMove() {
 void zorv2Game::OnLeftDown() {
   int x = SceneManager::GetMouseX();
   int y = SceneManager::GetMouseY();
+  // A press ends a name edit, keeping the name as typed (as Enter and a click on the list do),
+  // and then acts as in state 0: with Space held, a drag in the draw window moves the
+  // background.
+  if (state == kNaming && animationList != nullptr) {
+    animationList->FinishWriting();
+    SetState(kInitial);
+  }
   if (state == kInitial) {
     if (x > drawBoundary) {
       ActivateDrawWindow();
@@ -276,7 +287,8 @@ void zorv2Game::OnRightDown() {
 // ---- keys ----
 
 // The arrows in the draw window: the moved picture in state 6; with Space held, the frames
-// aligned to the draw window's edges and the floor line; else moved by one pixel.
+// aligned to the draw window's edges and the floor line; else moved by one pixel. A held
+// arrow's repeats move on by a pixel each; an alignment is made once per press.
 int zorv2Game::DrawWindowKeys() {
   if (framesDisplay.IsEmpty()) return 0;
   int dx = 0, dy = 0;
@@ -290,6 +302,7 @@ int zorv2Game::DrawWindowKeys() {
     return 1;
   }
   if (ToolKeyHeld(SDLK_SPACE)) {
+    if (ToolKeyRepeated()) return 1;
     Obraz* first = framesDisplay.First();
     Obraz* last = framesDisplay.Last();
     if (up) dy = drawFrame->GetScreenY() - last->GetScreenY();
@@ -320,19 +333,22 @@ void zorv2Game::OnKeyDown() {
       KeyTyping();
       break;
     case kNaming:
-      if (SceneManager::IsKey(SDLK_ESCAPE) || SceneManager::IsKey(SDLK_RETURN)) SetState(kInitial);
+      // Enter and Esc end the edit (the key held that began it types nothing); state 0 follows.
       animationList->ServOnKeyDown();
+      if (!animationList->IsWriting()) SetState(kInitial);
       break;
     case kSoundName:
-      if (SceneManager::IsKey(SDLK_RETURN) || SceneManager::IsKey(SDLK_KP_ENTER)) {
+      if (ToolKeyPressed(SDLK_RETURN) || ToolKeyPressed(SDLK_KP_ENTER)) {
         soundPicture = nullptr;
         ClearActiveText();
         SetState(kInitial);
-      } else if (SceneManager::IsKey(SDLK_ESCAPE)) {
+      } else if (ToolKeyPressed(SDLK_ESCAPE)) {
         CancelSoundName();
       }
       break;
     case kPlaying:
+      // Any key pressed, not the repeats of the Ctrl+P that began it.
+      if (ToolKeyRepeated()) break;
       if (builtAnimation != nullptr)
         builtAnimation->Stop(true);
       else
@@ -355,15 +371,16 @@ zorvObraz* zorv2Game::MarkedFramePicture() {
   return entry != nullptr ? entry->GetItem() : nullptr;
 }
 
-// State 0: the key press in the order of the commands.
+// State 0: the key press in the order of the commands. Each command runs once per press; a
+// held key's repeats only move the lists' cursors and scroll them.
 void zorv2Game::KeyInitial() {
   bool ctrl = ToolKeyHeld(SDLK_LCTRL) != 0;
   bool shift = ToolKeyHeld(SDLK_LSHIFT) != 0;
   // Ctrl+C copies list entries in draw coordinates: the shift lasts the whole key press.
   std::unique_ptr<DrawShift> copyShift;
-  if (ctrl && SceneManager::IsKey(SDLK_c))
+  if (ctrl && ToolKeyPressed(SDLK_c))
     copyShift.reset(new DrawShift(*this));
-  else if (SceneManager::IsKey(SDLK_DELETE))
+  else if (ToolKeyPressed(SDLK_DELETE))
     ShowSelection(nullptr);
 
   if (shift && (SceneManager::IsKey(SDLK_PAGEUP) || SceneManager::IsKey(SDLK_PAGEDOWN))) {
@@ -379,8 +396,8 @@ void zorv2Game::KeyInitial() {
     ShowSelection(animationList);
     animationList->KeepVisible(animationList->GetScreenY(), animationList->GetEndY());
   }
-  if (SceneManager::IsKey(SDLK_TAB)) nextwin();
-  if (SceneManager::IsKey(SDLK_SPACE)) {
+  if (ToolKeyPressed(SDLK_TAB)) nextwin();
+  if (ToolKeyPressed(SDLK_SPACE)) {
     if (!shift) {
       if (activeWindow == kImagesWindow) {
         DrawShift draw(*this);
@@ -393,16 +410,16 @@ void zorv2Game::KeyInitial() {
       if (picture != nullptr) BeginSoundName(picture);
     }
   }
-  if (SceneManager::IsKey(SDLK_RETURN) && activeWindow == kImagesWindow) {
+  if (ToolKeyPressed(SDLK_RETURN) && activeWindow == kImagesWindow) {
     DrawShift draw(*this);
     BuildActionFromImages();
   }
-  if (SceneManager::IsKey(SDLK_LSHIFT) && activeWindow == kAnimationWindow) {
+  if (ToolKeyPressed(SDLK_LSHIFT) && activeWindow == kAnimationWindow) {
     animationList->WidenMarks();
     ShowSelection(animationList);
   }
   if (!ctrl) {
-    if (SceneManager::IsKey(SDLK_l) && shift && activeWindow == kAnimationWindow) {
+    if (ToolKeyPressed(SDLK_l) && shift && activeWindow == kAnimationWindow) {
       ActionManager* action = MarkedAction();
       if (action != nullptr) {
         action->SetLoop(!action->GetLoop());
@@ -410,7 +427,7 @@ void zorv2Game::KeyInitial() {
       } else if (animationList->HasMarkedEntry() && framesDisplay.Count() > 2) {
         SpreadFrames();
       }
-    } else if (SceneManager::IsKey(SDLK_h) && shift && activeWindow == kAnimationWindow) {
+    } else if (ToolKeyPressed(SDLK_h) && shift && activeWindow == kAnimationWindow) {
       ActionManager* action = MarkedAction();
       if (action != nullptr) {
         action->SetHide(!action->GetHide());
@@ -480,8 +497,9 @@ void zorv2Game::NumberFrames() {
   }
 }
 
-// Left Ctrl held: the commands of the editor's keys.
+// Left Ctrl held: the commands of the editor's keys, once per press.
 void zorv2Game::CtrlKey() {
+  if (ToolKeyRepeated()) return;
   bool shift = ToolKeyHeld(SDLK_LSHIFT) != 0;
   if (SceneManager::IsKey(SDLK_l)) {
     OpenFilePanel(kLoading);
@@ -519,7 +537,11 @@ void zorv2Game::CtrlKey() {
       picture->SoundField()->SetText(soundClipboard.GetText());
     }
   } else if (SceneManager::IsKey(SDLK_a)) {
-    if (activeWindow == kAnimationWindow && animationList->HasMarkedEntry()) animationList->MarkAllEntries();
+    // The draw window shows what is marked: every frame, which a drag then moves together.
+    if (activeWindow == kAnimationWindow && animationList->HasMarkedEntry()) {
+      animationList->MarkAllEntries();
+      ShowSelection(animationList);
+    }
   } else if (SceneManager::IsKey(SDLK_1)) {
     if (!highlight->IsVisible())
       HighlightFirst();
@@ -528,8 +550,10 @@ void zorv2Game::CtrlKey() {
   }
 }
 
-// States 1, 2, 3, 11 and 12: Enter and Esc end the typing; the frame loop types the rest.
+// States 1, 2, 3, 11 and 12: Enter and Esc end the typing; the frame loop types the rest. Each
+// acts once per press: a held Enter does not go on to the next field's load.
 void zorv2Game::KeyTyping() {
+  if (ToolKeyRepeated()) return;
   if (SceneManager::IsKey(SDLK_RETURN)) {
     if (IsActiveText(fileField)) {
       int done;
@@ -572,7 +596,7 @@ void zorv2Game::KeyTyping() {
   } else if (ToolKeyHeld(SDLK_LCTRL) && SceneManager::IsKey(SDLK_p)) {
     const xqString& stored = asmClassEngine::GetStoredPath();
     pathField->SetTextString(stored);
-    Tell(stored.GetLength() > 0 ? std::string("path set to the stored path ") + stored.GetText()
+    Tell(stored.GetLength() > 0 ? "path set to the stored path " + FileName(stored.GetText())
                                 : std::string("path emptied: no path is stored"));
   }
 }

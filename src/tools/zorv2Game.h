@@ -26,6 +26,7 @@
 #include "foundation/xqString.h"
 #include "scene/xqObrazContainer.h"
 #include "tools/ActionManager.h"
+#include "tools/ToolMessage.h"
 #include "tools/xqSpreadTxtList.h"
 
 class Animacja;
@@ -109,9 +110,10 @@ public:
   void CloseFilePanel();
   // The field that takes the keys is marked (a bright frame), the other one plain.
   void MarkTypingField();
-  // Shows what a command did on the message line and as one line on standard output.
+  // Shows what a command did on the message line and as one line on standard output; file
+  // names in it are marked (FileName), so that the line shortens only them.
   void Tell(const std::string& message);
-  // Finish callback of the preview: state 0.
+  // Finish callback of the preview: state 0, and the message that it plays is taken off.
   static int OnPlayFinished(void* userData, void* sender);
 
   // ---- files (zorv2GameFiles.cpp) ----
@@ -159,7 +161,7 @@ public:
   xqTekst* GetStateLine() const { return stateLine; }
   xqTekst* GetActiveWindowLine() const { return activeWindowLine; }
   xqTekst* GetMousePositionLine() const { return mousePositionLine; }
-  xqTekst* GetMessageLine() const { return messageLine; }
+  ToolMessageLine* GetMessageLine() const { return messageLine; }
   xqObrazContainer& GetFilePanel() { return filePanel; }
   xqObrazContainer& GetValueDialog() { return valueDialog; }
   xqObrazContainer& GetMarksGroup() { return marksGroup; }
@@ -268,7 +270,7 @@ private:
   xqTekst* stateLine;
   xqTekst* activeWindowLine;
   xqTekst* mousePositionLine;
-  xqTekst* messageLine;       // what the last command did
+  ToolMessageLine* messageLine;  // what the last command did
   xqObrazContainer valueDialog;  // registered; its members are the value label and field
   xqObrazContainer filePanel;    // registered; its members are the labels and fields
   xqObrazContainer listsPanel;   // registered; owns the two list windows
@@ -294,4 +296,5 @@ private:
   zorvObraz* soundPicture;          // the frame whose sound name is typed (state 13), or null
   xqString soundBackup;             // its sound name before
   int soundFieldWasNew;             // it had no sound field before
+  bool playMessageShown;            // the message line says what is playing
 };

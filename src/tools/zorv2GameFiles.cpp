@@ -23,6 +23,7 @@
 #include "tools/FileReplacement.h"
 #include "tools/PngWriter.h"
 #include "tools/ToolKeys.h"
+#include "tools/ToolMessage.h"
 #include "tools/TypedName.h"
 #include "tools/zorv2Game.h"
 
@@ -44,19 +45,12 @@ void WordSound(const char* name, xqString& out) {
     if (std::isspace(static_cast<unsigned char>(*c))) *c = '_';
 }
 
-// The name as the user typed it, for the messages.
-std::string Named(const char* path) { return path != nullptr ? path : ""; }
+// The name as the user typed it, and marked as a file name for the messages.
+std::string Typed(const char* path) { return path != nullptr ? path : ""; }
+std::string Named(const char* path) { return FileName(Typed(path)); }
 
 // The beginning of a message that a load failed.
 std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
-
-// Why a file cannot be read at all; empty when it can.
-std::string Unreadable(const char* path) {
-  const std::string noFile = NoFileName(path != nullptr ? path : "");
-  if (!noFile.empty()) return noFile;
-  if (!FileExists(path)) return "no such file";
-  return "";
-}
 
 const char* TextOf(xqTekst* text) {
   const char* value = text != nullptr ? text->GetText() : nullptr;
@@ -100,7 +94,7 @@ void zorv2Game::BuildFilePath(xqString& out) {
 
 int zorv2Game::LoadBackground(const char* path) {
   const std::string name = Named(path);
-  std::string why = Unreadable(path);
+  std::string why = NotReadable(Typed(path));
   Obraz* picture = new Obraz();
   if (why.empty()) {
     picture->Load(path, 1);
@@ -118,7 +112,7 @@ int zorv2Game::LoadFile() {
   BuildFilePath(typed);
   const char* path = typed.GetText();
   const std::string name = Named(path);
-  std::string why = Unreadable(path);
+  std::string why = NotReadable(Typed(path));
   std::string loaded = " loaded";
   if (!why.empty()) {
     // Nothing to read.
@@ -276,7 +270,7 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
     std::string where = folder.GetText() != nullptr ? folder.GetText() : "";
     where += missing;
     const bool bank = description.fileCount == 0;
-    *note = std::string(", ") + (bank ? "its bank " : "its picture file ") + missing +
+    *note = std::string(", ") + (bank ? "its bank " : "its picture file ") + FileName(missing) +
             (FileExists(where.c_str()) ? " could not be read" : " is missing");
   }
   return 1;
@@ -394,7 +388,7 @@ int zorv2Game::SaveFile() {
     Tell(name + "no action to save");
     return 0;
   }
-  const std::string noFile = NoFileName(Named(path));
+  const std::string noFile = NoFileName(Typed(path));
   if (!noFile.empty()) {
     Tell(name + noFile);
     return 0;
@@ -423,7 +417,7 @@ int zorv2Game::SaveDescription(const char* path) {
   const int missingFrames = MissingPictureFrames(missing);
   if (missingFrames > 0) {
     Tell(name + " not saved: " + std::to_string(missingFrames) + (missingFrames == 1 ? " frame has" : " frames have") +
-         " no picture (" + missing + " not read)");
+         " no picture (" + FileName(missing) + " not read)");
     return 0;
   }
   if (!BuildAnimation(description.GetText(), w16)) {
@@ -449,8 +443,8 @@ int zorv2Game::SaveDescription(const char* path) {
   if (!saved) {
     // A bank in the way (a folder of its name, a file that cannot be replaced) is named: the
     // description's name alone would point at the wrong file.
-    const bool bankFailed = bank && files.Failed() == Named(bankName.GetText()) && access(bankName.GetText(), F_OK) == 0;
-    Tell(name + " not saved: " + (bankFailed ? "its bank " + files.Failed() + ": " : std::string()) + files.Why());
+    const bool bankFailed = bank && files.Failed() == Typed(bankName.GetText()) && access(bankName.GetText(), F_OK) == 0;
+    Tell(name + " not saved: " + (bankFailed ? "its bank " + FileName(files.Failed()) + ": " : std::string()) + files.Why());
     return 0;
   }
   Tell(bank ? name + " saved with its bank " + Named(bankName.GetText()) : name + " saved");
@@ -516,7 +510,7 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
   }
   const std::string cutTo = cut ? ", cut to " + std::to_string(canvas->GetWidth()) + " x " + std::to_string(canvas->GetHeight()) : "";
   delete canvas;
-  const std::string first = Named(base.GetText()) + "0.png";
+  const std::string first = FileName(Typed(base.GetText()) + "0.png");
   if (!why.empty()) {
     Tell(name + " not saved: " + Named(file.GetText()) + ": " + why);
     return 0;
@@ -581,7 +575,8 @@ int zorv2Game::Play() {
     WordName(line->GetItem()->GetText(), name);
     builtAnimation->PlayByName(name.GetText());
   }
-  Tell("playing " + Named(name.GetText()) + " (any key stops it)");
+  Tell("playing " + std::string(name.GetText() != nullptr ? name.GetText() : "") + " (any key stops it)");
+  playMessageShown = true;
   SceneManager::RequestRedraw();
   return 1;
 }

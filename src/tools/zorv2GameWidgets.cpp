@@ -11,6 +11,7 @@
 #include "scene/MotionPoint.h"
 #include "scene/xqTekst.h"
 #include "tools/ToolMessage.h"
+#include "tools/TypedName.h"
 #include "tools/zorv2Game.h"
 
 const char* const zorv2Game::PathMemoryFile = "zorv_factory/txtpath";
@@ -61,7 +62,9 @@ xqTekst* zorv2Game::NewLine(int x, int y, const char* text) {
 }
 
 xqTekst* zorv2Game::NewField(int x, int y, int w) {
-  xqTekst* field = new xqTekst("");
+  // A key held from before the field took the keys (the Enter that moved the typing here)
+  // types nothing into it.
+  xqTekst* field = new ToolField("");
   field->CreateBackground(x, y, w, kLineHeight, kFieldColour[0], kFieldColour[1], kFieldColour[2], 255);
   field->SetBorders(1, kFieldBorder[0], kFieldBorder[1], kFieldBorder[2], 255);
   field->LetAll();
@@ -131,10 +134,8 @@ void zorv2Game::BuildWidgets() {
   }
   // What the last command did, at the foot of the draw window, in a box of its own that keeps
   // it off the window's edge (TellUser fits it in).
-  messageLine = new xqTekst("");
-  messageLine->CreateBackground(drawBoundary + 4, kMessageTop, kScreenWidth - drawBoundary - 8, kLineHeight,
-                                kMessageColour[0], kMessageColour[1], kMessageColour[2], 255);
-  messageLine->KeepInBox();
+  messageLine = new ToolMessageLine(drawBoundary + 4, kMessageTop, kScreenWidth - drawBoundary - 8, kLineHeight,
+                                    kMessageColour[0], kMessageColour[1], kMessageColour[2]);
   messageLine->SetZ(kZDialogs);
   scene->AddImage(messageLine);
 
@@ -256,7 +257,10 @@ void zorv2Game::MarkTypingField() {
   }
 }
 
-void zorv2Game::Tell(const std::string& message) { TellUser(messageLine, message); }
+void zorv2Game::Tell(const std::string& message) {
+  TellUser(messageLine, message);
+  playMessageShown = false;
+}
 
 void zorv2Game::RecallFields() {
   const char* memories[2] = {PathMemoryFile, FileMemoryFile};

@@ -1,6 +1,7 @@
 #include "tools/zorvObraz.h"
 
 #include "scene/xqTekst.h"
+#include "tools/TypedName.h"
 
 void (*zorvObraz::DestroyWatcher)(zorvObraz* dying, void* context) = nullptr;
 void* zorvObraz::DestroyWatcherContext = nullptr;
@@ -20,7 +21,8 @@ zorvObraz::~zorvObraz() {
 
 xqTekst* zorvObraz::SoundField() {
   if (soundField == nullptr) {
-    soundField = new xqTekst("");
+    // A key held from before the field took the keys (the Space that opened it) types nothing.
+    soundField = new ToolField("");
     soundField->LetLetters();
     soundField->LetDigits();
     soundField->LetAll();

@@ -274,6 +274,35 @@ TEST(RobustnessE2E, AQuitEndsLongLoadsAndChanges) {
   }
 }
 
+// A frame delay of weeks (the longest "setloopdelay", or "setfps" with a tiny rate) used to
+// hold the frame loop in one sleep that no signal ended. SIGTERM, sent once the delay is
+// printed and the main thread sleeps between frames, now ends the game as any quit does: its
+// "exit" method runs and the exit code is 0. The delay itself stays as the script set it.
+TEST(RobustnessE2E, AQuitEndsALongFrameDelay) {
+  const struct {
+    const char* setDelay;
+    const char* delayLine;
+  } cases[] = {
+      {"push 2147483647\ncall engine, setloopdelay\n", "\nint n: 2147483647\n"},
+      {"push 0.000001\ncall engine, setfps\n", "\nint n: 1000000000\n"},
+  };
+  for (const auto& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig(kConfig320);
+    folder.SetScript("main.asm", std::string("new int, n\nnew string, s\npush \"g\"\ncall gameapi, play\n"
+                                             "game g\nmethod init\n") +
+                                     c.setDelay +
+                                     "call engine, getloopdelay\npop n\ncall n, print\n"
+                                     "method exit\nmov s, \"quit\"\ncall s, print\nend game\n");
+    folder.SetSignal(SIGTERM, ruvtest::GameFolder::SignalMoment::kSettled, c.delayLine);
+    const ruvtest::RunResult r = folder.Run(600);
+    EXPECT_FALSE(r.timedOut) << c.setDelay;
+    EXPECT_EQ(r.signal, 0) << c.setDelay;
+    EXPECT_EQ(r.exitCode, 0) << c.setDelay << r.err;
+    EXPECT_EQ(r.out, std::string(c.delayLine) + "\nstring s: quit\n") << c.setDelay;
+  }
+}
+
 // Sizes no machine holds end the program with the bound's message and exit code 1 before
 // anything is allocated; within a game the message follows where it happened.
 TEST(RobustnessE2E, SizesPastTheirBoundsEndTheProgram) {

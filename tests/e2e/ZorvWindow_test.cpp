@@ -111,6 +111,55 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
             "pics/hero.png loaded\npics/hro.png not loaded: no such file\nwalk.zrv saved with its bank walk.w16\n");
 }
 
+// Space held for a second (long enough for the keyboard to repeat it) in the images window
+// pastes the marked picture once, and a drag with it held moves the background; held in the
+// animation window it begins a name edit once, types no blanks, and the drag ends the edit and
+// moves the background again. The description saved holds the two frames, named as before.
+TEST_F(ZorvWindow, SpaceHeldForASecondPastesOnceAndADragWithItMovesTheBackground)
+{
+  {
+    ruvtest::StartVideo(800, 600);
+    Image picture;
+    ruvtest::MakePicture(&picture, 0, 0, 3, 2, ruvtest::RGBA{255, 0, 0, 255});
+    game_.WriteFile("pics/.keep", "");
+    ASSERT_EQ(SavePng(picture.img, (game_.Path() + "/pics/hero.png").c_str()), 1);
+  }
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
+  Point(700, 580);
+  Keys("ctrl+l");
+  Type("pics/");
+  Keys("Return");
+  Type("hero.png");
+  Keys("Return Down Right Down Return");  // the picture marked; an action "new" of it
+  X("xdotool keydown space sleep 1");
+  Drag(500, 300, 520, 310);
+  X("xdotool keyup space");
+  const ruvtest::Rgb companion{240, 200, 60};
+  std::string wrong = WaitFor({{"the background's corner, moved", 300 + 20 + 4, 10 + 4, companion}}, 10);
+  EXPECT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  Keys("Tab Tab");  // from the draw window on to the animation window, the pasted frame marked
+  X("xdotool keydown space sleep 1");
+  Drag(500, 300, 530, 330);
+  X("xdotool keyup space");
+  wrong = WaitFor({{"the background's corner, moved again", 300 + 50 + 4, 40 + 4, companion}}, 10);
+  EXPECT_EQ(wrong, "") << game_.ReadFile("stdout.log");
+  Keys("ctrl+s Delete Return Delete");
+  Type("walk.zrv");
+  Keys("Return");
+  ASSERT_TRUE(WaitForFile("walk.w16", 10)) << game_.ReadFile("stdout.log");
+  kill(game_pid_, SIGTERM);
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
+
+  EXPECT_EQ(game_.ReadFile("walk.zrv"), "<delay>\t1\n<files>\t0\n\t<< >>\twalk.w16\n<action>\tnew\n"
+                                        "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  const std::string colourRow = std::string("\x03\x00\xF8", 3);
+  const std::string alphaRow = std::string("\x03\xFF", 2);
+  EXPECT_EQ(game_.ReadFile("walk.w16"),
+            Words({1, 0, 0, 0, 3, 2, 0, 0, 3, 2, 0}) + std::string("\x01", 1) + Words({4 + 3 * 2}) + colourRow +
+                colourRow + alphaRow + alphaRow);
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "pics/hero.png loaded\nwalk.zrv saved with its bank walk.w16\n");
+}
+
 // Two poses of a figure, loaded and made one action whose frames are spread by a Left Shift
 // drag and moved by a plain drag: the window shows the lists, the frames, the highlight and the
 // status lines. With RUV_SCREENSHOT_DIR set this is the README's picture (make screenshots).

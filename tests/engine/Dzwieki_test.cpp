@@ -58,9 +58,11 @@ class DzwiekiTest : public ::testing::Test {
     sound.SetOnFinish(&CountFinish);
   }
 
-  // Waits (up to 5 s of the mixer's own pace) until the sound has an end to report.
+  // Waits until the sound has an end to report. The mixer's thread keeps real time only when it
+  // gets a core: on a busy machine the short sound may take many times its length, so the
+  // limit (60 s) only stops a test whose sound never ends.
   static bool WaitForEnd(Dzwieki& sound) {
-    for (int waited = 0; waited < 5000 && !sound.GetFinished(); waited += 10) SDL_Delay(10);
+    for (int waited = 0; waited < 60000 && !sound.GetFinished(); waited += 10) SDL_Delay(10);
     return sound.GetFinished() != 0;
   }
 
@@ -154,7 +156,7 @@ TEST_F(DzwiekiTest, APlayedWavIsReportedOnceByTheSceneInALaterFrame) {
   sound.Play(0);
   ASSERT_EQ(sound.IsPlaying(), 1);
   int frames = 0;
-  for (; frames < 150 && counts.finishes == 0; ++frames) {  // frames of 33 ms, 5 s at most
+  for (; frames < 1800 && counts.finishes == 0; ++frames) {  // frames of 33 ms, 60 s at most
     SDL_Delay(33);
     scene.DispatchFinishedSounds();
   }

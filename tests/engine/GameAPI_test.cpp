@@ -404,7 +404,8 @@ TEST_F(FrameLoopTest, AnActiveTextFieldThatDiesReceivesNoKeys)
 }
 
 // The sleep of a frame, as a pure calculation: a frame that overran by more than twice the
-// delay sets a debt (the largest such excess) that the next normal frame pays in one piece.
+// delay sets a debt (the largest such excess) that the next normal frame pays in one piece;
+// no frame sleeps longer than the bound.
 TEST(FrameSleepTime, CatchUpRule)
 {
   struct Step {
@@ -416,7 +417,10 @@ TEST(FrameSleepTime, CatchUpRule)
       {{33, 70, 0, 4}, {33, 10, 19, 0}},                        // debt smaller than the rest
       {{33, 66, 0, 0}, {33, 33, 0, 0}, {33, 0, 33, 0}},         // exactly 2 x D is no overrun
       {{0, 0, 0, 0}, {0, 5, 0, 5}, {0, 0, 0, 0}},               // delay 0: never sleeps
-      {{2000000000, 0, 2000000000, 0}, {-5, 3, 0, 13}},         // extreme delays do not overflow
+      {{2000000000, 0, kLongestFrameSleepMs, 0}, {-5, 3, 0, 13}},  // extreme delays do not overflow
+      // A frame sleeps at most kLongestFrameSleepMs, also after a debt is paid.
+      {{kLongestFrameSleepMs, 0, kLongestFrameSleepMs, 0}, {kLongestFrameSleepMs + 1, 0, kLongestFrameSleepMs, 0},
+       {33, 100, 0, 34}, {2147483647, 5, kLongestFrameSleepMs, 0}},
   };
   for (size_t s = 0; s < sequences.size(); s++) {
     int debt = 0;

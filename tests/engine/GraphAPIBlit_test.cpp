@@ -1,6 +1,8 @@
 // Blits, compositing, whole-image operations and scaling.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -894,6 +896,102 @@ TEST_F(BlitTest, ZoomedAndTurnedSurfacesClipToTheirOwnSize) {
     EXPECT_EQ(c.made->clip_rect.h, c.made->h) << c.name;
     SDL_FreeSurface(c.made);
   }
+}
+
+// A 7 x 5 paletted picture (rows padded to 8 bytes) whose pixel (x, y) is index 1 + x + 7y,
+// index i being the colour (9i, 255 - 5i, 3i); index 0 is its colour key.
+SDL_Surface* PalettedPicture() {
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 5, 8, 0, 0, 0, 0);
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = SDL_Color{static_cast<Uint8>(9 * i), static_cast<Uint8>(255 - 5 * i), static_cast<Uint8>(3 * i), 0};
+  SDL_SetColors(s, colours, 0, 256);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(1 + x + 7 * y);
+  SDL_SetColorKey(s, SDL_SRCCOLORKEY, 0);
+  return s;
+}
+
+// The same picture turned over in the test's own way.
+SDL_Surface* TurnedOver(SDL_Surface* s, bool horizontal, bool vertical) {
+  SDL_Surface* t = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 8, 0, 0, 0, 0);
+  SDL_SetColors(t, s->format->palette->colors, 0, s->format->palette->ncolors);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      static_cast<Uint8*>(t->pixels)[y * t->pitch + x] =
+          static_cast<Uint8*>(s->pixels)[(vertical ? s->h - 1 - y : y) * s->pitch + (horizontal ? s->w - 1 - x : x)];
+  SDL_SetColorKey(t, SDL_SRCCOLORKEY, 0);
+  return t;
+}
+
+std::vector<RGBA> ColoursOf(SDL_Surface* s) {
+  std::vector<RGBA> colours;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b;
+      SDL_GetRGB(GraphAPI::GetSurfacePixel(s, x, y), s->format, &r, &g, &b);
+      colours.push_back(RGBA{r, g, b, 255});
+    }
+  return colours;
+}
+
+// SDL_gfx's 8-bit zoom read 4 GiB past the picture for a negative factor (a crash). An 8-bit
+// picture zoomed or turned with negative factors is the turned-over picture zoomed by the
+// factors' magnitudes, as SDL_gfx makes it at 32 bits.
+TEST_F(BlitTest, NegativeFactorsTurnAnEightBitPictureOverAsAtOtherDepths) {
+  SDL_Surface* paletted = PalettedPicture();
+  // The same colours at 32 bits.
+  Image deep;
+  MakePicture(&deep, 0, 0, 7, 5, RGBA{0, 0, 0, 255});
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const int i = 1 + x + 7 * y;
+      SetPixelOf(deep.img, x, y, RGBA{9 * i, 255 - 5 * i, 3 * i, 255});
+    }
+  struct Case {
+    bool turned;  // through RotoZoomSurface
+    double angle, zoomX, zoomY;
+  } cases[] = {
+      {false, 0, -1, 1},       {false, 0, 1, -1},     {false, 0, -1, -1},        {false, 0, -0.7, 1.3},
+      {false, 0, -2.5, -0.4},  {false, 0, -1e-9, 1},  {false, 0, 0.5, -3},       {true, 0, -1, 1},
+      {true, 0.0005, 1, -1},   {true, 0, -1.5, -1.5}, {true, 30, -1, 1},         {true, -90, -1.2, -0.8},
+      {true, 200, 0.6, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.turned ? "turned " : "zoomed ") << c.angle << " " << c.zoomX << " "
+                                    << c.zoomY);
+    auto make = [&](SDL_Surface* from, double zx, double zy) {
+      return c.turned ? GraphAPI::RotoZoomSurface(from, c.angle, zx, zy, 0) : GraphAPI::ZoomSurface(from, zx, zy, 0);
+    };
+    SDL_Surface* made = make(paletted, c.zoomX, c.zoomY);
+    SDL_Surface* model = TurnedOver(paletted, c.zoomX < 0, c.zoomY < 0);
+    SDL_Surface* expected = make(model, std::fabs(c.zoomX), std::fabs(c.zoomY));
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(made->format->BitsPerPixel, 8);
+    EXPECT_EQ(made->flags & SDL_SRCCOLORKEY, expected->flags & SDL_SRCCOLORKEY);
+    ASSERT_EQ(made->w, expected->w);
+    ASSERT_EQ(made->h, expected->h);
+    for (int y = 0; y < made->h; ++y)
+      EXPECT_EQ(0, std::memcmp(static_cast<Uint8*>(made->pixels) + y * made->pitch,
+                               static_cast<Uint8*>(expected->pixels) + y * expected->pitch, made->w))
+          << "row " << y;
+    // A plain turn-over shows the same colours as at 32 bits (SDL_gfx's two zooms sample
+    // enlargements a little differently, so only these are compared).
+    if (!c.turned && std::fabs(c.zoomX) == 1 && std::fabs(c.zoomY) == 1) {
+      SDL_Surface* deepMade = GraphAPI::ZoomSurface(deep.img, c.zoomX, c.zoomY, 0);
+      ASSERT_NE(deepMade, nullptr);
+      EXPECT_EQ(ColoursOf(made), ColoursOf(deepMade));
+      SDL_FreeSurface(deepMade);
+    }
+    // The source is untouched.
+    EXPECT_EQ(static_cast<Uint8*>(paletted->pixels)[0], 1);
+    SDL_FreeSurface(made);
+    SDL_FreeSurface(model);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(paletted);
+  GraphAPI::FreeImage(&deep);
 }
 
 TEST(ExactDivision, SixteenBitReciprocalsMatchTruncatingDivisionForEveryNumerator) {

@@ -335,4 +335,38 @@ TEST_F(GraphAPITest, ConvertMakesANewSurfaceInTheModelsFormat) {
   EXPECT_EQ(GraphAPI::Convert(&none, &model), nullptr);
 }
 
+// SDL's own conversion of 32-bit pixels into its standard 8-bit palette (3 bits of red and
+// green, 2 of blue) gave the whole picture the first pixel's colour: "transparency" on an
+// 8-bit screen made a picture one colour.
+TEST_F(GraphAPITest, ThirtyTwoBitPicturesKeepEveryPixelsColourInAnEightBitFormat) {
+  SDL_Surface* paletted = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 8, 0, 0, 0, 0);
+  ASSERT_NE(paletted, nullptr);
+  auto repeated = [](int bits, int width) {  // the bits repeated to fill 8
+    int value = 0;
+    for (int shift = 8 - width; shift > -width; shift -= width) value |= shift >= 0 ? bits << shift : bits >> -shift;
+    return static_cast<Uint8>(value);
+  };
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = SDL_Color{repeated(i >> 5, 3), repeated((i >> 2) & 7, 3), repeated(i & 3, 2), 0};
+  SDL_SetColors(paletted, colours, 0, 256);
+  const RGBA row[] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
+  for (bool withAlpha : {false, true}) {
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 5, 2, 32, 0xFF0000, 0xFF00, 0xFF, withAlpha ? 0xFF000000 : 0);
+    ASSERT_NE(picture, nullptr);
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 2; ++y) ruvtest::SetPixelOf(picture, x, y, row[y == 0 ? x : 4 - x]);
+    SDL_Surface* converted = GraphAPI::ConvertSurface(picture, paletted->format, 0);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->format->BitsPerPixel, 8);
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(PixelOf(converted, x, 0), row[x]) << x << (withAlpha ? " with alpha" : "");
+      EXPECT_EQ(PixelOf(converted, x, 1), row[4 - x]) << x << (withAlpha ? " with alpha" : "");
+    }
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(picture);
+  }
+  SDL_FreeSurface(paletted);
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ class MusicPlayerTest : public ::testing::Test {
   }
 
   static bool WaitForEnd() {
-    for (int waited = 0; waited < 5000 && !MusicPlayer::Finished.load(); waited += 10) SDL_Delay(10);
+    for (int waited = 0; waited < 60000 && !MusicPlayer::Finished.load(); waited += 10) SDL_Delay(10);
     return MusicPlayer::Finished.load() != 0;
   }
 

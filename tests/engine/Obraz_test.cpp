@@ -961,6 +961,27 @@ TEST_F(ObrazTest, BlitMaskTakesColourFromSourceAndAlphaFromMask) {
   EXPECT_EQ(RGBA({9, 9, 9, 9}), PixelOf(target.GetImage()->img, 1, 0));
 }
 
+// A drawable that is drawn with no picture at all (as a text never rendered).
+class UndrawnObraz : public Obraz {
+ public:
+  Image* GetFilteredScreenImage() override { return nullptr; }
+};
+
+TEST_F(ObrazTest, ADrawableDrawnWithNoPictureComposesAsAnEmptyOne) {
+  Obraz target, source, mask;
+  GivePicture(target, 0, 0, 2, 1, kRed);
+  GivePicture(source, 0, 0, 2, 1, kBlue);
+  GivePicture(mask, 0, 0, 2, 1, RGBA{0, 0, 0, 100});
+  UndrawnObraz undrawn;
+  GivePicture(undrawn, 0, 0, 2, 1, kBlue);  // its own picture is not what it draws
+  target.BlitMask(&undrawn, &mask);
+  target.BlitMask(&source, &undrawn);
+  target.BlitMask(&undrawn, &undrawn);
+  target.Blit(&undrawn);
+  EXPECT_EQ(kRed, PixelOf(target.GetImage()->img, 0, 0));
+  EXPECT_EQ(kRed, PixelOf(target.GetImage()->img, 1, 0));
+}
+
 // ---- the draw pass ----
 
 class ObrazDrawTest : public ObrazTest {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -209,6 +211,94 @@ TEST_F(SceneTest, PressGoesToTheHighestButtonAndEqualZToTheLaterPicture)
                            static_cast<xqButton*>(&onFirst), static_cast<xqButton*>(&onSecond)})
     scene->RemoveButton(button);
   EXPECT_EQ(0, scene->GetButtonCount());
+}
+
+// Buttons of equal keys (bare ones, or ones sharing a picture) stay in the order they were
+// made, and the first made takes a press; a button whose picture changes keeps its place until
+// the next button is added, then moves to the place of its new z.
+TEST_F(SceneTest, EqualButtonsKeepCreationOrderAndAKeyChangeMovesAtTheNextAdd)
+{
+  xqCanvas* shared = AddCanvas(0, 0, 50, 50, kRed, 3);
+  CountingButton first, second, third, bare;
+  for (CountingButton* button : {&first, &second, &third})
+    button->SetImages(shared, nullptr, nullptr);
+  for (CountingButton* button : {&first, &second, &third, &bare})
+    scene->AddButton(button);
+  EXPECT_EQ(&first, scene->GetButtonAt(0));
+  EXPECT_EQ(&second, scene->GetButtonAt(1));
+  EXPECT_EQ(&third, scene->GetButtonAt(2));
+  EXPECT_EQ(&bare, scene->GetButtonAt(3));
+  EXPECT_EQ(1, scene->PressButtons(10, 10));
+  EXPECT_EQ(1, first.clicks);
+
+  xqCanvas* top = AddCanvas(0, 0, 50, 50, kGreen, 9);
+  third.SetImages(top, nullptr, nullptr);
+  scene->PressButtons(10, 10);  // not moved yet
+  EXPECT_EQ(2, first.clicks);
+  EXPECT_EQ(0, third.clicks);
+  EXPECT_EQ(&third, scene->GetButtonAt(2));
+  CountingButton later;
+  scene->AddButton(&later);
+  EXPECT_EQ(&third, scene->GetButtonAt(0));
+  EXPECT_EQ(&first, scene->GetButtonAt(1));
+  EXPECT_EQ(&later, scene->GetButtonAt(4));  // bare, made last
+  scene->PressButtons(10, 10);
+  EXPECT_EQ(1, third.clicks);
+  EXPECT_EQ(2, first.clicks);
+
+  for (CountingButton* button : {&first, &second, &third, &bare, &later})
+    scene->RemoveButton(button);
+}
+
+// Whatever the mix of adds, picture changes, removals and reads, the button list reads as if
+// the whole list were sorted again at every add with each button's keys as they are then:
+// (z, id) descending, equal keys in creation order.
+TEST_F(SceneTest, ButtonListReadsAsSortedAtEveryAdd)
+{
+  std::vector<xqCanvas*> pictures;
+  for (int i = 0; i < 6; i++)
+    pictures.push_back(AddCanvas(0, 0, 4, 4, kRed, i % 3));
+  auto before = [](const xqButton* a, const xqButton* b) {
+    if (a->GetSortZ() != b->GetSortZ())
+      return a->GetSortZ() > b->GetSortZ();
+    if (a->GetSortId() != b->GetSortId())
+      return a->GetSortId() > b->GetSortId();
+    return a->GetId() < b->GetId();
+  };
+  std::vector<std::unique_ptr<xqButton>> made;
+  std::vector<xqButton*> expected;  // sorted at every add
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto check = [&](int step) {
+    ASSERT_EQ(static_cast<int>(expected.size()), scene->GetButtonCount()) << step;
+    for (size_t i = 0; i < expected.size(); i++)
+      ASSERT_EQ(expected[i], scene->GetButtonAt(static_cast<int>(i))) << "step " << step << " place " << i;
+  };
+  for (int step = 0; step < 600; step++) {
+    const unsigned what = next(5);
+    if (what <= 1 || expected.empty()) {
+      made.push_back(std::make_unique<xqButton>());
+      if (next(2))
+        made.back()->SetImages(pictures[next(6)], nullptr, nullptr);
+      scene->AddButton(made.back().get());
+      expected.push_back(made.back().get());
+      std::stable_sort(expected.begin(), expected.end(), before);
+    } else if (what == 2) {
+      expected[next(static_cast<unsigned>(expected.size()))]->SetImages(pictures[next(6)], nullptr, nullptr);
+    } else if (what == 3 && next(3) == 0) {
+      const size_t gone = next(static_cast<unsigned>(expected.size()));
+      scene->RemoveButton(expected[gone]);
+      expected.erase(expected.begin() + static_cast<long>(gone));
+    } else {
+      check(step);
+    }
+  }
+  check(600);
+  for (xqButton* button : expected)
+    scene->RemoveButton(button);
 }
 
 TEST_F(SceneTest, LeavingEveryButtonRestoresTheStandardCursorOnce)
@@ -588,6 +678,31 @@ TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
   EXPECT_EQ(0, SceneManager::IsKeyDown(SDLK_LCTRL));
   EXPECT_EQ(0, SceneManager::GetKeyState(-1));
   EXPECT_EQ(0, SceneManager::GetKeyState(100000));
+}
+
+// A press of a key that the key events noted so far left pressed is a repeat (SDL's key repeat
+// sends presses without releases); the release ends it.
+TEST(SceneInput, APressOfAKeyNotReleasedIsARepeat)
+{
+  std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+  auto note = [](Uint8 type, SDLKey key) {
+    SceneManager::Event = SDL_Event{};
+    SceneManager::Event.type = type;
+    SceneManager::Event.key.keysym.sym = key;
+    SceneManager::NoteKeyEvent();
+    return SceneManager::IsKeyRepeat();
+  };
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(1, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_a));
+  EXPECT_EQ(0, note(SDL_KEYUP, SDLK_SPACE));
+  EXPECT_EQ(0, note(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_EQ(1, note(SDL_KEYDOWN, SDLK_a));
+  SceneManager::Event = SDL_Event{};
+  SceneManager::Event.type = SDL_MOUSEBUTTONDOWN;
+  EXPECT_EQ(0, SceneManager::IsKeyRepeat());
+  std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+  SceneManager::Event = SDL_Event{};
 }
 
 }  // namespace

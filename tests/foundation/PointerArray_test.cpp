@@ -26,6 +26,21 @@ bool ArrayPrecedes(const Tracked* pivot, const Tracked* element)
     return element->z < pivot->z || (element->z == pivot->z && element->id < pivot->id);
 }
 
+// Descending by z with a test that also holds for equal z, as the button list's was; counts
+// its calls.
+struct Loose {
+    int z;
+    int made;  // the order the element was made in
+    static long long tests;
+};
+long long Loose::tests = 0;
+
+bool ArrayPrecedes(const Loose* pivot, const Loose* element)
+{
+    Loose::tests++;
+    return element->z >= pivot->z;
+}
+
 class PointerArrayTest : public ::testing::Test {
 protected:
     void SetUp() override { Tracked::destroyed = 0; }
@@ -198,6 +213,37 @@ TEST_F(PointerArrayTest, SortOrdersByPrecedenceTest)
     ArraySwap(x, y);
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 1);
+}
+
+// Elements equal in the keys keep their order, also under a test that holds for them both
+// ways; a long list of equal keys costs n log n tests (the quicksort it replaced took n^2 / 2).
+TEST(PointerArraySort, EqualKeysKeepTheirOrderAtLinearithmicCost)
+{
+    const int zs[] = {1, 3, 1, 2, 3, 1, 2};
+    std::vector<Loose> elements;
+    for (int i = 0; i < 7; i++)
+        elements.push_back({zs[i], i});
+    std::vector<Loose*> slots;
+    for (Loose& element : elements)
+        slots.push_back(&element);
+    ArraySort(0, static_cast<int>(slots.size()), slots.data());
+    std::vector<int> made;
+    for (Loose* element : slots)
+        made.push_back(element->made);
+    EXPECT_EQ(made, (std::vector<int>{1, 4, 3, 6, 0, 2, 5}));
+
+    const int n = 20000;
+    std::vector<Loose> equal(n, Loose{7, 0});
+    slots.clear();
+    for (int i = 0; i < n; i++) {
+        equal[i].made = i;
+        slots.push_back(&equal[i]);
+    }
+    Loose::tests = 0;
+    ArraySort(0, n, slots.data());
+    EXPECT_LT(Loose::tests, 2LL * 32 * n);  // 2 tests per comparison, log2 n < 15
+    for (int i = 0; i < n; i++)
+        ASSERT_EQ(slots[i]->made, i);
 }
 
 TEST_F(PointerArrayTest, SortOfAlreadyOrderedLongListStaysShallow)

@@ -2,7 +2,10 @@
 // run-length encoding and bitmasks through every drawable method that copies, clones, blends
 // or blits, through filters turned, zoomed, faded and layered, texts with every kind of byte,
 // and linked objects deleted while the others draw, each followed by a redraw and a
-// "blitscreen". RUV_EXE is the engine under memcheck
+// "blitscreen". Then, at every screen depth a configuration gives (8, 16, 24 and 32 bits),
+// every kind of drawn object (texts never rendered, empty pictures, animations without
+// frames, ...) named by every method that takes one, and every entry into SDL_gfx's zooms with
+// negative, zero, tiny and huge factors. RUV_EXE is the engine under memcheck
 // (tests/memcheck/CMakeLists.txt): any error it sees ends the run with 99.
 #include <gtest/gtest.h>
 
@@ -11,73 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "support/DrawableKinds.h"
 #include "support/GameFolder.h"
+#include "support/PngFile.h"
 
 namespace {
 
 // ---- files the scripts read ----
 
-void Put32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 255);
-}
-
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-  Put32(png, static_cast<uint32_t>(data.size()));
-  const std::string typed = type + data;
-  png += typed;
-  Put32(png, Crc32(typed));
-}
-
-// A PNG of w x h: colour type 6 (RGBA, 4 bytes a pixel) or 3 (a palette index a pixel, with
-// `palette` and `alphas` as its PLTE and tRNS; SDL_image gives it a colour key). The pixel
-// bytes are stored without compression.
-std::string Png(int w, int h, int colourType, const std::vector<unsigned char>& pixels,
-                const std::string& palette = "", const std::string& alphas = "") {
-  const int bytesPerPixel = colourType == 6 ? 4 : 1;
-  std::string raw;
-  for (int y = 0; y < h; ++y) {
-    raw += '\0';  // no row filter
-    raw.append(reinterpret_cast<const char*>(pixels.data()) + y * w * bytesPerPixel, w * bytesPerPixel);
-  }
-  std::string zlib = "\x78\x01";
-  uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (size_t at = 0; at < raw.size(); at += 65535) {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    zlib += static_cast<char>(at + n == raw.size() ? 1 : 0);
-    zlib += static_cast<char>(n & 255);
-    zlib += static_cast<char>(n >> 8);
-    zlib += static_cast<char>(~n & 255);
-    zlib += static_cast<char>((~n >> 8) & 255);
-    zlib.append(raw, at, n);
-  }
-  Put32(zlib, (b << 16) | a);
-  std::string header;
-  Put32(header, static_cast<uint32_t>(w));
-  Put32(header, static_cast<uint32_t>(h));
-  header += static_cast<char>(8);
-  header += static_cast<char>(colourType);
-  header += std::string(3, '\0');
-  std::string png = "\x89PNG\r\n\x1a\n";
-  Chunk(png, "IHDR", header);
-  if (!palette.empty()) Chunk(png, "PLTE", palette);
-  if (!alphas.empty()) Chunk(png, "tRNS", alphas);
-  Chunk(png, "IDAT", zlib);
-  Chunk(png, "IEND", "");
-  return png;
-}
+using ruvtest::MakePng;
 
 // A 24 x 20 RGBA picture: a gradient of alpha from clear to opaque, with a clear border.
 std::string AlphaPng() {
@@ -89,7 +34,7 @@ std::string AlphaPng() {
       pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 10), 90, static_cast<unsigned char>(y * 12),
                                    static_cast<unsigned char>(border ? 0 : x * 255 / w)});
     }
-  return Png(w, h, 6, pixels);
+  return MakePng(w, h, 6, pixels);
 }
 
 // A 30 x 26 paletted picture whose index 0 is transparent: a ring of red on nothing.
@@ -101,7 +46,7 @@ std::string KeyedPng() {
       const int dx = x - w / 2, dy = y - h / 2, d = dx * dx + dy * dy;
       pixels.push_back(d < 40 || d > 140 ? 0 : (x + y) % 3 == 0 ? 2 : 1);
     }
-  return Png(w, h, 3, pixels, std::string("\0\0\0\xff\x20\x10\x30\x90\xf0", 9), std::string("\0", 1));
+  return MakePng(w, h, 3, pixels, std::string("\0\0\0\xff\x20\x10\x30\x90\xf0", 9), std::string("\0", 1));
 }
 
 // A 24-bit BMP of 13 x 7 (rows padded to four bytes), without alpha.
@@ -392,5 +337,38 @@ TEST_P(Drawing, EndsWithoutAMemoryError) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Drawing, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// One script per depth and batch: the kinds made by tests/support/DrawableKinds.h.
+struct DepthCase {
+  int depth;
+  bool zooms;  // EveryZoomWithEveryFactor, else EveryMethodWithEveryKind
+};
+
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.depth << (c.zooms ? " zooms" : " kinds"); }
+
+class DrawingAtEveryDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(DrawingAtEveryDepth, EndsWithoutAMemoryError) {
+  ruvtest::GameFolder folder;
+  folder.SetConfig("<ruv_config>\n<windebug> 320 200 " + std::to_string(GetParam().depth) +
+                   " 0 </windebug>\n</ruv_config>\n");
+  ruvtest::WriteDrawableKindFiles(folder);
+  const std::string lines =
+      GetParam().zooms ? ruvtest::EveryZoomWithEveryFactor() : ruvtest::EveryMethodWithEveryKind();
+  folder.SetScript("main.asm", ruvtest::GameRunning("new int, n\n" + ruvtest::MakeDrawableKinds() + lines +
+                                                    "mov n, 7\ncall n, print\n"));
+  const ruvtest::RunResult r = folder.Run(600);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "\nint n: 7\n") << "the script ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, DrawingAtEveryDepth,
+                         ::testing::Values(DepthCase{8, false}, DepthCase{8, true}, DepthCase{16, false},
+                                           DepthCase{16, true}, DepthCase{24, false}, DepthCase{24, true},
+                                           DepthCase{32, false}, DepthCase{32, true}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) {
+                           return "Bits" + std::to_string(info.param.depth) + (info.param.zooms ? "Zooms" : "Kinds");
+                         });
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ScriptClass, ASharedBaseAnswersAsCopiedEntries) {
     EXPECT_EQ(child.MethodNames(),
               (std::vector<std::string>{"draw", "run", "w", "walk", "walker"})) << when;
     ruvtest::ChildResult printed = ruvtest::RunInChild([&] { child.DumpMethods(); });
-    EXPECT_EQ(printed.out, "draw\nrun\nwalker\n") << when;  // leaves of one table holding all
+    EXPECT_EQ(printed.out, "draw\nrun\nw\nwalk\nwalker\n") << when;  // every name, prefixes too
   };
   check("shared");
   EXPECT_EQ(parent.FindMethod("run")->payload, run);

@@ -63,10 +63,10 @@ public:
     return *this;
   }
   // A key pressed (and held) or released alone, as a modifier is.
-  FrameScript& KeyDown(SDLKey key) {
-    return Then([this, key] {
+  FrameScript& KeyDown(SDLKey key, Uint16 unicode = 0) {
+    return Then([this, key, unicode] {
       Hold(key);
-      PushKey(SDL_KEYDOWN, key, 0);
+      PushKey(SDL_KEYDOWN, key, unicode);
     });
   }
   FrameScript& KeyUp(SDLKey key) {
@@ -92,18 +92,34 @@ public:
     return *this;
   }
   // A held key's repeated presses, as SDL's key repeat sends them (the same press again, with
-  // no release between), in a frame of their own.
-  FrameScript& Repeat(SDLKey key, int times = 2) {
-    return Then([key, times] {
-      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, key, 0);
+  // no release between, typing the same character), in a frame of their own.
+  FrameScript& Repeat(SDLKey key, int times = 2, Uint16 unicode = 0) {
+    return Then([key, times, unicode] {
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, key, unicode);
+    });
+  }
+  // A key held long enough to repeat, with other keys (modifiers) held meanwhile: its press
+  // (typing the character given), then one repeated press in each of the next frames, then its
+  // release and the others'.
+  FrameScript& HoldKey(SDLKey key, int repeats, std::initializer_list<SDLKey> held = {}, Uint16 unicode = 0) {
+    std::vector<SDLKey> keys(held);
+    Then([this, key, keys, unicode] {
+      for (SDLKey k : keys) Hold(k);
+      Hold(key);
+      PushKey(SDL_KEYDOWN, key, unicode);
+    });
+    for (int i = 0; i < repeats; i++) Repeat(key, 1, unicode);
+    return Then([this, key] {
+      ReleaseHeld();
+      PushKey(SDL_KEYUP, key, 0);
     });
   }
   // A mouse button press where the mouse is, with repeated presses of a held key waiting in
   // the queue behind it (the key was held long enough to repeat).
-  FrameScript& PressRepeating(Uint8 button, SDLKey repeating, int times = 2) {
-    return Then([button, repeating, times] {
+  FrameScript& PressRepeating(Uint8 button, SDLKey repeating, int times = 2, Uint16 unicode = 0) {
+    return Then([button, repeating, times, unicode] {
       PushButton(SDL_MOUSEBUTTONDOWN, button);
-      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, repeating, 0);
+      for (int i = 0; i < times; i++) PushKey(SDL_KEYDOWN, repeating, unicode);
     });
   }
   FrameScript& MoveMouse(int x, int y) {

@@ -67,6 +67,14 @@ protected:
     std::filesystem::remove_all(folder);
   }
 
+  // A new editor and script after a run, in the same folder: another user's session.
+  void Restart() {
+    script.reset();
+    editor = std::make_unique<zorv2Game>();
+    std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+    script = std::make_unique<FrameScript>();
+  }
+
   // Runs the editor until the script's steps are done; the editor has then ended (OnExit).
   // What was written to standard output meanwhile is kept in output (and passed on, so that
   // the messages of checks that failed during the run are seen).

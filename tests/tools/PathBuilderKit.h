@@ -77,6 +77,15 @@ class PathBuilderTest : public ::testing::Test {
     EXPECT_EQ(chdir(home), 0);
   }
 
+  // A new editor and user after a run, in the same game folder: another session.
+  void Restart() {
+    editor.reset();
+    user.reset();
+    std::fill(std::begin(SceneManager::EventKeyStates), std::end(SceneManager::EventKeyStates), 0);
+    user = std::make_unique<ruvtest::FrameScript>();
+    editor = std::make_unique<pathbuilderGame>();
+  }
+
   // Runs the editor until the user's steps are done; the next program's name. What was written
   // to standard output meanwhile is kept in output (and passed on, so that the messages of
   // checks that failed during the run are seen).

@@ -87,6 +87,37 @@ TEST_F(ToolKeysTest, RepeatedPressesOfAHeldKeyKeepItHeld) {
   EXPECT_EQ(ToolKeyHeld(SDLK_SPACE), 0);
 }
 
+// A key's press is told from the presses key repeat sends while it is held, until its release;
+// another key pressed meanwhile is a press of its own.
+TEST_F(ToolKeysTest, APressIsToldFromItsRepeats) {
+  struct {
+    Uint8 type;
+    SDLKey key;
+    int pressed;   // ToolKeyPressed of the key
+    int repeated;  // ToolKeyRepeated
+  } events[] = {
+      {SDL_KEYDOWN, SDLK_SPACE, 1, 0}, {SDL_KEYDOWN, SDLK_SPACE, 0, 1}, {SDL_KEYDOWN, SDLK_SPACE, 0, 1},
+      {SDL_KEYDOWN, SDLK_a, 1, 0},     {SDL_KEYDOWN, SDLK_a, 0, 1},     {SDL_KEYUP, SDLK_SPACE, 0, 0},
+      {SDL_KEYUP, SDLK_a, 0, 0},       {SDL_KEYDOWN, SDLK_SPACE, 1, 0},
+  };
+  int i = 0;
+  for (const auto& e : events) {
+    ruvtest::PushKey(e.type, e.key);
+    Handle();
+    SceneManager::NoteKeyEvent();
+    SceneManager::SetKeyDown(e.type == SDL_KEYDOWN);
+    EXPECT_EQ(ToolKeyPressed(e.key), e.pressed) << i;
+    EXPECT_EQ(ToolKeyRepeated(), e.repeated) << i;
+    i++;
+  }
+  // A click is no key event: neither a press nor a repeat.
+  ruvtest::PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  Handle();
+  SceneManager::NoteKeyEvent();
+  EXPECT_EQ(ToolKeyPressed(SDLK_SPACE), 0);
+  EXPECT_EQ(ToolKeyRepeated(), 0);
+}
+
 TEST_F(ToolKeysTest, AKeyCountsTheModifiersItWasTypedWith) {
   SDL_Event event = {};
   event.type = SDL_KEYDOWN;

@@ -132,6 +132,8 @@ TEST_F(PathBuilderFiles, TypedNamesLoseTheirOuterBlanksAndAFolderIsNoName) {
   ExpectMessage("out/walk.ptf loaded");
   OpenFile("out/");
   ExpectMessage("out/ not loaded: only a folder, no file name");
+  OpenFile("out");
+  ExpectMessage("out not loaded: a folder, not a file");
   EXPECT_EQ(Run(), "exit");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/out")) names.push_back(entry.path().filename().string());
@@ -162,7 +164,7 @@ TEST_F(PathBuilderFiles, LongNamesAndMessagesStayInTheirBoxes) {
     EXPECT_EQ(shown.substr(0, 4), "wwww");
     EXPECT_NE(shown.find("..."), std::string::npos);
     EXPECT_EQ(shown.substr(shown.size() - 31), "not saved: the name is too long");
-    EXPECT_LE(DefaultFont.TextWidth(shown.c_str()), e.GetMessageText()->GetBoxWidth());
+    EXPECT_LE(MessageWidth(shown, DefaultFont), e.GetMessageText()->GetBoxWidth() - 2 * ToolMessageLine::kMargin);
     EXPECT_EQ(ruvtest::PixelsOf(GraphAPI::ScreenSurface, 0, bottom, 330, 20), status);
   });
   EXPECT_EQ(Run(), "exit");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,100 @@ TEST_F(EditorTest, PanningMovesEverythingAndFilesStayRelativeToTheBackground) {
             WalkGraphText(2, {"0 100 100 0.000000 0", "1 200 100 0.000000 0"}, {"0 1", "1 0"}));
 }
 
+// What the editor shows and holds, in one text: states, menu, previews, fields, id input,
+// slider, markers, the selection and every vertex.
+std::string Signature(pathbuilderGame& e) {
+  std::ostringstream out;
+  out << "state " << e.GetState() << " before " << e.GetPreviousState() << " menu " << e.GetMenu()->IsVisible()
+      << " previews " << e.GetPreviewGroup().IsVisible() << " background " << e.GetBackground().GetPosX() << ","
+      << e.GetBackground().GetPosY() << " field " << e.GetGraphField()->IsVisible() << " [" << e.GetGraphField()->GetText()
+      << "] id " << e.GetIdInput()->IsVisible() << " [" << (e.GetIdInput()->GetText() ? e.GetIdInput()->GetText() : "")
+      << "] typing " << e.IsActiveText(e.GetIdInput()) << e.IsActiveText(e.GetGraphField()->GetField()) << " slider "
+      << e.GetSliderGroup().IsVisible() << " knobs " << e.GetKnob(0)->GetPosY() << "," << e.GetKnob(1)->GetPosY()
+      << " markers " << e.GetMarkers().Count() << " active " << e.GetActiveIndex() << "\nselection";
+  for (xqpathVertex* v : e.GetSelection()) out << " " << v->GetIndex();
+  for (int i = 0; i < e.GetGraph()->GetGraph().GetCount(); i++)
+    if (xqpathVertex* v = e.GetVertex(i))
+      out << "\n" << i << ": " << v->GetX() << "," << v->GetY() << " z " << v->GetZ() << " region " << v->GetRegion();
+  return out.str();
+}
+
+// Every command runs once per press, however long its key is held: a session whose command
+// key is held long enough for fifteen repeats (a toggle that ran for each repeat too would
+// end where it began, not where one press leaves it) leaves the editor as one press does, and the
+// graph it saves, and what it says, are the same byte for byte.
+TEST_F(EditorTest, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
+  struct Command {
+    const char* what;
+    std::function<void(ruvtest::FrameScript&)> before;
+    SDLKey key;
+    SDLKey modifier;  // held with it; SDLK_UNKNOWN for none
+    Uint16 typed;
+  };
+  auto none = [](ruvtest::FrameScript&) {};
+  auto idField = [](ruvtest::FrameScript& s) { s.Key(SDLK_p).Click(100, 100).Key(SDLK_BACKSPACE, {}, 8).Type("7"); };
+  const Command commands[] = {
+      {"v begins adding", none, SDLK_v, SDLK_UNKNOWN, 'v'},
+      {"z begins depths", none, SDLK_z, SDLK_UNKNOWN, 'z'},
+      {"p begins region ids", none, SDLK_p, SDLK_UNKNOWN, 'p'},
+      {"Esc ends a chain", [](ruvtest::FrameScript& s) { s.Click(100, 100); }, SDLK_ESCAPE, SDLK_UNKNOWN, 27},
+      {"Esc gives the old id back", idField, SDLK_ESCAPE, SDLK_UNKNOWN, 27},
+      {"Enter keeps the id", idField, SDLK_RETURN, SDLK_UNKNOWN, 13},
+      {"Ctrl+H hides the menu", none, SDLK_h, SDLK_LCTRL, 0},
+      {"Ctrl+I hides the previews", none, SDLK_i, SDLK_LCTRL, 0},
+      {"Ctrl+P puts the background back", [](ruvtest::FrameScript& s) { s.Drag({{400, 300}, {420, 310}}, {SDLK_SPACE}); },
+       SDLK_p, SDLK_LCTRL, 0},
+      {"Ctrl+O opens the graph field", none, SDLK_o, SDLK_LCTRL, 0},
+  };
+  for (const Command& command : commands) {
+    std::string seen[2], files[2], said[2];
+    for (int held = 0; held < 2; held++) {
+      Restart();
+      AddVertices({{100, 100}, {200, 100}});
+      command.before(*user);
+      const bool alone = command.modifier == SDLK_UNKNOWN;
+      if (held && alone)
+        user->HoldKey(command.key, 15, {}, command.typed);
+      else if (held)
+        user->HoldKey(command.key, 15, {command.modifier}, command.typed);
+      else if (alone)
+        user->Key(command.key, {}, command.typed);
+      else
+        user->Key(command.key, {command.modifier}, command.typed);
+      user->Wait();
+      Expect([&seen, held](pathbuilderGame& e) { seen[held] = Signature(e); });
+      user->Key(SDLK_ESCAPE, {}, 27);
+      SaveAs("held.ptf");
+      EXPECT_EQ(Run(), "exit");
+      files[held] = game.ReadFile("held.ptf");
+      said[held] = output;
+      game.RemoveFile("held.ptf");
+      game.RemoveFile(pathbuilderGame::GraphMemoryFile);
+    }
+    EXPECT_EQ(seen[1], seen[0]) << command.what;
+    EXPECT_EQ(files[1], files[0]) << command.what;
+    EXPECT_EQ(said[1], said[0]) << command.what;
+  }
+}
+
+// A held arrow moves the slider's knob on, a step for each repeat.
+TEST_F(EditorTest, AHeldArrowMovesTheKnobOn) {
+  AddVertices({{100, 100}});
+  int knobY = 0;
+  user->Key(SDLK_z).Click(100, 100, SDL_BUTTON_RIGHT);  // "set vertex"
+  Expect([&knobY](pathbuilderGame& e) {
+    knobY = e.GetKnob(0)->GetPosY();
+    SDL_WarpMouse(static_cast<Uint16>(e.GetKnob(0)->GetScreenX() + 5), static_cast<Uint16>(knobY));
+  });
+  user->Press(SDL_BUTTON_LEFT).Release(SDL_BUTTON_LEFT);  // knob 1 picked
+  user->HoldKey(SDLK_DOWN, 4).HoldKey(SDLK_RIGHT, 2);
+  Expect([&knobY](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kSetVertex);
+    EXPECT_EQ(e.GetKnob(0)->GetPosY(), knobY + 5 + 30);
+  });
+  EXPECT_EQ(Run(), "exit");
+}
+
 // A key counts as held from its press to its release: the presses that key repeat sends while
 // Space is held, some of them still waiting behind the click, leave the click a pan.
 TEST_F(EditorTest, SpaceHeldLongEnoughToRepeatStillPans) {
@@ -377,6 +473,7 @@ TEST_F(EditorTest, HoversAndLongDragsLeaveNoTrails) {
 // Without its menu description the editor has an empty menu; the keys do everything.
 TEST_F(EditorTest, WithoutItsMenuFileTheKeysStillWork) {
   game.RemoveFile("configs/progs/ptbuilder.db");
+  ExpectMessage("no menu: configs/progs/ptbuilder.db: no such file; the keys still work");
   user->Click(40, 10).Click(40, 55);
   ExpectState(pathbuilderGame::kInitial);
   user->Key(SDLK_v).Click(40, 10).Click(100, 10);
@@ -384,6 +481,12 @@ TEST_F(EditorTest, WithoutItsMenuFileTheKeysStillWork) {
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("menuless.ptf"),
             WalkGraphText(2, {"0 40 10 0.000000 0", "1 100 10 0.000000 0"}, {"0 1", "1 0"}));
+  EXPECT_EQ(output.substr(0, output.find('\n')), "no menu: configs/progs/ptbuilder.db: no such file; the keys still work");
+  // A description that names no item says so too.
+  game.WriteFile("configs/progs/ptbuilder.db", "<menu>\n</menu>\n");
+  Restart();
+  ExpectMessage("no menu: configs/progs/ptbuilder.db: no item in it; the keys still work");
+  EXPECT_EQ(Run(), "exit");
 }
 
 // A vertex removed under the pointer takes its hover marker with it at once, before the pointer

@@ -57,9 +57,13 @@ TEST_F(FileFieldTest, LabelSitsLeftOfTheFieldOnADarkerBox) {
   ASSERT_EQ(field.Count(), 2);
   EXPECT_EQ(field.First(), field.GetLabel());
   EXPECT_STREQ(field.GetLabel()->GetText(), "file:");
-  const int labelWidth = DefaultFont.TextWidth("file:");
-  EXPECT_EQ(field.GetLabel()->GetScreenX(), 100 - labelWidth);
-  EXPECT_EQ(field.GetLabel()->GetHeight(), 20);
+  // Outside the field, a few pixels apart, its text inside its box with room on either side.
+  const int textWidth = DefaultFont.TextWidth("file:");
+  xqTekst* label = field.GetLabel();
+  EXPECT_LT(label->GetScreenX() + label->GetWidth(), 100);
+  EXPECT_GT(label->GetScreenX() + label->GetTextOffsetX(), label->GetScreenX());
+  EXPECT_LT(label->GetTextOffsetX() + textWidth, label->GetWidth());
+  EXPECT_EQ(label->GetHeight(), 20);
   EXPECT_EQ(ruvtest::PixelOf(field.GetLabel()->GetImage()->img, 0, 0), (ruvtest::RGBA{50, 60, 100, 255}));
   EXPECT_EQ(field.GetField()->GetScreenX(), 100);
   EXPECT_EQ(field.GetField()->GetWidth(), 200);

@@ -272,7 +272,8 @@ TEST_F(EditorFiles, ThePreviewPlaysTheFirstActionWithNothingSelectedAndAnyKeySto
   Write("x.zrv", "<delay>\t50\n<files>\t0\n\t<< >>\tx.w16\n<action>\tone\n\t<f>\t0\ta\t0\t0\n\t<f>\t0\tb\t0\t0\n"
                  "<action>\ttwo\n\t<f>\t0\tc\t0\t0\n</action>\n");
   OpenFile("", "x.zrv");
-  script->Key(SDLK_p, {SDLK_LCTRL});
+  // Ctrl+P held long enough to repeat: the repeats of P stop nothing.
+  script->KeyDown(SDLK_LCTRL).KeyDown(SDLK_p).Repeat(SDLK_p, 5);
   script->Then([this] {
     EXPECT_EQ(editor->GetState(), zorv2Game::kPlaying);
     EXPECT_EQ(TextOf(editor->GetStateLine()), "state: playing animation");
@@ -282,11 +283,15 @@ TEST_F(EditorFiles, ThePreviewPlaysTheFirstActionWithNothingSelectedAndAnyKeySto
     EXPECT_EQ(editor->GetListsSlid(), 1);
     EXPECT_TRUE(editor->GetFramesDisplay().IsEmpty());
     EXPECT_FALSE(Exists("zorv_factory/tmp.ruv"));
+    EXPECT_EQ(MessageLine(), "playing one (any key stops it)");
   });
+  // A key pressed stops it, and its message goes.
+  script->KeyUp(SDLK_p).KeyUp(SDLK_LCTRL);
   script->Key(SDLK_a);
   script->Then([this] {
     EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
     EXPECT_EQ(editor->GetBuiltAnimation()->IsPlaying(), 0);
+    EXPECT_EQ(MessageLine(), "");
   });
   // Ctrl+H hides it and brings the lists back.
   script->Key(SDLK_h, {SDLK_LCTRL});
@@ -315,6 +320,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
   Write("pics/bad.png", "not a picture");
   Write("pics/bad.zrv", "not a description either");
   Write("pics/notes.txt", "shopping: bread");
+  std::filesystem::create_directories("pics/walk.zrv");
   OpenFile("pics/", "hero.png");
   ExpectMessage("pics/hero.png loaded");
   EnterNextGroup();
@@ -323,7 +329,8 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
       {"typo.png", "pics/typo.png not loaded: no such file"},
       {"bad.png", "pics/bad.png not loaded: not a picture"},
       {"bad.zrv", "pics/bad.zrv not loaded: not an animation description"},
-      {"notes.txt", "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv"}};
+      {"notes.txt", "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv"},
+      {"walk.zrv", "pics/walk.zrv not loaded: a folder, not a file"}};
   for (const auto& failure : failures) {
     OpenFile("pics/", failure.first);
     ExpectMessage(failure.second);
@@ -349,6 +356,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
             "pics/hero.png loaded\npics/typo.png not loaded: no such file\npics/bad.png not loaded: not a picture\n"
             "pics/bad.zrv not loaded: not an animation description\n"
             "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv\n"
+            "pics/walk.zrv not loaded: a folder, not a file\n"
             "pics/hero.png loaded as the background\npics/bad.png not loaded: not a picture\n");
   EXPECT_EQ(Read("zorv_factory/txtfile"), "hero.png");
 }
@@ -427,8 +435,8 @@ TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) 
   OpenFile("anim/", "walk.zrv");
   ExpectMessage("anim/walk.zrv loaded, its bank missing.w16 is missing");
   SaveFile("anim/walk.zrv");
-  // The line shortens the names to keep the reason in its box; standard output has it whole.
-  script->Then([this] { EXPECT_EQ(MessageLine(), "anim....zrv not saved: 1 frame has no picture (mis....w16 not read)"); });
+  // It fits its line: nothing of it is cut.
+  ExpectMessage("anim/walk.zrv not saved: 1 frame has no picture (missing.w16 not read)");
   // A copy of the frame (Ctrl+C, Ctrl+V in the animation window) keeps the mark too.
   script->Key(SDLK_TAB).Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN);
   script->Key(SDLK_c, {SDLK_LCTRL}).Key(SDLK_v, {SDLK_LCTRL});
@@ -446,7 +454,8 @@ TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) 
 }
 
 // A folder in the bank's place is named as the bank; an export of a frame larger than the
-// 500 x 600 canvas says that it was cut; every Ctrl+P says what it did.
+// 500 x 600 canvas (or a loaded background's) says that it was cut; every Ctrl+P says what it
+// did.
 TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
   WritePicture("hero.png", 600, 700, RGBA{200, 30, 30, 255});
   std::filesystem::create_directories("out/dd.w16");
@@ -459,13 +468,24 @@ TEST_F(EditorFiles, MessagesNameTheFileInTheWayAndSayWhatWasCut) {
   ExpectMessage("big.avi saved as big0.png, cut to 500 x 600");
   SaveFile("small.png");
   ExpectMessage("small.png saved as small0.png, cut to 500 x 600");
+  // The one frame's play has ended: its message is gone from the line.
   script->Key(SDLK_p, {SDLK_LCTRL});
-  ExpectMessage("playing new (any key stops it)");
+  ExpectMessage("");
   script->Key(SDLK_a);
   script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_p, {SDLK_LCTRL});
   ExpectMessage("path emptied: no path is stored");
   script->Key(SDLK_ESCAPE);
+  // With a background loaded the exports are of its size. The message is a little too wide
+  // for its line: the two longest names lose what the line needs, and nothing else does.
+  WritePicture("bg.png", 300, 200, RGBA{20, 20, 90, 255});
+  OpenFile("", "bg.png", SDLK_b);
+  script->Key(SDLK_SPACE, {}, ' ');  // a second frame
+  SaveFile("out/walk.avi");
+  ExpectMessage("out/walk.avi saved as 2 pictures, out/...0.png to out/...1.png, cut to 300 x 200");
   Run();
+  EXPECT_NE(output.find("\nplaying new (any key stops it)\n"), std::string::npos);
+  EXPECT_NE(output.find("\nout/walk.avi saved as 2 pictures, out/walk0.png to out/walk1.png, cut to 300 x 200\n"),
+            std::string::npos);
   EXPECT_FALSE(Exists("out/dd.zrv"));
   SDL_Surface* frame = IMG_Load("big0.png");
   ASSERT_NE(frame, nullptr);
@@ -500,7 +520,7 @@ TEST_F(EditorFiles, LongNamesAndMessagesStayInTheirBoxes) {
     EXPECT_EQ(shown.substr(0, 4), "wwww");
     EXPECT_NE(shown.find("..."), std::string::npos);
     EXPECT_EQ(shown.substr(shown.size() - 31), "not saved: the name is too long");
-    EXPECT_LE(DefaultFont.TextWidth(shown.c_str()), editor->GetMessageLine()->GetBoxWidth());
+    EXPECT_LE(MessageWidth(shown, DefaultFont), editor->GetMessageLine()->GetBoxWidth() - 2 * ToolMessageLine::kMargin);
     EXPECT_EQ(ruvtest::PixelsOf(screen(), 0, 546, 300, 54), column);
     EXPECT_EQ(ruvtest::PixelsOf(screen(), 797, 540, 3, 60), edge);
   });

@@ -3,7 +3,11 @@
 // the lists' commands, sound names, and the preview's key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "EditorKit.h"
 #include "tools/ActionManager.h"
@@ -14,6 +18,7 @@ namespace {
 
 using ruvtest::RGBA;
 using Editor = ruvtest::EditorTest;
+using ruvtest::FrameScript;
 
 TEST_F(Editor, TabCyclesTheWindowsAndTheLinesTellStateWindowAndMouse) {
   script->Then([this] {
@@ -143,6 +148,153 @@ TEST_F(Editor, KeysHeldLongEnoughToRepeatStillCount) {
   EXPECT_FALSE(before.empty());
 }
 
+// What the editor shows and holds, in one text: state, windows, panels, the frames shown and
+// where, and every group and entry of both lists with their marks, flags and sound names.
+std::string Signature(zorv2Game& editor) {
+  auto text = [](xqTekst* line) { return std::string(line->GetText() != nullptr ? line->GetText() : ""); };
+  std::ostringstream out;
+  out << "state " << editor.GetState() << " window " << editor.GetActiveWindow() << " slid " << editor.GetListsSlid()
+      << " highlight " << editor.GetHighlight()->IsVisible() << " panel " << editor.GetFilePanel().IsVisible()
+      << " dialog " << editor.GetValueDialog().IsVisible() << " delay " << editor.GetFrameDelay() << "\nshown";
+  for (int i = 0; i < editor.GetFramesDisplay().Count(); i++)
+    out << " " << editor.GetFramesDisplay().At(i)->GetScreenX() << "," << editor.GetFramesDisplay().At(i)->GetScreenY();
+  for (SpreadList* list : {editor.GetImagesList(), editor.GetAnimationList()}) {
+    out << "\nlist head " << list->IsRootHeadSelected();
+    for (int g = 0; g < list->GetGroupCount(); g++) {
+      ActionManager* group = list->GroupAt(g);
+      out << "\n [" << text(group) << "] loop " << group->GetLoop() << " hide " << group->GetHide()
+          << " marked " << list->GetRoot()->EntryAt(g)->IsMarked() << " head " << group->IsHeadSelected() << ":";
+      for (int i = 0; i < group->GetCount(); i++) {
+        const char* sound = group->EntryAt(i)->GetItem()->GetSoundName();
+        out << " [" << text(group->EntryAt(i)) << "|" << (sound != nullptr ? sound : "-") << "|"
+            << group->EntryAt(i)->IsMarked() << "]";
+      }
+    }
+  }
+  return out.str();
+}
+
+// Every command runs once per press, however long its key is held: a session whose command
+// key is held long enough for fifteen repeats (a toggle that ran for each repeat too would
+// end where it began, not where one press leaves it) leaves the editor as one press does, and the
+// description and bank it saves, and what it says, are the same byte for byte.
+TEST_F(Editor, EveryCommandRunsOncePerPressHowLongItsKeyIsHeld) {
+  struct Command {
+    const char* what;
+    std::function<void(FrameScript&)> before;
+    SDLKey key;
+    SDLKey modifier;  // held with it; SDLK_UNKNOWN for none
+    Uint16 typed;
+    std::function<void(FrameScript&)> after;
+  };
+  auto none = [](FrameScript&) {};
+  auto action = [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13); };
+  auto actionFrame = [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_TAB); };
+  auto actionMarked = [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_TAB).Key(SDLK_UP); };
+  const Command commands[] = {
+      {"Space pastes the marked picture", action, SDLK_SPACE, SDLK_UNKNOWN, ' ', none},
+      {"Enter makes an action", none, SDLK_RETURN, SDLK_UNKNOWN, 13, none},
+      {"Delete deletes the marked frame",
+       [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_SPACE, {}, ' ').Key(SDLK_SPACE, {}, ' ').Key(SDLK_TAB); },
+       SDLK_DELETE, SDLK_UNKNOWN, 127, none},
+      {"Ctrl+V pastes", [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_TAB).Key(SDLK_c, {SDLK_LCTRL}); },
+       SDLK_v, SDLK_LCTRL, 0, none},
+      {"Ctrl+R pastes reversed", [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_TAB).Key(SDLK_c, {SDLK_LCTRL}); },
+       SDLK_r, SDLK_LCTRL, 0, none},
+      {"Shift+L turns the loop on", actionMarked, SDLK_l, SDLK_LSHIFT, 'L', none},
+      {"Shift+H turns hiding on", actionMarked, SDLK_h, SDLK_LSHIFT, 'H', none},
+      {"Space begins a new name", actionMarked, SDLK_SPACE, SDLK_UNKNOWN, ' ',
+       [](FrameScript& s) { s.Type("run").Key(SDLK_RETURN, {}, 13); }},
+      {"Shift+Space begins a sound name", actionFrame, SDLK_SPACE, SDLK_LSHIFT, ' ',
+       [](FrameScript& s) { s.Type("step").Key(SDLK_RETURN, {}, 13); }},
+      {"Enter sets the delay",
+       [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_d, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type("5"); },
+       SDLK_RETURN, SDLK_UNKNOWN, 13, none},
+      {"Enter in the path field goes on to the file field",
+       [](FrameScript& s) { s.Key(SDLK_RETURN, {}, 13).Key(SDLK_l, {SDLK_LCTRL}); }, SDLK_RETURN, SDLK_UNKNOWN, 13,
+       [](FrameScript& s) { s.Key(SDLK_ESCAPE, {}, 27); }},
+      {"Tab goes on to the next window", action, SDLK_TAB, SDLK_UNKNOWN, '\t', none},
+      {"Ctrl+H slides the lists away", action, SDLK_h, SDLK_LCTRL, 0, none},
+      {"Ctrl+1 highlights the first frame", actionFrame, SDLK_1, SDLK_LCTRL, 0, none},
+      {"Ctrl+P plays", action, SDLK_p, SDLK_LCTRL, 0, none},
+  };
+  for (const Command& command : commands) {
+    std::string seen[2], files[2], said[2];
+    for (int held = 0; held < 2; held++) {
+      Restart();
+      ShowPicture(10, 20);
+      command.before(*script);
+      const bool alone = command.modifier == SDLK_UNKNOWN;
+      if (held && alone)
+        script->HoldKey(command.key, 15, {}, command.typed);
+      else if (held)
+        script->HoldKey(command.key, 15, {command.modifier}, command.typed);
+      else if (alone)
+        script->Key(command.key, {}, command.typed);
+      else
+        script->Key(command.key, {command.modifier}, command.typed);
+      command.after(*script);
+      script->Wait().Then([&, held] { seen[held] = Signature(*editor); });
+      SaveFile("walk.zrv");
+      Run();
+      files[held] = Read("walk.zrv") + "\n----\n" + Read("walk.w16");
+      said[held] = output;
+      std::filesystem::remove("walk.zrv");
+      std::filesystem::remove("walk.w16");
+    }
+    EXPECT_EQ(seen[1], seen[0]) << command.what;
+    EXPECT_EQ(files[1], files[0]) << command.what;
+    EXPECT_EQ(said[1], said[0]) << command.what;
+  }
+}
+
+// A held key's repeats move on what moves by keys: the lists' cursor, the frames shown (an
+// arrow in the draw window), a list scrolled with Shift+Page Down, and the text typed.
+TEST_F(Editor, HeldKeysMoveCursorsFramesAndScrollsOnAndTypeOn) {
+  ShowThreeFrames();  // the draw window, the three frames at the draw window's corner
+  script->HoldKey(SDLK_RIGHT, 4);
+  script->Then([this] {
+    for (int i = 0; i < 3; i++) ExpectShownAt(i, 305, 0);
+  });
+  script->Key(SDLK_TAB).Key(SDLK_TAB);  // the animation window, the action marked
+  script->HoldKey(SDLK_DOWN, 2);
+  script->Then([this] {
+    ActionManager* action = editor->GetAnimationList()->GroupAt(0);
+    ASSERT_EQ(action->GetMarks().Count(), 1);
+    EXPECT_EQ(action->IndexOf(action->LastMarked()), 2);
+  });
+  script->HoldKey(SDLK_PAGEDOWN, 2, {SDLK_LSHIFT});
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetRoot()->GetScreenY(), 276 - 300); });
+  script->Key(SDLK_l, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).HoldKey(SDLK_a, 3, {}, 'a');
+  script->Then([this] { EXPECT_EQ(TextOf(editor->GetPathField()), "aaaa"); });
+  script->Key(SDLK_ESCAPE, {}, 27);
+  Run();
+}
+
+// Space held in the animation list begins a name edit once; a press in the draw window then
+// ends it, the name as it was, and the drag with Space held moves the background.
+TEST_F(Editor, APressEndsANameEditAndSpaceHeldThenMovesTheBackground) {
+  ShowPicture(10, 20);
+  script->Key(SDLK_RETURN, {}, 13).Key(SDLK_TAB).Key(SDLK_UP);  // the action "new" marked
+  script->KeyDown(SDLK_SPACE, ' ').Repeat(SDLK_SPACE, 3, ' ');
+  script->Then([this] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kNaming);
+    EXPECT_EQ(TextOf(editor->GetAnimationList()->GroupAt(0)), "new");
+  });
+  script->MoveMouse(500, 300).PressRepeating(SDL_BUTTON_LEFT, SDLK_SPACE, 1, ' ');
+  script->MoveMouse(520, 310).Repeat(SDLK_SPACE, 1, ' ').Release(SDL_BUTTON_LEFT).KeyUp(SDLK_SPACE);
+  script->Then([this] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kInitial);
+    EXPECT_FALSE(editor->GetAnimationList()->IsWriting());
+    EXPECT_EQ(TextOf(editor->GetAnimationList()->GroupAt(0)), "new");
+    EXPECT_EQ(TextOf(editor->GetAnimationList()->GetRoot()->EntryAt(0)), "new");
+    EXPECT_EQ(editor->GetBackground()->GetScreenX(), 320);
+    EXPECT_EQ(editor->GetBackground()->GetScreenY(), 10);
+    ExpectShownAt(0, 300, 0);
+  });
+  Run();
+}
+
 TEST_F(Editor, ActionAndFrameCommandsOfTheAnimationWindow) {
   ShowThreeFrames();
   script->Key(SDLK_TAB).Key(SDLK_TAB);  // back to the animation window, the action marked
@@ -171,8 +323,16 @@ TEST_F(Editor, ActionAndFrameCommandsOfTheAnimationWindow) {
     EXPECT_EQ(TextOf(action->EntryAt(1)), "0");
     EXPECT_EQ(action->GetMarks().Count(), 1);
   });
+  // Ctrl+A marks every frame, and the draw window shows them all: a drag moves them together.
   script->Key(SDLK_a, {SDLK_LCTRL});
-  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->GetMarks().Count(), 3); });
+  script->Then([this] {
+    EXPECT_EQ(editor->GetAnimationList()->GroupAt(0)->GetMarks().Count(), 3);
+    EXPECT_EQ(editor->GetFramesDisplay().Count(), 3);
+  });
+  script->Drag({{305, 5}, {325, 15}});
+  script->Then([this] {
+    for (int i = 0; i < 3; i++) ExpectShownAt(i, 320, 10);
+  });
   Run();
 }
 
