@@ -70,6 +70,24 @@ std::string Pictures(int n) {
   return kLoopVariables + Loop("make", n, "p", "new img, [nm]\n") + Loop("free", n, "p", "delete [nm]\n");
 }
 
+// n pictures, each the target of a filter of its own, deleted in the order they were made; the
+// filters die with the program.
+std::string PicturesBesideFilters(int n) {
+  return std::string(kLoopVariables) + "new string, fn\n" +
+         Loop("make", n, "p", "new img, [nm]\nadd \"f\", i\npop fn\nnew filter, [fn]\npush nm\ncall [fn], link\n") +
+         Loop("free", n, "p", "delete [nm]\n");
+}
+
+// A game of n buttons showing one picture, then a switch to a game that ends the program: the
+// buttons die with their game.
+std::string ButtonsAtAGameSwitch(int n) {
+  return std::string(kLoopVariables) + "push \"g1\"\ncall gameapi, play\ngame g1\nmethod init\n" +
+         "new img, pic\npush 10\npush 10\npush 1\npush 2\npush 3\npush 255\ncall pic, create\n" +
+         Loop("make", n, "b", "new button, [nm]\npush \"pic\"\npush \"null\"\npush \"null\"\ncall [nm], set\n") +
+         "push \"g2\"\ncall gameapi, play\nend method\nend game\n"
+         "game g2\nmethod init\ncall gameapi, exit\nend method\nend game\n";
+}
+
 // n copies of the demo's character.
 std::string AnimationCopies(int n) {
   return std::string(kLoopVariables) + "new anima, hero\npush \"hero.zrv\"\ncall hero, load\n" +
@@ -186,6 +204,10 @@ int main(int argc, char** argv) {
 
   std::vector<Work> works = {
       {"pictures made and deleted", 20000, [](int n, const std::string&) { return Pictures(n); }, nullptr, 0},
+      {"pictures deleted beside filters", 10000,
+       [](int n, const std::string&) { return PicturesBesideFilters(n); }, nullptr, 0},
+      {"buttons ended by a game switch", 10000,
+       [](int n, const std::string&) { return ButtonsAtAGameSwitch(n); }, nullptr, 0},
       {"copies of the demo's character", 10000, [](int n, const std::string&) { return AnimationCopies(n); },
        "copy", 4},
       {"sound-bank entries read", 10000, [](int n, const std::string& folder) { return SoundBank(n, folder); },

@@ -50,7 +50,7 @@ int FrameSleepTime(int delay, int elapsed, int& debt)
 }
 
 GameAPI::GameAPI()
-    : asmClassObj(nullptr), activeText(nullptr), stdBkg(nullptr), nextProgram("exit"), paused(0), keysPaused(0),
+    : asmClassObj(nullptr), stdBkg(nullptr), nextProgram("exit"), paused(0), keysPaused(0),
       running(0)
 {
   if (SceneManager::Current)
@@ -59,15 +59,7 @@ GameAPI::GameAPI()
 
 GameAPI::~GameAPI()
 {
-  if (activeText)
-    activeText->RemoveWatcher(this);
   FreeStdBkg();
-}
-
-void GameAPI::ObrazDying(Obraz* dying)
-{
-  if (activeText != nullptr && static_cast<Obraz*>(activeText) == dying)
-    activeText = nullptr;
 }
 
 const char* GameAPI::GetNextProgram() const { return nextProgram.GetText(); }
@@ -104,21 +96,17 @@ void GameAPI::SetActiveText(TextField* text)
 {
   if (text == nullptr)
     return;
-  if (activeText) {
+  if (activeText)
     activeText->Lock();
-    activeText->RemoveWatcher(this);
-  }
   activeText = text;
-  activeText->AddWatcher(this);
-  activeText->Unlock();
+  if (activeText)
+    activeText->Unlock();
 }
 
 void GameAPI::ClearActiveText()
 {
-  if (activeText) {
+  if (activeText)
     activeText->Lock();
-    activeText->RemoveWatcher(this);
-  }
   activeText = nullptr;
 }
 

@@ -25,12 +25,10 @@ int FrameSleepTime(int delay, int elapsed, int& debt);
 // weeks), and a frame that sleeps so long shows nothing new and takes no input meanwhile.
 const int kLongestFrameSleepMs = 10000;
 
-class GameAPI : public asmClassObj, public ObrazWatcher {
+class GameAPI : public asmClassObj {
 public:
   GameAPI();
   ~GameAPI() override;
-  // The active text field dies: no field receives keys any more.
-  void ObrazDying(Obraz* dying) override;
 
   // Event handlers, all empty here, in this order.
   virtual void OnMouseMove() {}
@@ -137,7 +135,8 @@ protected:
   // program, whose press or release is then dropped.
   bool MoveToButtonEvent();
 
-  TextField* activeText;  // borrowed, watched: the text field that receives typed keys
+  // The text field that receives typed keys; borrowed, emptied when the field dies or is deleted.
+  DrawableLink<TextField> activeText;
   xqCanvas* stdBkg;     // owned: the standard background, null when none
   xqString nextProgram;
   int paused;

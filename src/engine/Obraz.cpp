@@ -81,35 +81,23 @@ Image DrawnPicture(Obraz* drawable) {
 
 // ---- construction and destruction ----
 
-void (*Obraz::destroyListeners[Obraz::kMaxDestroyListeners])(Obraz* dying) = {};
-int Obraz::destroyListenerCount = 0;
-
-void Obraz::AddDestroyListener(void (*listener)(Obraz* dying)) {
-  if (listener == nullptr) return;
-  for (int i = 0; i < destroyListenerCount; i++)
-    if (destroyListeners[i] == listener) return;
-  if (destroyListenerCount == kMaxDestroyListeners)
-    FatalMessage("\nObraz: more than %d destroy listeners\n", kMaxDestroyListeners);
-  destroyListeners[destroyListenerCount++] = listener;
-}
-
-void Obraz::AddWatcher(ObrazWatcher* watcher) {
-  if (watcher == nullptr) return;
-  if (watchers == nullptr) watchers = new std::vector<ObrazWatcher*>();
-  watchers->push_back(watcher);
-}
-
-void Obraz::RemoveWatcher(ObrazWatcher* watcher) {
-  if (watchers == nullptr) return;
-  for (size_t i = watchers->size(); i-- > 0;) {
-    if ((*watchers)[i] != watcher) continue;
-    watchers->erase(watchers->begin() + static_cast<long>(i));
-    break;
+void ObrazLink::Set(Obraz* drawable) {
+  if (drawable == target) return;
+  if (target != nullptr) {
+    // Out of the old target's list.
+    if (prev != nullptr)
+      prev->next = next;
+    else
+      target->linkedFrom = next;
+    if (next != nullptr) next->prev = prev;
+    prev = next = nullptr;
+    target = nullptr;
   }
-  if (watchers->empty()) {
-    delete watchers;
-    watchers = nullptr;
-  }
+  if (drawable == nullptr || drawable->linksCut) return;
+  target = drawable;
+  next = drawable->linkedFrom;
+  if (next != nullptr) next->prev = this;
+  drawable->linkedFrom = this;
 }
 
 Obraz::Obraz() { InitFields(); }
@@ -134,7 +122,6 @@ void Obraz::InitFields() {
   backup = nullptr;
   filter = nullptr;
   linkedBy = nullptr;
-  watchers = nullptr;
   Reset();
 }
 
@@ -149,13 +136,13 @@ Obraz::~Obraz() {
 }
 
 void Obraz::CutLinks() {
-  // The list goes first: a watcher that lets go of this drawable may try to unregister.
-  if (std::vector<ObrazWatcher*>* told = watchers) {
-    watchers = nullptr;
-    for (ObrazWatcher* watcher : *told) watcher->ObrazDying(this);
-    delete told;
+  linksCut = true;
+  // One link at a time from the head: a watcher told of a cut may empty, move or destroy
+  // other links, this drawable's included.
+  while (ObrazLink* link = linkedFrom) {
+    link->Set(nullptr);
+    if (link->watcher != nullptr) link->watcher->ObrazLinkCut(*link, this);
   }
-  for (int i = 0; i < destroyListenerCount; i++) destroyListeners[i](this);
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
   if (linkedBy != nullptr) linkedBy->TargetDestroyed(this);
   linkedBy = nullptr;

@@ -19,24 +19,13 @@
 
 #include <vector>
 
+#include "engine/ObrazLink.h"
 #include "engine/ScreenLog.h"
 #include "engine/Sygnal.h"
 #include "foundation/ShortText.h"
 #include "foundation/xqString.h"
 
 class FilterLink;
-class Obraz;
-
-// What an object keeping a pointer to a drawable it does not own is told when that drawable
-// dies: once per registration, as the drawable's destruction begins. It must let go of the
-// drawable without calling it.
-class ObrazWatcher {
-public:
-  virtual void ObrazDying(Obraz* dying) = 0;
-
-protected:
-  ~ObrazWatcher() = default;
-};
 
 class Obraz : public Sygnal {
 public:
@@ -49,7 +38,7 @@ public:
   explicit Obraz(const char* path);
   // Obraz::Copy of the other drawable.
   explicit Obraz(Obraz* other);
-  // Leaves the scene list, tells a filter still pointing here, releases the picture.
+  // Leaves the scene list, empties every link still pointing here, releases the picture.
   ~Obraz() override;
 
   int Contains(int x, int y) override;  // widened rectangle test on the screen image
@@ -72,8 +61,8 @@ public:
   virtual void SetDelay(int newDelay);
   virtual void Draw();
   void Tick() override;
-  // Deleted by a script: no longer drawn, ticked or hit by the scene, and whatever watches it
-  // or filters it lets go of it (CutLinks).
+  // Deleted by a script: no longer drawn, ticked or hit by the scene, and every link pointing
+  // here (buttons, filters and their layers, paths, groups) is emptied at once (CutLinks).
   void LeaveWorld() override;
   // Deleted and waiting to be freed: gives back its pixels (picture, scratch records, backup,
   // pending file). Every setting stays; the drawable is as one whose picture was never made.
@@ -188,13 +177,8 @@ public:
   unsigned GetChangeMark() const { return changeMark; }
   void SetChangeMark(unsigned mark) { changeMark = mark; }
 
-  // Listeners called by every drawable as its destruction begins, so that objects borrowing it
-  // (script buttons, image filters' layers) let go of it. Adding a listener again changes nothing.
-  static void AddDestroyListener(void (*listener)(Obraz* dying));
-  // One watcher of this drawable alone (see ObrazWatcher); a watcher added twice is told
-  // twice. RemoveWatcher takes one registration back (nothing when there is none).
-  void AddWatcher(ObrazWatcher* watcher);
-  void RemoveWatcher(ObrazWatcher* watcher);
+  // Whether links may still point here: false once it has left the world or begun to die.
+  bool TakesLinks() const { return !linksCut; }
 
 protected:
   SDL_RWops* pendingRW;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
@@ -220,17 +204,17 @@ private:
   // The filter that last linked itself here, kept until it unlinks so that it can be told when
   // this drawable dies, even after Reset dropped the link.
   FilterLink* linkedBy;
-  // The watchers of this drawable; owned; null while it has none.
-  std::vector<ObrazWatcher*>* watchers;
+  // The links pointing here (ObrazLink), a list threaded through the links themselves.
+  ObrazLink* linkedFrom = nullptr;
+  bool linksCut = false;  // left the world or dying: takes no new link
   ScreenLog drawnLog;
   unsigned changeMark = 0;
 
-  static const int kMaxDestroyListeners = 8;
-  // Tells the watchers, the destroy listeners and the filter that this drawable is gone, and
-  // leaves the scene list: at its death, and at once when a script deletes it.
+  friend class ObrazLink;
+  // Empties every link pointing here (telling their watchers), tells the filter, and leaves
+  // the scene list: at its death, and at once when a script deletes it. It takes no new link
+  // from then on.
   void CutLinks();
-  static void (*destroyListeners[kMaxDestroyListeners])(Obraz* dying);
-  static int destroyListenerCount;
 
   void InitFields();
   // Takes over the record's surface (and mask) as an owned picture; the record gives it up.

@@ -34,7 +34,8 @@ Animacja::Animacja(const char* path) : Animacja() { LoadAnimation(path, 1.0f, 1.
 Animacja::Animacja(Animacja* other) : Animacja() { CopyFrom(other); }
 
 Animacja::~Animacja() {
-  if (pathFinder != nullptr) pathFinder->AnimationDestroyed(this);
+  // A path finder still linked lets go of this animation by itself (its links to it are
+  // emptied as the drawable dies).
   pathFinder = nullptr;
   ReleaseOwned();
 }
@@ -269,7 +270,9 @@ void Animacja::SetFrameNrOf(int action, int frame) {
 }
 
 void Animacja::LeaveWorld() {
+  // The path finder's links to it are emptied here; its own walk link goes too.
   Obraz::LeaveWorld();
+  pathFinder = nullptr;
   if (soundTable == nullptr || soundTable.use_count() != 1) return;
   for (int i = 0; i < soundTable->GetSoundCount(); i++) soundTable->GetSound(i)->Withdraw();
 }

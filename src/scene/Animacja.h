@@ -59,8 +59,9 @@ class Animacja : public Obraz {
   void SetDelay(int newDelay) override;
   void Draw() override;
   void Tick() override;
-  // Deleted by a script: leaves the scene, and the sounds of its own frame-sound table (one
-  // no copy shares) fall silent.
+  // Deleted by a script: leaves the scene, every link to it is emptied and its walk link let go
+  // (as both sides' links at its death), and the sounds of its own frame-sound table (one no
+  // copy shares) fall silent.
   void LeaveWorld() override;
   // Gives back the pixels of its own frames and image bank; actions and frames stay (an
   // operation of the animation may be under way on them), as do lists shared with copies.

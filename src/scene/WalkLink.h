@@ -3,12 +3,11 @@
 //
 // While linked, the animation's own per-frame tick drives the walk: Step once each time a
 // frame's delay has run out (before the end-of-frame event and before the frame advances), and
-// RestartWalk in place of ending or looping the action at its last frame. An animation that
-// dies while a path finder is still linked calls AnimationDestroyed, so the path finder never
-// keeps a dead animation; a path finder that dies first unlinks itself (SetPathFinder(null)).
+// RestartWalk in place of ending or looping the action at its last frame. The path finder holds
+// the animation by links the animation empties when it dies or is deleted, and empties the
+// animation's walk link itself (SetPathFinder(null)) when it dies or is deleted first; an
+// animation that is deleted lets go of its walk link at once, without calling it.
 #pragma once
-
-class Animacja;
 
 class WalkLink {
  public:
@@ -18,6 +17,4 @@ class WalkLink {
   virtual void Step() = 0;
   // The current action has shown its last frame: play it again while walking.
   virtual void RestartWalk() = 0;
-  // The linked animation is being destroyed: forget it without calling it.
-  virtual void AnimationDestroyed(Animacja* animation) = 0;
 };

@@ -19,14 +19,44 @@ int OffsetPoint(int v, int offset)
 
 xqButton::xqButton()
     : SceneButton(nullptr), cursorOffsetX(0), cursorOffsetY(0), visible(1), paused(0), z(0), id(0),
-      checkVisible(1), checkPixel(1), inside(0), disabled(0), normal(nullptr), over(nullptr),
-      pressed(nullptr), shown(nullptr), hoverCursor(nullptr)
+      checkVisible(1), checkPixel(1), inside(0), disabled(0)
 {
   SetImages(nullptr, nullptr, nullptr);
   Disable();
 }
 
-xqButton::~xqButton() = default;
+xqButton::~xqButton()
+{
+  // Before the rectangle, which normal may point at, dies.
+  DropPictures();
+}
+
+void xqButton::LeaveWorld()
+{
+  SceneButton::LeaveWorld();
+  DropPictures();
+}
+
+void xqButton::DropPictures()
+{
+  normal = over = pressed = shown = hoverCursor = nullptr;
+}
+
+void xqButton::ObrazLinkCut(ObrazLink&, Obraz*)
+{
+  if (normal == nullptr) {
+    over = pressed = shown = nullptr;
+    if (inside) {
+      inside = 0;
+      RestoreStdCursor();
+    }
+    return;
+  }
+  if (over == nullptr)
+    over = normal;
+  if (pressed == nullptr)
+    pressed = over;
+}
 
 void xqButton::SetImages(Obraz* normalPicture, Obraz* overPicture, Obraz* pressedPicture)
 {

@@ -3,15 +3,23 @@
 // only shows and hides them and raises its four event operations, which the script class
 // overrides. Buttons reach the mouse through the scene's button list, which knows them as
 // SceneButton.
+//
+// The pictures are held by links (ObrazLink) that the pictures empty when they die or are
+// deleted: a lost normal picture leaves the button without pictures (it answers nothing until
+// it gets pictures again), a lost over picture is replaced by the normal one, a lost pressed
+// picture by the over one; a lost hover cursor is only let go. A deleted button lets go of its
+// pictures at once.
 #pragma once
 
 #include "engine/Obraz.h"
 #include "engine/SceneButton.h"
 
-class xqButton : public SceneButton {
+class xqButton : public SceneButton, private ObrazWatcher {
 public:
   xqButton();
   ~xqButton() override;
+  // Deleted by a script: leaves the scene's button list and lets go of its pictures.
+  void LeaveWorld() override;
 
   virtual void OnMoveOn() {}
   virtual void OnMoveOff() {}
@@ -62,10 +70,16 @@ protected:
   int checkPixel;
   int inside;
   int disabled;
-  Obraz* normal;       // borrowed
-  Obraz* over;         // borrowed
-  Obraz* pressed;      // borrowed
-  Obraz* shown;        // borrowed
-  Obraz* hoverCursor;  // borrowed
-  Obraz rectangle;     // the picture-less rectangle of SetRect
+  ObrazLink normal{this};       // borrowed
+  ObrazLink over{this};         // borrowed
+  ObrazLink pressed{this};      // borrowed
+  ObrazLink shown{this};        // borrowed
+  ObrazLink hoverCursor{this};  // borrowed
+  Obraz rectangle;              // the picture-less rectangle of SetRect
+
+private:
+  // A picture died or was deleted: the others stand in for it (above).
+  void ObrazLinkCut(ObrazLink& link, Obraz* dying) override;
+  // Lets go of every picture.
+  void DropPictures();
 };

@@ -8,10 +8,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
-#include "foundation/PointerArray.h"
 #include "foundation/WrapMath.h"
-
-xqFilter* xqFilter::firstAlive = nullptr;
 
 namespace {
 
@@ -36,18 +33,9 @@ xqFilter::xqFilter(asmClass* descriptor, const char* name)
       rotPointX(0),
       rotPointY(0),
       level(-1),
-      maskAlpha(0),
-      layers(nullptr),
-      modes(nullptr),
-      layerCount(0),
-      modeCount(0),
-      prevAlive(nullptr),
-      nextAlive(firstAlive) {
+      maskAlpha(0) {
   if (name != nullptr) SetName(name);
   ResetTransform();
-  if (firstAlive != nullptr) firstAlive->prevAlive = this;
-  firstAlive = this;
-  Obraz::AddDestroyListener(&xqFilter::ForgetDrawable);
 }
 
 xqFilter::~xqFilter() {
@@ -55,34 +43,32 @@ xqFilter::~xqFilter() {
   GraphAPI::FreeImage(&clipped);
   GraphAPI::FreeImage(&faded);
   GraphAPI::FreeImage(&backup);
-  for (int i = 0; i < modeCount; i++) delete modes[i];
-  delete[] modes;
-  delete[] layers;
-  if (prevAlive != nullptr)
-    prevAlive->nextAlive = nextAlive;
-  else
-    firstAlive = nextAlive;
-  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
 }
 
-void xqFilter::LeaveWorld() { Unlink(); }
-
-void xqFilter::ForgetDrawable(Obraz* dying) {
-  for (xqFilter* filter = firstAlive; filter != nullptr; filter = filter->nextAlive) {
-    if (filter->target == dying) filter->DropTarget();
-    filter->ForgetLayer(dying);
-  }
+void xqFilter::LeaveWorld() {
+  Unlink();
+  layers.clear();
 }
 
-void xqFilter::ForgetLayer(Obraz* dying) {
-  bool dropped = false;
-  for (int i = ArrayFind(layers, layerCount, dying); i != -1; i = ArrayFind(layers, layerCount, dying)) {
-    delete modes[i];
-    ArrayRemoveAt(modes, modeCount, i);
-    ArrayRemoveAt(layers, layerCount, i);
-    dropped = true;
-  }
-  if (dropped) SceneManager::RequestRedraw();
+void xqFilter::ObrazLinkCut(ObrazLink& link, Obraz*) {
+  // Every link this filter watches is a layer's.
+  layers.erase(static_cast<Layer&>(link).self);
+  SceneManager::RequestRedraw();
+}
+
+const xqFilter::Layer* xqFilter::LayerAt(int i) const {
+  if (i < 0 || i >= GetLayerCount()) return nullptr;
+  return &*std::next(layers.begin(), i);
+}
+
+Obraz* xqFilter::GetLayer(int i) const {
+  const Layer* layer = LayerAt(i);
+  return layer != nullptr ? layer->Get() : nullptr;
+}
+
+int xqFilter::GetLayerMode(int i) const {
+  const Layer* layer = LayerAt(i);
+  return layer != nullptr ? layer->mode : -1;
 }
 
 void xqFilter::DropTarget() {
@@ -108,7 +94,7 @@ void xqFilter::SetSmooth(int on) { smooth = on != 0 ? 1 : 0; }
 
 int xqFilter::IsTransformed() { return angle != 0.0 || zoomX != 1.0 || zoomY != 1.0; }
 
-int xqFilter::NeedsCompose() { return layerCount > 0 || opacity <= 254; }
+int xqFilter::NeedsCompose() { return !layers.empty() || opacity <= 254; }
 
 void xqFilter::SetAngle(double degrees) {
   angle = degrees;
@@ -189,27 +175,27 @@ void xqFilter::Unlink() {
 
 void xqFilter::AddBlend(Obraz* layer, int mode) {
   if (layer == nullptr) return;
-  ArrayAdd(layers, layer, layerCount);
-  ArrayAdd(modes, new int(mode), modeCount);
+  layers.emplace_back(this, mode);
+  Layer& added = layers.back();
+  added.self = std::prev(layers.end());
+  added.Set(layer);
+  // A drawable that left the world is no layer.
+  if (added.Get() == nullptr) layers.pop_back();
   Render();
 }
 
 void xqFilter::RemoveBlend(Obraz* layer) {
   if (layer == nullptr) return;
-  int i = ArrayFind(layers, layerCount, layer);
-  if (i != -1) {
-    delete modes[i];
-    ArrayRemoveAt(modes, modeCount, i);
-    ArrayRemoveAt(layers, layerCount, i);
+  for (auto it = layers.begin(); it != layers.end(); ++it) {
+    if (it->Get() != layer) continue;
+    layers.erase(it);
+    break;
   }
   Render();
 }
 
 void xqFilter::RemoveAllBlends() {
-  ArrayResize(modes, modeCount, -modeCount);  // deletes the modes
-  delete[] layers;                             // the layers are not the filter's
-  layers = nullptr;
-  layerCount = 0;
+  layers.clear();  // the layers themselves are not the filter's
   Render();
 }
 
@@ -303,8 +289,9 @@ void xqFilter::Place() {
 Image* xqFilter::ComposeBlends() {
   if (result.img == nullptr) return nullptr;
   Image* composed = new Image();
-  for (int i = 0; i < layerCount; i++) {
-    Obraz* layer = layers[i];
+  int i = 0;
+  for (const Layer& entry : layers) {
+    Obraz* layer = entry.Get();
     Image shown;
     const Image* picture = layer->GetFilteredImage();
     GraphAPI::ShareSurface(picture != nullptr ? picture->img : nullptr, &shown);
@@ -312,7 +299,7 @@ Image* xqFilter::ComposeBlends() {
     shown.y = layer->GetScreenY();
     shown.w = shown.srw = layer->GetWidth();
     shown.h = shown.srh = layer->GetHeight();
-    const int mode = i < modeCount ? *modes[i] : -1;
+    const int mode = entry.mode;
     switch (mode) {
       case LAYER_BLEND:
       case LAYER_MASK:
@@ -339,6 +326,7 @@ Image* xqFilter::ComposeBlends() {
       default:
         break;
     }
+    i++;
   }
   if (composed->img == nullptr) {
     delete composed;
@@ -352,7 +340,7 @@ Image* xqFilter::ComposeBlends() {
 void xqFilter::Draw(Image* source, SDL_Surface* destination) {
   if (source == nullptr || source->img == nullptr || opacity <= 0) return;
   Image* made = nullptr;  // a picture made here, deleted at the end
-  if (layerCount > 0) {
+  if (!layers.empty()) {
     made = ComposeBlends();
     if (made == nullptr) return;
   }

@@ -11,9 +11,10 @@
 // render.
 //
 // The filter owns neither its target nor its layers, and never points at a dead one: a filter
-// and its target unlink each other whichever dies first, a drawable that dies is dropped from
-// every filter's layers, and linking a drawable that another filter holds takes it from that
-// filter. A drawable is linked to at most one filter.
+// and its target unlink each other whichever dies first or is deleted first, a layer is held by
+// a link (ObrazLink) that drops it from the filter when it dies or is deleted, and linking a
+// drawable that another filter holds takes it from that filter. A drawable is linked to at most
+// one filter.
 //
 // The filter is itself the script class "filter": its method table and dispatch live in
 // xqFilterScript.cpp.
@@ -21,14 +22,17 @@
 
 #include <SDL/SDL.h>
 
+#include <list>
+
 #include "engine/FilterLink.h"
+#include "engine/ObrazLink.h"
 #include "engine/Image.h"
 #include "script/asmClassObj.h"
 
 class asmClass;
 class Obraz;
 
-class xqFilter : public asmClassObj, public FilterLink {
+class xqFilter : public asmClassObj, public FilterLink, private ObrazWatcher {
  public:
   // Layer modes and the compositing operation of each (GraphAPI).
   enum {
@@ -92,7 +96,7 @@ class xqFilter : public asmClassObj, public FilterLink {
   // Unlinked, angle 0, zoom 1 x 1, smoothing on, centre pivot, opacity 255, no layers. The class
   // descriptor and the name may be null (filters that animations and walking make for themselves).
   explicit xqFilter(asmClass* descriptor = nullptr, const char* name = nullptr);
-  // Unlinks from the target (as Unlink does) and leaves every list of live filters.
+  // Unlinks from the target (as Unlink does) and lets go of its layers.
   ~xqFilter() override;
   // Deleted by a script: lets go of its drawable and its layers at once.
   void LeaveWorld() override;
@@ -146,9 +150,10 @@ class xqFilter : public asmClassObj, public FilterLink {
   // Removes the first layer that is that very drawable (null: nothing), then renders.
   void RemoveBlend(Obraz* layer);
   void RemoveAllBlends();
-  int GetLayerCount() const { return layerCount; }
-  Obraz* GetLayer(int i) const { return i >= 0 && i < layerCount ? layers[i] : nullptr; }
-  int GetLayerMode(int i) const { return i >= 0 && i < modeCount ? *modes[i] : -1; }
+  int GetLayerCount() const { return static_cast<int>(layers.size()); }
+  // The layer at i and its mode (null and -1 outside the layers).
+  Obraz* GetLayer(int i) const;
+  int GetLayerMode(int i) const;
 
   // ---- one-off results (until the next render) ----
   // The target's screen picture turned black and white at the level (GraphAPI::Threshold).
@@ -181,7 +186,7 @@ class xqFilter : public asmClassObj, public FilterLink {
   int GetOpacity() override { return opacity; }
   // 0 draws nothing, 255 draws opaque; requests a redraw.
   void SetOpacity(int newOpacity);
-  int HasLayers() override { return layerCount > 0; }
+  int HasLayers() override { return !layers.empty(); }
   void TargetDestroyed(Obraz* dying) override;
 
   double GetAngle() const { return angle; }
@@ -194,9 +199,15 @@ class xqFilter : public asmClassObj, public FilterLink {
   int GetRotPointY() const { return rotPointY; }
 
  private:
-  // Every drawable that dies is dropped from the layers of every live filter.
-  static void ForgetDrawable(Obraz* dying);
-  void ForgetLayer(Obraz* dying);
+  // A layer: the drawable composed over the result, and how.
+  struct Layer : ObrazLink {
+    Layer(xqFilter* filter, int layerMode) : ObrazLink(filter), mode(layerMode) {}
+    int mode;                         // LAYER_*
+    std::list<Layer>::iterator self;  // where it stands in the layers
+  };
+  // A layer that dies or is deleted leaves the layers.
+  void ObrazLinkCut(ObrazLink& link, Obraz* dying) override;
+  const Layer* LayerAt(int i) const;
   // Frees the result and forgets the target without calling it.
   void DropTarget();
 
@@ -215,14 +226,5 @@ class xqFilter : public asmClassObj, public FilterLink {
   int level;         // last threshold level; -1 before the first
   int maskAlpha;     // argument of the "mask" layer mode
   Image backup;      // shallow copy of the result made by CopyResultToBackup
-  Obraz** layers;    // drawables composed over the result; the array is owned, the layers not
-  int** modes;       // one owned mode per layer
-  int layerCount;
-  int modeCount;
-
-  // Live filters, so that a dying drawable can be dropped from their layers and a drawable is
-  // held by one filter at most.
-  xqFilter* prevAlive;
-  xqFilter* nextAlive;
-  static xqFilter* firstAlive;
+  std::list<Layer> layers;  // composed over the result in this order
 };

@@ -18,6 +18,8 @@ xqFont::~xqFont() {
   *handle = nullptr;
 }
 
+void xqFont::LeaveWorld() { *handle = nullptr; }
+
 void xqFont::Open(const char* path, int pointSize) {
   size = pointSize;
   file = path;

@@ -20,6 +20,9 @@ class xqFont : public asmClassObj {
 public:
   xqFont();
   ~xqFont() override;
+  // Deleted by a script: its borrowers let go of it at once (its handle reads null), as at
+  // its death.
+  void LeaveWorld() override;
 
   // Remembers size and path, closes what was open, opens the font. On failure prints
   // "TTF_OpenFont: <error>" and keeps no font. Makes no glyphs.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/SceneManager.h"
 #include "foundation/WrapMath.h"
@@ -10,13 +11,14 @@ xqObrazContainer::xqObrazContainer() : forward(members.end()), backward(members.
 
 xqObrazContainer::~xqObrazContainer() { RemoveAll(); }
 
-void xqObrazContainer::ObrazDying(Obraz* dying) {
-  // The dying member's watcher list is gone already: nothing to take back there.
-  while (true) {
-    auto found = occurrences.find(dying);
-    if (found == occurrences.end()) break;
-    Drop(found->second);
-  }
+void xqObrazContainer::LeaveWorld() {
+  Obraz::LeaveWorld();
+  RemoveAll();
+}
+
+void xqObrazContainer::ObrazLinkCut(ObrazLink& link, Obraz* dying) {
+  // Every link this group watches is one of its listings.
+  Erase(static_cast<Member&>(link).self, dying);
   if (hitChild == dying) hitChild = nullptr;
 }
 
@@ -29,13 +31,20 @@ void xqObrazContainer::ForEach(Act&& act) {
   }
 }
 
-xqObrazContainer::List::iterator xqObrazContainer::Erase(List::iterator entry) {
-  (*entry)->RemoveWatcher(this);
-  return Drop(entry);
+xqObrazContainer::List::iterator xqObrazContainer::Place(List::iterator before, Obraz* member) {
+  List::iterator entry = members.emplace(before, this);
+  entry->self = entry;
+  entry->Set(member);
+  if (entry->Get() == nullptr) {
+    members.erase(entry);
+    return members.end();
+  }
+  occurrences.emplace(member, entry);
+  return entry;
 }
 
-xqObrazContainer::List::iterator xqObrazContainer::Drop(List::iterator entry) {
-  auto range = occurrences.equal_range(*entry);
+xqObrazContainer::List::iterator xqObrazContainer::Erase(List::iterator entry, const Obraz* member) {
+  auto range = occurrences.equal_range(member);
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second == entry) {
       occurrences.erase(it);
@@ -117,29 +126,19 @@ int xqObrazContainer::IsIn(int x, int y, int checkVisible, int checkTransparent)
 
 void xqObrazContainer::Add(Obraz* member) {
   if (member == nullptr) return;
-  members.push_back(member);
-  Index(std::prev(members.end()));
-  member->AddWatcher(this);
+  Place(members.end(), member);
 }
 
 void xqObrazContainer::AddFront(Obraz* member) {
   if (member == nullptr) return;
-  members.push_front(member);
-  Index(members.begin());
-  member->AddWatcher(this);
+  Place(members.begin(), member);
 }
 
 void xqObrazContainer::Insert(int index, Obraz* member) {
   if (member == nullptr) return;
-  member->AddWatcher(this);
-  if (index < 0) {
-    members.push_front(member);
-    Index(members.begin());
-    return;
-  }
   List::iterator place = members.begin();
   for (int i = 0; i < index && place != members.end(); ++i) ++place;
-  Index(members.insert(place, member));
+  Place(place, member);
 }
 
 void xqObrazContainer::AddArray(Obraz** array, int count) {
@@ -158,7 +157,7 @@ void xqObrazContainer::Remove(Obraz* member) {
   while (true) {
     auto found = occurrences.find(member);
     if (found == occurrences.end()) break;
-    Erase(found->second);
+    Erase(found->second, member);
   }
   if (hitChild == member) hitChild = nullptr;
 }
@@ -166,19 +165,18 @@ void xqObrazContainer::Remove(Obraz* member) {
 Obraz* xqObrazContainer::PopBack() {
   if (members.empty()) return nullptr;
   Obraz* member = members.back();
-  Erase(std::prev(members.end()));
+  Erase(std::prev(members.end()), member);
   return member;
 }
 
 Obraz* xqObrazContainer::PopFront() {
   if (members.empty()) return nullptr;
   Obraz* member = members.front();
-  Erase(members.begin());
+  Erase(members.begin(), member);
   return member;
 }
 
 void xqObrazContainer::RemoveAll() {
-  for (Obraz* member : members) member->RemoveWatcher(this);
   members.clear();
   occurrences.clear();
   forward = members.end();
@@ -188,21 +186,19 @@ void xqObrazContainer::RemoveAll() {
 
 void xqObrazContainer::DeleteAll() {
   // The list is emptied first: a member's destructor may reach this group.
-  List doomed;
-  doomed.swap(members);
-  occurrences.clear();
-  for (Obraz* member : doomed) member->RemoveWatcher(this);
+  std::vector<Obraz*> doomed;
+  std::unordered_set<Obraz*> listed;
+  for (Obraz* member : members)
+    if (listed.insert(member).second) doomed.push_back(member);
   RemoveAll();
-  std::unordered_set<Obraz*> deleted;
-  for (Obraz* member : doomed)
-    if (deleted.insert(member).second) delete member;
+  for (Obraz* member : doomed) delete member;
 }
 
 Obraz* xqObrazContainer::At(int index) {
   if (index < 0) return nullptr;
   forward = members.begin();
   for (int i = 0; i < index && forward != members.end(); ++i) ++forward;
-  return forward != members.end() ? *forward : nullptr;
+  return forward != members.end() ? forward->Get() : nullptr;
 }
 
 int xqObrazContainer::IndexOf(Obraz* member) {

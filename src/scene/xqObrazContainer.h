@@ -3,7 +3,8 @@
 // its position and size are those of its first member; a hit test asks the members from the
 // last down and remembers which one was hit. The members can join and leave the scene list
 // together. The group owns none of its members (only DeleteAll deletes them); the same member
-// may be listed more than once. A member that dies leaves every group listing it.
+// may be listed more than once. Each listing is a link (ObrazLink): a member that dies or is
+// deleted leaves every group listing it, at the cost of its own listings.
 //
 // Walking: the group keeps a forward and a backward cursor. Every operation that walks all
 // members uses the forward cursor (and leaves it at the end), the hit test the backward one, so
@@ -16,13 +17,13 @@
 
 #include "engine/Obraz.h"
 
-class xqObrazContainer : public Obraz, public ObrazWatcher {
+class xqObrazContainer : public Obraz, private ObrazWatcher {
 public:
   xqObrazContainer();
   // Frees the list; the members are not deleted.
   ~xqObrazContainer() override;
-  // A member dies: every occurrence of it leaves the list.
-  void ObrazDying(Obraz* dying) override;
+  // Deleted by a script: lets go of its members too.
+  void LeaveWorld() override;
 
   void SetZ(int newZ) override;
   void Hide() override;
@@ -63,8 +64,8 @@ public:
   int Count() const { return static_cast<int>(members.size()); }
   bool IsEmpty() const { return members.empty(); }
   bool HasNoChildren() const { return members.empty(); }
-  Obraz* First() const { return members.empty() ? nullptr : members.front(); }
-  Obraz* Last() const { return members.empty() ? nullptr : members.back(); }
+  Obraz* First() const { return members.empty() ? nullptr : members.front().Get(); }
+  Obraz* Last() const { return members.empty() ? nullptr : members.back().Get(); }
   // The member at index, leaving the forward cursor on it; null past the end.
   Obraz* At(int index);
   // Index of the first occurrence; -1 when absent.
@@ -87,18 +88,25 @@ public:
   void RemoveFromScene();
 
 private:
-  using List = std::list<Obraz*>;
-  // Erases the entry, moving a cursor that stands on it.
-  List::iterator Erase(List::iterator entry);
-  // Erases the entry without touching the member's watchers.
-  List::iterator Drop(List::iterator entry);
-  // Enters a new entry of the list in the index of occurrences.
-  void Index(List::iterator entry) { occurrences.emplace(*entry, entry); }
+  // One listing of a member: a link the member empties when it dies or is deleted.
+  struct Member;
+  using List = std::list<Member>;
+  struct Member : ObrazLink {
+    explicit Member(xqObrazContainer* group) : ObrazLink(group) {}
+    List::iterator self;  // where it stands in the list
+  };
+  // A member died or was deleted: this listing of it leaves the list.
+  void ObrazLinkCut(ObrazLink& link, Obraz* dying) override;
+  // Lists the member before the entry (nothing for a member that left the world); the new
+  // entry, or the end.
+  List::iterator Place(List::iterator before, Obraz* member);
+  // Erases the entry of member, moving a cursor that stands on it.
+  List::iterator Erase(List::iterator entry, const Obraz* member);
   // Calls act(member) for every member in order, with the forward cursor.
   template <class Act>
   void ForEach(Act&& act);
 
-  List members;                  // not owned
+  List members;                  // the members are not owned
   // Every entry of the list by its member, so that taking a member out (also when it dies)
   // costs the number of its occurrences, not a walk over the group.
   std::unordered_multimap<const Obraz*, List::iterator> occurrences;

@@ -21,8 +21,6 @@ int ScreenHeight() { return GraphAPI::ScreenImage.h; }
 
 }  // namespace
 
-xqPathFinder* xqPathFinder::firstAlive = nullptr;
-
 xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
     : tag(0),
       stepX(0),
@@ -30,9 +28,6 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
       columns(0),
       rows(0),
       speed(0.0f),
-      linked(nullptr),
-      walking(nullptr),
-      attached(nullptr),
       currentIndex(-1),
       endIndex(-1),
       currentVertex(-1),
@@ -58,12 +53,7 @@ xqPathFinder::xqPathFinder(asmClass* descriptor, const char* name)
       pending{},
       letTurn(0),
       scalePower(1.0f),
-      alive(std::make_shared<bool>(true)),
-      prevAlive(nullptr),
-      nextAlive(firstAlive) {
-  if (firstAlive != nullptr) firstAlive->prevAlive = this;
-  firstAlive = this;
-  Obraz::AddDestroyListener(&xqPathFinder::ForgetCharacter);
+      alive(std::make_shared<bool>(true)) {
   ReplaceClass(descriptor);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddImage(this);
   SetName(name);
@@ -79,6 +69,8 @@ void xqPathFinder::LeaveWorld() {
   *alive = false;
   DetachWalker();
   UnlinkFilter();
+  linked = nullptr;
+  walking = nullptr;
 }
 
 xqPathFinder::~xqPathFinder() {
@@ -87,19 +79,6 @@ xqPathFinder::~xqPathFinder() {
   DetachWalker();
   UnlinkFilter();
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveImage(this);
-  if (prevAlive != nullptr)
-    prevAlive->nextAlive = nextAlive;
-  else
-    firstAlive = nextAlive;
-  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
-}
-
-void xqPathFinder::ForgetCharacter(Obraz* dying) {
-  for (xqPathFinder* finder = firstAlive; finder != nullptr; finder = finder->nextAlive) {
-    if (static_cast<Obraz*>(finder->linked) == dying) finder->linked = nullptr;
-    if (static_cast<Obraz*>(finder->walking) == dying) finder->walking = nullptr;
-    if (static_cast<Obraz*>(finder->attached) == dying) finder->attached = nullptr;
-  }
 }
 
 // ---- drawable ----

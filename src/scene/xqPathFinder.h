@@ -13,8 +13,9 @@
 //
 // Walking is driven by the animation: while a walk or turn is in progress the animation's own
 // per-frame tick calls Step once per animation frame, so a paused or stopped animation does
-// not walk. The finder and the animation it moves (or only links) detach from each other when
-// either dies.
+// not walk. The finder and the animation it moves (or only links) let go of each other when
+// either dies or is deleted: the finder holds the animation by links the animation empties,
+// and empties the animation's walk link itself.
 //
 // The building and file operations live in xqPathFinder.cpp, walking in xqPathFinderWalk.cpp,
 // the script methods in xqPathFinderScript.cpp.
@@ -179,10 +180,6 @@ class xqPathFinder : public Obraz, public WalkLink {
   void Step() override;
   // The walking or standing action shown again from its start.
   void RestartWalk() override;
-  void AnimationDestroyed(Animacja* animation) override;
-  // Every finder forgets a drawable that dies if it is its character (linked, walking or
-  // attached), whether or not it walks: a destroy listener of every drawable.
-  static void ForgetCharacter(Obraz* dying);
   // A path measure: the sum of the distances to the end of every point after the start.
   // -1 when there is no way.
   float Length(int x, int y);
@@ -286,9 +283,10 @@ class xqPathFinder : public Obraz, public WalkLink {
   int columns, rows;                // grid size of the last picture build
   float speed;                      // pixels per animation frame
   xqString standAction;             // the action "stand" shows
-  Animacja* linked;                 // the character this finder moves; not owned
-  Animacja* walking;                // = linked while a walk or turn is in progress, else null
-  Animacja* attached;               // the animation whose walk link points here, or null
+  // The animations, borrowed: each link is emptied when its animation dies or is deleted.
+  DrawableLink<Animacja> linked;    // the character this finder moves
+  DrawableLink<Animacja> walking;   // = linked while a walk or turn is in progress, else null
+  DrawableLink<Animacja> attached;  // the animation whose walk link points here, or null
   int currentIndex, endIndex;       // point the walker is at or leaving; target point; -1
   int currentVertex, nextVertex;    // slots of the two ends of the segment being walked; -1
   // The segment: remaining extents (z already in pixels), distance covered, pixel fractions
@@ -310,8 +308,4 @@ class xqPathFinder : public Obraz, public WalkLink {
   // Shared with the calls that run script handlers, which may delete this finder: false once
   // it is destroyed.
   std::shared_ptr<bool> alive;
-  // Every finder that lives, for ForgetCharacter.
-  xqPathFinder* prevAlive;
-  xqPathFinder* nextAlive;
-  static xqPathFinder* firstAlive;
 };

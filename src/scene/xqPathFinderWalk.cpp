@@ -94,13 +94,6 @@ void xqPathFinder::DetachWalker() {
   attached = nullptr;
 }
 
-void xqPathFinder::AnimationDestroyed(Animacja* animation) {
-  if (animation == nullptr) return;
-  if (linked == animation) linked = nullptr;
-  if (walking == animation) walking = nullptr;
-  if (attached == animation) attached = nullptr;
-}
-
 void xqPathFinder::LinkAnima(Animacja* animation) { linked = animation; }
 
 // ---- choosing the way ----

@@ -1,5 +1,5 @@
-// The script class "button": the dispatch of its built-in methods over xqButton, its four
-// events as script calls, and the release of images that die before the button.
+// The script class "button": the dispatch of its built-in methods over xqButton and its four
+// events as script calls.
 #include "scriptlib/asmClassButton.h"
 
 #include <string>
@@ -12,7 +12,6 @@
 #include "script/asmClass.h"
 
 asmClass* asmClassButton::ClassDescriptor = nullptr;
-asmClassButton* asmClassButton::firstAlive = nullptr;
 
 namespace {
 
@@ -31,11 +30,7 @@ Obraz* PopOptionalImage() {
 
 }  // namespace
 
-asmClassButton::asmClassButton(asmClass* descriptor, const char* name)
-    : xqButton(), prevAlive(nullptr), nextAlive(firstAlive) {
-  if (firstAlive != nullptr) firstAlive->prevAlive = this;
-  firstAlive = this;
-  Obraz::AddDestroyListener(&asmClassButton::ForgetPicture);
+asmClassButton::asmClassButton(asmClass* descriptor, const char* name) : xqButton() {
   ReplaceClass(descriptor);
   SetName(name);
   if (SceneManager::Current != nullptr) SceneManager::Current->AddButton(this);
@@ -43,11 +38,6 @@ asmClassButton::asmClassButton(asmClass* descriptor, const char* name)
 
 asmClassButton::~asmClassButton() {
   if (SceneManager::Current != nullptr) SceneManager::Current->RemoveButton(this);
-  if (prevAlive != nullptr)
-    prevAlive->nextAlive = nextAlive;
-  else
-    firstAlive = nextAlive;
-  if (nextAlive != nullptr) nextAlive->prevAlive = prevAlive;
 }
 
 void asmClassButton::CreateClassDescriptor() { NewBuiltinDescriptor(ClassDescriptor, kMethodNames, BUTTON_METHOD_COUNT); }
@@ -56,27 +46,6 @@ void asmClassButton::DeleteClassDescriptor() { DeleteBuiltinDescriptor(ClassDesc
 
 asmClassObj* asmClassButton::Create(asmClass* descriptor, const char* name) {
   return new asmClassButton(descriptor, name);
-}
-
-void asmClassButton::ForgetPicture(Obraz* dying) {
-  for (asmClassButton* button = firstAlive; button != nullptr; button = button->nextAlive)
-    button->Forget(dying);
-}
-
-void asmClassButton::Forget(Obraz* dying) {
-  if (dying == nullptr) return;
-  if (hoverCursor == dying) hoverCursor = nullptr;
-  if (shown == dying) shown = nullptr;
-  if (normal == dying) {
-    normal = over = pressed = shown = nullptr;
-    if (inside) {
-      inside = 0;
-      RestoreStdCursor();
-    }
-    return;
-  }
-  if (over == dying) over = normal;
-  if (pressed == dying) pressed = over;
 }
 
 void asmClassButton::PopAndSetImages() {

@@ -2,9 +2,9 @@
 // (normal, mouse-over, pressed) or an invisible rectangle. Scripts build it with its built-in
 // methods and receive "onclick", "onrel", "onmoveon" and "onmoveoff" when they bound them.
 //
-// The images are script objects of their own: the button borrows them. A drawable that dies
-// while a button still names it is forgotten by every button first (ForgetPicture), so a
-// button never touches a deleted image.
+// The images are script objects of their own: the button borrows them through links that the
+// images empty when they die or are deleted (xqButton), so a button never touches a deleted
+// image.
 #pragma once
 
 #include "scene/xqButton.h"
@@ -45,12 +45,6 @@ class asmClassButton : public xqButton {
   void OnClick() override;
   void OnRel() override;
 
-  // Every living button lets go of the dying drawable: a dead normal picture leaves the
-  // button without pictures (it answers nothing until "set" again), a dead over picture is
-  // replaced by the normal one, a dead pressed picture by the over one; a dead hover cursor
-  // is removed.
-  static void ForgetPicture(Obraz* dying);
-
   // The "button" descriptor, built and deleted at every script start and end.
   static asmClass* ClassDescriptor;
   static void CreateClassDescriptor();
@@ -59,12 +53,6 @@ class asmClassButton : public xqButton {
   static asmClassObj* Create(asmClass* descriptor, const char* name);
 
  private:
-  void Forget(Obraz* dying);
   // Pops three image names (pressed, over, normal) and sets them.
   void PopAndSetImages();
-
-  // Every living button, for ForgetPicture (main thread only).
-  asmClassButton* prevAlive;
-  asmClassButton* nextAlive;
-  static asmClassButton* firstAlive;
 };

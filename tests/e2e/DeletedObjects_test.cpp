@@ -3,9 +3,12 @@
 // which all of them are linked (a character walking along its path with a frame sound and a
 // zoom filter, a filter layer, a button with its pictures, a menu, a timer), each deleted from
 // the handler, from a method the handler calls, deleted and made again under its name, and
-// deleted just before a game switch. Then what a deleted object may no longer do, and owners
-// of very long chains of objects. Each run is the real executable under the sanitizers: a
-// freed object touched shows as a report or a crash.
+// deleted just before a game switch. Then linked objects deleted together: pairs and triples
+// (a character and its path, a filter with its target and layers, a button and its pictures,
+// a picture and its copies, a text and its font, ...) in every state the engine can hold them
+// in, deleted in both orders, in one handler and across frames. Then what a deleted object
+// may no longer do, and owners of very long chains of objects. Each run is the real
+// executable under the sanitizers: a freed object touched shows as a report or a crash.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -191,6 +194,248 @@ INSTANTIATE_TEST_SUITE_P(EveryEventEveryObject, DeletedInAnEvent,
                                             ::testing::Values(kFromTheHandler, kFromAMethodItCalls, kMadeAgain,
                                                               kBeforeAGameSwitch)),
                          CaseName);
+
+// ---- linked objects deleted together ----
+
+// A character of sixteen looping actions ("go" and "stand" in the eight directions), each of
+// two frames showing the picture scripts/p.bmp four pixels apart, delay 1: while it plays,
+// every frame shows the picture elsewhere (a smooth play cross-fades).
+std::string LoopingCharacter() {
+  const char* const directions[] = {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"};
+  std::string text = "<delay> 1\n<files> 1 scripts/p.bmp\n";
+  std::string actions;
+  for (const char* base : {"go", "stand"})
+    for (const char* direction : directions) {
+      const std::string name = std::string(base) + direction;
+      text += "<loop> " + name + "\n";
+      actions += "<action> " + name + "\n\t<f> 0 f 0 0\n\t<f> 0 g 4 0\n";
+    }
+  return text + actions + "</action>\n";
+}
+
+// The objects linked groups are made of, each under its own name.
+struct Part {
+  const char* name;
+  const char* make;
+  bool drawable;  // may be a filter's layer
+};
+
+const Part kParts[] = {
+    {"hero", "new anima, hero\npush \"scripts/looper.zrv\"\ncall hero, load\npush 100\npush 100\ncall hero, setpos\n",
+     true},
+    {"h2", "new anima, h2\npush \"hero\"\ncall h2, copy\n", true},
+    {"p", "new path, p\npush \"scripts/floor.ptf\"\npush 10\npush 10\npush 2.0\npush 0\ncall p, build\n", false},
+    {"f", "new filter, f\n", false},
+    {"a", "new img, a\npush 20\npush 20\npush 10\npush 20\npush 30\npush 255\ncall a, create\npush 100\npush 50\n"
+          "call a, setpos\n", true},
+    {"b", "new img, b\npush 20\npush 20\npush 40\npush 50\npush 60\npush 255\ncall b, create\npush 100\npush 50\n"
+          "call b, setpos\n", true},
+    {"e", "new img, e\npush 20\npush 20\npush 70\npush 80\npush 90\npush 255\ncall e, create\npush 100\npush 50\n"
+          "call e, setpos\n", true},
+    {"k", "new img, k\npush 8\npush 8\npush 250\npush 250\npush 250\npush 255\ncall k, create\n", true},
+    {"c", "new img, c\npush \"a\"\ncall c, copy\n", true},
+    {"d", "new img, d\npush \"a\"\ncall d, clone\n", true},
+    {"btn", "new button, btn\n", false},
+    {"fnt", "new font, fnt\npush \"configs/fonts/normal.ttf\"\npush 14\ncall fnt, load\n", false},
+    {"t", "new text, t\npush \"hello\"\ncall t, set\n", true},
+};
+
+const Part& PartNamed(const std::string& name) {
+  for (const Part& part : kParts)
+    if (name == part.name) return part;
+  ADD_FAILURE() << "no part " << name;
+  return kParts[0];
+}
+
+// What the group is doing when its members are deleted, and the event that comes while it
+// does it (raised by an engine operation under way), if any.
+struct State {
+  const char* name;
+  const char* script;  // after the links
+  const char* raiser;  // null: no event of its own
+  const char* event;
+};
+
+const State kStates[] = {
+    {"Idle", "", nullptr, nullptr},
+    {"Walking", "push 140\npush 140\ncall p, goto\npop n\n", "p", "onvisit"},
+    {"Turning", "push \"dd\"\ncall p, turn\n", "hero", "onsetframe"},
+    {"Playing", "push \"gorr\"\ncall hero, play\n", "hero", "onendframe"},
+    {"Fading", "push \"gorr\"\ncall hero, playsmooth\n", "hero", "onsetframe"},
+    {"FilterFading", "push 128\ncall f, setopacity\n", nullptr, nullptr},
+    // Every drawable of the group is a layer of another filter (below).
+    {"Layered", "", nullptr, nullptr},
+    {"OnePicture", "push \"a\"\npush \"null\"\npush \"null\"\ncall btn, set\n", nullptr, nullptr},
+};
+
+const State& StateNamed(const std::string& name) {
+  for (const State& state : kStates)
+    if (name == state.name) return state;
+  ADD_FAILURE() << "no state " << name;
+  return kStates[0];
+}
+
+struct LinkedGroup {
+  const char* name;
+  std::vector<std::string> parts;  // made in this order
+  const char* links;
+  std::vector<std::string> states;
+  std::vector<std::vector<std::string>> victims;  // sets deleted together, in one order
+};
+
+const char kHeroWalksOnP[] = "push \"hero\"\ncall p, linkanima\n";
+const char kFilterZoomsHero[] = "push \"hero\"\ncall f, link\npush 0.5\ncall f, setzoom\n";
+
+const LinkedGroup kGroups[] = {
+    {"CharacterAndItsPath", {"hero", "p"}, "push \"hero\"\ncall p, linkanima\ncall p, linkfilter\n",
+     {"Idle", "Walking", "Turning"}, {{"hero", "p"}}},
+    {"CharacterAndItsFilter", {"hero", "f"}, kFilterZoomsHero, {"Idle", "Playing", "Fading", "Layered"},
+     {{"hero", "f"}}},
+    {"CharacterPathAndFilter", {"hero", "p", "f"}, "push \"hero\"\ncall p, linkanima\npush \"hero\"\ncall f, link\n"
+     "push 0.5\ncall f, setzoom\n", {"Walking", "Turning", "Playing"}, {{"hero", "p", "f"}, {"p", "f"}}},
+    // The filter takes the character from the path's own zoom filter.
+    {"PathAndAFilterTakingItsCharacter", {"hero", "p", "f"},
+     "push \"hero\"\ncall p, linkanima\ncall p, linkfilter\npush \"hero\"\ncall f, link\n", {"Walking", "Turning"},
+     {{"p", "f"}, {"hero", "p", "f"}}},
+    {"FilterTargetAndLayer", {"a", "b", "f"}, "push \"b\"\ncall f, link\npush \"a\"\ncall f, blend\npush 2.0\n"
+     "call f, setzoom\n", {"Idle", "FilterFading", "Layered"}, {{"f", "a"}, {"f", "b"}, {"a", "b"}, {"f", "a", "b"}}},
+    {"CharacterAsALayer", {"hero", "p", "f", "b"},
+     "push \"b\"\ncall f, link\npush \"hero\"\ncall f, blend\npush \"hero\"\ncall p, linkanima\n", {"Walking", "Playing"},
+     {{"hero", "f"}, {"hero", "p", "f"}}},
+    {"ButtonAndItsPictures", {"btn", "a", "b", "e", "k"},
+     "push \"a\"\npush \"b\"\npush \"e\"\ncall btn, set\npush \"k\"\ncall btn, setmouse\n",
+     {"Idle", "OnePicture", "Layered"},
+     {{"btn", "a"}, {"btn", "b"}, {"btn", "e"}, {"btn", "k"}, {"a", "b", "e"}, {"btn", "a", "k"}}},
+    {"PictureAndItsCopies", {"a", "c", "d"}, "", {"Idle", "Layered"}, {{"a", "c"}, {"a", "d"}, {"c", "d"}, {"a", "c", "d"}}},
+    {"AnimationAndItsCopy", {"hero", "h2"}, "push \"gorr\"\ncall h2, playsmooth\n", {"Playing", "Fading", "Layered"},
+     {{"hero", "h2"}}},
+    {"TextAndItsFont", {"fnt", "t"}, "push \"fnt\"\ncall t, setfont\npush 255\npush 255\npush 255\ncall t, createtxt\n",
+     {"Idle", "Layered"}, {{"t", "fnt"}}},
+};
+
+void PrintTo(const LinkedGroup& g, std::ostream* os) { *os << g.name; }
+
+enum Timing { kInOneHandler, kAcrossFrames, kJustBeforeAGameSwitch };
+
+// One game of a group: the group in a state, its victims deleted in the given order and
+// timing, from a timer's tick (every frame) or from the state's own event. Prints a label,
+// then each victim's name as it is deleted.
+struct LinkedCase {
+  const State* state;
+  bool byItsEvent;
+  Timing timing;
+  std::vector<std::string> victims;
+};
+
+std::string Label(const LinkedCase& c) {
+  static const char* const kTimings[] = {"OneHandler", "AcrossFrames", "BeforeASwitch"};
+  std::string label = std::string(c.state->name) + (c.byItsEvent ? "-ByItsEvent-" : "-ByATimer-") + kTimings[c.timing];
+  for (const std::string& victim : c.victims) label += "-" + victim;
+  return label;
+}
+
+std::vector<LinkedCase> CasesOf(const LinkedGroup& g) {
+  std::vector<LinkedCase> cases;
+  for (const std::string& stateName : g.states) {
+    const State& state = StateNamed(stateName);
+    for (bool byItsEvent : {false, true}) {
+      if (byItsEvent && state.raiser == nullptr) continue;
+      for (Timing timing : {kInOneHandler, kAcrossFrames, kJustBeforeAGameSwitch})
+        for (const std::vector<std::string>& victims : g.victims)
+          for (bool reversed : {false, true}) {
+            LinkedCase c{&state, byItsEvent, timing, victims};
+            if (reversed) c.victims.assign(victims.rbegin(), victims.rend());
+            cases.push_back(c);
+          }
+    }
+  }
+  return cases;
+}
+
+std::string DeleteAndPrint(const std::string& victim) {
+  return "delete " + victim + "\nmov s, \"" + victim + "\"\ncall s, print\n";
+}
+
+std::string LinkedScript(const LinkedGroup& g, const std::vector<LinkedCase>& cases) {
+  std::string s =
+      "push 0\ncall engine, setloopdelay\nnew int, n\nnew string, s\nnew int, frame\nnew int, step\n"
+      "new string, following\n"
+      "new img, pic\npush 20\npush 20\npush 255\npush 0\npush 0\npush 255\ncall pic, create\n"
+      "push \"scripts/p.bmp\"\ncall pic, save\ncall pic, hide\n"
+      "push \"c0\"\ncall gameapi, play\n";
+  for (size_t i = 0; i < cases.size(); i++) {
+    const LinkedCase& c = cases[i];
+    const std::string game = "c" + std::to_string(i);
+    const std::string following = i + 1 == cases.size() ? "exit" : "c" + std::to_string(i + 1);
+    // Labels are one table for the whole source: each game has its own.
+    const std::string skip = "skip" + game, going = "going" + game, later = "later" + game, done = "done" + game;
+    s += "game " + game + "\nmethod init\nmov frame, 0\nmov step, 0\nmov following, \"" + following +
+         "\"\nmov s, \"" + Label(c) + "\"\ncall s, print\n";
+    for (const std::string& part : g.parts) s += PartNamed(part).make;
+    s += g.links;
+    s += c.state->script;
+    if (std::string(c.state->name) == "Layered") {
+      s += "new img, bg\npush 40\npush 40\npush 0\npush 0\npush 200\npush 255\ncall bg, create\n"
+           "new filter, lf\npush \"bg\"\ncall lf, link\n";
+      for (const std::string& part : g.parts)
+        if (PartNamed(part).drawable) s += "push \"" + part + "\"\ncall lf, blend\n";
+    }
+    // A tick every frame ("setcycle": frames per tick), a thousand of them ("settick").
+    s += "new timer, tk\npush 1\ncall tk, setcycle\npush 1000\ncall tk, settick\n"
+         "push \"ontick\"\npush \"tick\"\ncall tk, addmethod\n";
+    if (c.byItsEvent)
+      s += "push \"" + std::string(c.state->event) + "\"\npush \"onevent\"\ncall " + c.state->raiser + ", addmethod\n";
+    s += "call tk, play\nend method\n";
+    s += "method onevent\ncmp step, 0\njne " + skip + "e\ncall " + game + ", kill\n" + skip + "e:\nend method\n";
+    // By its event, the timer starts the deletions only when the event has not come.
+    s += "method tick\nadd frame, 1\npop frame\ncmp step, 0\njne " + going + "\ncmp frame, " +
+         std::string(c.byItsEvent ? "12" : "2") + "\njl " + skip + "\n" + going + ":\ncall " + game + ", kill\n" + skip +
+         ":\nend method\n";
+    s += "method kill\nadd step, 1\npop step\n";
+    const int count = static_cast<int>(c.victims.size());
+    if (c.timing == kAcrossFrames) {
+      for (int v = 0; v < count; v++) {
+        const std::string next = "next" + std::to_string(v) + game;
+        s += "cmp step, " + std::to_string(v + 1) + "\njne " + next + "\n" + DeleteAndPrint(c.victims[v]) + "jmp " + done +
+             "\n" + next + ":\n";
+      }
+    } else {
+      s += "cmp step, 1\njne " + later + "\n";
+      for (const std::string& victim : c.victims) s += DeleteAndPrint(victim);
+      if (c.timing == kJustBeforeAGameSwitch) s += "push following\ncall gameapi, play\n";
+      s += "jmp " + done + "\n" + later + ":\n";
+    }
+    // A few frames (safe points) after the last deletion, the next game.
+    s += "cmp step, " + std::to_string(count + 3) + "\njl " + done + "\npush following\ncall gameapi, play\n" + done +
+         ":\nend method\nend game\n";
+  }
+  return s;
+}
+
+std::string LinkedExpected(const std::vector<LinkedCase>& cases) {
+  std::string out;
+  for (const LinkedCase& c : cases) {
+    out += "\nstring s: " + Label(c) + "\n";
+    for (const std::string& victim : c.victims) out += "\nstring s: " + victim + "\n";
+  }
+  return out;
+}
+
+class LinkedObjectsDeleted : public ::testing::TestWithParam<LinkedGroup> {};
+
+TEST_P(LinkedObjectsDeleted, InAnyOrderAndAnyState) {
+  const LinkedGroup& g = GetParam();
+  ruvtest::GameFolder folder;
+  WriteScene(folder);
+  folder.WriteFile("scripts/looper.zrv", LoopingCharacter());
+  const std::vector<LinkedCase> cases = CasesOf(g);
+  const std::string script = LinkedScript(g, cases);
+  folder.SetScript("main.asm", script);
+  ExpectCleanRun(folder.Run(240), LinkedExpected(cases), script);
+}
+
+INSTANTIATE_TEST_SUITE_P(PairsAndTriples, LinkedObjectsDeleted, ::testing::ValuesIn(kGroups),
+                         [](const ::testing::TestParamInfo<LinkedGroup>& info) { return std::string(info.param.name); });
 
 // What a deleted object may no longer do, seen from the rest of the handler that deleted it
 // (the engine is still inside the deleted object's operation there).

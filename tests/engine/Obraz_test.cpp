@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/FilterLink.h"
 #include "engine/SceneManager.h"
@@ -387,6 +390,98 @@ TEST_F(ObrazTest, DyingDrawableTellsItsFilterEvenAfterARelease) {
   unlinked->SetFilter(nullptr);
   delete unlinked;
   EXPECT_EQ(nullptr, filter.lastDestroyed);
+}
+
+// ---- links to a drawable ----
+
+// Writes down every cut it is told of; may act on other links while told.
+class RecordingWatcher : public ObrazWatcher {
+public:
+  void ObrazLinkCut(ObrazLink& link, Obraz* dying) override {
+    cuts.push_back({&link, dying, link.Get()});
+    if (onCut) onCut(link);
+  }
+  struct Cut {
+    ObrazLink* link;
+    Obraz* dying;
+    Obraz* leftIn;  // what the link held when told
+  };
+  std::vector<Cut> cuts;
+  std::function<void(ObrazLink&)> onCut;
+};
+
+TEST_F(ObrazTest, LinksAreEmptiedWhenTheDrawableDiesOrLeavesTheWorld) {
+  RecordingWatcher watcher;
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "left the world" : "died");
+    watcher.cuts.clear();
+    auto dying = std::make_unique<Obraz>();
+    Obraz other;
+    ObrazLink told(&watcher), silent, elsewhere(&watcher);
+    DrawableLink<Obraz> typed(&watcher);
+    told = dying.get();
+    silent = dying.get();
+    typed = dying.get();
+    elsewhere = &other;
+    ASSERT_EQ(told.Get(), dying.get());
+    Obraz* const address = dying.get();
+    if (deleted)
+      dying->Withdraw();
+    else
+      dying.reset();
+    EXPECT_EQ(told.Get(), nullptr);
+    EXPECT_EQ(silent.Get(), nullptr);
+    EXPECT_EQ(typed.Get(), nullptr);
+    EXPECT_EQ(elsewhere.Get(), &other);
+    // Each watched link is told once, already empty; unwatched links silently.
+    ASSERT_EQ(watcher.cuts.size(), 2u);
+    for (const RecordingWatcher::Cut& cut : watcher.cuts) {
+      EXPECT_EQ(cut.dying, address);
+      EXPECT_EQ(cut.leftIn, nullptr);
+    }
+    EXPECT_NE(watcher.cuts[0].link, watcher.cuts[1].link);
+    EXPECT_TRUE(watcher.cuts[0].link == &told || watcher.cuts[1].link == &told);
+    if (deleted) {
+      // Gone from the world, it takes no new link; the others still do.
+      told = dying.get();
+      EXPECT_EQ(told.Get(), nullptr);
+      told = &other;
+      EXPECT_EQ(told.Get(), &other);
+    }
+  }
+}
+
+TEST_F(ObrazTest, AWatcherToldOfACutMayChangeAnyLink) {
+  RecordingWatcher watcher;
+  auto dying = std::make_unique<Obraz>();
+  Obraz kept;
+  auto first = std::make_unique<ObrazLink>(&watcher);
+  auto second = std::make_unique<ObrazLink>(&watcher);
+  ObrazLink third(&watcher), moved(&watcher);
+  *first = dying.get();
+  *second = dying.get();
+  third = dying.get();
+  moved = dying.get();
+  // The first cut destroys links to the dying drawable, moves another elsewhere and tries to
+  // link the dying drawable again.
+  Obraz* const address = dying.get();
+  bool acted = false;
+  watcher.onCut = [&](ObrazLink&) {
+    if (acted) return;
+    acted = true;
+    second.reset();
+    first.reset();
+    moved = &kept;
+    third = address;
+  };
+  dying.reset();
+  EXPECT_EQ(third.Get(), nullptr);
+  EXPECT_EQ(moved.Get(), &kept);
+  EXPECT_LE(watcher.cuts.size(), 3u);
+  // A link copied from another points at the same drawable and stays with it.
+  ObrazLink copy;
+  copy = moved;
+  EXPECT_EQ(copy.Get(), &kept);
 }
 
 // ---- giving a picture, sharing ----

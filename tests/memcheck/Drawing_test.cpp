@@ -1,12 +1,12 @@
 // Drawing under valgrind's memcheck: scripts that put pictures with alpha, colour keys,
 // run-length encoding and bitmasks through every drawable method that copies, clones, blends
-// or blits, through filters turned, zoomed, faded and layered, and texts with every kind of
-// byte, each followed by a redraw and a "blitscreen". Then, at every screen depth a
-// configuration gives (8, 16, 24 and 32 bits), every kind of drawn object (texts never
-// rendered, empty pictures, animations without frames, ...) named by every method that takes
-// one, and every entry into SDL_gfx's zooms with negative, zero, tiny and huge factors.
-// RUV_EXE is the engine under memcheck (tests/memcheck/CMakeLists.txt): any error it sees
-// ends the run with 99.
+// or blits, through filters turned, zoomed, faded and layered, texts with every kind of byte,
+// and linked objects deleted while the others draw, each followed by a redraw and a
+// "blitscreen". Then, at every screen depth a configuration gives (8, 16, 24 and 32 bits),
+// every kind of drawn object (texts never rendered, empty pictures, animations without
+// frames, ...) named by every method that takes one, and every entry into SDL_gfx's zooms with
+// negative, zero, tiny and huge factors. RUV_EXE is the engine under memcheck
+// (tests/memcheck/CMakeLists.txt): any error it sees ends the run with 99.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -270,6 +270,26 @@ std::vector<Case> Cases() {
        "call an, rle\npush 1\ncall an, bitmask\nnew filter, fan\npush \"an\"\ncall fan, link\npush 15.0\npush 1.4\n"
        "call fan, setanglezoom\npush \"al\"\ncall fan, blend\ncall engine, redraw\npush \"an\"\ncall al, blit\n"
        "push \"al\"\ncall an, blit\npush 1\npush 2\npush 3\npush 4\npush 1\ncall an, paint\n"},
+      // Linked objects deleted while the others still draw through SDL_gfx and SDL_ttf: a
+      // picture that is a filter's target, another filter's layer, a copy's owner and a
+      // button's picture; a font a text renders in; a zoomed, layered character; the filters.
+      {"LinkedObjectsDeletedWhileTheOthersDraw",
+       "new img, a1\npush 40\npush 30\npush 200\npush 60\npush 20\npush 160\ncall a1, create\npush 130\npush 120\n"
+       "call a1, setpos\nnew img, a2\npush \"a1\"\ncall a2, copy\nnew img, a3\npush \"a1\"\ncall a3, clone\n"
+       "push 150\npush 130\ncall a3, setpos\n"
+       "new filter, g1\npush \"a1\"\ncall g1, link\npush 20.0\npush 1.5\ncall g1, setanglezoom\npush \"a2\"\n"
+       "call g1, blend\npush \"a3\"\ncall g1, loupe\n"
+       "new filter, g2\npush \"a3\"\ncall g2, link\npush 0.5\ncall g2, setzoom\npush \"a1\"\ncall g2, lineardodge\n"
+       "new anima, an\npush \"an.zrv\"\ncall an, load\npush 140\npush 140\ncall an, setpos\npush 0\ncall an, play\n"
+       "new filter, g3\npush \"an\"\ncall g3, link\npush 1.5\ncall g3, setzoom\npush \"a2\"\ncall g3, blend\n"
+       "new font, fo\npush \"configs/fonts/normal.ttf\"\npush 18\ncall fo, load\n"
+       "new text, t2\npush \"fo\"\ncall t2, setfont\npush \"linked\"\ncall t2, set\npush 1\npush 2\npush 3\n"
+       "call t2, createtxt\nnew button, k\npush \"a1\"\npush \"a2\"\npush \"a3\"\ncall k, set\npush \"a3\"\n"
+       "call k, setmouse\ncall engine, redraw\n"
+       "delete a1\ndelete fo\ncall engine, redraw\npush \"a2\"\ncall shot, blit\npush \"t2\"\ncall shot, blit\n"
+       "push \"again\"\ncall t2, set\npush 4\npush 5\npush 6\ncall t2, createtxt\n"
+       "delete g2\ndelete a3\ndelete an\ncall engine, redraw\npush \"a2\"\ncall shot, blit\n"
+       "delete g1\ndelete g3\ndelete k\ndelete t2\ndelete a2\n"},
       // Texts with every kind of byte: rendered whole by SDL_ttf (in the default font and in
       // a loaded one), drawn glyph by glyph, from a file, as menu labels and list entries.
       {"TextsOfAnyBytes",

@@ -36,9 +36,7 @@ class FakeWalk : public WalkLink {
   explicit FakeWalk(RecordingAnimation* walker) : walker(walker) {}
   void Step() override { walker->events += 'W'; }
   void RestartWalk() override { walker->events += 'R'; }
-  void AnimationDestroyed(Animacja* animation) override { destroyed = animation; }
   RecordingAnimation* walker;
-  Animacja* destroyed = nullptr;
 };
 
 const RGBA kColours[] = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {90, 90, 90, 255}};
@@ -588,9 +586,11 @@ TEST_F(AnimationTest, APathFinderStepsEveryFrameBeforeTheEventAndRestartsInstead
   EXPECT_EQ(Ticks(*animation, 4), "We1WeR");
   animation->Pause();
   EXPECT_EQ(Ticks(*animation, 4), "");
-  RecordingAnimation* dying = animation.get();
-  animation.reset();
-  EXPECT_EQ(walk.destroyed, dying);
+  // Deleted by a script, it lets go of the walk link at once and walks no more.
+  animation->Resume();
+  animation->Withdraw();
+  EXPECT_EQ(animation->GetPathFinder(), nullptr);
+  EXPECT_EQ(Ticks(*animation, 4).find_first_of("WR"), std::string::npos);
 }
 
 }  // namespace

@@ -251,6 +251,37 @@ TEST_F(ButtonTest, SetPosMovesWhatExists)
   EXPECT_EQ(0, zone.OnMouseDown(5, 5));
 }
 
+// A picture that dies or is deleted stands in for by the others; a deleted button lets go of
+// its pictures and leaves the button list.
+TEST_F(ButtonTest, LostPicturesAreReplacedAndADeletedButtonLetsGoOfAll)
+{
+  for (bool pictureDeleted : {false, true}) {
+    SCOPED_TRACE(pictureDeleted ? "deleted" : "died");
+    auto lostOver = std::make_unique<xqCanvas>(100, 100, 40, 20);
+    auto cursor = std::make_unique<xqCanvas>(0, 0, 4, 4);
+    RecordingButton button;
+    scene->AddButton(&button);
+    button.SetImages(normal.get(), lostOver.get(), lostOver.get());
+    button.SetCursorImage(cursor.get());
+    if (pictureDeleted) {
+      lostOver->Withdraw();
+      cursor->Withdraw();
+    } else {
+      lostOver.reset();
+      cursor.reset();
+    }
+    EXPECT_EQ(button.GetOver(), normal.get());
+    EXPECT_EQ(button.GetPressed(), normal.get());
+    EXPECT_EQ(button.GetCursorImage(), nullptr);
+    EXPECT_EQ(scene->PressButtons(110, 110), 1);
+
+    button.Withdraw();
+    EXPECT_EQ(button.GetNormal(), nullptr);
+    EXPECT_EQ(button.GetOver(), nullptr);
+    EXPECT_EQ(scene->PressButtons(110, 110), 0);
+  }
+}
+
 TEST(ButtonOrder, HighestZThenHighestIdComesFirst)
 {
   ruvtest::StartVideo(800, 600);

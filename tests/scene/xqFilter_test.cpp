@@ -416,6 +416,29 @@ TEST_F(FilterTest, ADrawableIsHeldByOneFilterAndADeletedLayerIsDropped) {
   target->Draw();
 }
 
+TEST_F(FilterTest, DeletedLayersTargetsAndFiltersLetGoAtOnce) {
+  auto target = Picture(10, 10, 4, 4, kRed);
+  auto layer = Picture(10, 10, 2, 2, kBlue);
+  auto kept = Picture(12, 10, 2, 2, kBlue);
+  xqFilter f;
+  f.Link(target.get());
+  f.AddBlend(layer.get(), xqFilter::LAYER_BLEND);
+  f.AddBlend(kept.get(), xqFilter::LAYER_MASK);
+  layer->Withdraw();
+  ASSERT_EQ(f.GetLayerCount(), 1);
+  EXPECT_EQ(f.GetLayer(0), kept.get());
+  f.AddBlend(layer.get(), xqFilter::LAYER_BLEND);  // a deleted drawable is no layer
+  EXPECT_EQ(f.GetLayerCount(), 1);
+
+  f.Withdraw();
+  EXPECT_EQ(f.GetTarget(), nullptr);
+  EXPECT_EQ(target->GetFilter(), nullptr);
+  EXPECT_EQ(f.GetLayerCount(), 0);
+  // Freed in any order now: neither side points at the other.
+  target.reset();
+  kept.reset();
+}
+
 TEST_F(FilterTest, PlaceAndDrawDrawsOntoAnyPictureAndDrawImageAnyRecord) {
   auto target = Picture(2, 3, 2, 2, kRed);
   target->SetLod(1, 1);
