@@ -52,6 +52,26 @@ class ZorvWindow : public ruvtest::WindowTest {
     X("xdotool mouseup 1");
   }
 
+  // pics/hero.png: 3 x 2 opaque red pixels.
+  void WriteRedPicture()
+  {
+    ruvtest::StartVideo(800, 600);
+    Image picture;
+    ruvtest::MakePicture(&picture, 0, 0, 3, 2, ruvtest::RGBA{255, 0, 0, 255});
+    game_.WriteFile("pics/.keep", "");
+    ASSERT_EQ(SavePng(picture.img, (game_.Path() + "/pics/hero.png").c_str()), 1);
+  }
+
+  // Types the path and the name of pics/hero.png into the file panel (Return still to come).
+  void LoadRedPicture()
+  {
+    Point(700, 580);
+    Keys("ctrl+l");
+    Type("pics/");
+    Keys("Return");
+    Type("hero.png");
+  }
+
   // Waits until the game wrote the file; false after the time given.
   bool WaitForFile(const std::string& path, int seconds)
   {
@@ -71,19 +91,9 @@ class ZorvWindow : public ruvtest::WindowTest {
 // one colour run and one alpha run per row; each command said what it did.
 TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
 {
-  {
-    ruvtest::StartVideo(800, 600);
-    Image picture;
-    ruvtest::MakePicture(&picture, 0, 0, 3, 2, ruvtest::RGBA{255, 0, 0, 255});
-    game_.WriteFile("pics/.keep", "");
-    ASSERT_EQ(SavePng(picture.img, (game_.Path() + "/pics/hero.png").c_str()), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteRedPicture());
   ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
-  Point(700, 580);
-  Keys("ctrl+l");
-  Type("pics/");
-  Keys("Return");
-  Type("hero.png");
+  LoadRedPicture();
   Keys("Return Down Right Down Return Tab");  // the picture; an action of it; the animation window
   Drag(310, 5, 330, 15);
   // A typo in the file's name loads nothing and leaves the action and the fields alone.
@@ -117,19 +127,9 @@ TEST_F(ZorvWindow, KeysAndADragMakeAnActionThatSavesByteForByte)
 // moves the background again. The description saved holds the two frames, named as before.
 TEST_F(ZorvWindow, SpaceHeldForASecondPastesOnceAndADragWithItMovesTheBackground)
 {
-  {
-    ruvtest::StartVideo(800, 600);
-    Image picture;
-    ruvtest::MakePicture(&picture, 0, 0, 3, 2, ruvtest::RGBA{255, 0, 0, 255});
-    game_.WriteFile("pics/.keep", "");
-    ASSERT_EQ(SavePng(picture.img, (game_.Path() + "/pics/hero.png").c_str()), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteRedPicture());
   ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
-  Point(700, 580);
-  Keys("ctrl+l");
-  Type("pics/");
-  Keys("Return");
-  Type("hero.png");
+  LoadRedPicture();
   Keys("Return Down Right Down Return");  // the picture marked; an action "new" of it
   X("xdotool keydown space sleep 1");
   Drag(500, 300, 520, 310);
