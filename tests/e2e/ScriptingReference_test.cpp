@@ -1158,6 +1158,13 @@ TEST(ReferenceClaims, TextAndFont) {
            "int 0\nint 24\nint 30\n"},
           {"font: a file that cannot be opened", "new font, f\n" + Push({"\"fonts/x.ttf\"", "12"}) + "call f, load\n",
            "TTF_OpenFont: Couldn't open fonts/x.ttf\n"},
+          {"a rendered picture of the words is drawn at the text's position, not centred on its background",
+           text + Push({"10", "20", "100", "40", "0", "0", "255", "255"}) + "call t, setbkg\n" + Push({"\"ab\""}) +
+               "call t, set\n" + Push({"0", "255", "0"}) + "call t, createtxt\n" + Picture("left", 40, 60, 0, 0, 0, 255) +
+               Picture("middle", 40, 60, 0, 0, 0, 255, 45, 0) + Picture("black", 40, 60, 0, 0, 0, 255) + Push({"\"t\""}) +
+               "call left, blit\n" + Push({"\"t\""}) + "call middle, blit\n" + Push({"\"black\""}) + Shown("left, equal") +
+               Push({"\"black\""}) + Shown("middle, equal"),
+           "int 0\nint 1\n"},
           {"setfont: draws in that font until it is deleted",
            "new font, fo\n" + Push({"\"configs/fonts/normal.ttf\"", "24"}) + "call fo, load\n" + text + Push({"\"fo\""}) +
                "call t, setfont\n" + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
