@@ -254,6 +254,12 @@ std::string Shown(const std::string& call, int results = 1) {
   return lines;
 }
 
+// Calls a method of the running game from a method that runs on another object (one bound to
+// it with `addmethod`, so that object is the active one): the game's method may delete it.
+std::string GameMethod(const std::string& method) {
+  return "call gameapi, getgamename\npop $e\ncall [$e], " + method + "\n";
+}
+
 struct Fatal {
   std::string row;
   std::string source;  // a whole source, global code and blocks
@@ -429,9 +435,32 @@ namespace {
 using claims::Claim;
 using claims::Fatal;
 
+// A character for "path": the sixteen walking and standing actions, each one empty frame.
+std::string WalkerDescription() {
+  std::string text = "<delay> 1\n<files> 0 none.ruv\n";
+  for (const char* base : {"go", "stand"})
+    for (const char* dir : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
+      text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
+  return text + "</action>\n";
+}
+
+// A walk graph for "path": 0 (100, 100) - 1 (140, 100) - 2 (160, 100), and 3 (300, 300) alone
+// in region 5.
+std::string LineGraph() {
+  return ruvtest::WalkGraphText(4, {"0 100 100 0 0", "1 140 100 0 0", "2 160 100 0 0", "3 300 300 0 5"}, {"0 1", "1 2"});
+}
+
 // The language: values, the stacks, the instructions, objects and names, labels, classes,
 // calls, events and tracing.
 TEST(ReferenceClaims, TheLanguage) {
+  using claims::GameMethod;
+  using claims::Picture;
+  using claims::Push;
+  using claims::Shown;
+  // A path over LineGraph, and a character standing at its point 0.
+  const std::string path = "new path, w\n" + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n";
+  const std::string character = "new anima, man\n" + Push({"\"man.zrv\""}) + "call man, load\n" + Push({"100", "100"}) +
+                                "call man, setpos\n";
   claims::RunSection({
       {"Lines: a comment after the operands", "push 10 ; ten\ncthis out\n", "int 10\n"},
       {"Lines: a third operand takes the place of the second", "mov $b, 1, 2\npush $b\ncthis out\n", "int 2\n"},
@@ -538,7 +567,85 @@ TEST(ReferenceClaims, TheLanguage) {
       {"Tracing: levels 1, 3 and 4",
        "new int, n\npush 3\ncall engine, setdebugstate\ncall n, sett\npush 1\ncall engine, setdebugstate\ncall n, get\npopax\npush 9\ncall n, sett\npopax\npush 4\ncall engine, setdebugstate\ncall n, get\npopax\npush 0\ncall engine, setdebugstate\n",
        "no method :  n::sett\ncall: n::get\nstack!=-1 !! :  n::sett\ncall: engine::setdebugstate\nmethod:  engine::setdebugstate   stack: -1\nmethod:  n::get   stack: 0\n"},
-  });
+      {"Operands: any other character after \\ stands for itself", "push \"a\\tb\\q\"\ncthis out\n", "string atbq\n"},
+      // A deleted object, seen from the rest of a method bound to it: the game's "kill" deletes
+      // it, and what the method makes after that goes with it.
+      {"delete: a deleted object is never named or bound again: addtogamevars, buildfullname and addmethod do nothing, "
+       "so starting or stopping it raises no event; varexist answers 0 for it, though its method still names what it makes",
+       "new timer, t\n" + Push({"\"onfinish\"", "\"said\""}) + "call t, addmethod\n" + Push({"\"act\"", "\"gone\""}) +
+           "call t, addmethod\ncall t, act\n"
+           "@methods\n"
+           "method kill\ndelete t\nend method\n"
+           "method said\npush \"event\"\ncthis out\nend method\n"
+           "method gone\n" + GameMethod("kill") + "new int, late\nmov late, 5\npush late\ncthis out\n" + Push({"\"late\""}) +
+           "call engine, varexist\ncthis out\n" + Push({"\"x\""}) + "cthis addtogamevars\n" + Push({"\"x\""}) +
+           "call engine, varexist\ncthis out\ncthis buildfullname\ncthis getfullname\ncall engine, varexist\ncthis out\n" +
+           Push({"\"onstart\"", "\"said\""}) + "cthis addmethod\n" + Push({"\"onstart\""}) + "cthis hasaddedmet\ncthis out\n"
+           "cthis play\npush 1\ncthis stop\nend method\n",
+       "int 5\nint 0\nint 0\nint 0\nint 0\n"},
+      {"delete: a method given a deleted object's name (button set, filter link, blit, copy, mouse setcursor, path linkanima, "
+       "text setfont) takes it as an object that died at once",
+       Picture("live", 20, 20, 9, 9, 9, 255, 100, 100) + "new button, b\n" + Push({"\"live\"", "\"null\"", "\"null\""}) +
+           "call b, set\nnew filter, f\n" + Picture("arrow", 8, 6, 0, 0, 0, 255) + Push({"\"arrow\""}) +
+           "call mouse, setcursor\n" + path + "new text, t\nnew img, pic\n" + Push({"\"act\"", "\"gone\""}) +
+           "call pic, addmethod\ncall pic, act\ncall mouse, stdcursor\n"
+           "@methods\n"
+           "method kill\ndelete pic\nend method\n"
+           "method gone\n" + GameMethod("kill") + Picture("late", 30, 30, 200, 0, 0, 255, 100, 100) + character +
+           "new font, fo\n" + Push({"\"configs/fonts/normal.ttf\"", "24"}) + "call fo, load\n" +
+           Push({"\"late\"", "\"null\"", "\"null\""}) + "call b, set\n" + Shown("b, getimg") + Push({"\"late\""}) +
+           "call f, link\n" + Shown("f, getw") + Push({"\"late\""}) + "call live, blit\n" + Push({"101", "101"}) +
+           Shown("live, getrgb", 3) + Push({"\"late\""}) + "call live, copy\n" + Shown("live, getw") + Push({"\"late\""}) +
+           "call mouse, setcursor\n" + Shown("mouse, getcx") + Push({"\"man\""}) + "call w, linkanima\n" +
+           Push({"160", "100"}) + Shown("w, goto") + Push({"\"fo\""}) + "call t, setfont\n" + Push({"\"ab\""}) +
+           "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" + Shown("t, getw") + "end method\n",
+       "string null\nint 0\nint 9\nint 9\nint 9\nint 20\nint 4\nint -1\nint 15\n"},
+      {"delete: a deleted filter or path links nothing (link, linkanima)",
+       Picture("p", 10, 6, 200, 0, 0, 255, 100, 100) + "new filter, f\n" + Push({"2.0"}) + "call f, setzoom\n" +
+           Push({"\"act\"", "\"gonef\""}) + "call f, addmethod\ncall f, act\n" + character + path +
+           Push({"\"act\"", "\"gonew\""}) + "call w, addmethod\ncall w, act\n"
+           "@methods\n"
+           "method killf\ndelete f\nend method\n"
+           "method killw\ndelete w\nend method\n"
+           "method gonef\n" + GameMethod("killf") + Push({"\"p\""}) + "cthis link\n" + Shown("p, getw") + "end method\n"
+           "method gonew\n" + GameMethod("killw") + Push({"\"man\""}) + "cthis linkanima\n" + Push({"160", "100"}) +
+           "cthis goto\ncthis out\nend method\n",
+       "int 10\nint -1\n"},
+      {"delete: links are cut both ways at the delete: a deleted filter or path lets go of its picture or character (which "
+       "walks no more), and a filter, button or path lets go of a deleted picture or character; objects deleted together "
+       "go in any order",
+       Picture("p", 10, 6, 200, 0, 0, 255, 100, 100) + "new filter, f\n" + Push({"\"p\""}) + "call f, link\n" + Push({"2.0"}) +
+           "call f, setzoom\n" + Picture("q", 10, 6, 200, 0, 0, 255, 100, 100) + "new filter, g\n" + Push({"\"q\""}) +
+           "call g, link\n" + Push({"2.0"}) + "call g, setzoom\nnew button, b\n" + Push({"\"q\"", "\"null\"", "\"null\""}) +
+           "call b, set\n" + character + path + Push({"\"man\""}) + "call w, linkanima\n" + Push({"160", "100"}) +
+           "call w, goto\npopax\n" + Shown("p, getw") + "delete f\n" + Shown("p, getw") + "delete p\ndelete q\n" +
+           Shown("g, getw") + Shown("b, getimg") + "delete g\ndelete man\n" + Shown("w, iswalking") + Push({"160", "100"}) +
+           Shown("w, goto") + "delete w\nnew anima, walker\n" + Push({"\"man.zrv\""}) + "call walker, load\n" +
+           Push({"100", "100"}) + "call walker, setpos\nnew path, v\n" + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) +
+           "call v, build\n" + Push({"\"walker\""}) + "call v, linkanima\n" + Push({"160", "100"}) +
+           "call v, goto\npopax\ndelete v\n" +
+           "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"3"}) + "call t, settick\n" +
+           Push({"\"onfinish\"", "\"later\""}) + "call t, addmethod\ncall t, play\n"
+           "@methods\n"
+           "method later\n" + Shown("walker, getposx") + "push \"NEXT\"\ncall gameapi, play\nend method\n",
+       "int 20\nint 10\nint 0\nstring null\nint 0\nint -1\nint 100\n"},
+      {"delete: an object deleted while its own method runs is emptied at once: the method finds a picture without "
+       "pixels, a vector or table without items",
+       Picture("pic", 4, 4, 1, 2, 3, 255) + Push({"\"act\"", "\"gonep\""}) + "call pic, addmethod\ncall pic, act\n"
+           "new vector, v\n" + Push({"5"}) + "call v, add\n" + Push({"\"act\"", "\"gonev\""}) +
+           "call v, addmethod\ncall v, act\nnew db, d\ncall d, addrow\npopax\n" + Push({"\"act\"", "\"goned\""}) +
+           "call d, addmethod\ncall d, act\n"
+           "@methods\n"
+           "method killp\ndelete pic\nend method\n"
+           "method killv\ndelete v\nend method\n"
+           "method killd\ndelete d\nend method\n"
+           "method gonep\n" + Push({"1", "1"}) + "cthis getrgba\ncthis out\npopax\npopax\npopax\n" + GameMethod("killp") +
+           Push({"1", "1"}) + "cthis getrgba\ncthis out\npopax\npopax\npopax\nend method\n"
+           "method gonev\ncthis size\ncthis out\n" + GameMethod("killv") + "cthis size\ncthis out\nend method\n"
+           "method goned\ncthis getrowsno\ncthis out\n" + GameMethod("killd") + "cthis getrowsno\ncthis out\nend method\n",
+       "int 255\nint 0\nint 1\nint 0\nint 1\nint 0\n"},
+  },
+  {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}});
 }
 
 // Errors while compiling, and whole sources, each in its own run.
@@ -820,6 +927,43 @@ TEST(ReferenceClaims, Img) {
        Picture("p", 3, 3, 1, 2, 3, 255) + Picture("q", 3, 3, 1, 2, 3, 255) + "call p, rle\n" + Push({"\"q\""}) +
            "call p, convert\n" + Push({"1", "1"}) + Shown("p, getrgb", 3),
        "int 1\nint 2\nint 3\n"},
+      {"copy, clone: a named object without a picture leaves this image empty",
+       Picture("q", 4, 4, 1, 1, 1, 255) + Picture("r", 4, 4, 1, 1, 1, 255) + "new img, e\n" + Push({"\"e\""}) +
+           "call q, copy\n" + Push({"\"e\""}) + "call r, clone\n" + Push({"1", "1"}) + Shown("q, getrgba", 4) +
+           Push({"1", "1"}) + Shown("r, getrgba", 4),
+       "int 0\nint 0\nint 0\nint 0\nint 0\nint 0\nint 0\nint 0\n"},
+      {"scale: a picture that would be wider than 16383 pixels stays as it was; a negative factor mirrors; 0 makes it a pixel across",
+       Picture("p", 2, 1, 255, 0, 0, 255) + Push({"1", "0", "0", "255", "0", "255"}) + "call p, putrgba\n" +
+           Push({"10000.0", "1.0"}) + "call p, scale\n" + Shown("p, getw") + Push({"-1.0", "1.0"}) + "call p, scale\n" +
+           Push({"0", "0"}) + Shown("p, getrgb", 3) + Push({"0.0", "3.0"}) + "call p, scale\n" + Shown("p, getw") +
+           Shown("p, geth"),
+       "int 2\nint 0\nint 255\nint 0\nint 1\nint 3\n"},
+      {"buildrotozoom: a negative zoom mirrors; a named object without a picture changes nothing; a result wider than "
+       "16383 pixels leaves the image empty",
+       Picture("p", 2, 1, 255, 0, 0, 255, 50, 50) + Push({"51", "50", "0", "255", "0", "255"}) + "call p, putrgba\nnew img, q\n" +
+           Push({"\"p\"", "0.0", "-1.0", "1.0"}) + "call q, buildrotozoom\n" + Push({"50", "50"}) + Shown("q, getrgb", 3) +
+           "new img, e\n" + Push({"\"e\"", "0.0", "1.0", "1.0"}) + "call q, buildrotozoom\n" + Push({"50", "50"}) +
+           Shown("q, getrgb", 3) + Push({"\"p\"", "0.0", "10000.0", "1.0"}) + "call q, buildrotozoom\n" + Push({"50", "50"}) +
+           Shown("q, getrgba", 4),
+       "int 0\nint 255\nint 0\nint 0\nint 255\nint 0\nint 0\nint 0\nint 0\nint 0\n"},
+      {"blitmask: a source or mask drawn without a picture changes nothing",
+       Picture("p", 4, 4, 9, 9, 9, 255) + Picture("src", 4, 4, 0, 255, 0, 255) + Picture("m", 2, 2, 0, 0, 0, 100) +
+           "new img, e\n" + Push({"\"e\"", "\"m\""}) + "call p, blitmask\n" + Push({"\"src\"", "\"e\""}) + "call p, blitmask\n" +
+           Push({"1", "1"}) + Shown("p, getrgba", 4),
+       "int 9\nint 9\nint 9\nint 255\n"},
+      {"A name may name an object seen through a filter or a text: blit draws what it is drawn with (the filtered "
+       "picture, a text's rendered words), copy takes its own picture (a text's background); an object without a "
+       "picture is an empty one: equal pushes 0",
+       Picture("c", 300, 300, 0, 0, 0, 255) + Picture("p", 10, 6, 200, 0, 0, 255, 100, 100) + "new filter, f\n" +
+           Push({"\"p\""}) + "call f, link\n" + Push({"2.0"}) + "call f, setzoom\n" + Push({"\"p\""}) + "call c, blit\n" +
+           Push({"112", "100"}) + Shown("c, getrgb", 3) + "new img, q\n" + Push({"\"p\""}) + "call q, copy\n" +
+           Shown("q, getw") + "new text, t\n" + Push({"10", "20", "100", "40", "0", "0", "255", "255"}) + "call t, setbkg\n" +
+           Push({"\"ab\""}) + "call t, set\n" + Push({"0", "255", "0"}) + "call t, createtxt\n" +
+           Picture("d", 300, 300, 0, 0, 0, 255) + Picture("clean", 300, 300, 0, 0, 0, 255) + Push({"\"t\""}) +
+           "call d, blit\n" + Push({"\"clean\""}) + Shown("d, equal") + Push({"12", "22"}) + Shown("d, getrgb", 3) +
+           "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
+           Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
+       "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
   });
 }
 
@@ -921,12 +1065,26 @@ TEST(ReferenceClaims, Anima) {
            load + "push \"onfinish\"\npush \"finished\"\ncall a, addmethod\npush 1\ncall a, play\npush 1\ncall a, stop\n"
                   "@methods\nmethod finished\npush \"finish\"\ncthis out\nend method\n",
            "string finish\n"},
+          {"loadzoom: a negative factor mirrors a bank's pictures; one that would be wider than 16383 pixels keeps its size",
+           Picture("p", 2, 1, 255, 0, 0, 255) + Push({"1", "0", "0", "255", "0", "255"}) + "call p, putrgba\n" +
+               Push({"\"mirror.ruv\""}) + "call p, save\nnew anima, a\n" + Push({"\"mirror.zrv\"", "-1.0", "1.0"}) +
+               "call a, loadzoom\n" + Push({"100", "100"}) + "call a, setpos\n" + Push({"0"}) + "call a, play\n" +
+               Push({"100", "100"}) + Shown("a, getrgb", 3) + "new anima, b\n" + Push({"\"mirror.zrv\"", "10000.0", "1.0"}) +
+               "call b, loadzoom\n" + Push({"0"}) + "call b, play\n" + Shown("b, getw"),
+           "int 0\nint 255\nint 0\nint 2\n"},
+          {"img: a name may name an anima (its current frame); one without frames is an empty picture",
+           load + Push({"100", "100"}) + "call a, setpos\n" + Push({"0"}) + "call a, play\n" +
+               Picture("c", 200, 200, 0, 0, 0, 255) + Push({"\"a\""}) + "call c, blit\n" + Push({"96", "98"}) +
+               Shown("c, getrgb", 3) + "new img, q\n" + Push({"\"a\""}) + "call q, copy\n" + Shown("q, getw") +
+               "new anima, e\n" + Push({"\"e\""}) + Shown("e, equal"),
+           "int 255\nint 0\nint 0\nint 10\nint 0\n"},
       },
       {{"a.zrv",
         "<delay> 2\n<files> 2 p0.bmp p1.bmp\n<loop> spin\n<hide> jump\n<action> walk\n\t<f> 0 w0 -5 -3\n\t<f> 1 w1 2 2\n"
         "<action> spin\n\t<f> 1 s0 0 0\n\t<f> 0 s1 0 0\n<action> jump\n\t<f> 0 j0 0 0\n</action>\n"},
        {"bank.zrv", "<delay> 1\n<files> 0 bank.ruv\n<action> only\n\t<f> 0 o0 -5 -11\n</action>\n"},
-       {"more.zrv", "<delay> 1\n<files> 1 p1.bmp\n<action> extra\n\t<f> 0 e0 0 0\n</action>\n"}});
+       {"more.zrv", "<delay> 1\n<files> 1 p1.bmp\n<action> extra\n\t<f> 0 e0 0 0\n</action>\n"},
+       {"mirror.zrv", "<delay> 1\n<files> 0 mirror.ruv\n<action> only\n\t<f> 0 m0 0 0\n</action>\n"}});
 }
 
 // "text" and "font": words, backgrounds, sizes. The folder's default font is DejaVu Sans.
@@ -1000,6 +1158,18 @@ TEST(ReferenceClaims, TextAndFont) {
            "int 0\nint 24\nint 30\n"},
           {"font: a file that cannot be opened", "new font, f\n" + Push({"\"fonts/x.ttf\"", "12"}) + "call f, load\n",
            "TTF_OpenFont: Couldn't open fonts/x.ttf\n"},
+          {"a rendered picture of the words is drawn at the text's position, not centred on its background",
+           text + Push({"10", "20", "100", "40", "0", "0", "255", "255"}) + "call t, setbkg\n" + Push({"\"ab\""}) +
+               "call t, set\n" + Push({"0", "255", "0"}) + "call t, createtxt\n" + Picture("left", 40, 60, 0, 0, 0, 255) +
+               Picture("middle", 40, 60, 0, 0, 0, 255, 45, 0) + Picture("black", 40, 60, 0, 0, 0, 255) + Push({"\"t\""}) +
+               "call left, blit\n" + Push({"\"t\""}) + "call middle, blit\n" + Push({"\"black\""}) + Shown("left, equal") +
+               Push({"\"black\""}) + Shown("middle, equal"),
+           "int 0\nint 1\n"},
+          {"setfont: draws in that font until it is deleted",
+           "new font, fo\n" + Push({"\"configs/fonts/normal.ttf\"", "24"}) + "call fo, load\n" + text + Push({"\"fo\""}) +
+               "call t, setfont\n" + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
+               Shown("t, getw") + "delete fo\ncall t, create\n" + Shown("t, getw"),
+           "int 30\nint 15\n"},
       });
 }
 
@@ -1127,15 +1297,6 @@ TEST(ReferenceClaims, TimerAndSnd) {
       {{"beep.wav", ruvtest::MakeWav(50)}});
 }
 
-// A character for "path": the sixteen walking and standing actions, each one empty frame.
-std::string WalkerDescription() {
-  std::string text = "<delay> 1\n<files> 0 none.ruv\n";
-  for (const char* base : {"go", "stand"})
-    for (const char* dir : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
-      text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
-  return text + "</action>\n";
-}
-
 // "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
 // 2 (160, 100), and 3 (300, 300) alone in region 5.
 TEST(ReferenceClaims, Path) {
@@ -1202,8 +1363,7 @@ TEST(ReferenceClaims, Path) {
                "call w, dotcolor\n" + Push({"2"}) + "call w, excludev\ncall w, unlinkanima\n" + Shown("engine, getstack"),
            "int -1\n"},
       },
-      {{"line.ptf", ruvtest::WalkGraphText(4, {"0 100 100 0 0", "1 140 100 0 0", "2 160 100 0 0", "3 300 300 0 5"}, {"0 1", "1 2"})},
-       {"man.zrv", WalkerDescription()}});
+      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}});
 }
 
 // "filter": turning, zooming, opacity and layers, seen through the linked picture's size and
@@ -1262,6 +1422,22 @@ TEST(ReferenceClaims, Filter) {
        shot + linked + Picture("layer", 4, 4, 0, 0, 255, 255, 100, 100) + "call layer, hide\n" + Push({"\"layer\""}) +
            "call f, blend\n" + shotAt("101", "101") + shotAt("108", "101"),
        "int 0\nint 0\nint 255\nint 255\nint 200\nint 0\nint 0\nint 255\n"},
+      {"setzoom, setzoomxy: a negative zoom mirrors on that axis; a result wider than 16383 pixels shows nothing",
+       shot + linked + Push({"100", "100", "0", "200", "0", "255"}) + "call p, putrgba\n" + Push({"-1.0", "1.0"}) +
+           "call f, setzoomxy\n" + shotAt("100", "100") + shotAt("109", "100") + Push({"2000.0"}) + "call f, setzoom\n" +
+           shotAt("101", "101"),
+       "int 200\nint 0\nint 0\nint 255\nint 0\nint 200\nint 0\nint 255\nint 0\nint 0\nint 0\nint 255\n"},
+      {"A deleted layer or object is dropped by the filter; a deleted filter lets go of both at once",
+       shot + linked + Picture("layer", 4, 4, 0, 0, 255, 255, 100, 100) + "call layer, hide\n" + Push({"\"layer\""}) +
+           "call f, blend\n" + shotAt("101", "101") + "delete layer\n" + shotAt("101", "101") +
+           Picture("layer2", 4, 4, 0, 0, 255, 255, 100, 100) + "call layer2, hide\n" + Push({"\"layer2\""}) +
+           "call f, blend\n" + Push({"2.0"}) + "call f, setzoom\ndelete f\n" + Shown("p, getw") + shotAt("101", "101") +
+           "new filter, g\n" + Push({"\"p\""}) + "call g, link\ndelete p\n" + Shown("g, getw"),
+       "int 0\nint 0\nint 255\nint 255\nint 200\nint 0\nint 0\nint 255\nint 10\nint 200\nint 0\nint 0\nint 255\nint 0\n"},
+      {"An object without a picture of its own as a layer changes nothing, except under loupe, which then shows nothing",
+       shot + linked + "new img, e\n" + Push({"\"e\""}) + "call f, blend\n" + shotAt("101", "101") +
+           "call f, removeallblend\n" + Push({"\"e\""}) + "call f, loupe\n" + shotAt("101", "101"),
+       "int 200\nint 0\nint 0\nint 255\nint 0\nint 0\nint 0\nint 255\n"},
   });
 }
 
@@ -1401,6 +1577,10 @@ TEST(ReferenceClaims, BuiltinObjects) {
            "new snd, s\n" + Push({"30"}) + "call s, setvol\n" + Push({"70"}) + "call engine, setsndvol\n" + Shown("s, getvol") +
                Shown("gameapi, getsndvol") + Push({"100"}) + "call engine, setsndvol\n",
            "int 70\nint 70\n"},
+          {"gameapi setsndvol: the sounds keep their own volumes",
+           "new snd, s\n" + Push({"30"}) + "call s, setvol\n" + Push({"70"}) + "call gameapi, setsndvol\n" + Shown("s, getvol") +
+               Shown("gameapi, getsndvol") + Push({"100"}) + "call gameapi, setsndvol\n",
+           "int 30\nint 70\n"},
           {"gameapi: stdbkg, freestdbkg", "call gameapi, stdbkg\n" + Push({"5", "5", "0", "0", "-1000000", "1000000"}) +
                                               Shown("engine, getimg") + "call gameapi, freestdbkg\n",
            "string null\n"},
@@ -1461,6 +1641,13 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Push({"60.0"}) + "call engine, setfps\n" + Shown("engine, getloopdelay") + Push({"0.0"}) + "call engine, setfps\n" +
                Shown("engine, getloopdelay") + Push({"33"}) + "call engine, setloopdelay\n",
            "int 33\nint 20\nint 17\nint 17\n"},
+          {"engine: getloopdelay answers the delay as set (below 0 and above 10,000 too); setfps: 1000 / rate rounded",
+           Push({"-5"}) + "call engine, setloopdelay\n" + Shown("engine, getloopdelay") + Push({"20000"}) +
+               "call engine, setloopdelay\n" + Shown("engine, getloopdelay") + Push({"3.0"}) + "call engine, setfps\n" +
+               Shown("engine, getloopdelay") + Push({"1500.0"}) + "call engine, setfps\n" + Shown("engine, getloopdelay") +
+               Push({"0.001"}) + "call engine, setfps\n" + Shown("engine, getloopdelay") + Push({"33"}) +
+               "call engine, setloopdelay\n",
+           "int -5\nint 20000\nint 333\nint 1\nint 1000000\n"},
           {"engine: isaudio, getticks", Shown("engine, isaudio") + "call engine, getticks\npopax\n", "int 1\n"},
           {"engine: loadmusic does not read the same file again; getactmusic; islocalmusic 0",
            Push({"\"beep.wav\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic") + Shown("engine, islocalmusic") +
