@@ -680,6 +680,11 @@ TEST(ReferenceClaims, TheLanguageErrors) {
        "game g\nmethod init\nnew timer, t\npush 1\ncall t, setcycle\npush \"onfinish\"\npush \"drop\"\ncall t, addmethod\ncall t, play\nend method\n"
        "method drop\ndelete t\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
        "\ngame : g\nclass : t\nmethod: onfinish within onfinish\n\nthere is no object to delete:  t\n", 1},
+      {"Events: a game without init starts with nothing run; the global code does not run again",
+       "new string, said\nmov said, \"global code\"\ncall said, print\nnew timer, t\npush 2\ncall t, setcycle\n"
+       "push \"onfinish\"\npush \"bye\"\ncall t, addmethod\ncall t, play\nmethod bye\nmov said, \"bye\"\ncall said, print\n"
+       "call gameapi, exit\nend method\ngame g\nmethod keydown\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\nstring said: global code\n\nstring said: bye\n", 0},
       {"Scope: lines between a block and its first method are global code",
        "game g\nnew int, early\nmov early, 5\ncall early, print\nend game\n", "\nint early: 5\n", 0},
       {"Operands: $k is no register", "push $k\n", "\nno such register $k\n", 1},
@@ -709,6 +714,15 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
       {"Objects: a name found nowhere", "push nothing\n", "\nno such var: nothing\n", 1},
       {"Classes: declared twice", "class a\nend class\nclass a\nend class\n", "\nclass a already declared!\n", 1},
       {"Classes: a method twice", "class a\nmethod m\nend method\nmethod m\nend method\nend class\n", "method m already in use\n", 1},
+      {"Classes, modules and games: the global code is the global init, so a global method init is already in use",
+       "method init\nend method\n", "method init already in use\n", 1},
+      {"Classes, modules and games: a game is entered under its name among its own variables",
+       "game room\nmethod init\nnew img, room\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "\ngame : room\nclass : room\nmethod: init within init\n\nalready created room\n", 1},
+      {"Errors: an instruction that fails shows the method called last",
+       "game room\nmethod init\nnew string, s\nmov s, \"x\"\ncall s, print\ndiv 1, 0\nend method\nend game\n"
+       "push \"room\"\ncall gameapi, play\n",
+       "\nstring s: x\n\ngame : room\nclass : room\nmethod: print within init\n\ndivision by 0\n", 1},
       {"Errors: the place comes first while a game runs",
        "game room\nmethod init\nnew img, ball\ncall ball, setpos\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
        "\ngame : room\nclass : room\nmethod: setpos within init\n\nPopArg  : stack pointer < 0\n", 1},
@@ -919,6 +933,11 @@ TEST(ReferenceClaims, Img) {
        Picture("back", 10, 10, 0, 0, 255, 255) + Picture("p", 4, 4, 9, 9, 9, 255) + "call p, blitscreen\n" + Push({"1", "1"}) +
            Shown("p, getrgb", 3),
        "int 0\nint 0\nint 255\n"},
+      {"blitscreen: the screen's top-left corner at the picture's, wherever the picture lies",
+       Picture("back", 800, 600, 50, 50, 50, 255) + Picture("corner", 10, 10, 200, 60, 70, 255) +
+           Picture("shot", 4, 4, 9, 9, 9, 255, 100, 100) + "call shot, blitscreen\n" + Push({"101", "101"}) +
+           Shown("shot, getrgb", 3),
+       "int 200\nint 60\nint 70\n"},
       {"bitmask: hit tests use the opaque pixels grown by the margin",
        Picture("p", 5, 5, 0, 0, 0, 0) + Push({"2", "2", "1", "1", "1", "255"}) + "call p, putrgba\n" + Push({"1"}) +
            "call p, bitmask\n" + Push({"3", "3", "0", "1"}) + Shown("p, isin") + Push({"4", "4", "0", "1"}) + Shown("p, isin"),
@@ -1050,7 +1069,8 @@ TEST(ReferenceClaims, Anima) {
                Push({"1"}) + "call a, setdrawmode\ncall a, rle\n" + Push({"0"}) + "call a, bitmask\n" + Push({"\"nothere.db\""}) +
                "call a, loadbank\n",
            "int 255\nint 0\nint 0\nint 255\nint 1\nint 0\nint 6\nint 0\n"},
-          {"events: onstart, then per frame onendframe, onsetframe; onfinish after the last frame",
+          {"events: play raises onsetframe of the first frame, then onstart; per frame onendframe, onsetframe; onfinish "
+           "after the last frame",
            load + Push({"1"}) + "call a, setdelay\n" +
                "push \"onstart\"\npush \"started\"\ncall a, addmethod\npush \"onsetframe\"\npush \"shown\"\ncall a, addmethod\n"
                "push \"onendframe\"\npush \"ended\"\ncall a, addmethod\npush \"onfinish\"\npush \"finished\"\ncall a, addmethod\n" +
@@ -1151,6 +1171,14 @@ TEST(ReferenceClaims, TextAndFont) {
                                                                     "push s\ncall t, set\n" + Push({"0", "0", "0"}) +
                                                                     "call t, createtxt\ncall t, get\npop $e\npush 0\ncall $e, getbyte\ncthis out\n",
            "int -1\n"},
+          {"UTF-8: each byte of a surrogate shows as a ?, a character cut short as one ?",
+           text + "new string, s\nmov s, \"abc\"\n" + Push({"0", "-19"}) + "call s, setbyte\n" + Push({"1", "-96"}) +
+               "call s, setbyte\n" + Push({"2", "-128"}) + "call s, setbyte\npush s\ncall t, set\n" + Push({"0", "0", "0"}) +
+               "call t, createtxt\n" + Shown("t, getw") + Push({"\"???\""}) + "call t, set\ncall t, create\n" +
+               Shown("t, getw") + Push({"0", "-30"}) + "call s, setbyte\n" + Push({"1", "-126"}) + "call s, setbyte\n" +
+               Push({"2", "97"}) + "call s, setbyte\npush s\ncall t, set\ncall t, create\n" + Shown("t, getw") +
+               Push({"\"?a\""}) + "call t, set\ncall t, create\n" + Shown("t, getw"),
+           "int 18\nint 18\nint 13\nint 13\n"},
           {"font: load, getsize; setfont", "new font, f\n" + Shown("f, getsize") + Push({"\"configs/fonts/normal.ttf\"", "24"}) +
                                                 "call f, load\n" + Shown("f, getsize") + text + Push({"\"f\""}) + "call t, setfont\n" +
                                                 Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
@@ -1165,6 +1193,11 @@ TEST(ReferenceClaims, TextAndFont) {
                "call left, blit\n" + Push({"\"t\""}) + "call middle, blit\n" + Push({"\"black\""}) + Shown("left, equal") +
                Push({"\"black\""}) + Shown("middle, equal"),
            "int 0\nint 1\n"},
+          {"loadtxt: the colour is not remembered",
+           text + Push({"\"configs/ruv_config\"", "255", "0", "0"}) + "call t, loadtxt\n" + Shown("t, getcolor", 3) +
+               Push({"9", "8", "7"}) + "call t, createtxt\n" + Push({"\"configs/ruv_config\"", "255", "0", "0"}) +
+               "call t, loadtxt\n" + Shown("t, getcolor", 3),
+           "int 0\nint 0\nint 0\nint 9\nint 8\nint 7\n"},
           {"setfont: draws in that font until it is deleted",
            "new font, fo\n" + Push({"\"configs/fonts/normal.ttf\"", "24"}) + "call fo, load\n" + text + Push({"\"fo\""}) +
                "call t, setfont\n" + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
@@ -1181,6 +1214,7 @@ TEST(ReferenceClaims, ButtonAndMenu) {
   const std::string button = Picture("normal", 20, 20, 0, 0, 0, 255, 100, 100) + Picture("over", 20, 20, 9, 9, 9, 255, 100, 100) +
                              Push({"7"}) + "call normal, setz\nnew button, b\n";
   const std::string menu = "new menu, m\n" + Push({"\"m.db\""}) + "call m, load\n";
+  auto Visible = [](const std::string& item) { return Push({"\"" + item + "\""}) + Shown("m, isvisible"); };
   claims::RunSection(
       {
           {"a new button is disabled; set enables it; getimg",
@@ -1223,6 +1257,15 @@ TEST(ReferenceClaims, ButtonAndMenu) {
                Push({"\"1\""}) + "call m, show\n" + Push({"\"1\""}) + Shown("m, isvisible") + Push({"\"quit\"", "3"}) +
                "call m, rewind\n" + Push({"\"quit\""}) + "call m, next\n" + Push({"\"quit\""}) + "call m, prev\n",
            "int 1\n"},
+          {"menu: rewind pages an open item only, page size items with Previous and Next; next and prev move one "
+           "entry; less than 3 turns paging off and the items shown stay",
+           menu + Push({"\"quit\"", "\"long.vec\""}) + "call m, addback\n" + Push({"\"quit\"", "3"}) + "call m, rewind\n" +
+               Push({"\"1\""}) + "call m, show\n" + Visible("5") + Push({"\"quit\"", "3"}) + "call m, rewind\n" + Visible("3") +
+               Visible("2") + Visible("Next") + Push({"\"quit\""}) + "call m, next\n" + Visible("Previous") + Visible("2") +
+               Visible("3") + Push({"\"quit\""}) + "call m, next\n" + Visible("Next") + Visible("5") + Push({"\"quit\""}) +
+               "call m, prev\n" + Visible("5") + Visible("3") + Push({"\"quit\"", "2"}) + "call m, rewind\n" +
+               Push({"\"quit\""}) + "call m, next\n" + Visible("3") + Visible("Next"),
+           "int 1\nint 0\nint 1\nint 1\nint 1\nint 0\nint 1\nint 0\nint 1\nint 0\nint 1\nint 1\nint 1\n"},
           {"menu: addfront puts each entry in front",
            menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addfront\n" + Push({"\"quit\""}) + "call m, show\n" +
                Push({"\"2\""}) + "call m, show\n" + Push({"\"2\""}) + Shown("m, isvisible"),
@@ -1237,7 +1280,8 @@ TEST(ReferenceClaims, ButtonAndMenu) {
       {{"m.db",
         "<menu_file>\n\t<size> 130 32 </size>\n\t<menu> 20 20 right\n\t\t<main> Menu_top bottom bottom\n\t\t\t<quit> Quit right "
         "bottom\n\t\t\t</quit>\n\t\t</main>\n\t</menu>\n</menu_file>\n"},
-       {"items.vec", "4\nright\nbottom\nfirst\nsecond\n"}});
+       {"items.vec", "4\nright\nbottom\nfirst\nsecond\n"},
+       {"long.vec", "7\nright\nbottom\na\nb\nc\nd\ne\n"}});
 }
 
 // "timer" and "snd". Timers here count frames, so that what they do does not hang on time.
@@ -1693,7 +1737,7 @@ TEST(ReferenceClaims, BuiltinObjectsErrors) {
        "game b\nmethod init\ncall gameapi, getgamename\npop $j\ncall $j, print\ncall gameapi, exit\nend method\nend game\n"
        "push \"a\"\ncall gameapi, play\npush \"b\"\ncall gameapi, play\n",
        "\nstring _regjx: b\n", 0},
-      {"engine: printtypes: the type words; a word that begins a longer one is left out",
+      {"engine: printtypes: the type words and global; a word that begins a longer one is left out",
        "class a\nend class\nclass ab\nend class\ngame b\nend game\ncall engine, printtypes\n",
        "ab\nanima\nbutton\ndb\ndef\nfilter\nfont\nglobal\nimg\nint\nmenu\npath\nreal\nsnd\nstring\ntext\ntimer\nvector\n", 0},
       {"gameapi: anything but play before a game", "call gameapi, getgamename\n", "\ncall game method not within game!\n", 1},

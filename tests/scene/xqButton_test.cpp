@@ -112,6 +112,27 @@ TEST_F(ButtonTest, PicturesFollowThePointer)
   }
 }
 
+// A release counts where the pressed picture is hit: shown from a press on the button until the
+// pointer moves, so a press that began elsewhere, or a move after the press, raises no "onrel";
+// with the shown check off, any release over the button does.
+TEST_F(ButtonTest, AReleaseRaisesOnRelOnlyWhereThePressedPictureIsHit)
+{
+  RecordingButton button;
+  button.SetImages(normal.get(), over.get(), pressed.get());
+  button.OnMouseMove(110, 110);
+  EXPECT_EQ(0, button.OnMouseUp(110, 110));  // pressed elsewhere, released over it
+  button.OnMouseDown(110, 110);
+  button.OnMouseMove(112, 110);
+  EXPECT_EQ(0, button.OnMouseUp(112, 110));  // moved after the press
+  button.OnMouseDown(112, 110);
+  EXPECT_EQ(1, button.OnMouseUp(112, 110));
+  EXPECT_EQ("on click click rel ", button.events);
+  button.events.clear();
+  button.SetHitFlags(0, 1);
+  EXPECT_EQ(1, button.OnMouseUp(115, 110));
+  EXPECT_EQ("rel ", button.events);
+}
+
 TEST_F(ButtonTest, OnlyANormalPictureServesAllThreeStates)
 {
   RecordingButton button;
