@@ -786,6 +786,10 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
       {"string: find, findfrom, rfind, contains",
        "new string, s\nmov s, \"abcabc\"\npush \"c\"\ncall s, find\ncthis out\npush 1\npush \"a\"\ncall s, findfrom\ncthis out\npush \"b\"\ncall s, rfind\ncthis out\npush \"ca\"\ncall s, contains\ncthis out\npush \"x\"\ncall s, find\ncthis out\n",
        "int 2\nint 3\nint 4\nint 1\nint -1\n"},
+      {"string: find, findfrom and contains never find \"\"; rfind finds it at the end",
+       "new string, s\nmov s, \"abc\"\npush \"\"\ncall s, find\ncthis out\npush 0\npush \"\"\ncall s, findfrom\ncthis out\n"
+       "push \"\"\ncall s, rfind\ncthis out\npush \"\"\ncall s, contains\ncthis out\n",
+       "int -1\nint -1\nint 3\nint 0\n"},
       {"string: change, clear", "new string, s\nmov s, \"aaa\"\npush \"aa\"\npush \"b\"\ncall s, change\npush s\ncthis out\nmov s, \" \t x y \\n\"\ncall s, clear\npush s\ncthis out\n",
        "string ba\nstring x y\n"},
       {"string: to_u, to_l keep the value", "new string, s\nmov s, \"aB1\"\ncall s, to_u\ncthis out\ncall s, to_l\ncthis out\npush s\ncthis out\n",
@@ -804,6 +808,7 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
 TEST(ReferenceClaims, CommonMethodsAndValuesErrors) {
   claims::RunFatal({
       {"addtogamevars outside a game", "new int, v\npush \"x\"\ncall v, addtogamevars\n", "\naddtogamevars not within game: x\n", 1},
+      {"buildfullname outside a game", "new int, v\ncall v, buildfullname\n", "\nbuildfullname not within game: globalv\n", 1},
       {"addtogamevars: a name the game uses",
        "game g\nmethod init\nnew int, v\npush \"v\"\ncall v, addtogamevars\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
        "\ngame : g\nclass : g\nmethod: addtogamevars within init\nthere's already declared object v\n", 1},
@@ -823,6 +828,13 @@ TEST(ReferenceClaims, Img) {
        Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" + Push({"\"p.bmp\""}) +
            "call q, load\n" + Shown("q, getw") + Shown("q, geth"),
        "int 5\nint 3\n"},
+      {"load, createfrombuffer: the picture at (0, 0); a bank's at the position it holds",
+       Picture("p", 5, 3, 255, 0, 0, 255, 50, 60) + Push({"\"p.bmp\""}) + "call p, save\n" + Push({"\"p.ruv\""}) +
+           "call p, save\nnew img, q\n" + Push({"30", "40"}) + "call q, setpos\n" + Push({"\"p.bmp\""}) + "call q, load\n" +
+           Shown("q, getpos", 2) + Push({"30", "40"}) + "call q, setpos\n" + Push({"\"p.bmp\""}) +
+           "call q, loadbuffer\ncall q, createfrombuffer\n" + Shown("q, getpos", 2) + Push({"\"p.ruv\""}) + "call q, load\n" +
+           Shown("q, getpos", 2),
+       "int 0\nint 0\nint 0\nint 0\nint 50\nint 60\n"},
       {"load: a file that cannot be read leaves the image empty, silently; getw then 0",
        "new img, q\n" + Push({"\"nothere.png\""}) + "call q, load\n" + Shown("q, getw"), "int 0\n"},
       {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
@@ -911,11 +923,21 @@ TEST(ReferenceClaims, Img) {
        Picture("p", 4, 4, 0, 0, 0, 255) + Picture("q", 2, 2, 255, 0, 0, 255, 3, 3) + Push({"\"q\""}) + "call p, blit\n" +
            Push({"3", "3"}) + Shown("p, getrgb", 3) + Push({"2", "2"}) + Shown("p, getrgb", 3),
        "int 255\nint 0\nint 0\nint 0\nint 0\nint 0\n"},
+      {"blit: through the picture's filter, with the filter's opacity, not the picture's own transparency",
+       Picture("p", 2, 2, 9, 9, 9, 255) + Picture("q", 2, 2, 0, 200, 0, 255) + Push({"0"}) + "call q, transparency\n" +
+           Push({"\"q\""}) + "call p, blit\n" + Push({"0", "0"}) + Shown("p, getrgb", 3) + Picture("r", 2, 2, 9, 9, 9, 255) +
+           "new filter, f\n" + Push({"\"q\""}) + "call f, link\n" + Push({"0"}) + "call f, setopacity\n" + Push({"\"q\""}) +
+           "call r, blit\n" + Push({"0", "0"}) + Shown("r, getrgb", 3),
+       "int 0\nint 200\nint 0\nint 9\nint 9\nint 9\n"},
       {"blitmask: the source's colours with the mask's alpha; the rest transparent",
        Picture("p", 4, 4, 9, 9, 9, 255) + Picture("src", 4, 4, 0, 255, 0, 255) + Picture("m", 2, 2, 0, 0, 0, 100) +
            Push({"\"src\"", "\"m\""}) + "call p, blitmask\n" + Push({"1", "1"}) + Shown("p, getrgba", 4) + Push({"3", "3"}) +
            Shown("p, getrgba", 4),
        "int 0\nint 255\nint 0\nint 100\nint 0\nint 0\nint 0\nint 0\n"},
+      {"erase: transparent under a pixel of the named picture that is not fully transparent",
+       Picture("p", 4, 4, 9, 9, 9, 255) + Picture("q", 2, 2, 0, 0, 0, 1) + Push({"\"q\""}) + "call p, erase\n" +
+           Push({"1", "1"}) + Shown("p, getrgba", 4),
+       "int 0\nint 0\nint 0\nint 0\n"},
       {"erase: transparent under an opaque pixel of the named picture",
        Picture("p", 4, 4, 9, 9, 9, 255) + Picture("q", 2, 2, 0, 0, 0, 255) + Push({"\"q\""}) + "call p, erase\n" +
            Push({"1", "1"}) + Shown("p, getrgba", 4) + Push({"3", "3"}) + Shown("p, getrgba", 4),
@@ -1296,6 +1318,10 @@ TEST(ReferenceClaims, TimerAndSnd) {
                "call t, delay\n" + Shown("t, getdelay") + Push({"4"}) + "call t, settick\n" + Push({"0"}) + "call t, settick\n" +
                Shown("t, gettick") + Push({"0"}) + "call t, setcycle\n" + Shown("t, isplaying"),
            "int 1\nint 250\nint 40\nint 4\nint 0\n"},
+          {"timer and snd: isplaying is 1 while paused",
+           "new timer, t\n" + Push({"1000"}) + "call t, setdelay\ncall t, play\ncall t, pause\n" + Shown("t, isplaying") +
+               sound + "call s, playloop\ncall s, pause\n" + Shown("s, isplaying") + "push 0\ncall s, stop\n",
+           "int 1\nint 1\n"},
           {"play: onstart, ontick after every period but the last, onfinish after the last; gettick",
            "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"3"}) + "call t, settick\n" +
                "push \"onstart\"\npush \"started\"\ncall t, addmethod\npush \"ontick\"\npush \"ticked\"\ncall t, addmethod\n"
@@ -1396,6 +1422,11 @@ TEST(ReferenceClaims, Path) {
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 2\nint 0\nint 1\nstring visit\nstring visit\nstring visit\nstring arrived\nint 0\nint 160\n"
            "int 1\nint 2\nint 0\nint 0\nint -1\nint -1\nstring standrr\n"},
+          {"getanver: n steps on from the walker's point, -1 for 0; getgover: n steps before the end, -1 from the walker's point",
+           build + walker + Push({"160", "100"}) + "call w, goto\npop $e\n" + Push({"0"}) + Shown("w, getanver") + Push({"1"}) +
+               Shown("w, getanver") + Push({"2"}) + Shown("w, getanver") + Push({"0"}) + Shown("w, getgover") + Push({"1"}) +
+               Shown("w, getgover") + Push({"2"}) + Shown("w, getgover"),
+           "int -1\nint 1\nint 2\nint 2\nint 1\nint -1\n"},
           {"stop with 1 raises onfinish",
            build + walker + "push \"onfinish\"\npush \"arrived\"\ncall w, addmethod\n" + Push({"160", "100"}) +
                Shown("w, goto") + "push 1\ncall w, stop\n" + Shown("w, iswalking") +
@@ -1452,6 +1483,12 @@ TEST(ReferenceClaims, Filter) {
            "call f, setopacity\n" + Shown("f, getopacity") + shotAt("101", "101") + Push({"128"}) + "call f, setopacity\n" +
            shotAt("101", "101"),
        "int 300\nint 200\nint 0\nint 0\nint 255\nint -5\nint 0\nint 0\nint 0\nint 255\nint 100\nint 0\nint 0\nint 255\n"},
+      {"setlevel: white where the brightness cut to a whole number is above the level; grey 101 counts as 100",
+       shot + Picture("g1", 4, 4, 101, 101, 101, 255, 100, 100) + Picture("g2", 4, 4, 102, 102, 102, 255, 200, 100) +
+           "new filter, f1\n" + Push({"\"g1\""}) + "call f1, link\n" + Push({"100"}) + "call f1, setlevel\nnew filter, f2\n" +
+           Push({"\"g2\""}) + "call f2, link\n" + Push({"100"}) + "call f2, setlevel\n" + shotAt("101", "101") +
+           shotAt("201", "101"),
+       "int 0\nint 0\nint 0\nint 255\nint 255\nint 255\nint 255\nint 255\n"},
       {"getlevel: -1 before any; setlevel: white where brighter", linked + Shown("f, getlevel") + Push({"50"}) + "call f, setlevel\n" +
                                                                       Shown("f, getlevel"),
        "int -1\nint 50\n"},
@@ -1638,10 +1675,10 @@ TEST(ReferenceClaims, BuiltinObjects) {
            "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
           {"gameapi: playmusic plays for ever; pausemusic, resumemusic, fadeoutmusic, stopmusic; fadeinmusic plays",
            Push({"\"beep.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") +
-               "call gameapi, pausemusic\ncall gameapi, resumemusic\n" + Push({"10"}) + "call gameapi, fadeoutmusic\n" +
+               "call gameapi, pausemusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, resumemusic\n" + Push({"10"}) + "call gameapi, fadeoutmusic\n" +
                "call gameapi, stopmusic\n" + Shown("gameapi, ismusicplaying") + Push({"10"}) + "call gameapi, fadeinmusic\n" +
                Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
-           "int 1\nint 0\nint 1\n"},
+           "int 1\nint 1\nint 0\nint 1\n"},
           {"engine: actclassname, varexist, getstack", "new int, here\ncall engine, actclassname\ncall gameapi, getgamename\ncmpje\ncthis out\n" + Push({"\"here\""}) +
                                                            Shown("engine, varexist") + Push({"\"nothere\""}) + Shown("engine, varexist") +
                                                            Shown("engine, getstack"),
@@ -1708,6 +1745,13 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "new int, notapicture\n" + Push({"\"notapicture\""}) + "call mouse, stdbutcursor\ncall mouse, showsys\ncall mouse, hidesys\n" +
                Push({"\"arrow\""}) + "call mouse, setsyscursor\n",
            "int 1\nint 0\nint 4\nint 3\n"},
+          {"mouse: getcx, getcy: the cursor picture's centre where it lies, at the pointer from the next frame",
+           Picture("c", 40, 20, 1, 1, 1, 255, 300, 200) + Push({"\"c\""}) + "call mouse, setcursor\n" + Shown("mouse, getcx") +
+               Push({"100", "100"}) + "call mouse, setpos\n" + Shown("mouse, getcx") + "new timer, t\n" + Push({"2"}) +
+               "call t, setcycle\n" + Push({"\"onfinish\"", "\"later\""}) + "call t, addmethod\ncall t, play\n"
+               "@methods\nmethod later\ncall mouse, getcx\ncthis out\ncall mouse, getcy\ncthis out\ncall mouse, stdcursor\n"
+               "push \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 320\nint 320\nint 120\nint 110\n"},
           {"keyboard: outside a key event iskey and iskeydown -1 answer 0; the argument is left in $a; getkey",
            Push({"\"a\""}) + Shown("keyboard, iskey") + Push({"-1"}) + Shown("keyboard, iskeydown") + Push({"\"space\""}) +
                Shown("keyboard, iskeydown") + "push $a\ncthis out\n" + Push({"\"A\""}) + Shown("keyboard, iskeydown") +
