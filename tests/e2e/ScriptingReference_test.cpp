@@ -1432,6 +1432,46 @@ TEST(ReferenceClaims, Path) {
                Shown("w, goto") + "push 1\ncall w, stop\n" + Shown("w, iswalking") +
                "@methods\nmethod arrived\npush \"finish\"\ncthis out\nend method\n",
            "int 0\nstring finish\nint 0\n"},
+          {"build: steps from 1 to the screen's width and height, ends included; a speed above 0 and below the screen's height, "
+           "ends excluded (800 x 600)",
+           [] {
+             std::string script = "new path, w\n";
+             for (const char* args : {"800,600,5.0", "801,10,5.0", "10,601,5.0", "0,10,5.0", "10,0,5.0", "10,10,599.9",
+                                      "10,10,600.0", "10,10,0.0", "10,10,0.001"}) {
+               std::string list = args;
+               const size_t a = list.find(','), b = list.rfind(',');
+               script += Push({"\"line.ptf\"", list.substr(0, a), list.substr(a + 1, b - a - 1), list.substr(b + 1), "0"}) +
+                         "call w, build\n" + Push({"1"}) + Shown("w, getxver");
+             }
+             return script;
+           }(),
+           "int 140\nint 0\nint 0\nint 0\nint 0\nint 140\nint 0\nint 0\nint 140\n"},
+          {"build and copy let go of the character linked before them: goto -1 until linkanima",
+           "new path, w\n" + walker + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" +
+               Push({"160", "100"}) + Shown("w, goto") + Push({"\"man\""}) + "call w, linkanima\n" +
+               Push({"160", "100"}) + Shown("w, goto") + "push 0\ncall w, stop\nnew path, v\n" + Push({"\"man\""}) +
+               "call v, linkanima\n" + Push({"\"w\"", "2.0"}) + "call v, copy\n" + Push({"160", "100"}) + Shown("v, goto"),
+           "int -1\nint 0\nint -1\n"},
+          {"build: a walk under way stops where it is, without onfinish, the character showing its walking action",
+           build + walker + "push \"onfinish\"\npush \"arrived\"\ncall w, addmethod\n" + Push({"160", "100"}) + Shown("w, goto") +
+               "new timer, t\n" + Push({"2"}) + "call t, setcycle\npush \"onfinish\"\npush \"rebuild\"\ncall t, addmethod\n"
+               "call t, play\n"
+               "@methods\n"
+               "method arrived\npush \"finish\"\ncthis out\nend method\n"
+               "method rebuild\ncall man, getposx\npop $e\n" + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) +
+               "call w, build\n" + Shown("w, iswalking") + Push({"4"}) + "call t, setcycle\npush \"onfinish\"\n"
+               "push \"later\"\ncall t, addmethod\ncall t, play\nend method\n"
+               "method later\ncall man, getposx\npop $a\ncmp $e, $a\nje @same\npush \"moved\"\ncthis out\n@same:\n"
+               "call man, actionname\ncthis out\npush -1\ncall man, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 0\nstring gorr\nint 3\n"},
+          {"turn: one eighth a frame, then onfinish; a text that is none of the eight counts as lu",
+           build + walker + Push({"\"standrr\""}) + "call man, play\npush \"onfinish\"\npush \"turned\"\ncall w, addmethod\n" +
+               Push({"\"dd\""}) + "call w, turn\n" + Shown("w, iswalking") +
+               "@methods\n"
+               "method turned\ncall w, stand\ncall man, actionname\ncthis out\ncall man, actionname\npop $e\ncmp $e, \"standlu\"\n"
+               "je @done\npush \"xx\"\ncall w, turn\nret\n@done:\ncall w, iswalking\ncthis out\npush \"NEXT\"\ncall gameapi, play\n"
+               "end method\n",
+           "int 1\nstring standdd\nstring standlu\nint 0\n"},
           {"setanstep, setzsize, setscalepower, linkfilter, scalean, unlinkfilter, dotcolor, excludev, unlinkanima: take their arguments",
            build + walker + Push({"2.0"}) + "call w, setanstep\n" + Push({"100.0"}) + "call w, setzsize\n" + Push({"0.5"}) +
                "call w, setscalepower\ncall w, linkfilter\ncall w, scalean\ncall w, unlinkfilter\n" + Push({"1", "2", "3"}) +
