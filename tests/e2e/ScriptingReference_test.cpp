@@ -1331,6 +1331,14 @@ TEST(ReferenceClaims, TimerAndSnd) {
                "method ticked\ncall t, gettick\ncthis out\nend method\n"
                "method finished\ncall t, gettick\ncthis out\ncall t, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
            "string start\nint 1\nint 2\nint 3\nint 0\n"},
+          {"gettick: the settick count less the periods left; settick during a play changes the answer, not the periods left",
+           "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"5"}) + "call t, settick\n" +
+               "push \"ontick\"\npush \"ticked\"\ncall t, addmethod\npush \"onfinish\"\npush \"finished\"\ncall t, addmethod\n"
+               "call t, play\n" + Shown("t, gettick") + Push({"3"}) + "call t, settick\n" + Shown("t, gettick") +
+               "@methods\n"
+               "method ticked\ncall t, gettick\ncthis out\nend method\n"
+               "method finished\ncall t, gettick\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint -2\nint -1\nint 0\nint 1\nint 2\nint 3\n"},
           {"stop: non-zero fire raises onfinish; isplaying",
            "new timer, t\n" + Push({"1000"}) + "call t, setdelay\npush \"onfinish\"\npush \"finished\"\ncall t, addmethod\n"
                "call t, play\n" + Shown("t, isplaying") + "push 0\ncall t, stop\n" + Shown("t, isplaying") +
