@@ -723,6 +723,17 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
        "game room\nmethod init\nnew string, s\nmov s, \"x\"\ncall s, print\ndiv 1, 0\nend method\nend game\n"
        "push \"room\"\ncall gameapi, play\n",
        "\nstring s: x\n\ngame : room\nclass : room\nmethod: print within init\n\ndivision by 0\n", 1},
+      {"Errors: the example of a script class's init that pushes nothing",
+       "class ballclass\nmethod init\nnew img, pic\npush 1\npush 2\ncall pic, setpos\npush nothing\nend method\nend class\n"
+       "game room\nmethod init\nnew ballclass, ball\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "\ngame : room\nclass : ball\nmethod: setpos within init\n\nno such var: nothing\n", 1},
+      {"Errors: failed to open follows the method line directly",
+       "game room\nmethod init\nnew db, d\npush \"nothere.db\"\ncall d, load\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "\ngame : room\nclass : room\nmethod: load within init\nfailed to open nothere.db\n", 1},
+      {"Errors: a def holding nothing, read: no line end after", "new def, e\nnew int, i\nmov i, e\n",
+       "\ncan't get var from register!", 1},
+      {"Errors: a def holding nothing, added to: no line end after", "new def, e\nadd e, 1\n", "\ncan't set var to register!", 1},
+      {"Errors: a def holding nothing, compared: a line end after", "new def, e\ncmp e, 1\n", "\nunknown register type\n", 1},
       {"Errors: the place comes first while a game runs",
        "game room\nmethod init\nnew img, ball\ncall ball, setpos\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
        "\ngame : room\nclass : room\nmethod: setpos within init\n\nPopArg  : stack pointer < 0\n", 1},
