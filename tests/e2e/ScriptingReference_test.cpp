@@ -1732,6 +1732,11 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "@methods\nmethod onmusicfin\npush \"music ended\"\ncthis out\npush 100\ncall gameapi, setmusicvol\n"
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
+          {"gameapi: setmusicvol keeps the value as given, also without music; getmusicvol answers it, as does engine's",
+           Push({"150"}) + "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Push({"-5"}) +
+               "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Shown("engine, getmusicvol") + Push({"100"}) +
+               "call gameapi, setmusicvol\n",
+           "int 150\nint -5\nint -5\n"},
           {"gameapi: playmusic plays for ever; pausemusic, resumemusic, fadeoutmusic, stopmusic; fadeinmusic plays",
            Push({"\"beep.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") +
                "call gameapi, pausemusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, resumemusic\n" + Push({"10"}) + "call gameapi, fadeoutmusic\n" +
@@ -1752,6 +1757,23 @@ TEST(ReferenceClaims, BuiltinObjects) {
                                                                               Push({"55", "55", "1", "1", "-100", "100"}) +
                                                                               Shown("engine, getimg"),
            "string null\n"},
+          {"engine: removeimg for good: show, hide and show, setz, a new load do not bring it back; isvisible answers 1",
+           Picture("p", 10, 10, 0, 0, 0, 255, 50, 50) + Push({"\"p.bmp\""}) + "call p, save\n" + Push({"\"p\""}) +
+               "call engine, removeimg\ncall p, show\ncall p, hide\ncall p, show\n" + Push({"5"}) + "call p, setz\n" +
+               Push({"\"p.bmp\""}) + "call p, load\n" + Push({"50", "50"}) + "call p, setpos\ncall engine, refresh\n" +
+               Push({"55", "55", "1", "1", "-100", "100"}) + Shown("engine, getimg") + Shown("p, isvisible") + Shown("p, getw"),
+           "string null\nint 1\nint 10\n"},
+          {"engine: removeimg: an animation taken out no longer plays, nor raises its events",
+           "new anima, a\n" + Push({"\"man.zrv\""}) + "call a, load\npush \"onfinish\"\npush \"finished\"\ncall a, addmethod\n" +
+               Push({"\"a\""}) + "call engine, removeimg\n" + Push({"\"gorr\""}) + "call a, play\n" +
+               "new anima, b\n" + Push({"\"man.zrv\""}) + "call b, load\npush \"onfinish\"\npush \"finished\"\ncall b, addmethod\n" +
+               Push({"\"gorr\""}) + "call b, play\nnew timer, t\n" + Push({"5"}) +
+               "call t, setcycle\npush \"onfinish\"\npush \"later\"\ncall t, addmethod\ncall t, play\n"
+               "@methods\n"
+               "method finished\ncall engine, actclassname\ncthis out\nend method\n"
+               "method later\ncall a, framenr\ncthis out\npush -1\ncall a, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\n"
+               "end method\n",
+           "string b\nint 0\nint 3\n"},
           {"engine: refresh, redraw, redrawnoblit, sortimages, removesnd, print, setvideomode: nothing to see",
            "call engine, refresh\ncall engine, redraw\ncall engine, redrawnoblit\ncall engine, sortimages\ncall engine, removesnd\n"
            "call engine, print\ncall engine, setvideomode\n",
@@ -1830,7 +1852,7 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "call scaled, loadnoscale\n" + Shown("scaled, getw"),
            "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\nint 2\nint 4\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}});
+      {{"beep.wav", ruvtest::MakeWav(50)}, {"man.zrv", WalkerDescription()}});
 }
 
 TEST(ReferenceClaims, BuiltinObjectsErrors) {
@@ -1843,6 +1865,8 @@ TEST(ReferenceClaims, BuiltinObjectsErrors) {
       {"engine: printtypes: the type words and global; a word that begins a longer one is left out",
        "class a\nend class\nclass ab\nend class\ngame b\nend game\ncall engine, printtypes\n",
        "ab\nanima\nbutton\ndb\ndef\nfilter\nfont\nglobal\nimg\nint\nmenu\npath\nreal\nsnd\nstring\ntext\ntimer\nvector\n", 0},
+      {"gameapi getmusicvol: 100 at start (engine's answers the same volume before a game)",
+       "call engine, getmusicvol\npop $j\ncall $j, print\n", "\nint _regjx: 100\n", 0},
       {"gameapi: anything but play before a game", "call gameapi, getgamename\n", "\ncall game method not within game!\n", 1},
       {"gameapi: a name that is no game", "push \"nothing\"\ncall gameapi, play\n", "\nno such class to new object: nothing\n", 1},
       {"gameapi: the name of a class", "class c\nend class\npush \"c\"\ncall gameapi, play\n", "\nno such game to play: c\n", 1},
