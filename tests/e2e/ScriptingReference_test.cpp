@@ -1303,6 +1303,12 @@ TEST(ReferenceClaims, ButtonAndMenu) {
            menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addfront\n" + Push({"\"quit\""}) + "call m, show\n" +
                Push({"\"2\""}) + "call m, show\n" + Push({"\"2\""}) + Shown("m, isvisible"),
            "int 1\n"},
+          {"menu: each list names its entries from 1 again: getcheckedname answers 1 for both, getcheckedtxt tells them apart",
+           menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addback\n" + Push({"\"quit\"", "\"long.vec\""}) +
+               "call m, addback\n" + Push({"\"quit\""}) + "call m, show\n" + Push({"160", "60", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"160", "125", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"\"1\""}) + Shown("m, on"),
+           "int 1\nstring 1\nstring first\nint 1\nstring 1\nstring a\nint 1\n"},
           {"menu: pause and resume change nothing", menu + "call m, pause\n" + Push({"25", "30", "1", "0"}) + Shown("m, isin") +
                                                          "call m, resume\n",
            "int 1\n"},
