@@ -435,12 +435,13 @@ namespace {
 using claims::Claim;
 using claims::Fatal;
 
-// A character for "path": the sixteen walking and standing actions, each one empty frame.
-std::string WalkerDescription() {
+// A character for "path": the sixteen walking and standing actions, each one empty frame
+// (but the one named `missing`).
+std::string WalkerDescription(const std::string& missing = "") {
   std::string text = "<delay> 1\n<files> 0 none.ruv\n";
   for (const char* base : {"go", "stand"})
     for (const char* dir : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
-      text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
+      if (std::string(base) + dir != missing) text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
   return text + "</action>\n";
 }
 
@@ -1507,13 +1508,21 @@ TEST(ReferenceClaims, Path) {
                "je @done\npush \"xx\"\ncall w, turn\nret\n@done:\ncall w, iswalking\ncthis out\npush \"NEXT\"\ncall gameapi, play\n"
                "end method\n",
            "int 1\nstring standdd\nstring standlu\nint 0\n"},
+          {"turn: without the action a step needs, the turn never ends until stop",
+           build + "new anima, man\n" + Push({"\"nolu.zrv\""}) + "call man, load\n" + Push({"\"standrr\""}) + "call man, play\n" +
+               Push({"\"man\""}) + "call w, linkanima\n" + Push({"\"lu\""}) + "call w, turn\nnew timer, t\n" + Push({"20"}) +
+               "call t, setcycle\npush \"onfinish\"\npush \"later\"\ncall t, addmethod\ncall t, play\n"
+               "@methods\n"
+               "method later\ncall w, iswalking\ncthis out\ncall man, actionname\ncthis out\npush 0\ncall w, stop\n"
+               "call w, iswalking\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 1\nstring standuu\nint 0\n"},
           {"setanstep, setzsize, setscalepower, linkfilter, scalean, unlinkfilter, dotcolor, excludev, unlinkanima: take their arguments",
            build + walker + Push({"2.0"}) + "call w, setanstep\n" + Push({"100.0"}) + "call w, setzsize\n" + Push({"0.5"}) +
                "call w, setscalepower\ncall w, linkfilter\ncall w, scalean\ncall w, unlinkfilter\n" + Push({"1", "2", "3"}) +
                "call w, dotcolor\n" + Push({"2"}) + "call w, excludev\ncall w, unlinkanima\n" + Shown("engine, getstack"),
            "int -1\n"},
       },
-      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}});
+      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}, {"nolu.zrv", WalkerDescription("standlu")}});
 }
 
 // "filter": turning, zooming, opacity and layers, seen through the linked picture's size and
