@@ -163,14 +163,25 @@ std::string ClaimsSource(const std::vector<Claim>& claims, const std::string& mo
   return source + "push \"" + ClaimGame(0) + "\"\ncall gameapi, play\n";
 }
 
-// Runs the claims in one `ruv` start in a folder holding `files` (a "configs/ruv_config" among
-// them replaces the default one) and compares what each printed.
-void RunClaims(const std::vector<Claim>& claims, const Files& files = {}, const std::string& more = "") {
+// What a run of claims starts with: files written into the game folder first (a
+// "configs/ruv_config" among them replaces the default one), more source before the claims'
+// games (classes, global code), the environment of the run, and what it prints before the
+// first claim.
+struct Setup {
+  Files files;
+  std::string more;
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string before;
+};
+
+// Runs the claims in one `ruv` start and compares what each printed.
+void RunClaims(const std::vector<Claim>& claims, const Setup& setup = {}) {
   ruvtest::GameFolder folder;
-  for (const auto& file : files) folder.WriteFile(file.first, file.second);
-  folder.SetScript("main.asm", ClaimsSource(claims, more));
-  const ruvtest::RunResult result = folder.Run(120);
+  for (const auto& file : setup.files) folder.WriteFile(file.first, file.second);
+  folder.SetScript("main.asm", ClaimsSource(claims, setup.more));
+  const ruvtest::RunResult result = folder.Run(120, setup.env);
   EXPECT_EQ(result.exitCode, 0) << result.out << "\n" << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find("\nstring claim: 0\n")), setup.before);
   for (size_t i = 0; i < claims.size(); i++) {
     const std::string marker = "\nstring claim: " + std::to_string(i) + "\n";
     const size_t start = result.out.find(marker);
@@ -240,7 +251,7 @@ void RunMenuExample(const std::string& block) {
            "int 1\nstring quit\nstring Quit\nint 1\nstring quit\nstring Quit\nint 0\nstring quit\nstring Quit\n"
            "int 0\nstring quit\nstring Quit\n"},
       },
-      {{"scripts/menu.db", block}});
+      {{{"scripts/menu.db", block}}});
 }
 
 // The animation description, as "scripts/anims/hero.zrv", with its image bank "hero.w16" (three
@@ -280,7 +291,7 @@ void RunAnimationExample(const std::string& block) {
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 1\nint 0\n"},
       },
-      {{"scripts/anims/hero.zrv", block},
+      {{{"scripts/anims/hero.zrv", block},
        {"scripts/anims/steps.db", soundBank},
        {"scripts/anims/p0.png", Png(10, 20, 200, 0, 0)},
        {"scripts/anims/p1.png", Png(12, 20, 0, 200, 0)},
@@ -290,7 +301,7 @@ void RunAnimationExample(const std::string& block) {
         "<action> a <f> 0 a 0 0 <f> 1 b 0 0 <f> 2 c 0 0\n"},
        {"scripts/sounds/step1.wav", ruvtest::MakeWav(50)},
        {"scripts/sounds/step2.wav", ruvtest::MakeWav(50)}},
-      "new string, ev\nmov ev, \"step\"\nclass stepper\nmethod play\ncall ev, print\nend method\nend class\n");
+       "new string, ev\nmov ev, \"step\"\nclass stepper\nmethod play\ncall ev, print\nend method\nend class\n"});
 }
 
 // The sound bank, read by its reader: two sounds, bank 0 of both in turn, and a cue on frame 1
@@ -333,7 +344,7 @@ void RunConfigurationExample(const std::string& block) {
               Shown("engine, getscreenres", 2) + Shown("engine, getappsize", 2) + "new text, t\n" +
                   Push({"\"ab\""}) + "call t, set\n" + Shown("t, getw"),
               "int 800\nint 600\nint 800\nint 600\nint 15\n"}},
-            {{"configs/ruv_config", block}, {"configs/icon.png", Png(32, 32, 0, 0, 255)}});
+            {{{"configs/ruv_config", block}, {"configs/icon.png", Png(32, 32, 0, 0, 255)}}});
 }
 
 // Runs a command line with /bin/sh; its standard output, and its exit code in `code`.
@@ -435,6 +446,293 @@ TEST(ReadmeExamples, EveryExampleRunsAsWritten) {
     }
     EXPECT_TRUE(known) << "an example of the README without its line in this table:\n" << block;
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The claims of the README's paragraphs and tables, section by section.
+namespace {
+
+// "Texts and menus".
+TEST(ReadmeClaims, TextsAndMenus) {
+  const std::string text = "new text, t\n" + Push({"\"a b\""}) + "call t, set\n";
+  // Items of 80 x 30 from (300, 300) down: "a" (label A_b) opens right, its items going down;
+  // "b" opens left, its items going up; "c" has no submenu of its own.
+  const std::string description =
+      "<m>\n<menu> 300 300 bottom\n"
+      "\t<a> A_b right bottom\n\t\t<a1> A1 right bottom\n\t\t</a1>\n\t\t<a2> A2 right bottom\n\t\t</a2>\n\t</a>\n"
+      "\t<b> B left top\n\t\t<b1> B1 right bottom\n\t\t</b1>\n\t\t<b2> B2 right bottom\n\t\t</b2>\n\t</b>\n"
+      "\t<c> C right bottom\n\t</c>\n"
+      "</menu>\n</m>\n";
+  const std::string load = "new menu, m\n" + Push({"\"scripts/m.db\""}) + "call m, load\n";
+  RunClaims(
+      {
+          {"A text shows its words (set) glyph by glyph, or rendered once in a colour of its own with createtxt "
+           "(red, green, blue)",
+           text + Shown("t, getw") + Push({"255", "0", "0"}) + "call t, createtxt\n" + Shown("t, getw") +
+               Shown("t, getcolor", 3),
+           "int 27\nint 19\nint 255\nint 0\nint 0\n"},
+          {"a font object (load with a TrueType file and a point size) given to a text with setfont renders it "
+           "through createtxt",
+           "new font, f\n" + Push({"\"configs/fonts/normal.ttf\"", "40"}) + "call f, load\n" + text +
+               Push({"\"f\""}) + "call t, setfont\n" + Shown("t, geth") + Push({"1", "2", "3"}) +
+               "call t, createtxt\n" + Shown("t, geth"),
+           "int 40\nint 48\n"},
+          {"setbkg lays the text on a background (x, y, width, height, red, green, blue, alpha)",
+           text + Push({"100", "50", "60", "20", "10", "200", "30", "255"}) + "call t, setbkg\n" + Shown("t, getpx") +
+               Shown("t, getpy") + Shown("t, getw") + Shown("t, geth") + Push({"101", "51"}) + "cthis pixel\n",
+           "int 100\nint 50\nint 60\nint 20\nint 10\nint 200\nint 30\n"},
+          {"letall, letalf and letcyph set which characters typing may add",
+           text + "call t, lock\n" + Shown("t, unlocked") + "call t, letall\n" + Shown("t, unlocked") +
+               "call t, lock\ncall t, letalf\n" + Shown("t, unlocked") + "call t, lock\ncall t, letcyph\n" +
+               Shown("t, unlocked"),
+           "int 0\nint 1\nint 1\nint 1\n"},
+          {"Directions are right, bottom, top and left; in a label _ shows as a space; default size 80 30",
+           load + Push({"300", "300", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedtxt") +
+               Push({"379", "329", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedname") +
+               Push({"300", "330", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedname") +
+               Push({"\"a2\""}) + "call m, show\n" + Push({"380", "330", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Push({"\"b2\""}) + "call m, show\n" + Push({"220", "300", "1", "0"}) +
+               Shown("m, isin") + Shown("m, getcheckedname") + Push({"220", "330", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Push({"\"a\""}) + Shown("m, isvissub"),
+           "int 1\nstring A b\nint 1\nstring a\nint 1\nstring b\nint 1\nstring a2\nint 1\nstring b2\nint 1\n"
+           "string b1\nint 0\n"},
+          {"addback with a vec file (a count, then words): the first two entries are the side and the direction, "
+           "the others the labels (items 1, 2, ...), shown as they are, _ included",
+           load + Push({"\"c\"", "\"scripts/list.vec\""}) + "call m, addback\n" + Push({"\"2\""}) + "call m, show\n" +
+               Push({"380", "360", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedname") +
+               Shown("m, getcheckedtxt") + Push({"380", "390", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt"),
+           "int 1\nstring 1\nstring X_y\nint 1\nstring 2\nstring Z\n"},
+          {"addfront with a .db document whose submenu nodes hold the entries",
+           load + Push({"\"c\"", "\"scripts/list.db\""}) + "call m, addfront\n" + Push({"\"1\""}) + "call m, show\n" +
+               Push({"220", "360", "1", "0"}) + Shown("m, isin") + Shown("m, getcheckedname") +
+               Shown("m, getcheckedtxt") + Push({"220", "330", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt"),
+           "int 1\nstring 2\nstring Q\nint 1\nstring 1\nstring P\n"},
+          {"rewind with an item and a page size of 3 or more pages its list with Previous and Next items, next "
+           "and prev turn the pages",
+           load + Push({"\"c\"", "\"scripts/five.vec\""}) + "call m, addback\n" + Push({"\"1\""}) + "call m, show\n" +
+               Push({"\"c\"", "3"}) + "call m, rewind\n" + Push({"\"2\""}) + Shown("m, isvisible") +
+               Push({"\"3\""}) + Shown("m, isvisible") + Push({"\"Next\""}) + Shown("m, isvisible") +
+               Push({"\"c\""}) + "call m, next\n" + Push({"\"Previous\""}) + Shown("m, isvisible") +
+               Push({"\"3\""}) + Shown("m, isvisible") + Push({"\"2\""}) + Shown("m, isvisible") +
+               Push({"\"c\""}) + "call m, prev\n" + Push({"\"Previous\""}) + Shown("m, isvisible") +
+               Push({"\"2\""}) + Shown("m, isvisible"),
+           "int 1\nint 0\nint 1\nint 1\nint 1\nint 0\nint 0\nint 1\n"},
+      },
+      {{{"scripts/m.db", description},
+        {"scripts/list.vec", "4\nright\nbottom\nX_y\nZ\n"},
+        {"scripts/five.vec", "7\nright\nbottom\none\ntwo\nthree\nfour\nfive\n"},
+        {"scripts/list.db",
+         "<l>\n\t<submenu> left </submenu>\n\t<submenu> top </submenu>\n\t<submenu> P </submenu>\n"
+         "\t<submenu> Q </submenu>\n</l>\n"}}});
+}
+
+
+// "Animations" (the description and its sound bank are the examples above).
+TEST(ReadmeClaims, Animations) {
+  const std::string load = "new anima, a\n" + Push({"\"scripts/anims/two.zrv\""}) + "call a, load\n";
+  const std::string log = "new string, ev\n";
+  auto Log = [](const std::string& word) { return "mov ev, \"" + word + "\"\ncall ev, print\n"; };
+  const std::string bindAll = Push({"\"onstart\"", "\"@started\""}) + "call a, addmethod\n" +
+                              Push({"\"onendframe\"", "\"@ended\""}) + "call a, addmethod\n" +
+                              Push({"\"onsetframe\"", "\"@set\""}) + "call a, addmethod\n" +
+                              Push({"\"onfinish\"", "\"@finished\""}) + "call a, addmethod\n";
+  const std::string handlers = "method @started\n" + Log("start") + "end method\nmethod @ended\n" + Log("end") +
+                               "end method\nmethod @set\ncall a, framename\npop $j\ncall $j, print\nend method\n";
+  RunClaims(
+      {
+          {"<files> 2 pics/a.png pics/b.png gives picture files instead (paths from the game folder); a picture "
+           "number of -1 shows nothing; play takes an action's number or name",
+           "new img, back\n" + Push({"90", "90"}) + "call back, setpos\n" + Push({"40", "40", "255", "255", "255", "255"}) +
+               "call back, create\n" + load + Push({"100", "100"}) + "call a, setpos\n" + Push({"\"go\""}) +
+               "call a, play\n" + Shown("a, getw") + Push({"105", "105"}) + "cthis pixel\n" + Push({"0", "1"}) +
+               "call a, setframe\n" + Shown("a, getw") + Push({"1"}) + "call a, play\n" + Shown("a, actionname") +
+               Push({"105", "105"}) + "cthis pixel\n",
+           "int 10\nint 255\nint 0\nint 0\nint 16\nstring none\nint 255\nint 255\nint 255\n"},
+          {"onstart when an action starts, onendframe when a frame's time is up, then onsetframe with the next "
+           "frame shown, and onfinish after the last frame of an action that does not loop",
+           load + log + bindAll + Push({"\"go\""}) + "call a, play\n@methods\n" + handlers + "method @finished\n" +
+               Log("finish") + "push \"NEXT\"\ncall gameapi, play\nend method\n",
+           "string f0\n\nstring ev: start\n\nstring ev: end\nstring f1\n\nstring ev: end\n\nstring ev: finish\n"},
+          {"(or on stop with 1)",
+           load + log + Push({"\"onfinish\"", "\"@finished\""}) + "call a, addmethod\n" + Push({"\"go\""}) +
+               "call a, play\n" + Push({"0"}) + "call a, stop\n" + Log("stopped") + Push({"\"go\""}) +
+               "call a, play\n" + Push({"1"}) + "call a, stop\n" + Log("stopped") + "@methods\nmethod @finished\n" +
+               Log("finish") + "end method\n",
+           "\nstring ev: stopped\n\nstring ev: finish\n\nstring ev: stopped\n"},
+          {"playsmooth cross-fades from frame to frame; copy shares another animation's pictures; subload adds "
+           "the actions of another description",
+           load + Push({"\"go\""}) + "call a, playsmooth\n" + Shown("a, actionname") + Push({"-1"}) +
+               Shown("a, isplaying") + "new anima, b\n" + Push({"\"a\""}) + "call b, copy\n" + Shown("b, nofactions") +
+               Push({"\"go\""}) + "call b, play\n" + Shown("b, getw") + Push({"\"scripts/anims/two.zrv\""}) +
+               "call a, subload\n" + Shown("a, nofactions") + Push({"2"}) + Shown("a, nameofaction"),
+           "string go\nint 1\nint 2\nint 10\nint 4\nstring go\n"},
+      },
+      {{{"scripts/anims/two.zrv",
+         "<delay> 1\n<files> 2 pics/a.png pics/b.png\n<action> go\n<f> 0 f0 0 0\n<f> 1 f1 -5 0\n"
+         "<action> none\n<f> -1 e 0 0\n</action>\n"},
+        {"pics/a.png", Png(10, 10, 255, 0, 0)},
+        {"pics/b.png", Png(16, 8, 0, 255, 0)}}});
+}
+
+
+// "Image filters": a 20 x 10 picture at (100, 100), red on its left half and blue on its right,
+// drawn through the filter f.
+TEST(ReadmeClaims, ImageFilters) {
+  std::vector<unsigned char> halves;
+  for (int i = 0; i < 20 * 10; i++) {
+    const bool left = i % 20 < 10;
+    halves.insert(halves.end(), {static_cast<unsigned char>(left ? 255 : 0), 0, static_cast<unsigned char>(left ? 0 : 255), 255});
+  }
+  const std::string picture = "new img, p\n" + Push({"\"scripts/halves.png\""}) + "call p, load\n" +
+                              Push({"100", "100"}) + "call p, setpos\nnew filter, f\n" + Push({"\"p\""}) + "call f, link\n";
+  const std::string place = Shown("p, getpx") + Shown("p, getpy") + Shown("p, getw") + Shown("p, geth");
+  RunClaims(
+      {
+          {"While linked, the image's size, drawn position and hit tests are those of the filtered picture "
+           "(getpx, getw, ... on the filter give the same); setpivottype 0 (the default) centres it on the image",
+           picture + Push({"2.0"}) + "call f, setzoom\n" + place + Shown("f, getpx") + Shown("f, getw") +
+               Push({"91", "96", "1", "0"}) + Shown("p, isin"),
+           "int 90\nint 95\nint 40\nint 20\nint 90\nint 40\nint 1\n"},
+          {"turned (setangle, rotate: degrees, counter-clockwise)",
+           picture + Push({"90.0"}) + "call f, setangle\n" + Shown("p, getw") + Shown("p, geth") +
+               Push({"110", "98"}) + "cthis pixel\n" + Push({"110", "112"}) + "cthis pixel\n" + Push({"90.0"}) +
+               "call f, rotate\n" + Shown("f, getangle"),
+           // The turned picture is 12 x 20: the turn pads it by a pixel on either side.
+           "int 12\nint 20\nint 0\nint 0\nint 255\nint 255\nint 0\nint 0\nreal 180\n"},
+          {"faded (setopacity 0 to 255)",
+           picture + Push({"0"}) + "call f, setopacity\n" + Push({"105", "105"}) + "cthis pixel\n" + Push({"255"}) +
+               "call f, setopacity\n" + Push({"105", "105"}) + "cthis pixel\n",
+           "int 0\nint 0\nint 0\nint 255\nint 0\nint 0\n"},
+          {"other images composed over it as layers (blend, ...; the layer images need not be shown "
+           "themselves); a deleted layer is dropped",
+           picture + "new img, g\n" + Push({"100", "100"}) + "call g, setpos\n" +
+               Push({"20", "10", "0", "255", "0", "255"}) + "call g, create\ncall g, hide\n" + Push({"\"g\""}) +
+               "call f, blend\n" + Push({"105", "105"}) + "cthis pixel\ndelete g\n" + Push({"105", "105"}) +
+               "cthis pixel\n",
+           "int 0\nint 255\nint 0\nint 255\nint 0\nint 0\n"},
+          {"1 keeps the image's position point and scales its hot-spot offset, 2 turns it about the position point",
+           picture + Push({"-10", "-4"}) + "call p, setlodxy\n" + Push({"1"}) + "call f, setpivottype\n" +
+               Push({"2.0"}) + "call f, setzoom\n" + Shown("p, getpx") + Shown("p, getpy") + Push({"0", "0"}) +
+               "call p, setlodxy\n" + Push({"2"}) + "call f, setpivottype\n" + Push({"180.0", "1.0"}) +
+               "call f, setanglezoom\n" + Shown("p, getpx") + Shown("p, getpy") + Shown("p, getex") + Shown("p, getey"),
+           // Turned by 180 about (100, 100), its centre (110, 105) goes to (90, 95); the turn pads the
+           // picture by a line above and below.
+           "int 80\nint 92\nint 80\nint 89\nint 100\nint 101\n"},
+          {"An image given a new picture is drawn without the filter until the filter links it again (link) or "
+           "renders again (a change of angle, zoom or layers)",
+           picture + Push({"2.0"}) + "call f, setzoom\n" + Push({"\"scripts/halves.png\""}) + "call p, load\n" +
+               Push({"100", "100"}) + "call p, setpos\n" + Shown("p, getw") + Push({"\"p\""}) + "call f, link\n" +
+               Shown("p, getw") + Push({"\"scripts/halves.png\""}) + "call p, load\n" + Shown("p, getw") +
+               Push({"3.0"}) + "call f, setzoom\n" + Shown("p, getw"),
+           "int 20\nint 40\nint 20\nint 60\n"},
+          {"Deleting the image or the filter unlinks the other",
+           picture + Push({"2.0"}) + "call f, setzoom\ndelete f\n" + Shown("p, getw") + "new filter, f2\n" +
+               Push({"\"p\""}) + "call f2, link\n" + Push({"2.0"}) + "call f2, setzoom\ndelete p\n" +
+               Push({"100", "100", "0", "0"}) + Shown("f2, isin"),
+           "int 20\nint 0\n"},
+      },
+      {{{"scripts/halves.png", ruvtest::MakePng(20, 10, 6, halves)}}});
+}
+
+
+// A w x h PNG, red where `opaque` says (by x) and transparent elsewhere: by its alpha, or, when
+// `keyed`, as a paletted picture whose transparent index is a colour key.
+std::string Stencil(int w, int h, const std::function<bool(int)>& opaque, bool keyed = false) {
+  std::vector<unsigned char> pixels;
+  for (int i = 0; i < w * h; i++) {
+    const bool on = opaque(i % w);
+    if (keyed)
+      pixels.push_back(on ? 1 : 0);
+    else
+      pixels.insert(pixels.end(), {255, 0, 0, static_cast<unsigned char>(on ? 255 : 0)});
+  }
+  if (keyed) return ruvtest::MakePng(w, h, 3, pixels, std::string("\0\0\0\xff\0\0", 6), std::string("\0\xff", 2));
+  return ruvtest::MakePng(w, h, 6, pixels);
+}
+
+// "Walking": a character "hero" of the sixteen actions, each one frame of a 20 x 20 picture, and
+// a path w built from picture, description and walk-graph files.
+TEST(ReadmeClaims, Walking) {
+  std::string hero = "<delay> 1\n<files> 1 scripts/man.png\n";
+  for (const char* base : {"go", "stand"})
+    for (const char* direction : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
+      hero += std::string("<action> ") + base + direction + "\n<f> 0 x 0 0\n";
+  // Point 0 at (100, 300) reaches point 3 at (300, 300) through point 1 (depth 1, region 3) or
+  // through point 2 (200 pixels lower): with the default 300 pixels a unit of depth point 2's
+  // way is the shorter, with 10 point 1's.
+  const std::string graph = ruvtest::WalkGraphText(
+      4, {"0 100 300 0 0", "1 200 300 1 3", "2 200 500 0 0", "3 300 300 0 0"}, {"0 1", "1 3", "0 2", "2 3"});
+  const std::string character = "new anima, hero\n" + Push({"\"scripts/hero.zrv\""}) + "call hero, load\n" +
+                                Push({"0"}) + "call hero, play\nnew path, w\n";
+  auto Build = [](const std::string& file, const std::string& step, const std::string& speed,
+                  const std::string& stepY = "") {
+    return Push({"\"" + file + "\"", step, stepY.empty() ? step : stepY, speed, "0"}) + "call w, build\n" +
+           Push({"\"hero\""}) + "call w, linkanima\n";
+  };
+  auto At = [](int x, int y) { return Push({std::to_string(x), std::to_string(y)}) + "call hero, setpos\n"; };
+  auto Goto = [](int x, int y) { return Push({std::to_string(x), std::to_string(y)}) + Shown("w, goto"); };
+  RunClaims(
+      {
+          {"a picture of the walkable area: a point every step where the picture is opaque, each joined to its "
+           "eight neighbours (all in region 0)",
+           character + Build("scripts/gap.png", "10", "5.0") + Push({"0"}) + Shown("w, getbyname") + Push({"1"}) +
+               Shown("w, getxver") + At(0, 0) + Goto(20, 0) + Build("scripts/full.png", "10", "5.0") + At(0, 0) +
+               Goto(20, 10) + Push({"0"}) + Shown("w, getbyname") + Build("scripts/keyed.png", "10", "5.0") +
+               Push({"1"}) + Shown("w, getxver"),
+           // A colour key is no transparency: a picture without alpha is walkable everywhere.
+           "int 0\nint 20\nint -1\nint 0\nint 0\nint 10\n"},
+          {"an animation description: the first frame of each action paints a region, and a point belongs to the "
+           "first action whose frame covers it (region = the action's number)",
+           character + Build("scripts/regions.zrv", "10", "5.0") + Push({"1"}) + Shown("w, getbyname") +
+               Push({"2"}) + Shown("w, getxver") + Push({"0"}) + Shown("w, getbyname"),
+           "int 2\nint 20\nint 0\n"},
+          {"Steps must lie between 1 and the screen's size and the speed between 0 and the screen's height "
+           "(exclusive), else the graph stays empty; a grid of more than 1048576 points gives no graph either",
+           character + At(100, 300) + Build("scripts/w.ptf", "0", "5.0") + Goto(300, 300) +
+               Build("scripts/w.ptf", "801", "5.0", "10") + Goto(300, 300) + Build("scripts/w.ptf", "10", "5.0", "601") +
+               Goto(300, 300) + Build("scripts/w.ptf", "800", "5.0", "600") +
+               Goto(300, 300) + Build("scripts/w.ptf", "10", "600.0") + Goto(300, 300) +
+               Build("scripts/w.ptf", "10", "0.0") + Goto(300, 300) + Build("scripts/w.ptf", "10", "599.0") +
+               Goto(300, 300) + Build("scripts/huge.png", "1", "5.0") + At(0, 0) + Goto(10, 10),
+           "int -1\nint -1\nint -1\nint 0\nint -1\nint -1\nint 0\nint -1\n"},
+          {"the costs are the distances between the points, a unit of depth counting setzsize pixels (half the "
+           "screen's height by default); disable/enable take a region out of the graph and back",
+           character + At(100, 300) + Build("scripts/w.ptf", "10", "5.0") + Goto(300, 300) + Push({"1"}) +
+               Shown("w, getanver") + Push({"10.0"}) + "call w, setzsize\n" + Build("scripts/w.ptf", "10", "5.0") +
+               Goto(300, 300) + Push({"1"}) + Shown("w, getanver") + Push({"3"}) + "call w, disable\n" +
+               Push({"3"}) + Shown("w, isenabled") + Goto(300, 300) + Push({"1"}) + Shown("w, getanver") +
+               Push({"3"}) + "call w, enable\n" + Goto(300, 300) + Push({"1"}) + Shown("w, getanver"),
+           "int 0\nint 2\nint 0\nint 1\nint 0\nint 0\nint 2\nint 0\nint 1\n"},
+          {"goto x, y pushes 0 and starts a walk ...; the path calls onvisit at every point and onfinish at the "
+           "end; stand then shows the standing action of the last direction",
+           character + "new int, visits\n" + At(100, 300) + Push({"10.0"}) + "call w, setzsize\n" +
+               Build("scripts/w.ptf", "10", "20.0") +
+               Push({"\"onvisit\"", "\"@visited\""}) + "call w, addmethod\n" +
+               Push({"\"onfinish\"", "\"@finished\""}) + "call w, addmethod\n" + Goto(300, 300) +
+               "@methods\nmethod @visited\nadd visits, 1\npop visits\nend method\nmethod @finished\n" +
+               "push visits\ncthis out\n" + Shown("hero, actionname") + "call w, stand\n" + Shown("hero, actionname") +
+               Shown("w, getidgo") + "push \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 3\nstring gorr\nstring standrr\nint 3\n"},
+          {"linkfilter scales the character with the depth of the points",
+           character + At(200, 300) + Build("scripts/w.ptf", "10", "5.0") + "call w, linkfilter\ncall w, scalean\n" +
+               Shown("hero, getw") + At(100, 300) + "call w, scalean\n" + Shown("hero, getw"),
+           "int 40\nint 20\n"},
+      },
+      {{{"scripts/hero.zrv", hero},
+        {"scripts/man.png", Png(20, 20, 200, 200, 0)},
+        {"scripts/w.ptf", graph},
+        {"scripts/gap.png", Stencil(30, 10, [](int x) { return x < 10 || x >= 20; })},
+        {"scripts/keyed.png", Stencil(30, 10, [](int x) { return x < 10 || x >= 20; }, true)},
+        {"scripts/full.png", Stencil(30, 20, [](int) { return true; })},
+        {"scripts/huge.png", Stencil(1100, 1000, [](int) { return true; })},
+        {"scripts/left.png", Png(20, 10, 255, 0, 0)},
+        {"scripts/regions.zrv",
+         "<delay> 1\n<files> 2 scripts/left.png scripts/left.png\n<action> l\n<f> 0 l 0 0\n<action> r\n"
+         "<f> 1 r 10 0\n"}}});
 }
 
 }  // namespace
