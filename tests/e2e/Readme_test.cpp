@@ -13,7 +13,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -172,15 +174,20 @@ struct Setup {
   std::string more;
   std::vector<std::pair<std::string, std::string>> env;
   std::string before;
+  std::vector<std::string> removed;        // files of the folder taken away first
+  std::string sourceName = "main.asm";     // what "scripts/game" names
 };
 
 // Runs the claims in one `ruv` start and compares what each printed.
 void RunClaims(const std::vector<Claim>& claims, const Setup& setup = {}) {
   ruvtest::GameFolder folder;
   for (const auto& file : setup.files) folder.WriteFile(file.first, file.second);
-  folder.SetScript("main.asm", ClaimsSource(claims, setup.more));
+  for (const std::string& file : setup.removed) folder.RemoveFile(file);
+  folder.SetScript(setup.sourceName, ClaimsSource(claims, setup.more));
   const ruvtest::RunResult result = folder.Run(120, setup.env);
   EXPECT_EQ(result.exitCode, 0) << result.out << "\n" << result.err;
+  // "On Linux": messages go to the process's own standard output, never into files.
+  EXPECT_FALSE(folder.HasFile("stdout.txt") || folder.HasFile("stderr.txt"));
   EXPECT_EQ(result.out.substr(0, result.out.find("\nstring claim: 0\n")), setup.before);
   for (size_t i = 0; i < claims.size(); i++) {
     const std::string marker = "\nstring claim: " + std::to_string(i) + "\n";
@@ -368,23 +375,28 @@ bool HasMake() {
   return code == 0;
 }
 
-// "make TARGET  # what it does": the target exists and its commands (a dry run, nothing is
-// built) do what the comment says.
+// "make run", "make test": the targets exist and their commands (a dry run, nothing is built)
+// do what the README says they do.
 void RunMakeExample(const std::string& block) {
   if (!HasMake()) GTEST_SKIP() << "no make here";
+  for (const char* target : {"run", "test"})
+    EXPECT_NE(block.find(std::string("make ") + target + " "), std::string::npos) << "no make " << target;
+  // The example's commands and the claims of "What the make targets run".
   const std::vector<std::pair<std::string, std::vector<std::string>>> targets = {
-      {"run", {"--target ruv", "cd demo && ../build/ruv"}},
+      {"run", {"--target ruv demo_assets", "cd demo && ../build/ruv"}},
+      {"build", {"--target ruv demo_assets"}},
       {"test", {"-DRUV_SANITIZE=ON", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "ctest"}},
+      {"test JOBS=2", {"cmake --build build-test -j 2"}},
+      {"memcheck", {"autoplay", "valgrind --tool=memcheck", "--errors-for-leak-kinds=definite"}},
+      {"fuzz", {"-max_total_time=600"}},
+      {"clean", {"rm -rf build build-test build-fuzz"}},
   };
   for (const auto& target : targets) {
-    const std::string line = "make " + target.first + " ";
-    const size_t at = block.find(line);
-    ASSERT_NE(at, std::string::npos) << "the README's example has no line " << line;
     int code = 0;
     const std::string out = Shell("make -n -s -C '" + SourceDir() + "' " + target.first + " 2>&1", code);
-    EXPECT_EQ(code, 0) << line << "\n" << out;
+    EXPECT_EQ(code, 0) << "make " << target.first << "\n" << out;
     for (const std::string& command : target.second)
-      EXPECT_NE(out.find(command), std::string::npos) << line << " does not run `" << command << "`:\n" << out;
+      EXPECT_NE(out.find(command), std::string::npos) << "make " << target.first << " does not run `" << command << "`:\n" << out;
   }
 }
 
@@ -733,6 +745,122 @@ TEST(ReadmeClaims, Walking) {
         {"scripts/regions.zrv",
          "<delay> 1\n<files> 2 scripts/left.png scripts/left.png\n<action> l\n<f> 0 l 0 0\n<action> r\n"
          "<f> 1 r 10 0\n"}}});
+}
+
+
+std::string Config(const std::string& keys) { return "<ruv_config>\n" + keys + "</ruv_config>\n"; }
+
+// The screen's size, the application's size and its offset on the screen.
+const std::string kSizes =
+    Shown("engine, getscreenres", 2) + Shown("engine, getappsize", 2) + Shown("engine, getscreenoffset", 2);
+
+// "Configuration": each configuration is a start of its own.
+TEST(ReadmeClaims, ScreenAndApplicationSizes) {
+  const std::vector<std::pair<std::string, Claim>> runs = {
+      {Config("<screen> 1024 768 32 0 0 </screen>\n<windebug> 320 200 32 0 </windebug>\n<appsize> 1000 500 </appsize>\n"),
+       {"screen: the wanted screen (absent: windebug is used); appsize: fitted to the screen's height, 1000 500 on a "
+        "1024 x 768 screen becomes 1536 x 768, centred on the screen",
+        kSizes, "int 1024\nint 768\nint 1536\nint 768\nint 256\nint 0\n"}},
+      {Config("<screen> 1024 768 32 0 0 </screen>\n<appsize> 800 600 </appsize>\n"),
+       {"appsize: 800 600 becomes 1024 x 768", kSizes, "int 1024\nint 768\nint 1024\nint 768\nint 0\nint 0\n"}},
+      {Config("<screen> 1024 768 32 0 0 </screen>\n<appsize> 500 400 </appsize>\n"),
+       {"appsize: the application's own size, in which the game is laid out, centred on the screen (a screen "
+        "height not below AW: no fit)",
+        kSizes, "int 1024\nint 768\nint 500\nint 400\nint -262\nint -184\n"}},
+      {Config("<screen> 1024 768 32 0 0 </screen>\n<appsize> 640 0 </appsize>\n"),
+       {"appsize: a width or height of 0 or less counts as absent (default: the size of the video mode)", kSizes,
+        "int 1024\nint 768\nint 1024\nint 768\nint 0\nint 0\n"}},
+      {Config("<windebug> 1024 768 32 0 </windebug>\n<appsize> 1000 500 </appsize>\n"),
+       {"appsize: read only with screen", kSizes, "int 1024\nint 768\nint 1024\nint 768\nint 0\nint 0\n"}},
+      {Config("<screen> 640 480 32 0 0 </screen>\n<appsize> 1000 500 </appsize>\n"
+              "<resolutions>\n<res> 640 480 800 600 </res>\n</resolutions>\n"),
+       {"resolutions: a display that takes any size (SDL's dummy video driver does) leaves the screen size unset "
+        "and no row matches",
+        kSizes, "int 640\nint 480\nint 960\nint 480\nint 160\nint 0\n"}},
+  };
+  for (const auto& run : runs) RunClaims({run.second}, {{{"configs/ruv_config", run.first}}});
+}
+
+TEST(ReadmeClaims, BitsPerPixel) {
+  // "A bits-per-pixel value from 1 to 31 that is not a multiple of 8 is rounded up ...; 0 takes
+  // the display's own depth, and a value below 0 or above 32 ends the process".
+  for (const std::pair<const char*, int>& depth :
+       std::vector<std::pair<const char*, int>>{{"15", 0}, {"0", 0}, {"33", 1}, {"-8", 1}}) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig(Config(std::string("<windebug> 320 200 ") + depth.first + " 0 </windebug>\n<activegame>exit</activegame>\n"));
+    const ruvtest::RunResult result = folder.Run();
+    EXPECT_EQ(result.exitCode, depth.second) << depth.first << "\n" << result.out;
+    EXPECT_EQ(result.out.empty() ? "" : result.out.substr(0, result.out.find(':')),
+              depth.second == 0 ? "" : "unable to set video mode")
+        << depth.first;
+  }
+}
+
+TEST(ReadmeClaims, ConfigurationKeysAndAGameFolder) {
+  const std::string words = "new text, t\n" + Push({"\"ab\""}) + "call t, set\n" + Shown("t, getw");
+  // Without its configuration: an 800 x 600 window, the default font at size 12.
+  RunClaims({{"configs/ruv_config: without it every key keeps its default (windebug 800 600 32 1; font "
+              "configs/fonts/normal.ttf 12; activegame asmgame)",
+              Shown("engine, getscreenres", 2) + words, "int 800\nint 600\nint 15\n"}},
+            {{}, "", {}, "", {"configs/ruv_config"}});
+  RunClaims({{"A key may stand at any depth; the first node of its name counts; a number missing at the end of a "
+              "text keeps the default",
+              Shown("engine, getscreenres", 2) + words, "int 640\nint 600\nint 30\n"}},
+            {{{"configs/ruv_config", Config("<a>\n<windebug> 640 </windebug>\n</a>\n<windebug> 320 200 32 0 </windebug>\n"
+                                            "<font> configs/fonts/normal.ttf 24 </font>\n")}}});
+  RunClaims({{"Without the font no text shows (ruv says \"TTF_OpenFont: Couldn't open configs/fonts/normal.ttf\" "
+              "at start)",
+              words, "int 0\n"}},
+            {{}, "", {}, "TTF_OpenFont: Couldn't open configs/fonts/normal.ttf\n", {"configs/fonts/normal.ttf"}});
+  RunClaims({{"scripts/game: one line: the name of the script source to run, relative to scripts/", "", ""}},
+            {{}, "", {}, "", {}, "first/game.asm"});
+
+  // "getspecialpath" with "appdata": $XDG_DATA_HOME when it is an absolute path, else
+  // ~/.local/share, made when missing, no trailing /.
+  ruvtest::GameFolder home;
+  const std::string appData = Push({"\"appdata\""}) + Shown("engine, getspecialpath") + Push({"\"appdata\""}) +
+                              "call engine, getspecialpath\ncall engine, chdir\ncthis out\n";
+  RunClaims({{"getspecialpath with appdata answers $XDG_DATA_HOME when it is an absolute path", appData,
+              "string " + home.Path() + "/data\nint 0\n"}},
+            {{}, "", {{"XDG_DATA_HOME", home.Path() + "/data"}}});
+  RunClaims({{"else ~/.local/share (made when missing, no trailing /)", appData,
+              "string " + home.Path() + "/.local/share\nint 0\n"}},
+            {{}, "", {{"XDG_DATA_HOME", "data"}, {"HOME", home.Path()}}});
+}
+
+
+// "Layout of the source": a row for every folder of src/, bottom up, each including the folders
+// of the rows before it ("foundation" and "platform" share the bottom and include neither the
+// other). The include check itself is tests/LayerOrder.cmake, which keeps the same order.
+TEST(ReadmeClaims, TheLayoutTableNamesEveryFolderOfSrcWithWhatItMayInclude) {
+  std::vector<std::string> folders, mayInclude;
+  for (const std::string& line : ReadLines(ReadmePath())) {
+    if (!StartsWith(line, "| `src/")) continue;
+    folders.push_back(line.substr(7, line.find('`', 7) - 7));
+    mayInclude.push_back(line.substr(line.rfind('|', line.size() - 2) + 2));
+    mayInclude.back() = mayInclude.back().substr(0, mayInclude.back().size() - 2);
+  }
+  std::vector<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/src"))
+    if (entry.is_directory()) present.push_back(entry.path().filename().string());
+  std::sort(present.begin(), present.end());
+  std::vector<std::string> listed = folders;
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, present) << "the README's layout table and the folders of src/";
+  ASSERT_GE(folders.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(folders.begin(), folders.begin() + 2),
+            std::vector<std::string>({"foundation", "platform"}));
+  for (size_t i = 0; i < folders.size(); i++) {
+    std::string expected;
+    if (i < 2) {
+      expected = "itself only";
+    } else if (i + 1 == folders.size()) {
+      expected = "all the others";
+    } else {
+      for (size_t j = 0; j < i; j++) expected += (j > 0 ? ", " : "") + folders[j];
+    }
+    EXPECT_EQ(mayInclude[i], expected) << "src/" << folders[i];
+  }
 }
 
 }  // namespace
