@@ -236,6 +236,18 @@ void RunMenuExample(const std::string& block) {
   EXPECT_EQ(main, std::vector<std::string>({"main", "Menu", "top", "top"}));
   EXPECT_EQ(quit, std::vector<std::string>({"quit", "Quit"}));
   EXPECT_EQ(read.items[1].parent, 0);
+  // Its comments give the defaults: the same description without those four keys.
+  std::string bare;
+  for (const std::string& line : ReadLines(folder.Path() + "/menu.db"))
+    if (line.find("<size>") == std::string::npos && line.find("<color>") == std::string::npos &&
+        line.find("<border>") == std::string::npos && line.find("<subbutton>") == std::string::npos)
+      bare += line + "\n";
+  folder.WriteFile("bare.db", bare);
+  MenuDescription defaults;
+  ASSERT_TRUE(ReadMenuDescription((folder.Path() + "/bare.db").c_str(), defaults));
+  EXPECT_EQ(std::vector<int>({defaults.width, defaults.height, defaults.red, defaults.green, defaults.blue,
+                              defaults.alpha, defaults.border, defaults.hasSubbutton, static_cast<int>(defaults.items.size())}),
+            std::vector<int>({80, 30, 255, 10, 10, 200, 2, 0, 2}));
 
   const std::string load = "new menu, m\n" + Push({"\"scripts/menu.db\""}) + "call m, load\n";
   RunClaims(
@@ -276,7 +288,7 @@ void RunAnimationExample(const std::string& block) {
   const std::string logFrame = Shown("a, actionname") + Shown("a, framename") + Shown("a, getw");
   RunClaims(
       {
-          {"the bank is made", makeBank, ""},
+          {"saveimages writes every picture into one bank (hero.w16, read back below)", makeBank, ""},
           {"<delay> 3; <action> walk, <action> jump; <f> picture, frame name, offset from the position",
            load + Shown("a, getdelay") + Shown("a, nofactions") + Push({"0"}) + Shown("a, nameofaction") +
                Push({"1"}) + Shown("a, nameofaction") + Push({"\"walk\""}) + Shown("a, nofframes") +
@@ -369,16 +381,9 @@ std::string Shell(const std::string& command, int& code) {
   return out;
 }
 
-bool HasMake() {
-  int code = 0;
-  Shell("make --version >/dev/null 2>&1", code);
-  return code == 0;
-}
-
 // "make run", "make test": the targets exist and their commands (a dry run, nothing is built)
 // do what the README says they do.
 void RunMakeExample(const std::string& block) {
-  if (!HasMake()) GTEST_SKIP() << "no make here";
   for (const char* target : {"run", "test"})
     EXPECT_NE(block.find(std::string("make ") + target + " "), std::string::npos) << "no make " << target;
   // The example's commands and the claims of "What the make targets run".
@@ -404,7 +409,6 @@ void RunMakeExample(const std::string& block) {
 // given and the line to play it, the folder is made as the target makes it, and the README's
 // second line plays it (with the folder's first script ended after its first frame).
 void RunNewGameExample(const std::string& block) {
-  if (!HasMake()) GTEST_SKIP() << "no make here";
   const std::string makeLine = FirstLine(block);
   const std::string playLine = FirstLine(block.substr(makeLine.size() + 1));
   ASSERT_TRUE(StartsWith(makeLine, "make newgame DIR=")) << makeLine;
