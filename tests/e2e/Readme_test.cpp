@@ -586,8 +586,12 @@ TEST(ReadmeClaims, Animations) {
                Push({"\"go\""}) + "call b, play\n" + Shown("b, getw") + Push({"\"scripts/anims/two.zrv\""}) +
                "call a, subload\n" + Shown("a, nofactions") + Push({"2"}) + Shown("a, nameofaction"),
            "string go\nint 1\nint 2\nint 10\nint 4\nstring go\n"},
+          {"<bank> steps.db: a sound bank, beside the description (one without sounds says so)",
+           "new anima, a\n" + Push({"\"scripts/anims/banked.zrv\""}) + "call a, load\n", "\n no wavs to load "},
       },
-      {{{"scripts/anims/two.zrv",
+      {{{"scripts/anims/banked.zrv", "<delay> 1\n<bank> silent.db\n<files> 0 none.w16\n<action> a\n<f> -1 a 0 0\n"},
+        {"scripts/anims/silent.db", "<sounds>\n</sounds>\n"},
+        {"scripts/anims/two.zrv",
          "<delay> 1\n<files> 2 pics/a.png pics/b.png\n<action> go\n<f> 0 f0 0 0\n<f> 1 f1 -5 0\n"
          "<action> none\n<f> -1 e 0 0\n</action>\n"},
         {"pics/a.png", Png(10, 10, 255, 0, 0)},
