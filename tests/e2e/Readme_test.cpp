@@ -366,10 +366,11 @@ void RunConfigurationExample(const std::string& block) {
             {{{"configs/ruv_config", block}, {"configs/icon.png", Png(32, 32, 0, 0, 255)}}});
 }
 
-// Runs a command line with /bin/sh; its standard output, and its exit code in `code`.
+// Runs a command line with /bin/sh; its standard output, and its exit code in `code`. A make
+// that runs these tests (make test) hands its own flags down: they are not the command's.
 std::string Shell(const std::string& command, int& code) {
   std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(("unset MAKEFLAGS MFLAGS MAKELEVEL; " + command).c_str(), "r");
   if (pipe == nullptr) {
     code = -1;
     return out;
