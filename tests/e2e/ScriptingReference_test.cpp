@@ -31,6 +31,7 @@
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "scriptlib/MethodTableKit.h"
+#include "support/PngFile.h"
 #include "support/GameFolder.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
@@ -921,6 +922,12 @@ TEST(ReferenceClaims, Img) {
            Push({"1", "1", "0", "0"}) + Shown("p, isin") + Push({"1", "1", "0", "1"}) + Shown("p, isin") + "call p, hide\n" +
            Push({"2", "2", "1", "0"}) + Shown("p, isin") + Push({"9", "9", "0", "0"}) + Shown("p, isin"),
        "int 1\nint 0\nint 0\nint 0\n"},
+      {"isin: any value but 0 turns a check on; a colour-keyed pixel counts as opaque",
+       Picture("p", 4, 4, 0, 0, 0, 255) + Push({"1", "1", "0", "0", "0", "0"}) + "call p, putrgba\n" +
+           Push({"1", "1", "0", "2"}) + Shown("p, isin") + "call p, hide\n" + Push({"2", "2", "2", "0"}) +
+           Shown("p, isin") + "new img, k\n" + Push({"\"keyed.png\""}) + "call k, load\n" + Push({"0", "0", "0", "1"}) +
+           Shown("k, isin") + Push({"0", "0"}) + Shown("k, getrgba", 4),
+       "int 0\nint 0\nint 1\nint 0\nint 0\nint 0\nint 255\n"},
       {"equal", Picture("p", 3, 3, 1, 2, 3, 255) + Picture("q", 3, 3, 1, 2, 3, 255, 50, 50) + Push({"\"q\""}) + Shown("p, equal"),
        "int 1\n"},
       {"getrgba, getrgb at the screen point, 0 outside",
@@ -1027,7 +1034,7 @@ TEST(ReferenceClaims, Img) {
            "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
            Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
        "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
-  });
+  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))}});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures
