@@ -72,24 +72,26 @@ struct WavFormat {
 
 // IMA ADPCM as SDL decodes it: a block starts with a 4-byte header per channel (first sample,
 // step index, reserved), then 4 bytes per channel for each 8 samples; the decoder writes
-// whole groups of 8, so only block sizes made of whole groups are safe.
+// whole groups of 8, so only block sizes made of whole groups are safe. It steps from block to
+// block by the bytes it decoded, so these must make up the block exactly (as every encoder
+// writes them), or it reads the next block's header from inside a block.
 bool ImaLayoutFits(const unsigned char* format, uint32_t formatLength, WavFormat& wav) {
   if (formatLength < 20 || wav.bitsPerSample != 4 || wav.channels < 1 || wav.channels > 2) return false;
   wav.samplesPerBlock = Le16(format + 18);
   const uint32_t spb = wav.samplesPerBlock;
   if (spb < 1 || (spb - 1) % 8 != 0) return false;
-  return wav.blockAlign > 0 && wav.blockAlign >= wav.channels * (4 + (spb - 1) / 2);
+  return wav.blockAlign == wav.channels * (4 + (spb - 1) / 2);
 }
 
 // Microsoft ADPCM as SDL decodes it: the format chunk carries the samples per block and the
 // standard seven coefficient pairs; a block starts with 7 header bytes per channel, then one
-// byte per two samples, decoded in pairs.
+// byte per two samples, decoded in pairs, and these make up the block exactly (as for IMA).
 bool MsLayoutFits(const unsigned char* format, uint32_t formatLength, WavFormat& wav) {
   if (formatLength < 50 || wav.bitsPerSample != 4 || wav.channels < 1 || wav.channels > 2) return false;
   wav.samplesPerBlock = Le16(format + 18);
   const uint32_t spb = wav.samplesPerBlock;
   if (Le16(format + 20) != 7 || spb < 2 || (spb - 2) * wav.channels % 2 != 0) return false;
-  return wav.blockAlign > 0 && wav.blockAlign >= 7 * wav.channels + (spb - 2) * wav.channels / 2;
+  return wav.blockAlign == 7 * wav.channels + (spb - 2) * wav.channels / 2;
 }
 
 // Every block's header holds values that index the decoders' tables: IMA's step index
