@@ -33,6 +33,7 @@
 #include "scriptlib/MethodTableKit.h"
 #include "support/PngFile.h"
 #include "support/GameFolder.h"
+#include "support/SoundBytes.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
 
@@ -1406,8 +1407,20 @@ TEST(ReferenceClaims, TimerAndSnd) {
            sound + "call s, playloop\ncall s, playif\n" + Shown("s, isplaying") + "call s, pause\ncall s, resume\ncall s, loop\n" +
                "push 0\ncall s, stop\n" + Shown("s, isplaying"),
            "int 1\nint 0\n"},
+          {"snd: WAV and Ogg Vorbis are read by their bytes; another format, or a header the mixer cannot take safely, is a file that cannot be read",
+           "new snd, a\n" + Push({"\"beep.ogg\""}) + "call a, load\n" + Shown("a, loaded") + "new snd, b\n" + Push({"\"slow.wav\""}) +
+               "call b, load\n" + Shown("b, loaded") + "call b, playloop\n" + Shown("b, isplaying") + "new snd, c\n" +
+               Push({"\"tune.mid\""}) + "call c, load\n" + Shown("c, loaded"),
+           "int 1\nint 0\nint 0\nint 0\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}});
+      {{"beep.wav", ruvtest::MakeWav(50)},
+       {"beep.ogg", ruvtest::MakeWav(50)},
+       {"slow.wav", ruvtest::MakeWavBytes([] {
+          ruvtest::WavSpec eightHertz;
+          eightHertz.rate = 8;
+          return eightHertz;
+        }())},
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
 }
 
 // "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
@@ -1847,6 +1860,11 @@ TEST(ReferenceClaims, BuiltinObjects) {
            Push({"\"beep.wav\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic") + Shown("engine, islocalmusic") +
                "call engine, stopmusic\n",
            "string beep.wav\nint 0\n"},
+          {"gameapi loadmusic: a file of another format, or one that fails the checks of sound files, leaves no music",
+           Push({"\"tune.mid\""}) + "call gameapi, loadmusic\ncall gameapi, startmusic\n" + Shown("gameapi, ismusicplaying") +
+               Push({"\"slow.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"beep.wav\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
+           "int 0\nint 0\nint 1\n"},
           {"mouse: setpos, getpx, getposx, getpy, getpos, getsyspos", Push({"120", "130"}) + "call mouse, setpos\n" +
                                                                            Shown("mouse, getpx") + Shown("mouse, getposy") +
                                                                            Shown("mouse, getpos", 2) + Shown("mouse, getsyspos", 2),
@@ -1884,7 +1902,13 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "call scaled, loadnoscale\n" + Shown("scaled, getw"),
            "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\nint 2\nint 4\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}, {"man.zrv", WalkerDescription()}});
+      {{"beep.wav", ruvtest::MakeWav(50)}, {"man.zrv", WalkerDescription()},
+       {"slow.wav", ruvtest::MakeWavBytes([] {
+          ruvtest::WavSpec eightHertz;
+          eightHertz.rate = 8;
+          return eightHertz;
+        }())},
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
 }
 
 TEST(ReferenceClaims, BuiltinObjectsErrors) {
