@@ -73,6 +73,9 @@ public:
     // tells whether the whole file was written.
     int Load(const char* path);
     bool Save(const char* path);
+    // Whether the last Load reached the root's closing tag (or a closing tag that closes the
+    // root); false when the file ended before it, cut short, and before any Load.
+    bool LoadedWhole();
 
     // Cursor.
     // One pre-order step (into the first child, else to the next node after this subtree).
