@@ -138,37 +138,42 @@ void PointPicture::Clear(const ScreenRect& part) {
   for (int y = r.y1; y < r.y2; y++) std::memset(PixelRow(own, r.x1, y), 0, bytes);
 }
 
-ScreenRect PointPicture::DrawnRect(Obraz* drawable) {
+bool PointPicture::Take(Obraz* drawable, Spot& spot) {
   Landing landing;
-  return LandingOf(drawable, landing) ? landing.onScreen : ScreenRect{};
-}
-
-ScreenRect PointPicture::Paint(Obraz* drawable, const ScreenRect& part) {
-  Landing landing;
-  if (!LandingOf(drawable, landing)) return {};
+  if (!LandingOf(drawable, landing)) return false;
   SDL_Surface* own = picture.img;
-  if (failed || own == nullptr) return landing.onScreen;
+  if (failed || own == nullptr) return false;
   if (drawable->GetFilter() != nullptr || drawable->GetDrawMode() != 0 || !BlendsAsPicture(landing.from, own) ||
       SDL_MUSTLOCK(landing.from)) {
     failed = true;
-    return landing.onScreen;
+    return false;
   }
-  const ScreenRect r = Overlap(Overlap(landing.onScreen, part), {0, 0, own->w, own->h});
-  const int shiftX = landing.sx - landing.onScreen.x1, shiftY = landing.sy - landing.onScreen.y1;
-  for (int y = r.y1; y < r.y2; y++) {
-    const Uint32* from = PixelRow(landing.from, r.x1 + shiftX, y + shiftY);
-    Uint32* to = PixelRow(own, r.x1, y);
-    for (int x = 0; x < r.x2 - r.x1; x++) {
-      const Uint32 alpha = from[x] >> 24;
-      if (alpha == 255) {
-        to[x] = from[x];
-      } else if (alpha != 0) {
+  const ScreenRect& r = landing.onScreen;
+  const Uint32 first = *PixelRow(landing.from, landing.sx, landing.sy);
+  for (int y = 0; y < r.y2 - r.y1; y++) {
+    const Uint32* from = PixelRow(landing.from, landing.sx, landing.sy + y);
+    for (int x = 0; x < r.x2 - r.x1; x++)
+      if (from[x] != first) {
         failed = true;
-        return landing.onScreen;
+        return false;
       }
-    }
   }
-  return landing.onScreen;
+  const Uint32 alpha = first >> 24;
+  if (alpha == 0) return false;  // lands nothing
+  if (alpha != 255) {
+    failed = true;
+    return false;
+  }
+  spot.rect = r;
+  spot.pixel = first;
+  return true;
+}
+
+void PointPicture::Paint(const Spot& spot, const ScreenRect& part) {
+  SDL_Surface* own = picture.img;
+  if (own == nullptr) return;
+  const ScreenRect r = Overlap(Overlap(spot.rect, part), {0, 0, own->w, own->h});
+  for (int y = r.y1; y < r.y2; y++) std::fill_n(PixelRow(own, r.x1, y), r.x2 - r.x1, spot.pixel);
 }
 
 void PointPicture::Draw() {

@@ -76,7 +76,7 @@ void xqbuildedptf::HideLabels() {
 
 void xqbuildedptf::Draw() {
   if (!IsVisible()) return;
-  if ((picture.IsCurrent() || PaintPicture())) {
+  if (picture.IsCurrent() || PaintPicture()) {
     picture.Draw();
   } else {
     edgeLines.Draw();
@@ -143,12 +143,12 @@ void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
       if (v < 0 || v >= count || vertex == nullptr) continue;
       ScreenRect around;  // what this vertex's marker and lines covered and cover
       if (pathfpoint* point = pointOfSlot[static_cast<size_t>(v)]) {
-        if (pictured) around = pointRects[static_cast<size_t>(v)];
+        if (pictured) around = markerSpots[static_cast<size_t>(v)].rect;
         point->SetPos(WrapSub(vertex->GetX(), kVertexPointHalf), WrapSub(vertex->GetY(), kVertexPointHalf));
         point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
         if (pictured) {
-          pointRects[static_cast<size_t>(v)] = PointPicture::DrawnRect(point);
-          around = Bounding(around, pointRects[static_cast<size_t>(v)]);
+          TakeMarker(static_cast<size_t>(v));
+          around = Bounding(around, markerSpots[static_cast<size_t>(v)].rect);
         }
       }
       // A line between two of the vertices is drawn once.
@@ -159,7 +159,7 @@ void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
         if (pictured) around = Bounding(around, lineRects[static_cast<size_t>(i)]);
         DrawEdgeTo(line, GetPathVertex(line->GetFrom()), GetPathVertex(line->GetTo()));
         if (pictured) {
-          lineRects[static_cast<size_t>(i)] = LineRect(line);
+          TakeLine(static_cast<size_t>(i));
           around = Bounding(around, lineRects[static_cast<size_t>(i)]);
         }
       }
@@ -187,39 +187,45 @@ void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
 
 bool xqbuildedptf::PaintPicture() {
   if (picture.HasFailed() || !picture.BeginWhole()) return false;
-  const ScreenRect whole = picture.Whole();
+  lineSpots.assign(lineOrder.size(), {});
   lineRects.assign(lineOrder.size(), ScreenRect{});
-  pointRects.assign(pointOfSlot.size(), ScreenRect{});
-  if (edgeLines.IsVisible())
-    for (size_t i = 0; i < lineOrder.size(); i++) lineRects[i] = PaintLine(lineOrder[i], whole);
-  if (vertexPoints.IsVisible())
-    for (size_t v = 0; v < pointOfSlot.size(); v++)
-      if (pointOfSlot[v] != nullptr) pointRects[v] = picture.Paint(pointOfSlot[v], whole);
+  markerSpots.assign(pointOfSlot.size(), PointPicture::Spot{});
+  for (size_t i = 0; i < lineOrder.size(); i++) TakeLine(i);
+  for (size_t v = 0; v < pointOfSlot.size(); v++) TakeMarker(v);
+  if (picture.HasFailed()) return picture.EndWhole();
+  const ScreenRect whole = picture.Whole();
+  for (const std::vector<PointPicture::Spot>& spots : lineSpots)
+    for (const PointPicture::Spot& spot : spots) picture.Paint(spot, whole);
+  for (const PointPicture::Spot& spot : markerSpots) picture.Paint(spot, whole);
   return picture.EndWhole();
 }
 
 void xqbuildedptf::RepaintPicture(const ScreenRect& part) {
   picture.Clear(part);
-  if (edgeLines.IsVisible())
-    for (size_t i = 0; i < lineOrder.size(); i++)
-      if (lineRects[i].Meets(part)) PaintLine(lineOrder[i], part);
-  if (vertexPoints.IsVisible())
-    for (size_t v = 0; v < pointOfSlot.size(); v++)
-      if (pointOfSlot[v] != nullptr && pointRects[v].Meets(part)) picture.Paint(pointOfSlot[v], part);
+  for (size_t i = 0; i < lineSpots.size(); i++)
+    if (lineRects[i].Meets(part))
+      for (const PointPicture::Spot& spot : lineSpots[i]) picture.Paint(spot, part);
+  for (const PointPicture::Spot& spot : markerSpots)
+    if (spot.rect.Meets(part)) picture.Paint(spot, part);
 }
 
-ScreenRect xqbuildedptf::PaintLine(pathfline* line, const ScreenRect& part) {
-  ScreenRect covered;
-  if (!line->IsVisible()) return covered;
-  for (line->Rewind(); line->HasNext();) covered = Bounding(covered, picture.Paint(line->Next(), part));
-  return covered;
+void xqbuildedptf::TakeLine(size_t i) {
+  std::vector<PointPicture::Spot>& spots = lineSpots[i];
+  spots.clear();
+  lineRects[i] = ScreenRect{};
+  pathfline* line = lineOrder[i];
+  if (!edgeLines.IsVisible() || !line->IsVisible()) return;
+  PointPicture::Spot spot;
+  for (line->Rewind(); line->HasNext();)
+    if (picture.Take(line->Next(), spot)) {
+      spots.push_back(spot);
+      lineRects[i] = Bounding(lineRects[i], spot.rect);
+    }
 }
 
-ScreenRect xqbuildedptf::LineRect(pathfline* line) {
-  ScreenRect covered;
-  if (!line->IsVisible()) return covered;
-  for (line->Rewind(); line->HasNext();) covered = Bounding(covered, PointPicture::DrawnRect(line->Next()));
-  return covered;
+void xqbuildedptf::TakeMarker(size_t v) {
+  markerSpots[v] = PointPicture::Spot{};
+  if (pointOfSlot[v] != nullptr && vertexPoints.IsVisible()) picture.Take(pointOfSlot[v], markerSpots[v]);
 }
 
 float xqbuildedptf::ByteToZ(int b) {

@@ -102,14 +102,14 @@ public:
 private:
   // Deletes the points and the lines; the picture is forgotten.
   void ClearDisplay();
-  // The picture painted whole (a line's and a marker's rectangles noted): false when it cannot
-  // stand for the display.
+  // The picture painted whole from every line and marker: false when it cannot stand for the
+  // display.
   bool PaintPicture();
-  // The picture painted again in the part, from the lines and markers meeting it.
+  // The picture painted again in the part, from the spots of the lines and markers there.
   void RepaintPicture(const ScreenRect& part);
-  // Paints the line's points in the part; the rectangle of the screen the line covers.
-  ScreenRect PaintLine(pathfline* line, const ScreenRect& part);
-  static ScreenRect LineRect(pathfline* line);
+  // The spots of line i (and the rectangle around them), of the marker in slot v, taken anew.
+  void TakeLine(size_t i);
+  void TakeMarker(size_t v);
 
   unsigned char labelsShown;
   xqFont labelFont;                 // dark font of the label shadows
@@ -120,9 +120,11 @@ private:
   std::vector<pathfline*> lineOrder;
   std::vector<pathfpoint*> pointOfSlot;
   std::vector<std::vector<int>> linesOfSlot;
-  // The lines and markers as the screen shows them, and the rectangle each covers there (by
-  // line index, by slot), noted while the picture is current.
+  // The lines and markers as the screen shows them and, while it is current, what each lands
+  // there: the spots of its points (by line index, with the rectangle around them; by slot, an
+  // empty spot for none).
   PointPicture picture;
+  std::vector<std::vector<PointPicture::Spot>> lineSpots;
   std::vector<ScreenRect> lineRects;
-  std::vector<ScreenRect> pointRects;
+  std::vector<PointPicture::Spot> markerSpots;
 };
