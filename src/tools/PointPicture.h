@@ -31,8 +31,8 @@ public:
   PointPicture(const PointPicture&) = delete;
   PointPicture& operator=(const PointPicture&) = delete;
 
-  // Whether it holds a whole painting made for the screen as it is now (its surface, size,
-  // format and the centring offsets).
+  // Whether it holds a whole painting made for the screen as it is now (its surface, its size
+  // and the centring offsets).
   bool IsCurrent() const;
   // Whether a painting since the last Forget found something it cannot hold.
   bool HasFailed() const { return failed; }
@@ -42,7 +42,7 @@ public:
   // Begins a whole painting: made for the screen as it is now and cleared. False when the
   // screen is not one it can stand for (it has failed then).
   bool BeginWhole();
-  // After the drawables of a whole painting: current unless it failed. The result.
+  // Ends a whole painting (the spots taken and painted): current unless it failed. The result.
   bool EndWhole();
   // The whole screen, in screen surface coordinates.
   ScreenRect Whole() const;
