@@ -18,6 +18,7 @@ struct xqBase::Document {
     std::FILE* file = nullptr;  // while saving
     int writeMode = 0;          // 1 while saving (cursor steps then write tags)
     int depthStep = 0;          // depth moved by the last cursor step
+    bool loadedWhole = false;   // the last Load reached the root's closing tag
     // The nodes below the root. Most documents are small, so the pool starts small.
     BlockPool nodes{sizeof(xqBase), BlockPool::kPoolUnlessSanitized, 16};
     // Every name and text of the document, and the bytes of the files it loaded.
@@ -95,6 +96,11 @@ xqBase* xqBase::GetRoot()
 xqBase::Document& xqBase::Doc()
 {
     return *GetRoot()->document;
+}
+
+bool xqBase::LoadedWhole()
+{
+    return Doc().loadedWhole;
 }
 
 xqBase*& xqBase::Current()
@@ -234,6 +240,7 @@ int xqBase::Load(const char* path)
     int length = 0;
     char* data = ReadWholeFile(path, &length);
     d.current = GetRoot();
+    d.loadedWhole = false;
     if (data != nullptr) {
         StripComments(data, length);
         d.texts.Adopt(data);
@@ -311,8 +318,10 @@ void xqBase::Parse(char* data, int length)
         case AfterOpen: {
             const char c = *in++;
             if (c == '/') {
-                if (current->parent == nullptr)
+                if (current->parent == nullptr) {
+                    Doc().loadedWhole = true;
                     return;
+                }
                 current = current->parent;
                 state = Closing;
                 break;

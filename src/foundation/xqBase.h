@@ -75,6 +75,9 @@ public:
     int Load(const char* path);
     bool Save(const char* path);
     bool Write(std::FILE* out);
+    // Whether the last Load reached the root's closing tag (or a closing tag that closes the
+    // root); false when the file ended before it, cut short, and before any Load.
+    bool LoadedWhole();
 
     // Cursor.
     // One pre-order step (into the first child, else to the next node after this subtree).

@@ -135,7 +135,8 @@ class xqPathFinder : public Obraz, public WalkLink {
   // other is a picture whose opaque pixels are walkable. A grid point every step x, step y
   // becomes a point of the region that covers it, joined to its eight neighbours.
   void Build(Animacja* animation, const char* file, int stepX, int stepY, float speed, int tag);
-  void LoadPtf(const char* path);
+  // With a report: what was read of the file (ReadWalkGraphFile).
+  void LoadPtf(const char* path, WalkGraphReadReport* report = nullptr);
   void SavePtf(const char* path);
   // Clear; then, when source exists with at least one slot and 0 < speed < screen height, a
   // copy of its points (same slots, edges and costs), steps, grid size and tag, with this speed
