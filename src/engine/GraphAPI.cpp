@@ -72,9 +72,15 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
 static_assert(kMaxPictureSide == GraphAPI::MaxSurfaceSide, "a picture read is a surface the layer can make");
 
 // Every byte of the stream, read once; false when it holds more than kMaxPictureFileBytes
-// (nothing of such a file is decoded) or cannot be read.
+// (nothing of such a file is read when its size shows it) or cannot be read.
 bool ReadPictureBytes(SDL_RWops* stream, std::vector<uint8_t>& bytes) {
+  const int start = SDL_RWtell(stream);
+  const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
+  if (start < 0 || end < start || static_cast<size_t>(end - start) > kMaxPictureFileBytes) return false;
+  if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) return false;
+  // The size read is bounded again: the file may have grown since.
   const size_t chunk = 1 << 16;
+  bytes.reserve(static_cast<size_t>(end - start) + 1);
   size_t got = 0;
   for (;;) {
     bytes.resize(got + chunk);

@@ -54,7 +54,7 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
   const std::map<std::string, PictureFormat> handedOver = {
       {"png_index_past_palette", PictureFormat::Png},
       {"jpeg_truncated", PictureFormat::Jpeg},
-      {"jpeg_1000_by_1000_truncated", PictureFormat::Jpeg},
+      {"jpeg_64_by_64_truncated", PictureFormat::Jpeg},
       {"gif_index_past_colours", PictureFormat::Gif},
       {"bmp_index_past_colours", PictureFormat::Bmp},
       {"pnm_text_values_past_maxval", PictureFormat::Pnm},
