@@ -80,7 +80,7 @@ bool ReadPictureBytes(SDL_RWops* stream, std::vector<uint8_t>& bytes) {
   if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) return false;
   // The size read is bounded again: the file may have grown since.
   const size_t chunk = 1 << 16;
-  bytes.reserve(static_cast<size_t>(end - start) + 1);
+  bytes.reserve(static_cast<size_t>(end - start) + chunk);
   size_t got = 0;
   for (;;) {
     bytes.resize(got + chunk);
