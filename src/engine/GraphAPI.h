@@ -59,11 +59,15 @@ class GraphAPI {
   static SDL_Surface* DisplayFormat(SDL_Surface* surface);
 
   // ---- loading ----
-  // A missing or undecodable file leaves the record empty (no surface, NONFIRST, rectangle 0).
+  // The file is read once (at most kMaxPictureFileBytes), checked (CheckPicture) and decoded
+  // from those bytes by the reader of the format its bytes show. A missing, larger or
+  // undecodable file, or one the check refuses, leaves the record empty (no surface, NONFIRST,
+  // rectangle 0).
   static void LoadImage(Image* image, const char* path);
   // The regular file at path opened for reading (OpenFileToRead) as an SDL stream that closes
   // the file; null for anything else. Pictures, sounds, music and fonts are read through it.
   static void OpenFileRW(SDL_RWops*& handle, const char* path);
+  // The stream's bytes, read and closed (handle := null), then as LoadImage.
   static void LoadImageRW(Image* image, SDL_RWops*& handle);
 
   // ---- pixels (raw values in the surface's own format; bounded by the real surface) ----

@@ -868,6 +868,16 @@ TEST(ReferenceClaims, Img) {
        "int 0\nint 0\nint 0\nint 0\nint 50\nint 60\n"},
       {"load: a file that cannot be read leaves the image empty, silently; getw then 0",
        "new img, q\n" + Push({"\"nothere.png\""}) + "call q, load\n" + Shown("q, getw"), "int 0\n"},
+      // The files are written as a text's default ("string" "load" of a missing file).
+      {"load: the format told apart by the content whatever the name; another format, a picture cut short or too "
+       "large are empty",
+       "new string, t\nnew img, q\n" + Push({"\"pic.dat\"", "\"P1 3 1 1 0 1 \""}) + "call t, load\n" +
+           Push({"\"pic.dat\""}) + "call q, load\n" + Shown("q, getw") + Push({"\"x.xpm\"", "\"/* XPM */ static\""}) +
+           "call t, load\n" + Push({"\"x.xpm\""}) + "call q, load\n" + Shown("q, getw") +
+           Push({"\"cut.pgm\"", "\"P5 4 2 255 ab\""}) + "call t, load\n" + Push({"\"cut.pgm\""}) + "call q, load\n" +
+           Shown("q, getw") + Push({"\"big.pgm\"", "\"P2 16384 1 255 \""}) + "call t, load\n" + Push({"\"big.pgm\""}) +
+           "call q, load\n" + Shown("q, getw"),
+       "int 3\nint 0\nint 0\nint 0\n"},
       {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
       {"loadnoscale", Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" +
                           Push({"\"p.bmp\""}) + "call q, loadnoscale\n" + Shown("q, getw"),

@@ -23,6 +23,17 @@
 
 namespace ruvtest {
 
+// The source tree: $RUV_SOURCE_DIR, else the tree this file was compiled from.
+std::string SourceDir() {
+  const char* dir = std::getenv("RUV_SOURCE_DIR");
+  if (dir && *dir) return dir;
+  const std::string self = __FILE__;
+  const std::string tail = "/tests/support/GameFolder.cpp";
+  if (self.size() > tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0)
+    return self.substr(0, self.size() - tail.size());
+  return ".";
+}
+
 namespace {
 
 void MakeParents(const std::string& filePath) {
@@ -43,17 +54,6 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
   return remove(path);
-}
-
-// The source tree: $RUV_SOURCE_DIR, else the tree this file was compiled from.
-std::string SourceDir() {
-  const char* dir = std::getenv("RUV_SOURCE_DIR");
-  if (dir && *dir) return dir;
-  const std::string self = __FILE__;
-  const std::string tail = "/tests/support/GameFolder.cpp";
-  if (self.size() > tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0)
-    return self.substr(0, self.size() - tail.size());
-  return ".";
 }
 
 // The executable: $RUV_EXE, else `ruv` in the build folder above the test's own folder.

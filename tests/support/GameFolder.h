@@ -17,6 +17,9 @@
 
 namespace ruvtest {
 
+// The source tree: $RUV_SOURCE_DIR, else the tree the test helpers were compiled from.
+std::string SourceDir();
+
 // What one run of the executable left behind.
 struct RunResult {
   std::string out;       // everything written to standard output
