@@ -168,8 +168,9 @@ class xqPathFinder : public Obraz, public WalkLink {
   int IsWayTo(int x, int y, int skipExcluded);
   // Starts a walk of the linked animation to the screen point; 0, or -1 when there is no way.
   int GoTo(int x, int y);
-  // Makes the linked animation turn in place to the direction (at most three characters are
-  // kept); nothing without a linked animation.
+  // Makes the linked animation turn in place to the direction (its first two characters; a
+  // text that names none of the eight directions counts as "lu"); nothing without a linked
+  // animation.
   void Turn(const char* direction);
   // Ends a walk or turn: the animation stands, is unlinked and stopped (its own finish event
   // with fire); with fire, "onfinish". Nothing when not walking.
