@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/BlockPool.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextBlocks.h"
 #include "foundation/TextHelpers.h"
@@ -341,12 +342,15 @@ void xqBase::Parse(char* data, int length)
 
 bool xqBase::Save(const char* path)
 {
-    xqBase* const root = GetRoot();
     if (path == nullptr)
         return false;
-    std::FILE* out = OpenFileToWrite(path);
-    if (out == nullptr)
-        return false;
+    std::string why;
+    return ReplaceFile(path, [this](std::FILE* out) { return Write(out); }, why) != 0;
+}
+
+bool xqBase::Write(std::FILE* out)
+{
+    xqBase* const root = GetRoot();
     Document& d = Doc();
     d.file = out;
     depthCounter = 0;
@@ -357,8 +361,7 @@ bool xqBase::Save(const char* path)
     } while (d.current != root);
     d.writeMode = 0;
     d.file = nullptr;
-    const bool written = std::ferror(out) == 0;
-    return std::fclose(out) == 0 && written;
+    return std::ferror(out) == 0;
 }
 
 // Drops trailing line feeds and tabs, in place; a text made only of them becomes without

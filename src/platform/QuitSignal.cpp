@@ -25,8 +25,7 @@ long long MonotonicNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// A second signal keeps the time of the first, and a taken request stays taken: the wait
-// counts from the first request.
+// A second signal keeps the time of the first, and a taken request stays taken.
 void OnQuitSignal(int) { AskQuit(); }
 
 }  // namespace
@@ -38,6 +37,7 @@ void WatchQuitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal closed: quit between saves, not in one
 }
 
 void AskQuit() {
@@ -49,12 +49,12 @@ bool TakeQuitRequest() {
   long long since = QuitRequestedAtMs.load();
   // A signal between the load and the exchange finds the request there and leaves it.
   while (since > 0) {
-    if (QuitRequestedAtMs.compare_exchange_weak(since, -since)) return true;
+    if (QuitRequestedAtMs.compare_exchange_weak(since, -MonotonicMs())) return true;
   }
   return false;
 }
 
-long long QuitAskedForMs() {
+long long QuitWaitedMs() {
   const long long since = QuitRequestedAtMs.load();
   if (since == 0) return -1;
   return MonotonicMs() - (since > 0 ? since : -since);

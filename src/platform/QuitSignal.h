@@ -1,23 +1,24 @@
-// Quit requests: Ctrl+C (SIGINT) and SIGTERM by signal, and the window's close or Alt+F4 from
-// the frame loop (AskQuit). A quit is final: once asked for, it stays asked for until the
-// process ends. The frame loop takes a request once per frame and the game's "exit" runs
-// once; nothing new starts afterwards (no game, no program). Work that could hold the end up
-// looks at the request as it goes: the script interpreter at every backward jump and every
-// call, the readers of outside input at every record, a running shell command while it waits.
+// Quit requests: Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) by signal, and the
+// window's close or Alt+F4 from the frame loop (AskQuit). A quit is final: once asked for, it
+// stays asked for until the process ends. The frame loop takes a request once per frame and
+// the game's "exit" runs once; nothing new starts afterwards (no game, no program). Work that
+// could hold the end up looks at the request as it goes: the script interpreter at every
+// backward jump and every call, the readers of outside input at every record, a running shell
+// command while it waits.
 #pragma once
 
 #include <atomic>
 
 namespace platform {
 
-// Installs the handlers of SIGINT and SIGTERM. Called first thing at start: SDL_Init keeps a
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP. Called first thing at start: SDL_Init keeps a
 // handler that is already set, where its own would only queue a quit event that nobody reads
 // while a script loops, and a signal before any handler would kill the process.
 void WatchQuitSignals();
 
-// The monotonic time (ms) at which the first request came, 0 when none: positive while the
-// request waits to be taken, negated once it was taken. Written by the signal handler;
-// lock-free, so a check is one plain load.
+// The monotonic time (ms) of the quit, 0 when none: while the request waits to be taken, the
+// time it came (a second request keeps the first one's); once it was taken, the time it was
+// taken, negated. Written by the signal handler; lock-free, so a check is one plain load.
 extern std::atomic<long long> QuitRequestedAtMs;
 
 // Whether a quit was asked for, taken or not: the process is on its way out.
@@ -29,17 +30,18 @@ inline bool QuitPending() { return QuitRequestedAtMs.load(std::memory_order_rela
 void AskQuit();
 
 // Takes the pending request (the caller quits): true when there was one untaken. The quit
-// stays asked for.
+// stays asked for, and its wait starts again from now.
 bool TakeQuitRequest();
 
-// How long ago the quit was asked for, in ms, taken or not; -1 when none.
-long long QuitAskedForMs();
+// How long the quit has waited, in ms: since it was asked for while it is not taken, since it
+// was taken once it is; -1 when none.
+long long QuitWaitedMs();
 
-// The time a quit leaves to the code it interrupts: the frame loop takes a request and the
-// game's "exit" runs within it. Counted from the request, whether it was taken or not.
+// The time a quit leaves to the code it interrupts: to take it (a script that never returns to
+// the frame loop is ended then), and, once the frame loop took it, to the game's "exit".
 const int kQuitGraceMs = 500;
-// A quit asked for at least kQuitGraceMs ago: whatever still runs must stop now.
-inline bool QuitOverdue() { return QuitAsked() && QuitAskedForMs() >= kQuitGraceMs; }
+// A quit that has waited kQuitGraceMs: whatever still runs must stop now.
+inline bool QuitOverdue() { return QuitAsked() && QuitWaitedMs() >= kQuitGraceMs; }
 // Whether long work (a load, a shell command) must stop for a quit: one that nothing has taken
 // yet (the frame loop cannot while the work holds it), or one that is overdue.
 inline bool QuitStopsWork() { return QuitPending() || QuitOverdue(); }

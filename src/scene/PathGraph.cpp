@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/WrapMath.h"
 #include "foundation/xqBase.h"
 #include "foundation/xqBaseOutline.h"
@@ -113,6 +115,11 @@ bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
 }
 
 bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
+  std::string why;
+  return ReplaceFile(path, [&graph](std::FILE* file) { return WriteWalkGraph(graph, file); }, why) != 0;
+}
+
+bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file) {
   char text[160];
   xqBase document;
   std::snprintf(text, sizeof text, "%d", graph.GetCount());
@@ -138,5 +145,5 @@ bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
     }
   }
   document.GoUp(1);
-  return document.Save(path);
+  return document.Write(file);
 }

@@ -10,6 +10,8 @@
 // z size. ReadWalkGraphFile needs no window and no script run.
 #pragma once
 
+#include <cstdio>
+
 #include "scene/WalkGraph.h"
 
 // A point of a walk graph in graph coordinates (the path finder adds its offset).
@@ -76,6 +78,8 @@ constexpr int kMaxWalkGraphSlots = 1 << 20;
 // slot replaces an earlier one); "e" lines join as ConnectPathVertices does. False when the
 // file cannot be read or holds no count in 0..kMaxWalkGraphSlots (not a walk graph).
 bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize);
-// Writes the graph's points and edges as a walk-graph file (replaced; nothing when it cannot
-// be opened). False when the whole file could not be written.
+// Writes the graph's points and edges as a walk-graph file, replacing it whole
+// (FileReplacement). False when it could not be written; the old file is then as it was.
 bool WriteWalkGraphFile(const WalkGraph& graph, const char* path);
+// The same walk-graph document into an open stream; false when the stream failed.
+bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/SceneManager.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
 #include "scene/PathGraph.h"
 #include "scene/xqFilter.h"
 #include "scene/xqPathFinder.h"
-#include "tools/FileReplacement.h"
 #include "tools/ToolMessage.h"
 #include "tools/TypedName.h"
 #include "tools/pathbuilderGame.h"
@@ -64,7 +64,7 @@ int pathbuilderGame::SaveGraph(const char* typed) {
   }
   InitPos();
   const WalkGraph& written = graph->GetGraph();
-  if (!ReplaceFile(path, [&written](const char* temporary) { return WriteWalkGraphFile(written, temporary); }, why)) {
+  if (!ReplaceFile(path, [&written](std::FILE* file) { return WriteWalkGraph(written, file); }, why)) {
     Tell(NotSaved(Named(path)) + why);
     return 0;
   }

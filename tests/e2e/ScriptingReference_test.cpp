@@ -790,6 +790,13 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
        "new real, r\npush 2.75\ncall r, set\ncall r, get\ncthis out\ncall r, to_r\ncthis out\ncall r, to_i\ncthis out\ncall r, to_s\ncthis out\ncall r, print\n",
        "real 2.75\nreal 2.75\nint 2\nstring 2.750000\n\nreal r: 2.75\n"},
       {"real: load and save", "new real, r\npush \"r.txt\"\npush 1.5\ncall r, load\npush r\ncthis out\n", "real 1.5\n"},
+      {"int, real, string: a save or a default of load that cannot be written says why; the script goes on",
+       "new int, i\nmov i, 3\npush \"nofolder/n.txt\"\ncall i, save\npush \"nofolder/d.txt\"\npush 4\ncall i, load\npush i\n"
+       "cthis out\nnew real, r\npush \"nofolder/r.txt\"\ncall r, save\nnew string, s\npush \"nofolder/s.txt\"\npush \"dflt\"\n"
+       "call s, load\npush s\ncthis out\npush \"nofolder/s.txt\"\ncall s, save\n",
+       "\nnofolder/n.txt not saved: no such folder\n\nnofolder/d.txt not saved: no such folder\nint 4\n"
+       "\nnofolder/r.txt not saved: no such folder\n\nnofolder/s.txt not saved: no such folder\nstring dflt\n"
+       "\nnofolder/s.txt not saved: no such folder\n"},
       {"real: abs, sgn, sqrt, pow, powf, log, length",
        "new real, r\nmov r, -4.0\ncall r, abs\ncthis out\ncall r, sgn\ncthis out\nmov r, 9.0\ncall r, sqrt\ncthis out\nmov r, 2.0\npush 3.0\ncall r, pow\ncthis out\npush 2.0\npush 5.0\ncall r, powf\ncthis out\nmov r, 1.0\ncall r, log\ncthis out\npush 3.0\npush 4.0\ncall r, length\ncthis out\n",
        "real 4\nint -1\nreal 3\nreal 8\nreal 32\nreal 0\nreal 5\n"},
@@ -872,6 +879,11 @@ TEST(ReferenceClaims, Img) {
       {"free: the image stays, empty; getw the size it had",
        Picture("p", 6, 2, 0, 0, 0, 255) + "call p, free\n" + Shown("p, getw") + Push({"1", "1"}) + Shown("p, getrgba", 4),
        "int 6\nint 0\nint 0\nint 0\nint 0\n"},
+      {"save: a file that cannot be written says why",
+       Picture("p", 2, 2, 0, 0, 0, 255) + Push({"\"nofolder/p.bmp\""}) + "call p, save\n" + Push({"\"nofolder/p.ruv\""}) +
+           "call p, save\n" + Push({"\"nofolder/p.w16\""}) + "call p, save\n",
+       "\nnofolder/p.bmp not saved: no such folder\n\nnofolder/p.ruv not saved: no such folder\n"
+       "\nnofolder/p.w16 not saved: no such folder\n"},
       {"save: any other ending writes nothing",
        Picture("p", 2, 2, 0, 0, 0, 255) + Push({"\"p.png\""}) + "call p, save\n" + Push({"\"p.png\""}) + Shown("engine, fileexist") +
            Push({"\"p.ruv\""}) + "call p, save\n" + Push({"\"p.ruv\""}) + Shown("engine, fileexist"),
@@ -1107,6 +1119,8 @@ TEST(ReferenceClaims, Anima) {
           {"saveimages: one bank", load + Push({"\"all.ruv\""}) + "call a, saveimages\nnew img, p\n" + Push({"\"all.ruv\""}) +
                                        "call p, load\n" + Shown("p, getw"),
            "int 10\n"},
+          {"saveimages: a bank that cannot be written says why",
+           load + Push({"\"nofolder/all.ruv\""}) + "call a, saveimages\n", "\nnofolder/all.ruv not saved: no such folder\n"},
           {"loadimages: picture i from name + i + .png",
            load + Push({"\"nothere\""}) + "call a, loadimages\n" + Push({"0"}) + "call a, play\n" + Shown("a, getw"), "int 0\n"},
           {"playsmooth, hashplay play the action; pause keeps the frame; resume",
@@ -1185,6 +1199,9 @@ TEST(ReferenceClaims, TextAndFont) {
            text + Push({"\"words.txt\"", "0", "0", "0"}) + "call t, loadtxt\n" + Shown("t, get") + "new string, s\n" +
                Push({"\"words.txt\"", "\"\""}) + "call s, load\npush s\ncthis out\n",
            "string null\nstring null\n"},
+          {"loadtxt: a null file that cannot be made says why; the words are null",
+           text + Push({"\"nofolder/words.txt\"", "0", "0", "0"}) + "call t, loadtxt\n" + Shown("t, get"),
+           "\nnofolder/words.txt not saved: no such folder\nstring null\n"},
           {"load: a picture under the words; getw its size",
            Picture("p", 30, 20, 0, 0, 0, 255) + Push({"\"back.bmp\""}) + "call p, save\n" + text + Push({"\"ab\""}) + "call t, set\n" +
                Push({"\"back.bmp\""}) + "call t, load\n" + Shown("t, getw") + Shown("t, geth"),
@@ -1728,6 +1745,9 @@ TEST(ReferenceClaims, VectorAndDbErrors) {
       {"db: set of a cell out of range", table + "push 0\npush 5\npush \"y\"\ncall t, set\n", "\nxqvector::get wrong pos 5\n", 1},
       {"db: getvec out of range", table + "new vector, v\npush \"v\"\npush 4\ncall t, getvec\n", "db get vec index out of range 4 1\n", 1},
       {"db: a file that cannot be opened", "new db, t\npush \"nothere.db\"\ncall t, load\n", "failed to open nothere.db\n", 1},
+      {"db: a save that cannot be written", table + "push \"nofolder/t.db\"\ncall t, save\n", "failed to open nofolder/t.db\n", 1},
+      {"db: a savescript that cannot be written", table + "push \"nofolder/t.db\"\ncall t, savescript\n",
+       "failed to open nofolder/t.db\n", 1},
       {"db: setsize too large", "new db, t\npush 20000\npush 20000\ncall t, setsize\n",
        "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 20000 x 20000\n", 1},
   });

@@ -10,38 +10,42 @@
 
 namespace {
 
-// A request is taken once and then stays asked for: a quit is final. A second signal, taken or
-// not, keeps the first one's time, from which the grace is counted.
-TEST(QuitSignal, InterruptAndTerminateLeaveOneRequestThatStaysAskedFor) {
+// A request is taken once and then stays asked for: a quit is final. A second signal keeps the
+// first one's time while the request waits; taking it starts the wait again (the grace of the
+// game's "exit").
+TEST(QuitSignal, InterruptTerminateAndHangupLeaveOneRequestThatStaysAskedFor) {
   platform::WatchQuitSignals();
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     platform::ForgetQuit();
     EXPECT_FALSE(platform::QuitAsked());
     EXPECT_FALSE(platform::QuitPending());
-    EXPECT_EQ(platform::QuitAskedForMs(), -1);
+    EXPECT_EQ(platform::QuitWaitedMs(), -1);
     EXPECT_FALSE(platform::TakeQuitRequest());
     EXPECT_FALSE(platform::QuitStopsWork());
 
     raise(signal);  // the process goes on
+    const long long askedAt = platform::QuitRequestedAtMs.load();
     EXPECT_TRUE(platform::QuitPending()) << signal;
     EXPECT_TRUE(platform::QuitStopsWork()) << signal;  // untaken: long work stops at once
     EXPECT_FALSE(platform::QuitOverdue()) << signal;
     usleep(30000);
     raise(signal);
-    EXPECT_GE(platform::QuitAskedForMs(), 25) << signal;
+    EXPECT_GE(platform::QuitWaitedMs(), 25) << signal;
     EXPECT_TRUE(platform::TakeQuitRequest()) << signal;
+    EXPECT_GE(-platform::QuitRequestedAtMs.load(), askedAt + 25) << signal;  // the wait restarted
     EXPECT_FALSE(platform::QuitPending()) << signal;
     EXPECT_TRUE(platform::QuitAsked()) << signal;
     EXPECT_FALSE(platform::QuitStopsWork()) << signal;  // taken: the game's "exit" has its grace
+    usleep(30000);
     raise(signal);
     EXPECT_FALSE(platform::TakeQuitRequest()) << signal;
-    EXPECT_GE(platform::QuitAskedForMs(), 25) << signal;
+    EXPECT_GE(platform::QuitWaitedMs(), 25) << signal;
   }
   platform::ForgetQuit();
 }
 
-// The window's close asks as a signal does; the grace runs from the first request, taken or
-// not, and then the quit is overdue: whatever still runs stops.
+// The window's close asks as a signal does, and asking again changes nothing; once the grace
+// has passed since the take, the quit is overdue: whatever still runs stops.
 TEST(QuitSignal, AQuitIsOverdueOnceTheGracePassed) {
   platform::ForgetQuit();
   platform::AskQuit();
@@ -49,7 +53,7 @@ TEST(QuitSignal, AQuitIsOverdueOnceTheGracePassed) {
   EXPECT_TRUE(platform::TakeQuitRequest());
   platform::AskQuit();  // the close again: still taken
   EXPECT_FALSE(platform::QuitPending());
-  while (platform::QuitAskedForMs() < platform::kQuitGraceMs) {
+  while (platform::QuitWaitedMs() < platform::kQuitGraceMs) {
     EXPECT_FALSE(platform::QuitOverdue());
     usleep(20000);
   }
