@@ -26,7 +26,7 @@ int SDL_main(int, char**) {
   // request (SDL_Init keeps a handler that is already set), and every line printed is out
   // at once, so a process that dies or is killed leaves what it said.
   platform::WatchQuitSignals();
-  QuitPendingHook = &platform::QuitPending;
+  QuitPendingHook = &platform::QuitStopsWork;
   InstallAllocationFailureEnd();
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;

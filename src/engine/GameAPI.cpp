@@ -17,6 +17,11 @@ namespace {
 const int kKeyF4 = 285;    // SDLK_F4
 const int kKeyLAlt = 308;  // SDLK_LALT
 
+// Whether a program's Pause holds the scene and the music (they are the process's, not the
+// program's): set by Pause, cleared by Resume, and by the next program's Run, which resumes
+// them when the program that paused them ended without.
+bool sceneHeldPaused = false;
+
 // The number of events in SDL's queue (after taking in the window system's).
 int QueuedEvents()
 {
@@ -70,6 +75,13 @@ void GameAPI::PlayGame(const char* name)
   Stop();
 }
 
+void GameAPI::Quit()
+{
+  platform::AskQuit();
+  platform::TakeQuitRequest();
+  PlayGame("exit");
+}
+
 void GameAPI::Pause()
 {
   if (paused)
@@ -77,8 +89,17 @@ void GameAPI::Pause()
   if (SceneManager::Current)
     SceneManager::Current->PauseAll();
   MusicPlayer::Current.Pause();
+  sceneHeldPaused = true;
   paused = 1;
   keysPaused = 1;
+}
+
+void GameAPI::ReleaseScene()
+{
+  sceneHeldPaused = false;
+  MusicPlayer::Current.Resume();
+  if (SceneManager::Current)
+    SceneManager::Current->ResumeAll();
 }
 
 void GameAPI::Resume()
@@ -87,9 +108,7 @@ void GameAPI::Resume()
     return;
   paused = 0;
   keysPaused = 0;
-  MusicPlayer::Current.Resume();
-  if (SceneManager::Current)
-    SceneManager::Current->ResumeAll();
+  ReleaseScene();
 }
 
 void GameAPI::SetActiveText(TextField* text)
@@ -195,7 +214,7 @@ void GameAPI::DispatchEvent()
   case SDL_KEYDOWN:
     SceneManager::SetKeyDown(1);
     if (SceneManager::IsKey(kKeyF4) && SceneManager::IsKeyDown(kKeyLAlt))
-      PlayGame("exit");
+      Quit();
     else
       DispatchKeyDown();
     break;
@@ -230,7 +249,7 @@ void GameAPI::DispatchEvent()
     }
     break;
   case SDL_QUIT:
-    PlayGame("exit");
+    Quit();
     break;
   default:
     break;  // mouse motion included: the pointer is polled once per frame
@@ -242,6 +261,10 @@ void GameAPI::DispatchEvent()
 const char* GameAPI::Run()
 {
   running = 1;
+  // A program starts with everything it can reach running: what the program before it
+  // paused and left paused (the objects that outlive it, the music) goes on.
+  if (sceneHeldPaused)
+    ReleaseScene();
   paused = 0;
   keysPaused = 0;
   int debt = 0;

@@ -50,6 +50,9 @@ public:
   const char* Run();
   // next program := name, then Stop.
   void PlayGame(const char* name);
+  // The window's close and Alt+F4: a quit of the whole process (platform::AskQuit), taken at
+  // once: PlayGame with "exit", and nothing starts after this program's end operation.
+  void Quit();
   // Run ends after the current frame's remaining event step.
   void Stop() { running = 0; }
   int IsRunning() const { return running; }
@@ -59,7 +62,9 @@ public:
   int IsKeysPaused() const { return keysPaused; }
   // The keys flag alone (the script keyboard object's "pause" and "resume").
   void SetKeysPaused(int value) { keysPaused = value; }
-  // Pause and resume the whole scene, the music and the handlers.
+  // Pause and resume the whole scene (every button, sound, timer and drawable registered,
+  // whoever made it), the music and the handlers. A program that ends paused leaves the scene
+  // paused only until the next program's Run starts: it resumes them.
   void Pause();
   void Resume();
 
@@ -134,6 +139,8 @@ protected:
   // was (mouse-moved handler and button hover included). False when that move stopped the
   // program, whose press or release is then dropped.
   bool MoveToButtonEvent();
+  // The scene and the music resumed, as Resume does, without the flags.
+  static void ReleaseScene();
 
   // The text field that receives typed keys; borrowed, emptied when the field dies or is deleted.
   DrawableLink<TextField> activeText;

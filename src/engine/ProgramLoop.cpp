@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/QuitSignal.h"
+
 xqString ActiveProgram;
 
 namespace {
@@ -45,7 +47,7 @@ void RunProgram(const char* name) {
 }
 
 void RunProgramLoop() {
-  while (!ActiveProgram.Equals("exit")) {
+  while (!ActiveProgram.Equals("exit") && !platform::QuitAsked()) {
     // The name is copied: the run resets ActiveProgram, and a chooser may write it.
     const xqString name(ActiveProgram);
     RunProgram(name.GetText() ? name.GetText() : "");

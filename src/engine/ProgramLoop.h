@@ -21,5 +21,6 @@ ProgramRunner FindProgram(const char* name);
 // One pass of the program loop: resets ActiveProgram to "exit" and runs the program the
 // name stands for; a name with nothing to run runs nothing.
 void RunProgram(const char* name);
-// Runs programs while ActiveProgram is not "exit".
+// Runs programs while ActiveProgram is not "exit" and no quit was asked for: a quit during a
+// program (the chooser included, which may have named another) ends the loop.
 void RunProgramLoop();

@@ -28,8 +28,9 @@ extern void (*EndProcessHook)(int code);
 [[noreturn]] void EndOnAllocationFailure();
 void InstallAllocationFailureEnd();
 
-// Whether a quit was asked for (Ctrl+C, SIGTERM) and not taken yet: start-up points it at the
-// platform's answer; null (the default) is never.
+// Whether a quit (Ctrl+C, SIGTERM, the window's close) must stop long work now: asked for and
+// not taken yet, or taken and overdue (the game's "exit" had its time). Start-up points it at
+// the platform's answer; null (the default) is never.
 extern bool (*QuitPendingHook)();
 
 // Readers of outside input (tables, tag-tree documents, animation descriptions, image banks,

@@ -5,13 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/QuitSignal.h"
 
 extern char** environ;
 
@@ -61,6 +66,48 @@ void ReapEndedOpeners() {
   }
 }
 
+// A descriptor that becomes readable when the process ends (a pidfd), or -1 where the system
+// has none: the wait then looks in steps.
+int ProcessEndHandle(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Waits up to ms for the process behind the handle to end (the whole time without one); a
+// signal cuts the wait short.
+void WaitForEnd(int endHandle, int ms) {
+  struct pollfd end = {endHandle, POLLIN, 0};
+  poll(&end, endHandle >= 0 ? 1 : 0, ms);
+}
+
+// Whether the child has ended, without reaping it: while it is not reaped its id, which is
+// also its process group's, cannot name another process.
+bool HasEnded(pid_t pid) {
+  siginfo_t info;
+  info.si_pid = 0;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+// A command's process group ended for a quit: SIGTERM to every process in it, SIGKILL to
+// what is left once the shell ended or a short grace passed, then the shell reaped, waiting
+// no longer than another grace (one that cannot be reaped by then is left behind).
+const int kCommandEndGraceMs = 200;
+
+void EndCommandGroup(pid_t pid, int endHandle) {
+  kill(-pid, SIGTERM);
+  for (int waited = 0; waited < kCommandEndGraceMs && !HasEnded(pid); waited += kQuitSleepPieceMs)
+    WaitForEnd(endHandle, kQuitSleepPieceMs);
+  kill(-pid, SIGKILL);
+  for (int waited = 0; waited < kCommandEndGraceMs; waited += kQuitSleepPieceMs) {
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+    WaitForEnd(endHandle, kQuitSleepPieceMs);
+  }
+}
+
 }  // namespace
 
 bool AppDataFolder(std::string& folder) {
@@ -94,17 +141,40 @@ int RunCommand(const char* commandLine) {
   if (!commandLine) return -1;
   fflush(stdout);
   fflush(stderr);
+  if (QuitStopsWork()) return -1;
   char shellName[] = "sh";
   char option[] = "-c";
   std::vector<char> command(commandLine, commandLine + strlen(commandLine) + 1);
   char* argv[] = {shellName, option, command.data(), nullptr};
+  // A process group of its own: a quit ends the command with every process it started.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return -1;
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return -1;
+  const int failed = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return -1;
+
+  const int endHandle = ProcessEndHandle(pid);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  int result = -1;
+  // Without an end handle the steps grow from 1 ms, so a short command is not held long.
+  for (int stepMs = 1;; stepMs = stepMs * 2 < kQuitSleepPieceMs ? stepMs * 2 : kQuitSleepPieceMs) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
+    if (QuitStopsWork()) {
+      EndCommandGroup(pid, endHandle);
+      break;
+    }
+    WaitForEnd(endHandle, endHandle >= 0 ? kQuitSleepPieceMs : stepMs);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (endHandle >= 0) close(endHandle);
+  return result;
 }
 
 bool OpenWithDesktop(const char* target) {

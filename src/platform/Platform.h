@@ -22,7 +22,10 @@ int ChangeFolder(const char* path);
 
 // Runs a command line with /bin/sh -c and waits for it. Standard output is flushed first
 // so the command's output follows what the engine printed. Returns the shell's exit
-// status, or -1 when it could not be started.
+// status, or -1 when it could not be started or was ended for a quit. A quit holds no command
+// up: the command runs in a process group of its own, and once the quit must stop long work
+// (QuitStopsWork) the group gets SIGTERM, then SIGKILL for what is left shortly after; when
+// the quit stops work already, nothing is started.
 int RunCommand(const char* commandLine);
 
 // Opens a folder, file or web address with the desktop's opener (xdg-open), without a

@@ -25,11 +25,8 @@ long long MonotonicNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// A second signal keeps the time of the first: the wait counts from the first request.
-void OnQuitSignal(int) {
-  long long none = 0;
-  QuitRequestedAtMs.compare_exchange_strong(none, MonotonicMs());
-}
+// A second signal keeps the time of the first, and a taken request stays taken.
+void OnQuitSignal(int) { AskQuit(); }
 
 }  // namespace
 
@@ -43,15 +40,27 @@ void WatchQuitSignals() {
   sigaction(SIGHUP, &action, nullptr);  // the terminal closed: quit between saves, not in one
 }
 
-bool TakeQuitRequest() {
-  if (!QuitPending()) return false;
-  return QuitRequestedAtMs.exchange(0) != 0;
+void AskQuit() {
+  long long none = 0;
+  QuitRequestedAtMs.compare_exchange_strong(none, MonotonicMs());
 }
 
-long long QuitPendingForMs() {
-  const long long since = QuitRequestedAtMs.load();
-  return since == 0 ? -1 : MonotonicMs() - since;
+bool TakeQuitRequest() {
+  long long since = QuitRequestedAtMs.load();
+  // A signal between the load and the exchange finds the request there and leaves it.
+  while (since > 0) {
+    if (QuitRequestedAtMs.compare_exchange_weak(since, -MonotonicMs())) return true;
+  }
+  return false;
 }
+
+long long QuitWaitedMs() {
+  const long long since = QuitRequestedAtMs.load();
+  if (since == 0) return -1;
+  return MonotonicMs() - (since > 0 ? since : -since);
+}
+
+void ForgetQuit() { QuitRequestedAtMs.store(0); }
 
 bool SleepUnlessQuit(int ms) {
   if (ms <= 0) return QuitPending();

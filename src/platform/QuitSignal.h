@@ -1,7 +1,10 @@
-// Quit requests by signal: Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) ask the
-// process to quit, as closing the window does. The frame loop takes a request once per frame; the script interpreter
-// looks for one at every backward jump and every call, so that a script caught in a loop that
-// never returns to the frame loop still ends.
+// Quit requests: Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) by signal, and the
+// window's close or Alt+F4 from the frame loop (AskQuit). A quit is final: once asked for, it
+// stays asked for until the process ends. The frame loop takes a request once per frame and
+// the game's "exit" runs once; nothing new starts afterwards (no game, no program). Work that
+// could hold the end up looks at the request as it goes: the script interpreter at every
+// backward jump and every call, the readers of outside input at every record, a running shell
+// command while it waits.
 #pragma once
 
 #include <atomic>
@@ -13,17 +16,39 @@ namespace platform {
 // while a script loops, and a signal before any handler would kill the process.
 void WatchQuitSignals();
 
-// The monotonic time (ms) at which the pending request came, 0 when none. Written by the
-// signal handler; lock-free, so a check is one plain load.
+// The monotonic time (ms) of the quit, 0 when none: while the request waits to be taken, the
+// time it came (a second request keeps the first one's); once it was taken, the time it was
+// taken, negated. Written by the signal handler; lock-free, so a check is one plain load.
 extern std::atomic<long long> QuitRequestedAtMs;
 
-inline bool QuitPending() { return QuitRequestedAtMs.load(std::memory_order_relaxed) != 0; }
+// Whether a quit was asked for, taken or not: the process is on its way out.
+inline bool QuitAsked() { return QuitRequestedAtMs.load(std::memory_order_relaxed) != 0; }
+// Whether a quit was asked for and not taken yet.
+inline bool QuitPending() { return QuitRequestedAtMs.load(std::memory_order_relaxed) > 0; }
 
-// Takes the pending request (the caller quits): true when there was one.
+// A quit asked for by the program itself (the window's close, Alt+F4), as a signal asks.
+void AskQuit();
+
+// Takes the pending request (the caller quits): true when there was one untaken. The quit
+// stays asked for, and its wait starts again from now.
 bool TakeQuitRequest();
 
-// How long the pending request has waited, in ms; -1 when none.
-long long QuitPendingForMs();
+// How long the quit has waited, in ms: since it was asked for while it is not taken, since it
+// was taken once it is; -1 when none.
+long long QuitWaitedMs();
+
+// The time a quit leaves to the code it interrupts: to take it (a script that never returns to
+// the frame loop is ended then), and, once the frame loop took it, to the game's "exit".
+const int kQuitGraceMs = 500;
+// A quit that has waited kQuitGraceMs: whatever still runs must stop now.
+inline bool QuitOverdue() { return QuitAsked() && QuitWaitedMs() >= kQuitGraceMs; }
+// Whether long work (a load, a shell command) must stop for a quit: one that nothing has taken
+// yet (the frame loop cannot while the work holds it), or one that is overdue.
+inline bool QuitStopsWork() { return QuitPending() || QuitOverdue(); }
+
+// Forgets the quit: for hosts that run the engine's programs more than once in one process
+// (tests, fuzz targets), never for the engine itself.
+void ForgetQuit();
 
 // Sleeps for ms milliseconds (nothing for 0 or less), or less when a quit request comes
 // meanwhile: a signal cuts the sleep short, and the sleep is made of pieces of at most

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/TextHelpers.h"
+#include "platform/QuitSignal.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
@@ -87,9 +88,9 @@ void asmInterpreter::Run() {
 }
 
 // The game loop: each chosen game runs in the frame loop until it names the next one;
-// "exit" ends the script program.
+// "exit" ends the script program, and so does a quit.
 void asmInterpreter::RunGames() {
-  while (nextGameName.GetText() != nullptr && !nextGameName.Equals("exit")) {
+  while (nextGameName.GetText() != nullptr && !nextGameName.Equals("exit") && !platform::QuitAsked()) {
     std::string name = nextGameName.GetText();
     NameTrie<asmClass>* type = types->Find(name.c_str());
     // An unknown name is NewScriptObject's "no such class to new object:" and a built-in

@@ -75,7 +75,8 @@ class asmInterpreter {
   void CreateBuiltins();
   void DeleteClassDescriptors();
   // The game loop of Run: while the next game name is not "exit", makes that game's object,
-  // runs it through GameRunner and deletes it.
+  // runs it through GameRunner and deletes it. A quit is final: once one was asked for (during
+  // the global code, a game or its "exit"), no further game starts, whatever name was left.
   void RunGames();
 
   // --- Lookup by name ---

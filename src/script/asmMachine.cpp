@@ -103,9 +103,8 @@ void asmMachine::ResetIndexes() {
 long long asmMachine::FuzzChecksLeft = 0;
 #endif
 
-void asmMachine::EndOnUntakenQuit() {
-  if (platform::QuitPendingForMs() < QuitGraceMs) return;
-  EndProcess(0);
+void asmMachine::EndOnOverdueQuit() {
+  if (platform::QuitOverdue()) EndProcess(0);
 }
 
 void asmMachine::PushUse(asmClassObj* object) {

@@ -146,19 +146,19 @@ struct asmMachine {
   // A dying object is no longer the builder of any deleted one waiting for release.
   static void ForgetBuilder(const asmClassObj* dying);
 
-  // A quit asked for by a signal (Ctrl+C, SIGTERM) is taken by the frame loop within a
-  // frame. One still pending after QuitGraceMs means the running script never returns to the
-  // frame loop (an endless loop, in "init" or in an event): checked at every backward jump and
-  // every call, it then ends the process with 0, as a quit does.
-  static const int QuitGraceMs = 500;
+  // A quit (Ctrl+C, SIGTERM, SIGHUP, the window's close) is taken by the frame loop within a
+  // frame, and the game's "exit" then runs. A script still running platform::kQuitGraceMs after
+  // the request never returns to the frame loop (an endless loop, in "init" or in an event),
+  // and "exit" has as long from the take: checked at every backward jump and every call, the
+  // quit then ends the process with 0.
   static void CheckPendingQuit() {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzz builds give every script run a budget of checks, so that no input loops for ever.
     if (--FuzzChecksLeft < 0) EndProcess(0);
 #endif
-    if (platform::QuitPending()) EndOnUntakenQuit();
+    if (platform::QuitAsked()) EndOnOverdueQuit();
   }
-  static void EndOnUntakenQuit();
+  static void EndOnOverdueQuit();
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
   static long long FuzzChecksLeft;
 #endif

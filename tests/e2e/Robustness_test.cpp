@@ -2,8 +2,16 @@
 // itself, within the time limit, with the output and exit code given.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <string>
 #include <utility>
@@ -336,6 +344,127 @@ TEST(RobustnessE2E, SizesPastTheirBoundsEndTheProgram) {
     const ruvtest::RunResult r = folder.Run(120);
     EXPECT_EQ(r.exitCode, 1) << c.script << r.err;
     EXPECT_EQ(r.out, c.expected) << c.script;
+  }
+}
+
+// A quit is final: Ctrl+C, SIGTERM or SIGHUP, sent once the game runs, makes the game's "exit"
+// run once, and then the process ends with 0 whatever "exit" does: a "play" of another game or
+// of its own starts nothing, and an "exit" that never ends is ended as any script loop is.
+TEST(RobustnessE2E, AQuitEndsTheProcessWhateverTheGamesExitDoes) {
+  const struct {
+    const char* what;
+    const char* exitTail;  // after "exit" printed its line
+  } cases[] = {
+      {"exit plays another game", "push \"h\"\ncall gameapi, play\n"},
+      {"exit plays its own game", "push \"g\"\ncall gameapi, play\n"},
+      {"exit loops for ever", "spin:\nadd 1, 1\npop $a\njmp spin\n"},
+      {"exit calls a method again and again", "again:\ncthis m\njmp again\nmethod m\n"},
+  };
+  for (const auto& c : cases) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what = std::string(c.what) + " " + std::to_string(signal);
+      ruvtest::GameFolder folder;
+      folder.SetConfig(kConfig320);
+      folder.SetScript("main.asm", std::string("new string, s\npush \"g\"\ncall gameapi, play\ngame g\nmethod init\n"
+                                               "mov s, \"started\"\ncall s, print\nmethod exit\nmov s, \"exit\"\n"
+                                               "call s, print\n") +
+                                       c.exitTail +
+                                       "end game\ngame h\nmethod init\nmov s, \"h started\"\ncall s, print\nend game\n");
+      folder.SetSignal(signal, ruvtest::GameFolder::SignalMoment::kSettled, "\nstring s: started\n");
+      const ruvtest::RunResult r = folder.Run(60);
+      EXPECT_FALSE(r.timedOut) << what;
+      EXPECT_EQ(r.signal, 0) << what;
+      EXPECT_EQ(r.exitCode, 0) << what << r.err;
+      EXPECT_EQ(r.out, "\nstring s: started\n\nstring s: exit\n") << what;
+    }
+  }
+}
+
+// The processes of the process group `group` that are still alive (a zombie is not).
+std::vector<pid_t> LiveProcessesOfGroup(pid_t group) {
+  std::vector<pid_t> live;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return live;
+  while (struct dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0, processGroup = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z' && state != 'X')
+      live.push_back(pid);
+  }
+  closedir(proc);
+  return live;
+}
+
+// A quit holds no shell command up ("engine" "system"): the command, in a process group of
+// its own, is ended with everything it started, and the script goes on as after any command.
+// During the global code or a game's start code, the quit is then taken as usual (no game
+// starts after the global code; the game's "exit" runs); in the game's "exit", which runs
+// after the quit was taken, the command is ended once the quit's grace is over, and the
+// process with it. Each command prints its shell's id (its group's) and "ready"; the signal
+// comes after "ready" (in "exit", once the game runs).
+TEST(RobustnessE2E, AQuitEndsARunningCommandAndWhatItStarted) {
+  auto Say = [](const std::string& text) { return "mov s, \"" + text + "\"\ncall s, print\n"; };
+  auto System = [](const std::string& command) { return "push \"" + command + "\"\ncall engine, system\n"; };
+  const std::string sleeper = "echo group $$; echo ready; exec sleep 300";
+  const std::string looper = "echo group $$; echo ready; while :; do sleep 1; done";
+  const std::string stubborn = "trap '' TERM; echo group $$; sleep 300 & sleep 301 & echo ready; wait";
+  const std::string gameG = "push \"g\"\ncall gameapi, play\ngame g\n";
+  const struct {
+    const char* what;
+    int signal;
+    std::string source;
+    std::string signalAfter;
+    std::string expected;  // without the command's lines
+  } cases[] = {
+      {"a sleep in the global code", SIGTERM,
+       "new string, s\n" + System(sleeper) + Say("after") + gameG + "method init\n" + Say("g started") + "end game\n",
+       "ready\n", "\nstring s: after\n"},
+      {"a command that never ends, in a game's start code", SIGINT,
+       "new string, s\n" + gameG + "method init\n" + System(looper) + Say("after") + "method exit\n" + Say("exit") + "end game\n",
+       "ready\n", "\nstring s: after\n\nstring s: exit\n"},
+      {"children that ignore SIGTERM", SIGTERM,
+       "new string, s\n" + gameG + "method init\n" + System(stubborn) + Say("after") + "method exit\n" + Say("exit") + "end game\n",
+       "ready\n", "\nstring s: after\n\nstring s: exit\n"},
+      {"a sleep in the game's exit", SIGTERM,
+       "new string, s\n" + gameG + "method init\n" + Say("started") + "method exit\n" + System(sleeper) +
+           Say("exit done") + "end game\n",
+       "\nstring s: started\n", "\nstring s: started\n"},
+  };
+  for (const auto& c : cases) {
+    ruvtest::GameFolder folder;
+    folder.SetConfig(kConfig320);
+    folder.SetScript("main.asm", c.source);
+    folder.SetSignal(c.signal, ruvtest::GameFolder::SignalMoment::kHandlersSet, c.signalAfter);
+    const ruvtest::RunResult r = folder.Run(60);
+    EXPECT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.signal, 0) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << r.err;
+    std::string scriptLines;
+    pid_t group = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("group ", 0) == 0)
+        group = static_cast<pid_t>(std::atoi(line.c_str() + 6));
+      else if (line != "ready")
+        scriptLines += line + "\n";
+    }
+    EXPECT_EQ(scriptLines, c.expected) << c.what << "\n" << r.out;
+    ASSERT_GT(group, 0) << c.what << "\n" << r.out;
+    // Processes killed a moment ago may take a while to be gone: a bound, not a delay.
+    std::vector<pid_t> left = LiveProcessesOfGroup(group);
+    for (int i = 0; i < 1000 && !left.empty(); i++) {
+      usleep(10000);
+      left = LiveProcessesOfGroup(group);
+    }
+    EXPECT_TRUE(left.empty()) << c.what << ": " << left.size() << " processes of the command left";
+    if (!left.empty()) kill(-group, SIGKILL);
   }
 }
 

@@ -1959,6 +1959,31 @@ TEST(ReferenceClaims, BuiltinObjectsErrors) {
   });
 }
 
+// "pause" and a game switch, over the global code's timer: it counts the frames of every game
+// that is not paused.
+TEST(ReferenceClaims, PauseAndTheNextGame) {
+  const std::string globalTimer =
+      "new int, ticks\nnew timer, gt\npush 1\ncall gt, setcycle\npush 1000\ncall gt, settick\n"
+      "push \"ontick\"\npush \"counted\"\ncall gt, addmethod\ncall gt, play\n"
+      "method counted\nadd ticks, 1\npop ticks\nend method\n";
+  // A timer of the game made now that calls `method` after ten frames.
+  auto TenFrames = [](const std::string& method) {
+    return "new timer, t\npush 1\ncall t, setcycle\npush 10\ncall t, settick\npush \"onfinish\"\npush \"" + method +
+           "\"\ncall t, addmethod\ncall t, play\n";
+  };
+  claims::RunFatal({
+      {"gameapi: pause, resume: the global code's objects too; objects made later are not paused; a game that "
+       "plays the next one while paused leaves nothing paused; ispaused: 0 when a game starts",
+       globalTimer + "game a\nmethod init\ncall gameapi, pause\n" + TenFrames("later") +
+           "method later\ncall ticks, print\npush \"b\"\ncall gameapi, play\nend method\nend game\n"
+           "game b\nmethod init\ncall gameapi, ispaused\npop $j\ncall $j, print\ncall gameapi, resume\n"
+           "call gameapi, ispaused\npop $j\ncall $j, print\n" +
+           TenFrames("later") + "method later\ncall ticks, print\ncall gameapi, exit\nend method\nend game\n"
+           "push \"a\"\ncall gameapi, play\n",
+       "\nint ticks: 0\n\nint _regjx: 0\n\nint _regjx: 0\n\nint ticks: 10\n", 0},
+  });
+}
+
 // Names of objects of the wrong kind, and the bounds of the scene classes.
 TEST(ReferenceClaims, WrongKindsAndBounds) {
   const std::string anInt = "new int, n\n";

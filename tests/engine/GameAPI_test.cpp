@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sygnal.h"
 #include "engine/xqCanvas.h"
+#include "platform/QuitSignal.h"
 #include "scene/xqButton.h"
 #include "scene/xqTekst.h"
 #include "support/DrawingKit.h"
@@ -82,9 +83,12 @@ protected:
     keys[SDLK_RALT] = 0;
     SceneManager::MouseX = 0;
     SceneManager::MouseY = 0;
+    platform::ForgetQuit();
   }
   void TearDown() override
   {
+    // The window's close pushed by a test is a quit of the whole process; forgotten here.
+    platform::ForgetQuit();
     DrainEvents();
     scene.reset();
     SceneManager::Current = nullptr;
@@ -159,6 +163,116 @@ TEST_F(FrameLoopTest, F4StopsWithExitOnlyWithTheLeftAltHeld)
     keys[SDLK_RALT] = 0;
     DrainEvents();
   }
+}
+
+// The window's close, Alt+F4 and a signal's request are quits of the process: each ends the
+// run with "exit" after its end operation, and the quit stays asked for afterwards, taken,
+// whatever the end operation named (the script runtime and the program loop then start
+// nothing). Another stop is no quit.
+TEST_F(FrameLoopTest, TheCloseAltF4AndASignalAreQuitsThatStayAskedFor)
+{
+  struct Renaming : RecordingProgram {
+    void OnExit() override
+    {
+      RecordingProgram::OnExit();
+      PlayGame("again");
+    }
+  };
+  const struct {
+    const char* what;
+    void (*ask)();
+  } cases[] = {
+      {"close", [] { PushQuit(); }},
+      {"Alt+F4",
+       [] {
+         SDL_GetKeyState(nullptr)[SDLK_LALT] = 1;
+         PushKey(SDL_KEYDOWN, SDLK_F4);
+       }},
+      {"signal", [] { platform::AskQuit(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ForgetQuit();
+    Renaming program;
+    c.ask();
+    program.Run();
+    SDL_GetKeyState(nullptr)[SDLK_LALT] = 0;
+    EXPECT_EQ((std::vector<std::string>{"init", "exit"}), program.calls);
+    EXPECT_TRUE(platform::QuitAsked());
+    EXPECT_FALSE(platform::QuitPending());
+  }
+  platform::ForgetQuit();
+  struct KeyStops : RecordingProgram {
+    void OnKeyDown() override
+    {
+      RecordingProgram::OnKeyDown();
+      PlayGame("exit");
+    }
+  } stopped;
+  PushKey(SDL_KEYDOWN, SDLK_F4);  // F4 alone
+  EXPECT_STREQ("exit", stopped.Run());
+  EXPECT_FALSE(platform::QuitAsked());
+}
+
+// A program that ends paused (the script game that pauses, then plays the next) leaves the
+// scene paused only until the next program runs: what outlives it (a timer, a button of the
+// global code) and the music go on, and the next program starts unpaused, its resume harmless.
+TEST_F(FrameLoopTest, TheNextProgramStartsWithWhatAPausedOneLeftRunning)
+{
+  struct FrameCounter : Sygnal {
+    int ticks = 0;
+    void Tick() override
+    {
+      if (!IsPaused())
+        ticks++;
+    }
+  } counter;
+  scene->AddTimer(&counter);
+  xqCanvas picture(0, 0, 40, 40);
+  picture.Fill(255, 0, 0, 255);
+  xqButton button;
+  button.SetImages(&picture, nullptr, nullptr);
+  scene->AddButton(&button);
+
+  struct PausingSwitcher : RecordingProgram {
+    void OnInit() override
+    {
+      Pause();
+      PlayGame("next");
+    }
+  } paused;
+  EXPECT_STREQ("next", paused.Run());
+  EXPECT_TRUE(counter.IsPaused());
+  EXPECT_TRUE(button.IsPaused());
+
+  struct ThreeFrames : RecordingProgram {
+    FrameCounter* counter = nullptr;
+    int pausedAtInit = -1;
+    void OnInit() override
+    {
+      RecordingProgram::OnInit();
+      pausedAtInit = IsPaused();
+      Resume();  // nothing to resume
+    }
+    void OnKeyDown() override
+    {
+      RecordingProgram::OnKeyDown();
+      if (counter->ticks == 3)
+        Stop();
+      else
+        PushKey(SDL_KEYDOWN, SDLK_a);  // taken in the next frame
+    }
+  } next;
+  next.counter = &counter;
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  next.Run();
+  EXPECT_EQ(0, next.pausedAtInit);
+  EXPECT_FALSE(button.IsPaused());
+  EXPECT_EQ(3, counter.ticks);
+  EXPECT_FALSE(next.IsPaused());
+
+  scene->RemoveButton(&button);
+  scene->RemoveTimer(&counter);
 }
 
 TEST_F(FrameLoopTest, PlayGameFromAHandlerEndsTheRunWithThatName)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/QuitSignal.h"
+
 namespace {
 
 std::vector<std::string> runs;
@@ -43,6 +45,29 @@ TEST(ProgramLoop, RunsTheEnteredProgramsByNameUntilNoneNamesAnother) {
   // Each run starts with the name reset to "exit"; only the first named another program.
   EXPECT_EQ(runs, (std::vector<std::string>{"first:exit", "second:exit"}));
   EXPECT_TRUE(ActiveProgram.Equals("exit"));
+}
+
+// A quit is final: one asked for while a program runs ends the loop even when that program
+// named another (a chooser that was clicked as the quit came), and one asked for before the
+// loop starts runs nothing.
+TEST(ProgramLoop, AQuitEndsTheLoopWhateverNameWasWritten) {
+  RegisterProgram("quitting", [] {
+    runs.push_back("quitting");
+    ActiveProgram = "second";
+    platform::AskQuit();
+  });
+  RegisterProgram("second", &RunSecond);
+  runs.clear();
+  platform::ForgetQuit();
+  ActiveProgram = "quitting";
+  RunProgramLoop();
+  EXPECT_EQ(runs, (std::vector<std::string>{"quitting"}));
+
+  runs.clear();
+  ActiveProgram = "second";
+  RunProgramLoop();
+  EXPECT_TRUE(runs.empty());
+  platform::ForgetQuit();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Fuzz target: a script source, compiled and run as the engine runs "scripts/game": the
 // global code and every "init", then the games it plays. Each run has a budget of checks
 // (backward jumps and calls), and a game runs a few frames of the real frame loop: a mouse
-// press and release and a key press and release in the first, a quit after the last (or,
-// should the script stop the frame counter, after two seconds). File methods work inside the
+// press and release and a key press and release in the first, an end after the last as the
+// script's "exit" makes it, so that "exit" may play the next game (or, should the script stop
+// the frame counter, the window's close after two seconds: a quit, forgotten at the next run). File methods work inside the
 // sandbox; the shell, the desktop and folder changes are stubbed out for this target.
 #include <SDL/SDL.h>
 
@@ -14,6 +15,7 @@
 #include "engine/GameAPI.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
+#include "platform/QuitSignal.h"
 #include "script/asmInterpreter.h"
 #include "script/asmMachine.h"
 #include "scene/xqTimery.h"
@@ -52,8 +54,8 @@ void DropEvents() {
 
 int framesSeen = 0;
 
-int CountFrame(void*, void*) {
-  if (++framesSeen == kFramesPerGame) PushEvent(SDL_QUIT);
+int CountFrame(void* game, void*) {
+  if (++framesSeen == kFramesPerGame && game != nullptr) static_cast<GameAPI*>(game)->PlayGame("exit");
   return 0;
 }
 
@@ -75,8 +77,9 @@ void RunFewFrames(asmClassObj* game, xqString& nextGameName) {
   struct FrameCounter {
     xqTimery timer;
     SDL_TimerID fallback = nullptr;
-    FrameCounter() {
+    explicit FrameCounter(GameAPI* game) {
       framesSeen = 0;
+      timer.SetUserData(game);
       timer.SetTick(1);
       timer.SetCycles(kFramesPerGame + 1);
       timer.SetTickCallback(&CountFrame);
@@ -89,7 +92,7 @@ void RunFewFrames(asmClassObj* game, xqString& nextGameName) {
       SceneManager::Current->RemoveTimer(&timer);
       DropEvents();
     }
-  } counter;
+  } counter(dynamic_cast<GameAPI*>(game));
   asmGameObj::RunGame(game, nextGameName);
 }
 
@@ -107,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput("scripts/main.asm", data, size);
   asmMachine::FuzzChecksLeft = kChecksPerRun;
   gamesLeft = kGamesPerRun;
+  platform::ForgetQuit();
   {
     asmInterpreter interpreter;
     fuzz::CatchEnd([&] { interpreter.Run(); });

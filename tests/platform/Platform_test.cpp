@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/QuitSignal.h"
 
 namespace {
 
@@ -18,7 +24,10 @@ class PlatformTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
   }
-  void TearDown() override { platform::RunCommand(("rm -rf '" + root_ + "'").c_str()); }
+  void TearDown() override {
+    platform::ForgetQuit();
+    platform::RunCommand(("rm -rf '" + root_ + "'").c_str());
+  }
 
   static bool IsFolder(const std::string& path) {
     struct stat info;
@@ -73,6 +82,56 @@ TEST_F(PlatformTest, RunCommandWaitsForTheShell) {
   EXPECT_EQ(platform::RunCommand(("sleep 0.1; echo done > '" + out + "'").c_str()), 0);
   EXPECT_EQ(Slurp(out), "done\n");
   EXPECT_EQ(platform::RunCommand("exit 3"), 3);
+}
+
+// A quit holds no command up. One that comes while the command runs and nothing can take it
+// (the command holds the frame loop up) ends the command at once with its whole process
+// group: a background child, and one that ignores SIGTERM (SIGKILL follows), included. A
+// quit already taken (the game's "exit" runs) lets a command run until the quit's grace is
+// over; one that stops work starts none. Each command writes the ids of its processes, and
+// the signal comes once they are written.
+TEST_F(PlatformTest, RunCommandEndsTheCommandsGroupOnAQuit) {
+  platform::WatchQuitSignals();
+  const std::string ids = root_ + "/ids";
+  auto Alive = [](pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+  };
+  for (const std::string command : {"echo $$ > '@'; exec sleep 300", "sleep 300 & echo $! > '@'; wait",
+                                    "trap '' TERM; sleep 300 & echo $! > '@'; wait"}) {
+    platform::ForgetQuit();
+    std::string line = command;
+    line.replace(line.find('@'), 1, ids);
+    remove(ids.c_str());
+    std::thread signaller([&ids] {
+      while (Slurp(ids).find('\n') == std::string::npos) usleep(1000);
+      kill(getpid(), SIGTERM);
+    });
+    EXPECT_EQ(platform::RunCommand(line.c_str()), -1) << command;
+    signaller.join();
+    const pid_t child = static_cast<pid_t>(std::atoi(Slurp(ids).c_str()));
+    ASSERT_GT(child, 0) << command;
+    // SIGKILL was sent before the shell was reaped; the child may take a moment to go.
+    for (int i = 0; i < 1000 && Alive(child); i++) usleep(10000);
+    EXPECT_FALSE(Alive(child)) << command;
+  }
+
+  // Taken: a short command runs and answers as ever; a long one ends once the grace is over.
+  platform::ForgetQuit();
+  platform::AskQuit();
+  platform::TakeQuitRequest();
+  EXPECT_EQ(platform::RunCommand("exit 3"), 3);
+  EXPECT_EQ(platform::RunCommand("sleep 300"), -1);
+  EXPECT_TRUE(platform::QuitOverdue());
+  // Overdue, or not taken: nothing starts.
+  const std::string made = root_ + "/made";
+  EXPECT_EQ(platform::RunCommand(("touch '" + made + "'").c_str()), -1);
+  platform::ForgetQuit();
+  platform::AskQuit();
+  EXPECT_EQ(platform::RunCommand(("touch '" + made + "'").c_str()), -1);
+  EXPECT_NE(access(made.c_str(), F_OK), 0);
 }
 
 TEST_F(PlatformTest, OpenWithDesktopPassesOneArgumentWithoutAShell) {

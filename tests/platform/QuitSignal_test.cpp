@@ -10,28 +10,64 @@
 
 namespace {
 
-TEST(QuitSignal, InterruptTerminateAndHangupLeaveOneRequestUntilItIsTaken) {
+// A request is taken once and then stays asked for: a quit is final. A second signal keeps the
+// first one's time while the request waits; taking it starts the wait again (the grace of the
+// game's "exit").
+TEST(QuitSignal, InterruptTerminateAndHangupLeaveOneRequestThatStaysAskedFor) {
   platform::WatchQuitSignals();
-  EXPECT_FALSE(platform::QuitPending());
-  EXPECT_EQ(platform::QuitPendingForMs(), -1);
-  EXPECT_FALSE(platform::TakeQuitRequest());
-
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    platform::ForgetQuit();
+    EXPECT_FALSE(platform::QuitAsked());
+    EXPECT_FALSE(platform::QuitPending());
+    EXPECT_EQ(platform::QuitWaitedMs(), -1);
+    EXPECT_FALSE(platform::TakeQuitRequest());
+    EXPECT_FALSE(platform::QuitStopsWork());
+
     raise(signal);  // the process goes on
+    const long long askedAt = platform::QuitRequestedAtMs.load();
     EXPECT_TRUE(platform::QuitPending()) << signal;
+    EXPECT_TRUE(platform::QuitStopsWork()) << signal;  // untaken: long work stops at once
+    EXPECT_FALSE(platform::QuitOverdue()) << signal;
     usleep(30000);
-    raise(signal);  // a second request keeps the first one's time
-    EXPECT_GE(platform::QuitPendingForMs(), 25) << signal;
+    raise(signal);
+    EXPECT_GE(platform::QuitWaitedMs(), 25) << signal;
     EXPECT_TRUE(platform::TakeQuitRequest()) << signal;
+    EXPECT_GE(-platform::QuitRequestedAtMs.load(), askedAt + 25) << signal;  // the wait restarted
     EXPECT_FALSE(platform::QuitPending()) << signal;
+    EXPECT_TRUE(platform::QuitAsked()) << signal;
+    EXPECT_FALSE(platform::QuitStopsWork()) << signal;  // taken: the game's "exit" has its grace
+    usleep(30000);
+    raise(signal);
     EXPECT_FALSE(platform::TakeQuitRequest()) << signal;
+    EXPECT_GE(platform::QuitWaitedMs(), 25) << signal;
   }
+  platform::ForgetQuit();
+}
+
+// The window's close asks as a signal does, and asking again changes nothing; once the grace
+// has passed since the take, the quit is overdue: whatever still runs stops.
+TEST(QuitSignal, AQuitIsOverdueOnceTheGracePassed) {
+  platform::ForgetQuit();
+  platform::AskQuit();
+  EXPECT_TRUE(platform::QuitPending());
+  EXPECT_TRUE(platform::TakeQuitRequest());
+  platform::AskQuit();  // the close again: still taken
+  EXPECT_FALSE(platform::QuitPending());
+  while (platform::QuitWaitedMs() < platform::kQuitGraceMs) {
+    EXPECT_FALSE(platform::QuitOverdue());
+    usleep(20000);
+  }
+  EXPECT_TRUE(platform::QuitOverdue());
+  EXPECT_TRUE(platform::QuitStopsWork());
+  platform::ForgetQuit();
+  EXPECT_FALSE(platform::QuitAsked());
 }
 
 // A sleep ends when a request is pending, whether it came before the sleep or during it (the
 // other thread's signal may come at either time); the request stays for the caller to take.
 TEST(QuitSignal, ASleepOfAnyLengthEndsOnARequest) {
   platform::WatchQuitSignals();
+  platform::ForgetQuit();
   EXPECT_FALSE(platform::SleepUnlessQuit(0));
   EXPECT_FALSE(platform::SleepUnlessQuit(-5));
   EXPECT_FALSE(platform::SleepUnlessQuit(1));
@@ -41,10 +77,13 @@ TEST(QuitSignal, ASleepOfAnyLengthEndsOnARequest) {
   EXPECT_TRUE(platform::SleepUnlessQuit(0));
   EXPECT_TRUE(platform::TakeQuitRequest());
 
+  platform::ForgetQuit();
   std::thread signaller([] { kill(getpid(), SIGINT); });
   EXPECT_TRUE(platform::SleepUnlessQuit(INT_MAX));
   signaller.join();
   EXPECT_TRUE(platform::TakeQuitRequest());
+  // A taken request cuts no sleep short: whoever took it is on the way out already.
+  EXPECT_FALSE(platform::SleepUnlessQuit(1));
 }
 
 }  // namespace

@@ -158,6 +158,35 @@ TEST(GameObject, PlaySwitchesGamesAndRestartsAGameAsANewObject) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// The window's close and Alt+F4 are quits: the game's "exit" runs once and the script program
+// ends, whatever "exit" does: a "play" of another game or of its own starts nothing, and an
+// "exit" that never ends is ended (the child ends with 0 there).
+TEST(GameObject, TheCloseAndAltF4EndTheScriptProgramWhateverExitDoes) {
+  const struct {
+    const char* what;
+    const char* exitTail;  // after "exit" logged
+    void (*events)();
+  } cases[] = {
+      {"close, exit plays another game", "push \"h\"\ncall gameapi, play\n", [] { PushQuit(); }},
+      {"close, exit plays its own game", "push \"g\"\ncall gameapi, play\n", [] { PushQuit(); }},
+      {"Alt+F4, exit plays another game", "push \"h\"\ncall gameapi, play\n",
+       [] {
+         SDL_GetKeyState(nullptr)[SDLK_LALT] = 1;
+         PushKey(SDL_KEYDOWN, SDLK_F4);
+       }},
+      {"close, exit loops", "spin:\njmp spin\n", [] { PushQuit(); }},
+  };
+  for (const auto& c : cases) {
+    ScriptFolder folder;
+    folder.SetScript("main.asm", "new string, ev\npush \"g\"\ncall gameapi, play\ngame g\n" + LoggingMethod("init") +
+                                     LoggingMethod("exit") + c.exitTail + "end game\ngame h\n" + LoggingMethod("init") +
+                                     "call gameapi, exit\nend game\n");
+    ScriptResult r = RunWithEvents(folder, c.events);
+    EXPECT_EQ(r.out, Logged("init") + Logged("exit")) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+  }
+}
+
 TEST(GameObject, PauseSoundVolumeAndNextNameAnswerOnTheRunningGame) {
   ScriptFolder folder;
   folder.SetScript("main.asm",

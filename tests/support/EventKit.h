@@ -48,7 +48,8 @@ inline void PushActive(Uint8 state, Uint8 gain) {
   SDL_PushEvent(&event);
 }
 
-// The window's close.
+// The window's close: once the frame loop takes it, a quit of the whole process that stays
+// asked for (platform::ForgetQuit forgets it).
 inline void PushQuit() {
   SDL_Event event = {};
   event.type = SDL_QUIT;

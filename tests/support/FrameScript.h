@@ -3,7 +3,9 @@
 // held now (SDL's keyboard state), moves the mouse, pushes key and button events, or checks
 // something; the events it pushes reach the program's handlers in the next frame, after which
 // the frame loop polls the mouse (so a click is: move, press, release, one frame each). After
-// the last step the window's close is pushed and the program ends with its OnExit.
+// the last step the window's close is pushed and the program ends with its OnExit. That close
+// is a quit of the whole process; the script forgets it when it goes, so that the test can run
+// programs again.
 //
 // Needs SceneManager::Current; frames are fastest with GameAPI::FrameDelay = 0.
 #pragma once
@@ -18,6 +20,7 @@
 
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
+#include "platform/QuitSignal.h"
 #include "support/EventKit.h"
 
 namespace ruvtest {
@@ -28,7 +31,10 @@ public:
     SetZ(-1000000);
     SceneManager::Current->AddImage(this);
   }
-  ~FrameScript() override { ReleaseHeld(); }
+  ~FrameScript() override {
+    ReleaseHeld();
+    platform::ForgetQuit();
+  }
 
   void Draw() override {}
   void Tick() override {

@@ -111,6 +111,13 @@ bool Settled(pid_t pid) {
   return ProcText(pid, "wchan").find("nanosleep") != std::string::npos || ProcessorMs(pid) >= 1000;
 }
 
+// The child has ended; it stays to be reaped.
+bool Ended(pid_t pid) {
+  siginfo_t info;
+  info.si_pid = 0;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 }  // namespace
 
 const char* GameFolder::DefaultConfig() {
@@ -249,6 +256,7 @@ RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
   const pid_t child = run.pid;
   const long long deadline = NowMs() + timeoutSeconds * 1000LL;
   bool signalPending = signal_ != 0;
+  long long signalledAt = -1;
   struct pollfd fds[2] = {{run.out, POLLIN, 0}, {run.err, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int openPipes = 2;
@@ -260,15 +268,21 @@ RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
         (signalWhen_ == SignalMoment::kHandlersSet || Settled(child))) {
       kill(child, signal_);
       signalPending = false;
+      signalledAt = NowMs();
     }
+    // The end is noted without reaping: processes the executable left behind may still hold
+    // the pipes.
+    if (signalledAt >= 0 && result.endedAfterSignalMs < 0 && Ended(child))
+      result.endedAfterSignalMs = NowMs() - signalledAt;
     long long left = deadline - NowMs();
     if (left <= 0 && !killed) {
       kill(child, SIGKILL);
       killed = true;
       result.timedOut = true;
     }
-    // While the signal waits for its moment, the process is looked at every few ms.
-    const long long wait = signalPending ? 5 : 200;
+    // While the signal waits for its moment, and from the signal to the end, the process is
+    // looked at every few ms.
+    const long long wait = signalPending ? 5 : (signalledAt >= 0 && result.endedAfterSignalMs < 0 ? 10 : 200);
     int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < wait ? (left > 0 ? left : 0) : wait));
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && killed) break;  // grandchildren holding the pipes: give up reading

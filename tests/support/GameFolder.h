@@ -28,6 +28,8 @@ struct RunResult {
                          // -1 when the process did not end by itself or was killed
   int signal = 0;        // the signal that ended the process, 0 when it exited
   bool timedOut = false; // the process was still running at the time limit and was killed
+  long long endedAfterSignalMs = -1;  // from the signal sent (SetSignal) to the process's end
+                                      // as seen (within 10 ms); -1 when no signal was sent
 };
 
 class GameFolder {
