@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include "engine/EventQueue.h"
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
@@ -17,11 +18,13 @@ namespace {
 const int kKeyF4 = 285;    // SDLK_F4
 const int kKeyLAlt = 308;  // SDLK_LALT
 
-// The number of events in SDL's queue (after taking in the window system's).
+// The number of events in SDL's queue (after taking in those kept for it and the window
+// system's).
 int QueuedEvents()
 {
   const int kQueueSize = 128;  // SDL's queue holds fewer
   static SDL_Event peeked[kQueueSize];
+  eventqueue::Refill();
   SDL_PumpEvents();
   const int queued = SDL_PeepEvents(peeked, kQueueSize, SDL_PEEKEVENT, SDL_ALLEVENTS);
   return queued > 0 ? queued : 0;

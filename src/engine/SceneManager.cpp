@@ -6,12 +6,14 @@
 #include <ctime>
 
 #include "engine/Dzwieki.h"
+#include "engine/EventQueue.h"
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
 #include "engine/SceneButton.h"
 #include "engine/SceneWalk.h"
 #include "engine/Sygnal.h"
+#include "platform/KeyPresses.h"
 #include "script/asmMachine.h"
 
 unsigned char SceneManager::RedrawRequested = 1;
@@ -51,6 +53,8 @@ SceneManager::SceneManager()
     srand(static_cast<unsigned>(time(nullptr)));
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
+    platform::DeliverEveryKeyPress();
+    eventqueue::Install();
   }
   if (Current == nullptr)
     Current = this;
