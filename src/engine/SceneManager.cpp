@@ -53,9 +53,11 @@ SceneManager::SceneManager()
     srand(static_cast<unsigned>(time(nullptr)));
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
-    platform::DeliverEveryKeyPress();
-    eventqueue::Install();
   }
+  // Every key press reaches the frame loop (at each construction: SDL's video started anew
+  // drops the event filter).
+  platform::DeliverEveryKeyPress();
+  eventqueue::Install();
   if (Current == nullptr)
     Current = this;
   RequestRedraw();

@@ -368,6 +368,27 @@ TEST_F(Editor, EveryFrameShowsItsSoundNameAndEscGivesTheOldOneBack) {
             "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
 }
 
+// Every field takes every press of a fast typist: each key's press and release come in the same
+// frame as the keys before and after it (a doubled letter's second press right behind the
+// first one's release). The frame's name, its sound name, the delay, the path and the file
+// name all arrive whole in the description saved.
+TEST_F(Editor, EveryFieldTakesEveryPressOfKeysTypedInOneFrame) {
+  std::string name;
+  for (int i = 0; i < 15; i++) name += "bookkeeper_2000_";
+  std::filesystem::create_directory("bookkeeper_2000_");
+  ShowPicture(3, 2);
+  script->Key(SDLK_RETURN).Key(SDLK_TAB);  // an action of the picture, its frame marked
+  script->Key(SDLK_SPACE).Key(SDLK_DELETE, {}, 127).Type("bookkeeper").Key(SDLK_RETURN);
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT}).Type("bookkeeper_2000").Key(SDLK_RETURN);
+  SetValue(SDLK_d, "11");
+  OpenFile("bookkeeper_2000_/", name + ".zrv", SDLK_s);
+  Run();
+  EXPECT_EQ(Read("bookkeeper_2000_/" + name + ".zrv"),
+            "<delay>\t11\n<files>\t0\n\t<< >>\t" + name + ".w16\n<snd>\tnew\t0\tbookkeeper_2000\n"
+            "<action>\tnew\n\t<f>\t0\tbookkeeper\t0\t0\n</action>\n");
+  EXPECT_TRUE(Exists("bookkeeper_2000_/" + name + ".w16"));
+}
+
 // Ctrl+P with nothing to build says so and leaves the lists where they are.
 TEST_F(Editor, PlayingWithNothingBuiltSaysSo) {
   script->Key(SDLK_p, {SDLK_LCTRL});
