@@ -275,6 +275,7 @@ void zorv2Game::OnRightDown() {
     if (copyRingCount < 1 || frame == nullptr) return;
     Obraz* target = copyRing[copyRingNext];
     target->Copy(frame);
+    ClipToDrawWindow(target);
     target->SetZ(kCopyZ);
     target->Show();
     copyRingNext = (copyRingNext + 1) % copyRingCount;

@@ -98,6 +98,9 @@ public:
   // The frames display shows the list's selection (nothing for null).
   void ShowSelection(SpreadList* list);
   void ToggleListsPanel();
+  // The draw window shows frames only inside itself: the drawable (a group: every member) is
+  // cut to the draw window's rectangle, also where it reaches left of it or above it.
+  void ClipToDrawWindow(Obraz* drawable);
   // Every displayed frame on the first one's origin, keeping its own offset.
   void AnchorFrames();
   void HighlightFirst();

@@ -560,6 +560,7 @@ int zorv2Game::Play() {
   // Emptied through ShowSelection, so that the pictures go back to draw coordinates.
   ShowSelection(nullptr);
   builtAnimation->SetZ(777);
+  ClipToDrawWindow(builtAnimation);
   builtAnimation->SetOnFinish(&zorv2Game::OnPlayFinished);
   builtAnimation->SetUserData(this);
   SceneManager::Current->AddImage(builtAnimation);

@@ -115,6 +115,7 @@ void zorv2Game::BuildWidgets() {
   }
   copyRingNext = 0;
   marksGroup.AddToScene();
+  ClipToDrawWindow(&marksGroup);
 
   imagesList = new SpreadList(0, kImagesTop, drawBoundary, kImagesHeight, kLineHeight, "images",
                               kImagesColors, 0);
@@ -200,8 +201,14 @@ void zorv2Game::ShowSelection(SpreadList* list) {
   framesDisplay.RemoveAll();
   if (list == nullptr) return;
   list->SelectionPictures(&framesDisplay);
+  ClipToDrawWindow(&framesDisplay);
   framesDisplay.AddToScene();
   if (highlight != nullptr && highlight->IsVisible()) HighlightFirst();
+}
+
+void zorv2Game::ClipToDrawWindow(Obraz* drawable) {
+  if (drawable == nullptr || drawFrame == nullptr) return;
+  drawable->SetClip(drawFrame->GetScreenX(), drawFrame->GetScreenY(), drawFrame->GetEndX(), drawFrame->GetEndY());
 }
 
 void zorv2Game::ToggleListsPanel() {
