@@ -110,14 +110,14 @@ void zorv2Game::nextwin() {
 
 void zorv2Game::ActivateImagesWindow() {
   activeWindow = kImagesWindow;
-  if (imagesList != nullptr && !imagesList->HasSelection()) imagesList->GetRoot()->SelectHead();
+  if (imagesList != nullptr && !imagesList->HasCursor()) imagesList->GetRoot()->SelectHead();
   ShowSelection(imagesList);
   if (activeWindowLine != nullptr) activeWindowLine->SetText("active window: images");
 }
 
 void zorv2Game::ActivateAnimationWindow() {
   activeWindow = kAnimationWindow;
-  if (animationList != nullptr && !animationList->HasSelection()) animationList->GetRoot()->SelectHead();
+  if (animationList != nullptr && !animationList->HasCursor()) animationList->GetRoot()->SelectHead();
   ShowSelection(animationList);
   if (activeWindowLine != nullptr) activeWindowLine->SetText("active window: animation");
 }
@@ -398,11 +398,14 @@ void zorv2Game::KeyInitial() {
     animationList->KeepVisible(animationList->GetScreenY(), animationList->GetEndY());
   }
   if (ToolKeyPressed(SDLK_TAB)) nextwin();
+  // Ctrl+V pastes in the list's own key handler.
+  if (ctrl && ToolKeyPressed(SDLK_v)) KeepCursorsVisible();
   if (ToolKeyPressed(SDLK_SPACE)) {
     if (!shift) {
       if (activeWindow == kImagesWindow) {
         DrawShift draw(*this);
         CopyImagesToAnimation();
+        KeepCursorsVisible();
       } else if (activeWindow == kAnimationWindow && animationList->StartWriting()) {
         SetState(kNaming);
       }
@@ -414,6 +417,7 @@ void zorv2Game::KeyInitial() {
   if (ToolKeyPressed(SDLK_RETURN) && activeWindow == kImagesWindow) {
     DrawShift draw(*this);
     BuildActionFromImages();
+    KeepCursorsVisible();
   }
   if (ToolKeyPressed(SDLK_LSHIFT) && activeWindow == kAnimationWindow) {
     animationList->WidenMarks();
@@ -524,6 +528,7 @@ void zorv2Game::CtrlKey() {
     OpenValueDialog(kSetMove, "move x(enter)/y(shift+enter):", moveAmount);
   } else if (SceneManager::IsKey(SDLK_r)) {
     animationList->PasteReversed();
+    KeepCursorsVisible();
   } else if (SceneManager::IsKey(SDLK_n)) {
     if (activeWindow == kAnimationWindow) NumberFrames();
   } else if (SceneManager::IsKey(SDLK_f)) {
@@ -570,6 +575,7 @@ void zorv2Game::KeyTyping() {
       // A name that did not load or save is not kept in the fields.
       if (!done) RestoreFields();
       CloseFilePanel();
+      KeepCursorsVisible();
     } else if (IsActiveText(pathField)) {
       SetActiveText(fileField);
       MarkTypingField();

@@ -98,6 +98,8 @@ public:
   // The frames display shows the list's selection (nothing for null).
   void ShowSelection(SpreadList* list);
   void ToggleListsPanel();
+  // Each list scrolled so that its cursor's line shows (after a command that added lines).
+  void KeepCursorsVisible();
   // The draw window shows frames only inside itself: the drawable (a group: every member) is
   // cut to the draw window's rectangle, also where it reaches left of it or above it.
   void ClipToDrawWindow(Obraz* drawable);

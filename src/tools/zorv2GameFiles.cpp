@@ -135,7 +135,8 @@ int zorv2Game::LoadFile() {
 
 // A new images-list group named by the file, its head selected, its entries not deletable.
 ActionManager* zorv2Game::AddFileGroup(const char* path) {
-  imagesList->GetRoot()->UnselectAll();
+  // The cursor leaves wherever it was (inside a group too): one line shows it.
+  imagesList->ClearSelection();
   imagesList->GetRoot()->MarkLast();
   xqString directory, file;
   SplitPath(directory, file, path);
@@ -567,7 +568,7 @@ int zorv2Game::Play() {
   SetState(kPlaying);
   SpreadList::RootEntry* line = animationList->SelectedRootEntry();
   xqString name;
-  if (!animationList->HasSelection() || animationList->IsRootHeadSelected() || line == nullptr ||
+  if (!animationList->HasCursor() || animationList->IsRootHeadSelected() || line == nullptr ||
       line->GetItem() == nullptr) {
     builtAnimation->Play(0);
     const char* first = builtAnimation->GetActionName();

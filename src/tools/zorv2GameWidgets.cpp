@@ -206,6 +206,11 @@ void zorv2Game::ShowSelection(SpreadList* list) {
   if (highlight != nullptr && highlight->IsVisible()) HighlightFirst();
 }
 
+void zorv2Game::KeepCursorsVisible() {
+  for (SpreadList* list : {imagesList, animationList})
+    if (list != nullptr) list->KeepVisible(list->GetScreenY(), list->GetEndY());
+}
+
 void zorv2Game::ClipToDrawWindow(Obraz* drawable) {
   if (drawable == nullptr || drawFrame == nullptr) return;
   drawable->SetClip(drawFrame->GetScreenX(), drawFrame->GetScreenY(), drawFrame->GetEndX(), drawFrame->GetEndY());
