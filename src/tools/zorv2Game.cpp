@@ -360,6 +360,13 @@ void zorv2Game::OnKeyDown() {
   }
 }
 
+// Actions are made of pictures marked inside one file's group; whole files marked (their lines,
+// or the list's head) show their pictures but make nothing.
+std::string zorv2Game::NoPictureMarked(const std::string& what) {
+  if (imagesList->GetGroupCount() == 0) return what + ": no picture loaded (Ctrl+L loads one)";
+  return what + ": mark pictures inside a file (Right opens it), not whole files";
+}
+
 ActionManager* zorv2Game::MarkedAction() {
   if (animationList == nullptr || !animationList->HasMarkedGroup()) return nullptr;
   SpreadList::RootEntry* line = animationList->SelectedRootEntry();
@@ -402,7 +409,9 @@ void zorv2Game::KeyInitial() {
   if (ctrl && ToolKeyPressed(SDLK_v)) KeepCursorsVisible();
   if (ToolKeyPressed(SDLK_SPACE)) {
     if (!shift) {
-      if (activeWindow == kImagesWindow) {
+      if (activeWindow == kImagesWindow && !imagesList->HasMarkedEntry()) {
+        Tell(NoPictureMarked("nothing copied"));
+      } else if (activeWindow == kImagesWindow) {
         DrawShift draw(*this);
         CopyImagesToAnimation();
         KeepCursorsVisible();
@@ -415,9 +424,13 @@ void zorv2Game::KeyInitial() {
     }
   }
   if (ToolKeyPressed(SDLK_RETURN) && activeWindow == kImagesWindow) {
-    DrawShift draw(*this);
-    BuildActionFromImages();
-    KeepCursorsVisible();
+    if (!imagesList->HasMarkedEntry()) {
+      Tell(NoPictureMarked("no action made"));
+    } else {
+      DrawShift draw(*this);
+      BuildActionFromImages();
+      KeepCursorsVisible();
+    }
   }
   if (ToolKeyPressed(SDLK_LSHIFT) && activeWindow == kAnimationWindow) {
     animationList->WidenMarks();
@@ -523,7 +536,8 @@ void zorv2Game::CtrlKey() {
   } else if (SceneManager::IsKey(SDLK_p)) {
     Play();
   } else if (SceneManager::IsKey(SDLK_d)) {
-    OpenValueDialog(kSetDelay, "set delay:", frameDelay);
+    // The delay a save writes (never below 1), not the 0 of a delay never set.
+    OpenValueDialog(kSetDelay, "set delay:", frameDelay >= 1 ? frameDelay : 1);
   } else if (SceneManager::IsKey(SDLK_m)) {
     OpenValueDialog(kSetMove, "move x(enter)/y(shift+enter):", moveAmount);
   } else if (SceneManager::IsKey(SDLK_r)) {

@@ -269,6 +269,17 @@ void zorv2Game::MarkTypingField() {
   }
 }
 
+void zorv2Game::ShowBusy(const std::string& message) {
+  if (messageLine == nullptr || SceneManager::Current == nullptr) return;
+  messageLine->SetMessage(message);
+  // Drawn now: the frame loop draws only once the command is done. Nothing is ticked meanwhile.
+  const unsigned char animate = SceneManager::AnimateEnabled;
+  SceneManager::AnimateEnabled = 0;
+  SceneManager::RequestRedraw();
+  SceneManager::Current->Redraw();
+  SceneManager::AnimateEnabled = animate;
+}
+
 void zorv2Game::Tell(const std::string& message) {
   TellUser(messageLine, message);
   playMessageShown = false;

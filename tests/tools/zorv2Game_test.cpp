@@ -53,7 +53,7 @@ TEST_F(Editor, TheValueDialogClampsTheDelayAndTheMove) {
     EXPECT_EQ(editor->GetState(), zorv2Game::kSetDelay);
     EXPECT_EQ(StateLine(), "state: set delay");
     EXPECT_TRUE(editor->GetValueDialog().IsVisible());
-    EXPECT_EQ(TextOf(editor->GetValueField()), "0");
+    EXPECT_EQ(TextOf(editor->GetValueField()), "1");  // the delay a save writes, never set yet
     EXPECT_TRUE(editor->IsActiveText(editor->GetValueField()));
   });
   script->Type("9").Key(SDLK_ESCAPE);  // Esc: nothing taken
@@ -387,6 +387,31 @@ TEST_F(Editor, EveryFieldTakesEveryPressOfKeysTypedInOneFrame) {
             "<delay>\t11\n<files>\t0\n\t<< >>\t" + name + ".w16\n<snd>\tnew\t0\tbookkeeper_2000\n"
             "<action>\tnew\n\t<f>\t0\tbookkeeper\t0\t0\n</action>\n");
   EXPECT_TRUE(Exists("bookkeeper_2000_/" + name + ".w16"));
+}
+
+// Enter and Space in the images window make actions of pictures marked inside a file; with
+// whole files marked (all their pictures shown), the list's head, or nothing loaded, they make
+// nothing and say why and what to do, whole on the message line.
+TEST_F(Editor, EnterAndSpaceWithWholeFilesMarkedSayWhatToMark) {
+  const std::string mark = "mark pictures inside a file (Right opens it), not whole files";
+  script->Key(SDLK_RETURN);
+  ExpectMessage("no action made: no picture loaded (Ctrl+L loads one)");
+  for (const char* name : {"a.png", "b.png"}) {
+    WritePicture(name, 2, 2, RGBA{200, 30, 30, 255});
+    OpenFile("", name);
+  }
+  script->Click(100, 18 + 9).Click(100, 2 * 18 + 9, SDL_BUTTON_LEFT, {SDLK_LCTRL});
+  script->Then([this] { EXPECT_EQ(editor->GetFramesDisplay().Count(), 2); });
+  script->Key(SDLK_RETURN);
+  ExpectMessage("no action made: " + mark);
+  script->Key(SDLK_SPACE);
+  ExpectMessage("nothing copied: " + mark);
+  script->Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_RETURN);  // the list's head: every picture shown
+  ExpectMessage("no action made: " + mark);
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 0); });
+  script->Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN).Key(SDLK_RETURN);  // a picture inside a.png
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 1); });
+  Run();
 }
 
 // Ctrl+P with nothing to build says so and leaves the lists where they are.
