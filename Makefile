@@ -81,7 +81,7 @@ memcheck: build
 # the other; new inputs go to build-fuzz/corpus/<target>, findings to
 # build-fuzz/findings/<target>/, each reported with the command that reproduces it.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS ?= bank script xqbase config valuefile vector zrv soundbank walkgraph table menu itemlist
+FUZZ_TARGETS ?= bank script xqbase config valuefile vector zrv soundbank walkgraph table menu itemlist sound picture
 fuzz: deps fuzz-deps
 	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRUV_FUZZ=ON -DRUV_BENCH=OFF
 	cmake --build build-fuzz --target $(addsuffix _fuzz,$(FUZZ_TARGETS)) -j $(JOBS)

@@ -213,10 +213,11 @@ int main(int argc, char** argv) {
       {"sound-bank entries read", 10000, [](int n, const std::string& folder) { return SoundBank(n, folder); },
        "entry", 0},
       {"labels compiled", 20000, [](int n, const std::string&) { return Labels(n); }, nullptr, 0},
+      // An entry is an item with its label, two drawables: about 1.7 KB.
       {"menu items added at the back", 5000,
-       [](int n, const std::string& folder) { return MenuItems(n, folder); }, nullptr, 0},
+       [](int n, const std::string& folder) { return MenuItems(n, folder); }, "item", 2},
       {"menu items added at the front", 5000,
-       [](int n, const std::string& folder) { return MenuItems(n, folder, "addfront"); }, nullptr, 0},
+       [](int n, const std::string& folder) { return MenuItems(n, folder, "addfront"); }, "item", 2},
       {"buttons made", 10000, [](int n, const std::string&) { return Buttons(n); }, nullptr, 0},
       {"buttons made sharing one picture", 10000,
        [](int n, const std::string&) { return ButtonsSharingAPicture(n); }, nullptr, 0},

@@ -1,23 +1,37 @@
-// The walk-path editor's drag on large graphs: one step of dragging a vertex (the pointer moved
-// by a pixel in "moving vertex", handled as the editor handles a mouse move) on a grid graph of
-// N = 480 and 10N = 4,800 vertices over the 800 x 600 screen, both editors alive and their
-// steps timed alternately. The step redraws only the dragged vertex's marker and lines, so its
-// cost should not grow with the graph: goal ("growth", the median of the per-round ratios) at
-// most 12 (linear), flat expected. For scale, "rebuild_ms" is what making the whole display
-// again costs at 10N (what every step cost before). A pan step moves everything, so it grows
-// with the graph (goal: at most 12 for tenfold vertices), but costs far less than a rebuild.
+// What the user pays for the walk-path editor's pointer: the process's CPU time per pointer move
+// and per step of a vertex drag, each the whole frame of the editor's real frame loop (the
+// pointer polled, the editor's handler, the scene's redraw and the screen's update), on the
+// 800 x 600 screen with the editor's menu, over graphs of 1,000 points (7,486 links) and 4,800
+// points (18,782 links) spread over the screen, and with no graph for reference.
+//
+// Headless (SDL's dummy drivers) and without frame delay: a user on the scene list (a drawable
+// whose tick runs once a frame) moves the pointer as a window reports a move (SDL_WarpMouse)
+// and presses and releases the button (SDL_PushEvent), and reads the process's CPU clock at
+// every tick, so a step costs what the process spent from one tick to the next. The pointer
+// moves in "adding/removing" across the graph (the readout changes, markers come and go on the
+// vertices passed); the drag picks the middle vertex in "zooming" and moves it to and fro.
+// Median of 15 rounds of 20 steps. Goals (optimised build): a move under 2 ms, a drag step
+// under 5 ms.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <SDL/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "BenchKit.h"
+#include "engine/GameAPI.h"
+#include "engine/Obraz.h"
 #include "engine/SceneManager.h"
-#include "scene/xqFont.h"
-#include "scene/xqPathFinder.h"
+#include "scene/PathGraph.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/xqbuildedptf.h"
 
@@ -27,116 +41,194 @@ using namespace ruvbench;
 
 const int kRounds = 15;
 const int kStepsPerRound = 20;
+const double kMoveGoalMs = 2.0;
+const double kDragGoalMs = 5.0;
 
-// The screen and the font, in the scratch folder: the editor keeps the memory files of its
-// fields in the working folder.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The screen, the font, and the scratch folder as the working folder with the editor's menu in
+// it (the editor keeps the memory files of its fields there).
 void StartForEditor() {
+  static bool started = false;
+  if (started) return;
   StartVideoAndFont();
   if (chdir(ScratchFolder().c_str()) != 0) std::abort();
+  std::ifstream in(std::string(RUV_DEMO_DIR) + "/configs/progs/ptbuilder.db", std::ios::binary);
+  std::stringstream menu;
+  menu << in.rdbuf();
+  std::filesystem::create_directories("configs/progs");
+  std::ofstream("configs/progs/ptbuilder.db", std::ios::binary) << menu.str();
+  started = true;
 }
 
-// An editor whose graph is a grid of columns x rows vertices over the screen, each joined to its
-// right and lower neighbours, with the middle vertex picked for a drag.
-struct GridEditor {
-  std::unique_ptr<pathbuilderGame> editor = std::make_unique<pathbuilderGame>();
-  int x = 0, y = 0;  // the dragged vertex
-  int step = 0;
+// A grid of columns x rows points over the screen, each joined to the neighbours at the offsets
+// given (and so, both ways, to those at the opposite offsets). The number of links.
+int FillGrid(xqbuildedptf* graph, int columns, int rows, const std::vector<std::pair<int, int>>& offsets) {
+  const float dx = 760.0f / static_cast<float>(columns), dy = 560.0f / static_cast<float>(rows);
+  for (int i = 0; i < columns; i++)
+    for (int j = 0; j < rows; j++) {
+      xqpathVertex* vertex = new xqpathVertex();
+      vertex->Set(20 + static_cast<int>(static_cast<float>(i) * dx), 20 + static_cast<int>(static_cast<float>(j) * dy),
+                  0.0f);
+      graph->GetGraph().AddVertex(vertex);
+    }
+  int links = 0;
+  for (int i = 0; i < columns; i++)
+    for (int j = 0; j < rows; j++)
+      for (const auto& o : offsets) {
+        const int u = i + o.first, w = j + o.second;
+        if (u < 0 || u >= columns || w < 0 || w >= rows) continue;
+        graph->Connect(i * rows + j, u * rows + w);
+        links++;
+      }
+  graph->Rebuild();
+  return links;
+}
 
-  GridEditor(int columns, int rows, bool pan = false) {
-    editor->OnInit();
-    xqbuildedptf* graph = editor->GetGraph();
-    const float dx = 760.0f / static_cast<float>(columns), dy = 560.0f / static_cast<float>(rows);
-    for (int i = 0; i < columns; i++) {
-      for (int j = 0; j < rows; j++) {
-        xqpathVertex* vertex = new xqpathVertex();
-        vertex->Set(20 + static_cast<int>(static_cast<float>(i) * dx), 20 + static_cast<int>(static_cast<float>(j) * dy),
-                    0.0f);
-        graph->GetGraph().AddVertex(vertex);
-      }
-    }
-    for (int i = 0; i < columns; i++) {
-      for (int j = 0; j < rows; j++) {
-        const int v = i * rows + j;
-        if (i + 1 < columns) graph->Connect(v, v + rows);
-        if (j + 1 < rows) graph->Connect(v, v + 1);
-      }
-    }
-    graph->Rebuild();
-    const xqpathVertex* middle = graph->GetVertex((columns / 2) * rows + rows / 2);
-    x = middle->GetX();
-    y = middle->GetY();
-    SceneManager::SetMouseX(x);
-    SceneManager::SetMouseY(y);
-    editor->OnMouseMove();
-    if (pan) {
-      editor->EnterMovingAll();
-      return;
-    }
-    editor->SelectAndEnter(x, y, &pathbuilderGame::EnterMovingVertex);
-    if (editor->GetState() != pathbuilderGame::kMovingVertex) std::abort();
+// The user: one step a frame, the process's CPU clock read at each.
+class User : public Obraz {
+public:
+  explicit User(pathbuilderGame* e) : editor(e) {
+    SetZ(-2000000);
+    SceneManager::Current->AddImage(this);
   }
-  ~GridEditor() { editor->OnExit(); }
-
-  // Drag steps back and forth by a pixel.
-  void Steps(int count) {
-    for (int i = 0; i < count; i++) {
-      SceneManager::SetMouseX(x + (++step % 2));
-      SceneManager::SetMouseY(y);
-      editor->OnMouseMove();
+  void Draw() override {}
+  void Tick() override {
+    const double now = ProcessSeconds();
+    if (measuring) spent.push_back((now - last) * 1000.0);
+    last = now;
+    measuring = false;
+    if (next < steps.size()) {
+      steps[next++]();
+    } else {
+      editor->PlayGame("exit");
     }
   }
+  // A step of its own, not measured.
+  void Then(std::function<void()> step) { steps.push_back([this, step] { step(); }); }
+  // A step whose frame is measured: what the process spends until the next tick.
+  void Measured(std::function<void()> step) {
+    steps.push_back([this, step] {
+      step();
+      measuring = true;
+    });
+  }
+  // The median over the rounds of the mean cost of a step (ms), from the n-th measurement on.
+  double MedianStep(size_t from, size_t count) const {
+    std::vector<double> rounds;
+    for (size_t r = from; r + kStepsPerRound <= from + count; r += kStepsPerRound) {
+      double sum = 0.0;
+      for (size_t i = r; i < r + kStepsPerRound; i++) sum += spent[i];
+      rounds.push_back(sum / kStepsPerRound);
+    }
+    return Median(rounds);
+  }
+  size_t Count() const { return spent.size(); }
+
+private:
+  pathbuilderGame* editor;
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+  bool measuring = false;
+  double last = 0.0;
+  std::vector<double> spent;
 };
 
-void BM_DragStepGrowth(benchmark::State& state) {
-  StartForEditor();
-  std::unique_ptr<SceneManager> scene = NewScene();
-  SceneManager::Current = scene.get();
-  {
-    GridEditor small(24, 20);  // 480 vertices
-    GridEditor large(80, 60);  // 4,800 vertices
-    double stepMs = 0.0;
-    std::vector<double> largeSteps;
-    RunRatio(state, "growth", kRounds, [&] { small.Steps(kStepsPerRound); },
-             [&] {
-               const double seconds = Seconds([&] { large.Steps(kStepsPerRound); });
-               largeSteps.push_back(seconds * 1000.0 / kStepsPerRound);
-             });
-    stepMs = Median(largeSteps);
-    const double rebuildMs = Seconds([&] { large.editor->GetGraph()->Rebuild(); }) * 1000.0;
-    state.counters["step_10N_ms"] = stepMs;
-    state.counters["rebuild_ms"] = rebuildMs;
-    state.counters["goal"] = 12.0;
-    std::printf("drag step at 4,800 vertices: %.4f ms (whole display made again: %.1f ms); goal growth <= 12\n",
-                stepMs, rebuildMs);
-  }
-  SceneManager::Current = nullptr;
+void PushButton(Uint8 type, int x, int y) {
+  SDL_Event event = {};
+  event.type = type;
+  event.button.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&event);
 }
-BENCHMARK(BM_DragStepGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A step of a pan (Space and a drag) moves everything, so it grows with the graph, but it
-// moves the display rather than making it again: "step_10N_ms" against "rebuild_ms".
-void BM_PanStepGrowth(benchmark::State& state) {
+void Warp(int x, int y) { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
+
+struct Costs {
+  int points = 0, links = 0;
+  double moveMs = 0.0, dragMs = 0.0;
+};
+
+// The editor run in its frame loop with a graph of columns x rows points (none for 0): the
+// pointer's moves, then a drag of the middle vertex.
+Costs MeasureEditor(int columns, int rows, const std::vector<std::pair<int, int>>& offsets) {
   StartForEditor();
   std::unique_ptr<SceneManager> scene = NewScene();
   SceneManager::Current = scene.get();
+  const int savedDelay = GameAPI::FrameDelay;
+  GameAPI::FrameDelay = 0;
+  Costs costs;
   {
-    GridEditor small(24, 20, true);
-    GridEditor large(80, 60, true);
-    std::vector<double> largeSteps;
-    RunRatio(state, "growth", kRounds, [&] { small.Steps(kStepsPerRound); },
-             [&] {
-               const double seconds = Seconds([&] { large.Steps(kStepsPerRound); });
-               largeSteps.push_back(seconds * 1000.0 / kStepsPerRound);
-             });
-    const double rebuildMs = Seconds([&] { large.editor->GetGraph()->Rebuild(); }) * 1000.0;
-    state.counters["step_10N_ms"] = Median(largeSteps);
-    state.counters["rebuild_ms"] = rebuildMs;
-    state.counters["goal"] = 12.0;
-    std::printf("pan step at 4,800 vertices: %.3f ms (whole display made again: %.1f ms); goal growth <= 12\n",
-                Median(largeSteps), rebuildMs);
+    pathbuilderGame editor;
+    User user(&editor);
+    int vx = 400, vy = 300;  // the dragged vertex
+    user.Then([&] {
+      if (columns > 0) {
+        costs.links = FillGrid(editor.GetGraph(), columns, rows, offsets);
+        costs.points = columns * rows;
+        const xqpathVertex* middle = editor.GetGraph()->GetVertex((columns / 2) * rows + rows / 2);
+        vx = middle->GetX();
+        vy = middle->GetY();
+      }
+      editor.EnterAddRemove();
+      Warp(100, 301);
+    });
+    for (int i = 0; i < 3; i++) user.Then([] {});  // the graph drawn, the pointer polled
+    const int moves = kRounds * kStepsPerRound;
+    for (int i = 1; i <= moves; i++) user.Measured([i] { Warp(100 + (i * 3) % 600, 301 + (i / 200) * 7); });
+    user.Then([&] {
+      editor.EnterZooming();
+      Warp(vx, vy);
+    });
+    user.Then([&] { PushButton(SDL_MOUSEBUTTONDOWN, vx, vy); });
+    user.Then([&] {
+      if (editor.GetState() != pathbuilderGame::kMovingVertex && columns > 0) std::abort();
+    });
+    // To and fro by 2 pixels a frame over 16 pixels.
+    for (int i = 1; i <= moves; i++)
+      user.Measured([&, i] {
+        const int phase = i % 16;
+        Warp(vx + 2 * (phase < 8 ? phase : 16 - phase), vy + (phase < 8 ? phase : 16 - phase));
+      });
+    user.Then([&] { PushButton(SDL_MOUSEBUTTONUP, vx, vy); });
+    editor.Run();
+    costs.moveMs = user.MedianStep(0, moves);
+    costs.dragMs = user.MedianStep(moves, moves);
   }
+  GameAPI::FrameDelay = savedDelay;
   SceneManager::Current = nullptr;
+  return costs;
 }
-BENCHMARK(BM_PanStepGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Report(benchmark::State& state, const char* name, const Costs& costs) {
+  state.counters[std::string(name) + "_move_ms"] = costs.moveMs;
+  state.counters[std::string(name) + "_drag_ms"] = costs.dragMs;
+  if (costs.points == 0) {
+    std::printf("no graph: pointer move %.3f ms of CPU\n", costs.moveMs);
+    return;
+  }
+  std::printf("%d points, %d links: pointer move %.3f ms (goal < %.0f ms), drag step %.3f ms (goal < %.0f ms)\n",
+              costs.points, costs.links, costs.moveMs, kMoveGoalMs, costs.dragMs, kDragGoalMs);
+}
+
+void BM_PointerInTheFrameLoop(benchmark::State& state) {
+  const std::vector<std::pair<int, int>> near = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  const std::vector<std::pair<int, int>> wide = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}};
+  for (auto _ : state) {
+    Report(state, "none", MeasureEditor(0, 0, {}));
+    Report(state, "1000", MeasureEditor(40, 25, wide));
+    Report(state, "4800", MeasureEditor(80, 60, near));
+  }
+  state.counters["move_goal_ms"] = kMoveGoalMs;
+  state.counters["drag_goal_ms"] = kDragGoalMs;
+}
+BENCHMARK(BM_PointerInTheFrameLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include <SDL/SDL.h>
 
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/SoundFileCheck.h"
 #include "foundation/WrapMath.h"
 
 Dzwieki* Dzwieki::Channels[Dzwieki::ChannelTableSize] = {};
@@ -99,9 +101,12 @@ void Dzwieki::Load(const char* path) {
   path = GetFileName();
   FreeChunk();
   if (!preload || !path) return;
-  SDL_RWops* stream = nullptr;
-  GraphAPI::OpenFileRW(stream, path);
-  chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  // The mixer decodes the checked bytes whole; a file it cannot take safely stays unread.
+  std::vector<unsigned char> bytes;
+  if (soundfile::ReadChecked(path, SoundUse::Effect, bytes) != SoundFormat::Refused) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  }
   if (chunk) heldChunk.reset(chunk, FreeHeldChunk);
   FinishLoad();
 }

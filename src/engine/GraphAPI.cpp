@@ -2,6 +2,7 @@
 // fills, surface settings and screen updates.
 #include "engine/GraphAPI.h"
 
+#include "engine/PictureCheck.h"
 #include "engine/PixelAccess.h"
 #include "engine/ScreenLog.h"
 #include "foundation/ProcessEnd.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 int GraphAPI::ScreenWidth = 0;
 int GraphAPI::ScreenHeight = 0;
@@ -65,6 +67,83 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
   }
   GraphAPI::AttachSurface(converted, image);
   image->imgtype = FIRST;
+}
+
+static_assert(kMaxPictureSide == GraphAPI::MaxSurfaceSide, "a picture read is a surface the layer can make");
+
+// Every byte of the stream, read once; false when it holds more than kMaxPictureFileBytes
+// (nothing of such a file is read when its size shows it) or cannot be read.
+bool ReadPictureBytes(SDL_RWops* stream, std::vector<uint8_t>& bytes) {
+  const int start = SDL_RWtell(stream);
+  const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
+  if (start < 0 || end < start || static_cast<size_t>(end - start) > kMaxPictureFileBytes) return false;
+  if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) return false;
+  // The size read is bounded again: the file may have grown since.
+  const size_t chunk = 1 << 16;
+  bytes.reserve(static_cast<size_t>(end - start) + chunk);
+  size_t got = 0;
+  for (;;) {
+    bytes.resize(got + chunk);
+    const int n = SDL_RWread(stream, bytes.data() + got, 1, static_cast<int>(chunk));
+    if (n < 0) return false;
+    got += static_cast<size_t>(n);
+    if (n == 0) break;
+    if (got > kMaxPictureFileBytes) return false;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+// What the reader gave is the picture the check measured: its size, and with a colour table,
+// 8-bit indexes within it (a reader leaves them unchecked, and converting a picture looks
+// every index up in the table).
+bool DecodedAsChecked(SDL_Surface* decoded, const PictureCheck& check) {
+  if (decoded->w != check.width || decoded->h != check.height || decoded->pixels == nullptr) return false;
+  const SDL_PixelFormat* format = decoded->format;
+  if (format->BitsPerPixel > 8) return format->palette == nullptr && decoded->pitch >= decoded->w * format->BytesPerPixel;
+  if (format->BitsPerPixel != 8 || format->palette == nullptr || decoded->pitch < decoded->w) return false;
+  const int colours = format->palette->ncolors;
+  if (colours >= 256) return true;
+  for (int y = 0; y < decoded->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(decoded->pixels) + static_cast<size_t>(y) * decoded->pitch;
+    for (int x = 0; x < decoded->w; ++x)
+      if (row[x] >= colours) return false;
+  }
+  return true;
+}
+
+// The picture in the bytes, decoded by the reader of the format the check found in them, from
+// those very bytes; null when the check or the reader refuses it.
+SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
+  const PictureCheck check = CheckPicture(bytes.data(), bytes.size());
+  if (check.format == PictureFormat::None) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (memory == nullptr) return nullptr;
+  SDL_Surface* decoded = nullptr;
+  switch (check.format) {
+    case PictureFormat::Png: decoded = IMG_LoadPNG_RW(memory); break;
+    case PictureFormat::Jpeg: decoded = IMG_LoadJPG_RW(memory); break;
+    case PictureFormat::Gif: decoded = IMG_LoadGIF_RW(memory); break;
+    case PictureFormat::Bmp: decoded = IMG_LoadBMP_RW(memory); break;
+    case PictureFormat::Pcx: decoded = IMG_LoadPCX_RW(memory); break;
+    case PictureFormat::Pnm: decoded = IMG_LoadPNM_RW(memory); break;
+    case PictureFormat::Tga: decoded = IMG_LoadTGA_RW(memory); break;
+    case PictureFormat::None: break;
+  }
+  SDL_RWclose(memory);
+  if (decoded != nullptr && !DecodedAsChecked(decoded, check)) {
+    SDL_FreeSurface(decoded);
+    decoded = nullptr;
+  }
+  return decoded;
+}
+
+// The stream's picture (the stream is closed): read, checked, decoded.
+SDL_Surface* DecodeStream(SDL_RWops* stream) {
+  std::vector<uint8_t> bytes;
+  const bool read = ReadPictureBytes(stream, bytes);
+  SDL_RWclose(stream);
+  return read ? DecodeChecked(bytes) : nullptr;
 }
 
 }  // namespace
@@ -408,7 +487,7 @@ void GraphAPI::LoadImage(Image* image, const char* path) {
   if (!image) return;
   SDL_RWops* file = nullptr;
   OpenFileRW(file, path);
-  AdoptDecoded(image, file ? IMG_Load_RW(file, 1) : nullptr);
+  AdoptDecoded(image, file ? DecodeStream(file) : nullptr);
 }
 
 void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
@@ -421,7 +500,7 @@ void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
 
 void GraphAPI::LoadImageRW(Image* image, SDL_RWops*& handle) {
   if (!image || !handle) return;
-  SDL_Surface* decoded = IMG_Load_RW(handle, 1);
+  SDL_Surface* decoded = DecodeStream(handle);
   handle = nullptr;
   AdoptDecoded(image, decoded);
 }

@@ -9,6 +9,8 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
+
 #include "engine/Image.h"
 
 class GraphAPI {
@@ -57,11 +59,15 @@ class GraphAPI {
   static SDL_Surface* DisplayFormat(SDL_Surface* surface);
 
   // ---- loading ----
-  // A missing or undecodable file leaves the record empty (no surface, NONFIRST, rectangle 0).
+  // The file is read once (at most kMaxPictureFileBytes), checked (CheckPicture) and decoded
+  // from those bytes by the reader of the format its bytes show. A missing, larger or
+  // undecodable file, or one the check refuses, leaves the record empty (no surface, NONFIRST,
+  // rectangle 0).
   static void LoadImage(Image* image, const char* path);
   // The regular file at path opened for reading (OpenFileToRead) as an SDL stream that closes
   // the file; null for anything else. Pictures, sounds, music and fonts are read through it.
   static void OpenFileRW(SDL_RWops*& handle, const char* path);
+  // The stream's bytes, read and closed (handle := null), then as LoadImage.
   static void LoadImageRW(Image* image, SDL_RWops*& handle);
 
   // ---- pixels (raw values in the surface's own format; bounded by the real surface) ----
@@ -145,19 +151,27 @@ class GraphAPI {
   static SDL_Surface* RotoZoomSurface(SDL_Surface* surface, double angle, double zoomX, double zoomY, int smooth);
   static void ApplyGlobalScale(Image* image);
 
-  // A surface written as a BMP file (a regular file only: nothing waits for a named pipe).
-  // 1 when written, 0 when not.
+  // Every writer below replaces its file whole (FileReplacement): a file that cannot be
+  // written is left as it was, and ReportNotSaved's line says why.
+  // A surface written as a BMP file. 1 when written, 0 when not.
   static int SaveBMP(SDL_Surface* surface, const char* path);
+  // The same into an open stream (for a caller replacing files itself); true when written.
+  static bool WriteBMP(SDL_Surface* surface, std::FILE* file);
 
   // ---- own image banks ----
   // Count stored in the first 4 bytes; 0 when unreadable or shorter than 4 bytes.
   static int GetImagesNo(const char* path);
-  // Write one image (newFile non-zero: create; else append and count up; a missing file is
-  // created). 1 when written, 0 when not.
+  // Write one image (newFile non-zero: a new bank of it; else a bank of the old one's records
+  // and it, counted up; a missing file is created). 1 when written, 0 when not.
   static int SaveRuv(const Image* image, const char* path, int newFile);
   static int SaveW16(const Image* image, const char* path, int newFile);
+  // One bank of the images, written at once; an image without a picture is named and left
+  // out, and with none left nothing is written.
   static void SaveRuvImages(Image* const* images, const char* path, int count);
   static void SaveW16Images(Image* const* images, const char* path, int count);
+  // The bank of all count images into an open stream (for a caller replacing files itself):
+  // true when written, false when any image has no picture or the stream failed.
+  static bool WriteBank(std::FILE* file, Image* const* images, int count, bool w16);
   // Read a whole bank: images := a new array of the records read (new Image each, FIRST; the
   // caller deletes each record and the array with delete[]), or null; returns their number.
   // A damaged file yields the records before the damage.

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/GraphAPI.h"
 #include "engine/PixelAccess.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 
@@ -150,54 +152,92 @@ uint32_t Get32(const unsigned char* p) {
 }
 unsigned Get16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
 
-// Writes one record to a new file (count 1) or appends it (count + 1). A file that cannot be
-// opened for update, or holds no count yet, is written as a new file.
-int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
+// The record of one image appended to out: false, with the message of the writer named who,
+// when there is no image or it has no surface.
+bool EncodeRecord(const Image* image, bool w16, std::vector<unsigned char>& out) {
   const char* who = w16 ? "SaveW16" : "SaveRuv";
   if (!image) {
     std::printf("\n%s brak img", who);
-    return 0;
+    return false;
   }
   if (!image->img) {
     std::printf("\n%s brak img->img", who);
+    return false;
+  }
+  const size_t start = out.size();
+  if (!(w16 ? EncodeW16(image, out) : EncodeRuv(image, out))) {
+    out.resize(start);
+    return false;
+  }
+  return true;
+}
+
+// A whole bank of the images: the count, then their records; an image without a picture is
+// named and left out. Returns the number of records.
+uint32_t EncodeBank(Image* const* images, int count, bool w16, std::vector<unsigned char>& bank) {
+  bank.clear();
+  Put32(bank, 0);
+  uint32_t records = 0;
+  for (int k = 0; images && k < count; ++k)
+    if (EncodeRecord(images[k], w16, bank)) ++records;
+  Set32(bank, 0, records);
+  return records;
+}
+
+// The file's bytes replaced whole by the bank; a file that cannot be written says why.
+int ReplaceWithBytes(const char* path, const std::vector<unsigned char>& bytes) {
+  std::string why;
+  if (ReplaceFileWith(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), why)) return 1;
+  ReportNotSaved(path, why);
+  return 0;
+}
+
+// One image written as a new bank (count 1), or appended to the bank at path (count + 1): the
+// new bank is made of the old one's bytes and the record, and replaces it only once whole. A
+// file that cannot be read, or holds no count yet, is written as a new bank.
+int WriteRecord(const Image* image, const char* path, int newFile, bool w16) {
+  std::vector<unsigned char> record;
+  if (!EncodeRecord(image, w16, record) || !path) return 0;
+  std::FILE* old = newFile ? nullptr : OpenFileToRead(path);
+  unsigned char countBytes[4];
+  if (old && (LengthFromStart(old) < 4 || std::fread(countBytes, 1, 4, old) != 4)) {
+    std::fclose(old);
+    old = nullptr;
+  }
+  if (!old) {
+    std::vector<unsigned char> bank;
+    Put32(bank, 1);
+    bank.insert(bank.end(), record.begin(), record.end());
+    return ReplaceWithBytes(path, bank);
+  }
+  const uint32_t count = Get32(countBytes);
+  if (count == std::numeric_limits<uint32_t>::max()) {
+    std::fclose(old);
     return 0;
   }
-  if (!path) return 0;
-  std::vector<unsigned char> record;
-  if (!(w16 ? EncodeW16(image, record) : EncodeRuv(image, record))) return 0;
-
-  FILE* file = nullptr;
-  if (!newFile) {
-    file = OpenFileToUpdate(path);
-    if (file) {
-      unsigned char countBytes[4];
-      if (LengthFromStart(file) < 4 || std::fread(countBytes, 1, 4, file) != 4) {
-        std::fclose(file);
-        file = nullptr;
-      } else {
-        const uint32_t count = Get32(countBytes);
-        if (count == std::numeric_limits<uint32_t>::max()) {
-          std::fclose(file);
-          return 0;
-        }
+  std::string why;
+  const int saved = ReplaceFile(
+      path,
+      [old, count, &record](std::FILE* file) {
         std::vector<unsigned char> next;
         Put32(next, count + 1);
-        bool ok = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(next.data(), 1, 4, file) == 4 &&
-                  std::fseek(file, 0, SEEK_END) == 0 &&
-                  std::fwrite(record.data(), 1, record.size(), file) == record.size();
-        ok = std::fclose(file) == 0 && ok;
-        return ok ? 1 : 0;
-      }
-    }
-  }
-  file = OpenFileToWrite(path);
-  if (!file) return 0;
-  std::vector<unsigned char> count;
-  Put32(count, 1);
-  bool ok =
-      std::fwrite(count.data(), 1, 4, file) == 4 && std::fwrite(record.data(), 1, record.size(), file) == record.size();
-  ok = std::fclose(file) == 0 && ok;
-  return ok ? 1 : 0;
+        if (std::fwrite(next.data(), 1, 4, file) != 4) return false;
+        std::vector<unsigned char> chunk(64 * 1024);
+        size_t got;
+        while ((got = std::fread(chunk.data(), 1, chunk.size(), old)) > 0)
+          if (std::fwrite(chunk.data(), 1, got, file) != got) return false;
+        return std::ferror(old) == 0 && std::fwrite(record.data(), 1, record.size(), file) == record.size();
+      },
+      why);
+  std::fclose(old);
+  if (!saved) ReportNotSaved(path, why);
+  return saved;
+}
+
+void WriteBankFile(Image* const* images, const char* path, int count, bool w16) {
+  if (!images || count < 1 || !path) return;
+  std::vector<unsigned char> bank;
+  if (EncodeBank(images, count, w16, bank) > 0) ReplaceWithBytes(path, bank);
 }
 
 // ---- reading ----
@@ -394,26 +434,33 @@ int GraphAPI::SaveW16(const Image* image, const char* path, int newFile) {
   return WriteRecord(image, path, newFile, true);
 }
 
+bool GraphAPI::WriteBMP(SDL_Surface* surface, std::FILE* file) {
+  if (surface == nullptr || file == nullptr) return false;
+  SDL_RWops* stream = SDL_RWFromFP(file, 0);
+  return stream != nullptr && SDL_SaveBMP_RW(surface, stream, 1) == 0;
+}
+
 int GraphAPI::SaveBMP(SDL_Surface* surface, const char* path) {
   if (surface == nullptr) return 0;
-  std::FILE* file = OpenFileToWrite(path);
-  if (file == nullptr) return 0;
-  SDL_RWops* stream = SDL_RWFromFP(file, 1);
-  if (stream == nullptr) {
-    std::fclose(file);
-    return 0;
-  }
-  return SDL_SaveBMP_RW(surface, stream, 1) == 0 ? 1 : 0;
+  std::string why;
+  if (ReplaceFile(path, [surface](std::FILE* file) { return WriteBMP(surface, file); }, why)) return 1;
+  ReportNotSaved(path, why);
+  return 0;
+}
+
+bool GraphAPI::WriteBank(std::FILE* file, Image* const* images, int count, bool w16) {
+  std::vector<unsigned char> bank;
+  if (!file || !images || count < 1 || EncodeBank(images, count, w16, bank) != static_cast<uint32_t>(count))
+    return false;
+  return std::fwrite(bank.data(), 1, bank.size(), file) == bank.size();
 }
 
 void GraphAPI::SaveRuvImages(Image* const* images, const char* path, int count) {
-  if (!images || count < 1) return;
-  for (int k = 0; k < count; ++k) SaveRuv(images[k], path, k == 0);
+  WriteBankFile(images, path, count, false);
 }
 
 void GraphAPI::SaveW16Images(Image* const* images, const char* path, int count) {
-  if (!images || count < 1) return;
-  for (int k = 0; k < count; ++k) SaveW16(images[k], path, k == 0);
+  WriteBankFile(images, path, count, true);
 }
 
 int GraphAPI::DecodeRuv(Image**& images, const unsigned char* data, size_t length) {

@@ -1,9 +1,6 @@
 #include "engine/MusicPlayer.h"
 
-#include <strings.h>
-
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/GraphAPI.h"
 
@@ -21,49 +18,8 @@ bool musicReleased = false;
 
 bool MixerUsable() { return GraphAPI::AudioOpened && !musicReleased; }
 
-// The mixer reads this many bytes to recognise a format; no music file is shorter.
-const int kMusicHeaderBytes = 12;
-
-// The music type the file name's extension suggests, the guess the mixer makes when it opens
-// a file itself; MUS_NONE lets it recognise the format by the first bytes.
-Mix_MusicType TypeOfExtension(const char* path) {
-  const char* dot = std::strrchr(path, '.');
-  if (dot == nullptr) return MUS_NONE;
-  static const struct {
-    const char* extension;
-    Mix_MusicType type;
-  } kTypes[] = {{"wav", MUS_WAV}, {"mid", MUS_MID},  {"midi", MUS_MID}, {"kar", MUS_MID},
-                {"ogg", MUS_OGG}, {"flac", MUS_FLAC}, {"mpg", MUS_MP3}, {"mpeg", MUS_MP3},
-                {"mp3", MUS_MP3}, {"mad", MUS_MP3}};
-  for (const auto& entry : kTypes)
-    if (strcasecmp(dot + 1, entry.extension) == 0) return entry.type;
-  return MUS_NONE;
-}
-
-// Loads a piece from a file that the player opens and owns: a failed load closes it here
-// (the mixer's own file opening kept the file of a failed load open when it was shorter than
-// a format's header), a loaded piece returns it in `file`, to be closed after the piece is
-// freed. Files shorter than any music (empty, a folder, /dev/null) are refused before the
-// mixer sees them.
-Mix_Music* OpenMusic(const char* path, SDL_RWops*& file) {
-  file = nullptr;
-  SDL_RWops* source = nullptr;
-  GraphAPI::OpenFileRW(source, path);
-  if (source == nullptr) return nullptr;
-  char header[kMusicHeaderBytes];
-  if (SDL_RWread(source, header, 1, kMusicHeaderBytes) != kMusicHeaderBytes ||
-      SDL_RWseek(source, 0, RW_SEEK_SET) != 0) {
-    SDL_RWclose(source);
-    return nullptr;
-  }
-  Mix_Music* music = Mix_LoadMUSType_RW(source, TypeOfExtension(path), 0);
-  if (music == nullptr) {
-    SDL_RWclose(source);
-    return nullptr;
-  }
-  file = source;
-  return music;
-}
+// The mixer's reader of a checked format.
+Mix_MusicType MusicTypeOf(SoundFormat format) { return format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV; }
 
 }  // namespace
 
@@ -95,7 +51,7 @@ void MusicPlayer::Load(const char* path, int localFlag) {
   Free();
   fileName = newName;
   local = localFlag;
-  music = newName.GetText() ? OpenMusic(newName.GetText(), musicFile) : nullptr;
+  music = newName.GetText() ? OpenMusic(newName.GetText()) : nullptr;
   SetVol(Volume);
 }
 
@@ -145,9 +101,22 @@ void MusicPlayer::Free() {
   CloseMusicFile();
 }
 
+// The piece is read whole and checked; the mixer streams it from these bytes, which the player
+// keeps (with the stream over them) until the piece is freed. A file that cannot be read, is
+// too large or fails the checks leaves no piece.
+Mix_Music* MusicPlayer::OpenMusic(const char* path) {
+  const SoundFormat format = soundfile::ReadChecked(path, SoundUse::Music, musicBytes);
+  if (format == SoundFormat::Refused) return nullptr;
+  musicFile = SDL_RWFromConstMem(musicBytes.data(), static_cast<int>(musicBytes.size()));
+  Mix_Music* loaded = musicFile != nullptr ? Mix_LoadMUSType_RW(musicFile, MusicTypeOf(format), 0) : nullptr;
+  if (loaded == nullptr) CloseMusicFile();
+  return loaded;
+}
+
 void MusicPlayer::CloseMusicFile() {
   if (musicFile != nullptr) SDL_RWclose(musicFile);
   musicFile = nullptr;
+  std::vector<unsigned char>().swap(musicBytes);
 }
 
 int MusicPlayer::MixerVolume(long long percent) {

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include <SDL/SDL_mixer.h>
 
+#include "foundation/SoundFileCheck.h"
 #include "foundation/xqString.h"
 
 class MusicPlayer {
@@ -27,7 +29,8 @@ public:
   void Reset();
   // local 1: loaded by a game; 0: by the engine methods, which keep a piece already loaded
   // from the same path (a playing piece goes on). Nothing when the mixer is not open.
-  // A file that is no music leaves no piece, and nothing of it open.
+  // A file that is no music the engine reads (see foundation/SoundFileCheck.h) leaves no
+  // piece, and nothing of it open.
   void Load(const char* path, int localFlag);
   // loops as SDL_mixer counts them (-1 for ever); fadeMs 0 plays without fade-in.
   void Play(int loops, int fadeMs);
@@ -59,12 +62,14 @@ public:
 
 private:
   static void ReleaseAtExit();
+  Mix_Music* OpenMusic(const char* path);
   void CloseMusicFile();
 
   Mix_Music* music;  // owned; null when none
-  // The file the piece plays from, owned by the player (never by the mixer) and closed
-  // after the piece is freed; null when none.
+  // The stream the piece plays from, over the file's checked bytes: both owned by the player
+  // (never by the mixer) and let go after the piece is freed; null and empty when none.
   SDL_RWops* musicFile;
+  std::vector<unsigned char> musicBytes;
   xqString fileName;
   int local;
 };

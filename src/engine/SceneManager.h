@@ -75,6 +75,11 @@ public:
   // The drawable's place, picture, visibility or z changed: the next redraw draws again the
   // parts of the screen it covered and covers now (the whole scene when it is not listed).
   static void RequestRedrawOf(Obraz* image);
+  // The pixels of this part of the screen (screen surface coordinates) may show something
+  // else now, by a change of a drawable that the scene cannot place (a member of a group, a
+  // picture a drawable paints itself): the next redraw draws it again, as it draws the parts
+  // where images changed. Nothing for an empty part.
+  static void RequestRedrawArea(const ScreenRect& area);
   // The parts of the screen the last redraw drew; 0 when it drew the whole scene or nothing.
   int GetLastPartCount() const { return lastPartCount; }
 
@@ -187,7 +192,8 @@ private:
   // The cursor drawn with its own log.
   void DrawCursor(MouseCursor* cursor);
 
-  // Areas of the images removed since the last redraw, as they were last drawn.
+  // Areas to draw again at the next redraw: of the images removed since the last one, as they
+  // were last drawn, and those asked for by RequestRedrawArea.
   std::vector<ScreenRect> removedAreas;
   ScreenLog cursorLog;  // the cursor's writes at its last draw
   int lastPartCount;

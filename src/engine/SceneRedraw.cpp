@@ -139,6 +139,29 @@ void SceneManager::RequestRedrawOf(Obraz* image)
   }
 }
 
+void SceneManager::RequestRedrawArea(const ScreenRect& area)
+{
+  if (area.Empty())
+    return;
+  RedrawRequested = 1;
+  if (Current == nullptr) {
+    WholeRedrawRequested = 1;
+    return;
+  }
+  // Many requests between two redraws (a drag handled without frames) keep one entry each
+  // only up to a few: then one area holds them all.
+  const size_t kMostAreas = 64;
+  std::vector<ScreenRect>& areas = Current->removedAreas;
+  if (areas.size() < kMostAreas) {
+    areas.push_back(area);
+    return;
+  }
+  ScreenRect all = area;
+  for (const ScreenRect& a : areas)
+    all = Bounding(all, a);
+  areas.assign(1, all);
+}
+
 void SceneManager::Redraw()
 {
   if (images.Count() == 0)

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/PointerArray.h"
 #include "foundation/xqString.h"
 
@@ -391,11 +392,10 @@ void SplitPath(xqString& dir, xqString& file, const char* path)
 
 namespace {
 
-// The regular file at path opened with flags and then as a stream of mode; empty: cut to
-// nothing once it is known to be a regular file. Opened without waiting (a named pipe without
-// a reader or a writer would block the open), then looked at through the open descriptor, so
-// nothing can be swapped in between.
-std::FILE* OpenRegularFile(const char* path, int flags, const char* mode, bool empty)
+// The regular file at path opened with flags and then as a stream of mode. Opened without
+// waiting (a named pipe without a writer would block the open), then looked at through the
+// open descriptor, so nothing can be swapped in between.
+std::FILE* OpenRegularFile(const char* path, int flags, const char* mode)
 {
     if (path == nullptr || path[0] == '\0')
         return nullptr;
@@ -405,7 +405,7 @@ std::FILE* OpenRegularFile(const char* path, int flags, const char* mode, bool e
     struct stat info;
     const int status = fcntl(fd, F_GETFL);
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
-        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (empty && ftruncate(fd, 0) != 0)) {
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         close(fd);
         return nullptr;
     }
@@ -419,17 +419,7 @@ std::FILE* OpenRegularFile(const char* path, int flags, const char* mode, bool e
 
 std::FILE* OpenFileToRead(const char* path)
 {
-    return OpenRegularFile(path, O_RDONLY, "rb", false);
-}
-
-std::FILE* OpenFileToWrite(const char* path)
-{
-    return OpenRegularFile(path, O_WRONLY | O_CREAT, "wb", true);
-}
-
-std::FILE* OpenFileToUpdate(const char* path)
-{
-    return OpenRegularFile(path, O_RDWR, "r+b", false);
+    return OpenRegularFile(path, O_RDONLY, "rb");
 }
 
 bool FileExists(const char* path)
@@ -486,15 +476,8 @@ char* ReadWholeFile(const char* path, int* length)
 
 bool WriteWholeFile(const char* path, const char* data, int n)
 {
-    std::FILE* file = OpenFileToWrite(path);
-    if (file == nullptr)
-        return false;
-    bool written = true;
-    if (data != nullptr && n > 0)
-        written = std::fwrite(data, 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
-    if (std::fclose(file) != 0)
-        written = false;
-    return written;
+    std::string why;
+    return ReplaceFileWith(path, data, n > 0 ? static_cast<size_t>(n) : 0, why) != 0;
 }
 
 void StripComments(char*& buffer, int& length)

@@ -75,13 +75,8 @@ void SplitPath(xqString& dir, xqString& file, const char* path);
 // (binary) from its start, without ever waiting; null for a missing or unreadable path and for
 // anything that is not a regular file.
 std::FILE* OpenFileToRead(const char* path);
-// The file at path created or emptied for writing (binary), without ever waiting; null when it
-// cannot be made, and for a path naming anything but a regular file (a named pipe would block
-// the writer, a device is not a file).
-std::FILE* OpenFileToWrite(const char* path);
-// The regular file at path opened for reading and writing (binary) from its start, without ever
-// waiting and without emptying it; null when it is missing or anything but a regular file.
-std::FILE* OpenFileToUpdate(const char* path);
+// Files are written only through FileReplacement (foundation/FileReplacement.h), which replaces
+// a file once the new one is whole; nothing opens a file to change it in place.
 bool FileExists(const char* path);
 // Size of an open file; leaves it positioned at its end.
 long FileLength(std::FILE* file);
@@ -95,7 +90,8 @@ inline char* ReadWholeFile(const char* path, int& length)
 {
     return ReadWholeFile(path, &length);
 }
-// Writes n bytes; false when the file cannot be written.
+// Replaces the file with n bytes, whole (FileReplacement); false when it cannot be written,
+// and the old file is then as it was.
 bool WriteWholeFile(const char* path, const char* data, int n);
 // Removes every span from the open comment mark up to and including the next close mark
 // (no nesting; an unclosed comment runs to the end); a byte 0 or 0xFF ends a search and is

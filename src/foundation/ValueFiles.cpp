@@ -3,7 +3,10 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/xqString.h"
 
@@ -111,13 +114,11 @@ bool ReadFileLine(std::FILE* file, char* out, int keep)
 
 int WriteTextFile(const char* text, const char* path)
 {
-    std::FILE* file = OpenFileToWrite(path);
-    if (file == nullptr)
-        return 0;
-    if (text != nullptr)
-        std::fputs(text, file);
-    std::fclose(file);
-    return 1;
+    std::string why;
+    if (ReplaceFileWith(path, text, text != nullptr ? std::strlen(text) : 0, why))
+        return 1;
+    ReportNotSaved(path, why);
+    return 0;
 }
 
 int WriteIntFile(int value, const char* path)

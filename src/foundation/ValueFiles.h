@@ -12,7 +12,8 @@
 
 class xqString;
 
-// Writes text (nothing for null) into the file, replacing it; 0 when it cannot be opened.
+// Replaces the file with the text (empty for null), whole (FileReplacement): 1; when it cannot
+// be written, the old file stays as it was, the line of ReportNotSaved says why, and 0.
 int WriteTextFile(const char* text, const char* path);
 int WriteIntFile(int value, const char* path);
 int WriteFloatFile(float value, const char* path);

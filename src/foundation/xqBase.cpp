@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/BlockPool.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextBlocks.h"
 #include "foundation/TextHelpers.h"
@@ -17,6 +18,7 @@ struct xqBase::Document {
     std::FILE* file = nullptr;  // while saving
     int writeMode = 0;          // 1 while saving (cursor steps then write tags)
     int depthStep = 0;          // depth moved by the last cursor step
+    bool loadedWhole = false;   // the last Load reached the root's closing tag
     // The nodes below the root. Most documents are small, so the pool starts small.
     BlockPool nodes{sizeof(xqBase), BlockPool::kPoolUnlessSanitized, 16};
     // Every name and text of the document, and the bytes of the files it loaded.
@@ -94,6 +96,11 @@ xqBase* xqBase::GetRoot()
 xqBase::Document& xqBase::Doc()
 {
     return *GetRoot()->document;
+}
+
+bool xqBase::LoadedWhole()
+{
+    return Doc().loadedWhole;
 }
 
 xqBase*& xqBase::Current()
@@ -233,6 +240,7 @@ int xqBase::Load(const char* path)
     int length = 0;
     char* data = ReadWholeFile(path, &length);
     d.current = GetRoot();
+    d.loadedWhole = false;
     if (data != nullptr) {
         StripComments(data, length);
         d.texts.Adopt(data);
@@ -310,8 +318,10 @@ void xqBase::Parse(char* data, int length)
         case AfterOpen: {
             const char c = *in++;
             if (c == '/') {
-                if (current->parent == nullptr)
+                if (current->parent == nullptr) {
+                    Doc().loadedWhole = true;
                     return;
+                }
                 current = current->parent;
                 state = Closing;
                 break;
@@ -341,12 +351,15 @@ void xqBase::Parse(char* data, int length)
 
 bool xqBase::Save(const char* path)
 {
-    xqBase* const root = GetRoot();
     if (path == nullptr)
         return false;
-    std::FILE* out = OpenFileToWrite(path);
-    if (out == nullptr)
-        return false;
+    std::string why;
+    return ReplaceFile(path, [this](std::FILE* out) { return Write(out); }, why) != 0;
+}
+
+bool xqBase::Write(std::FILE* out)
+{
+    xqBase* const root = GetRoot();
     Document& d = Doc();
     d.file = out;
     depthCounter = 0;
@@ -357,8 +370,7 @@ bool xqBase::Save(const char* path)
     } while (d.current != root);
     d.writeMode = 0;
     d.file = nullptr;
-    const bool written = std::ferror(out) == 0;
-    return std::fclose(out) == 0 && written;
+    return std::ferror(out) == 0;
 }
 
 // Drops trailing line feeds and tabs, in place; a text made only of them becomes without

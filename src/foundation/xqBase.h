@@ -69,10 +69,15 @@ public:
     void FindAndDelete(const char* name);
 
     // Files. Load: 1, or 0 when the file cannot be opened (the tree is then unchanged).
-    // Malformed content never fails. Save writes nothing when the file cannot be opened, and
-    // tells whether the whole file was written.
+    // Malformed content never fails. Save replaces the file whole (FileReplacement) and tells
+    // whether it did; a file that cannot be written is left as it was. Write writes the
+    // document into an open stream and tells whether the stream took it all.
     int Load(const char* path);
     bool Save(const char* path);
+    bool Write(std::FILE* out);
+    // Whether the last Load reached the root's closing tag (or a closing tag that closes the
+    // root); false when the file ended before it, cut short, and before any Load.
+    bool LoadedWhole();
 
     // Cursor.
     // One pre-order step (into the first child, else to the next node after this subtree).

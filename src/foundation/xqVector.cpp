@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
@@ -114,15 +115,19 @@ std::FILE* OpenForLoad(const char* path, int& count)
     return file;
 }
 
-std::FILE* OpenForSave(const char* path, int count)
+void Save(const char* path, int count, const std::function<void(std::FILE* file)>& values)
 {
-    std::FILE* file = OpenFileToWrite(path);
-    if (file == nullptr) {
-        std::perror("Error opening file");
-        return nullptr;
-    }
-    std::fprintf(file, "%d\n", count);
-    return file;
+    std::string why;
+    const bool saved = ReplaceFile(
+        path,
+        [count, &values](std::FILE* file) {
+            std::fprintf(file, "%d\n", count);
+            values(file);
+            return true;
+        },
+        why);
+    if (!saved)
+        std::fprintf(stderr, "Error opening file: %s\n", why.c_str());
 }
 
 void Print(const xqString* elements, int count)

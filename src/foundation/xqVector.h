@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -72,7 +73,8 @@ bool Read(std::FILE* file, float& out);
 bool Read(std::FILE* file, xqString& out);
 // Opens a vector file and reads its count line; null when the file cannot be opened.
 std::FILE* OpenForLoad(const char* path, int& count);
-std::FILE* OpenForSave(const char* path, int count);
+// Writes the count line, then the values through values, as the whole file at path.
+void Save(const char* path, int count, const std::function<void(std::FILE* file)>& values);
 void Print(const xqString* elements, int count);
 [[noreturn]] void WrongPosition(int position);
 // The size asked for passes kMaxVectorSize.
@@ -267,16 +269,15 @@ public:
         return *this;
     }
 
-    // Writes the count and one value per line; perror "Error opening file" when the file
-    // cannot be opened.
+    // Writes the count and one value per line, replacing the file whole (FileReplacement).
+    // When it cannot be written the old file stays as it was and standard error says
+    // "Error opening file: " and why, as perror does.
     void save(const char* path) const
     {
-        std::FILE* file = vectorvalue::OpenForSave(path, count);
-        if (file == nullptr)
-            return;
-        for (int i = 0; i < count; i++)  // never cut short by a quit: a save is written whole
-            vectorvalue::Write(file, store[head + i]);
-        std::fclose(file);
+        vectorvalue::Save(path, count, [this](std::FILE* file) {
+            for (int i = 0; i < count; i++)  // never cut short by a quit: a save is written whole
+                vectorvalue::Write(file, store[head + i]);
+        });
     }
     // Empties the vector, then reads it; returns the count read (the size loaded when the
     // count passes kMaxVectorFileCount), or -1 when the file cannot be opened. A count that

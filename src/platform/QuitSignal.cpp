@@ -40,6 +40,7 @@ void WatchQuitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal closed: quit between saves, not in one
 }
 
 bool TakeQuitRequest() {

@@ -1,5 +1,5 @@
-// Quit requests by signal: Ctrl+C (SIGINT) and SIGTERM ask the process to quit, as closing
-// the window does. The frame loop takes a request once per frame; the script interpreter
+// Quit requests by signal: Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) ask the
+// process to quit, as closing the window does. The frame loop takes a request once per frame; the script interpreter
 // looks for one at every backward jump and every call, so that a script caught in a loop that
 // never returns to the frame loop still ends.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Installs the handlers of SIGINT and SIGTERM. Called first thing at start: SDL_Init keeps a
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP. Called first thing at start: SDL_Init keeps a
 // handler that is already set, where its own would only queue a quit event that nobody reads
 // while a script loops, and a signal before any handler would kill the process.
 void WatchQuitSignals();

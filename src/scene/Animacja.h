@@ -28,6 +28,7 @@
 // LoadImages, Save) live in AnimacjaFiles.cpp.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -83,8 +84,11 @@ class Animacja : public Obraz {
   // raises "onsetframe").
   virtual void OnSetFrame();
   virtual void CopyFrom(Animacja* other);
-  // Writes the description (nothing without actions); true when the whole file was written.
+  // Writes the description (nothing without actions), replacing the file whole
+  // (FileReplacement); true when it did, and the old file stays as it was when not.
   virtual bool SaveAnimation(const char* path);
+  // The description into an open stream; false without actions or when the stream failed.
+  bool WriteDescription(std::FILE* file);
   virtual void LoadAnimation(const char* path, float scaleX, float scaleY);
   virtual void LoadFromImageBank(const char* name);
   // An index outside the actions replays the current action; shows the animation, sets frame

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
@@ -102,6 +103,12 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
 
 bool Animacja::SaveAnimation(const char* path) {
   if (ActionTotal() == 0 || path == nullptr) return false;
+  std::string why;
+  return ReplaceFile(path, [this](std::FILE* file) { return WriteDescription(file); }, why) != 0;
+}
+
+bool Animacja::WriteDescription(std::FILE* file) {
+  if (ActionTotal() == 0 || file == nullptr) return false;
   AnimationDescription description;
   description.delay = delay;
   description.hasBank = soundBankName.GetText() != nullptr;
@@ -131,7 +138,7 @@ bool Animacja::SaveAnimation(const char* path) {
     }
   }
   const std::string text = WriteAnimationDescription(description);
-  return WriteWholeFile(path, text.data(), static_cast<int>(text.size()));
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
 void Animacja::LoadFromImageBank(const char* name) {

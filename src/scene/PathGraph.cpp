@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/WrapMath.h"
 #include "foundation/xqBase.h"
 #include "foundation/xqBaseOutline.h"
@@ -66,25 +68,47 @@ int NearestPathVertex(const WalkGraph& graph, int x, int y) {
   return nearest;
 }
 
-bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
+namespace {
+
+bool ReadWalkGraph(WalkGraph& graph, const char* path, float zSize, WalkGraphReadReport& report) {
   graph.Clear();
   xqBase document;
   if (path == nullptr || !document.Load(path)) return false;
   xqBaseOutline outline(document);
+  // A text without tags is no document, not one cut short.
+  report.endedEarly = !document.LoadedWhole() && outline.GetCount() > 1;
+  // The node a file cut short ends in may have lost its text with the cut: not counted as a
+  // line that is not read.
+  const int cutNode = report.endedEarly ? outline.GetCount() - 1 : -1;
+  auto notRead = [&report, cutNode](int line) {
+    if (line != cutNode) report.linesNotRead++;
+  };
   int countNode = outline.Find("graph");
   int count = 0;
   if (countNode < 0 || std::sscanf(outline[countNode].text, "%d", &count) != 1) return false;
   if (count < 0 || count > kMaxWalkGraphSlots) return false;
-  if (count == 0) return true;
-  graph.MakeEmptySlots(count);
+  if (count > 0) graph.MakeEmptySlots(count);
 
   int vertexNode = outline.Find("vertex");
-  if (vertexNode < 0) return true;
+  int edgeNode = outline.Find("edge");
+  if (vertexNode < 0) {
+    // Links without points join nothing.
+    if (edgeNode >= 0)
+      for (int line : outline.Children(edgeNode)) notRead(line);
+    return true;
+  }
   for (int line : outline.Children(vertexNode)) {
     int index, x, y, region;
     float z;
-    if (std::sscanf(outline[line].text, "%d %d %d %f %d", &index, &x, &y, &z, &region) != 5) continue;
-    if (index < 0 || index >= count || !std::isfinite(z)) continue;
+    if (std::sscanf(outline[line].text, "%d %d %d %f %d", &index, &x, &y, &z, &region) != 5 || index < 0 ||
+        index >= count || !std::isfinite(z)) {
+      notRead(line);
+      continue;
+    }
+    if (graph.GetVertex(index) != nullptr)
+      report.linesNotRead++;  // the earlier line for the slot, dropped
+    else
+      report.points++;
     xqpathVertex* vertex = new xqpathVertex();
     vertex->Set(x, y, z);
     vertex->SetRegion(region);
@@ -94,25 +118,45 @@ bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize) {
   // The graph starts without edges, so a set of the pairs joined so far answers adjacency
   // without scanning edge lists (a crafted file may give one point thousands of edges).
   std::unordered_set<unsigned long long> joined;
-  int edgeNode = outline.Find("edge");
   if (edgeNode < 0) return true;
   for (int line : outline.Children(edgeNode)) {
     int a, b;
-    if (std::sscanf(outline[line].text, "%d %d", &a, &b) != 2) continue;
+    if (std::sscanf(outline[line].text, "%d %d", &a, &b) != 2) {
+      notRead(line);
+      continue;
+    }
     if (a == b) continue;
     const xqpathVertex* va = PathVertexAt(graph, a);
     const xqpathVertex* vb = PathVertexAt(graph, b);
-    if (va == nullptr || vb == nullptr) continue;
+    if (va == nullptr || vb == nullptr) {
+      notRead(line);
+      continue;
+    }
     unsigned low = static_cast<unsigned>(a < b ? a : b), high = static_cast<unsigned>(a < b ? b : a);
     if (!joined.insert((static_cast<unsigned long long>(low) << 32) | high).second) continue;
     float weight = PathDistance(*va, *vb, zSize);
     graph.AddEdge(a, b, weight);
     graph.AddEdge(b, a, weight);
+    report.links++;
   }
   return true;
 }
 
+}  // namespace
+
+bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize, WalkGraphReadReport* report) {
+  WalkGraphReadReport read;
+  const bool isGraph = ReadWalkGraph(graph, path, zSize, read);
+  if (report != nullptr) *report = read;
+  return isGraph;
+}
+
 bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
+  std::string why;
+  return ReplaceFile(path, [&graph](std::FILE* file) { return WriteWalkGraph(graph, file); }, why) != 0;
+}
+
+bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file) {
   char text[160];
   xqBase document;
   std::snprintf(text, sizeof text, "%d", graph.GetCount());
@@ -138,5 +182,5 @@ bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
     }
   }
   document.GoUp(1);
-  return document.Save(path);
+  return document.Write(file);
 }

@@ -10,6 +10,8 @@
 // z size. ReadWalkGraphFile needs no window and no script run.
 #pragma once
 
+#include <cstdio>
+
 #include "scene/WalkGraph.h"
 
 // A point of a walk graph in graph coordinates (the path finder adds its offset).
@@ -70,12 +72,31 @@ int NearestPathVertex(const WalkGraph& graph, int x, int y);
 // The largest slot count a walk-graph file may give; a larger one reads as an empty graph.
 constexpr int kMaxWalkGraphSlots = 1 << 20;
 
+// What ReadWalkGraphFile made of a file, for a reader that tells the user: how much it read,
+// and whether the file was whole.
+struct WalkGraphReadReport {
+  bool endedEarly = false;  // the file's tags end before the closing one: it was cut short
+  int points = 0;           // points read
+  int links = 0;            // connections made (each one both ways)
+  // "v" and "e" lines that are not what a walk-graph file holds, and were not read: a line that
+  // does not parse, a point outside the slot count, with a depth that is not a number, or
+  // given again for its slot (the earlier one is dropped), a link naming a slot that holds no
+  // point (every link of a file without points). A link joining a point to itself or given
+  // again (every file gives each link from both ends) is no such line; nor is the node a file
+  // cut short ends in.
+  int linesNotRead = 0;
+  bool Whole() const { return !endedEarly && linesNotRead == 0; }
+};
+
 // Replaces the graph with the file's. A file that cannot be read, without "graph" node, or with
 // a count outside 1..kMaxWalkGraphSlots gives an empty graph; "v" lines that do not parse, name
 // a slot outside the count or give a depth that is not finite are skipped (a later line for a
-// slot replaces an earlier one); "e" lines join as ConnectPathVertices does. False when the
-// file cannot be read or holds no count in 0..kMaxWalkGraphSlots (not a walk graph).
-bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize);
-// Writes the graph's points and edges as a walk-graph file (replaced; nothing when it cannot
-// be opened). False when the whole file could not be written.
+// slot replaces an earlier one); "e" lines join as ConnectPathVertices does. A file cut short
+// gives what was read before the cut. False when the file cannot be read or holds no count in
+// 0..kMaxWalkGraphSlots (not a walk graph). With a report, says what was read.
+bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize, WalkGraphReadReport* report = nullptr);
+// Writes the graph's points and edges as a walk-graph file, replacing it whole
+// (FileReplacement). False when it could not be written; the old file is then as it was.
 bool WriteWalkGraphFile(const WalkGraph& graph, const char* path);
+// The same walk-graph document into an open stream; false when the stream failed.
+bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file);

@@ -220,7 +220,9 @@ void xqPathFinder::BuildGrid(Obraz* picture, Animacja* regions, int width, int h
   }
 }
 
-void xqPathFinder::LoadPtf(const char* path) { ReadWalkGraphFile(graph, path, zSize); }
+void xqPathFinder::LoadPtf(const char* path, WalkGraphReadReport* report) {
+  ReadWalkGraphFile(graph, path, zSize, report);
+}
 
 void xqPathFinder::SavePtf(const char* path) { WriteWalkGraphFile(graph, path); }
 

@@ -135,7 +135,8 @@ class xqPathFinder : public Obraz, public WalkLink {
   // other is a picture whose opaque pixels are walkable. A grid point every step x, step y
   // becomes a point of the region that covers it, joined to its eight neighbours.
   void Build(Animacja* animation, const char* file, int stepX, int stepY, float speed, int tag);
-  void LoadPtf(const char* path);
+  // With a report: what was read of the file (ReadWalkGraphFile).
+  void LoadPtf(const char* path, WalkGraphReadReport* report = nullptr);
   void SavePtf(const char* path);
   // Clear; then, when source exists with at least one slot and 0 < speed < screen height, a
   // copy of its points (same slots, edges and costs), steps, grid size and tag, with this speed
@@ -168,8 +169,9 @@ class xqPathFinder : public Obraz, public WalkLink {
   int IsWayTo(int x, int y, int skipExcluded);
   // Starts a walk of the linked animation to the screen point; 0, or -1 when there is no way.
   int GoTo(int x, int y);
-  // Makes the linked animation turn in place to the direction (at most three characters are
-  // kept); nothing without a linked animation.
+  // Makes the linked animation turn in place to the direction (its first two characters; a
+  // text that names none of the eight directions counts as "lu"); nothing without a linked
+  // animation.
   void Turn(const char* direction);
   // Ends a walk or turn: the animation stands, is unlinked and stopped (its own finish event
   // with fire); with fire, "onfinish". Nothing when not walking.

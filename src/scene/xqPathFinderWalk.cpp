@@ -346,7 +346,9 @@ void xqPathFinder::Turn(const char* direction) {
   currentVertex = -1;
   nextVertex = -1;
   AttachWalker();
-  SetDirection(direction);
+  // A text that names none of the eight directions is the one the turning counts it as
+  // ("lu"): kept as given, the walker would step round it for ever without facing it.
+  SetDirection(kDirections[DirIndex(direction)]);
 }
 
 // ---- depth scaling ----

@@ -212,6 +212,9 @@ class asmInterpreter {
   std::string LineText() const;
   // A compile error naming the line: message, a blank, the line.
   [[noreturn]] void LineError(const char* message) const;
+  // The compile error of a byte 0 in the line: "NUL byte in line" and its number.
+  [[noreturn]] void NulByteError() const;
+  size_t sourceLine_ = 0;  // the number of the line being compiled (1 for the first)
 
   void CompileInstruction(int opcode);
   void CompileJump(int opcode);

@@ -175,6 +175,12 @@ void asmInterpreter::LineError(const char* message) const {
   ScriptError(message, line.c_str());
 }
 
+// A byte 0 would end the line's text there, and the rest of the line with it: the line would
+// be lost without a word. It is named by its number, since its text cannot be shown whole.
+void asmInterpreter::NulByteError() const {
+  ScriptError("NUL byte in line", std::to_string(sourceLine_).c_str());
+}
+
 // The line is read in runs (a name, an operand, the text of a literal) rather than byte by
 // byte; what it accepts and refuses, and in which order, is that of a state machine over
 // the states start, name, gap, string, escape, operand and after.
@@ -187,7 +193,8 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
   size_t i = SkipBlanks(line, 0, length);
   if (i >= length) return 0;
   unsigned short cls = ClassOf(line[i]);
-  if (cls & (CH_END | CH_LINE_END | CH_SEMICOLON)) return 0;  // empty line or comment
+  if (cls & CH_END) NulByteError();
+  if (cls & (CH_LINE_END | CH_SEMICOLON)) return 0;  // empty line or comment
   if (cls & CH_QUOTE) LineError("read literal instead of instruction");
   if (!(cls & CH_LOWER)) LineError("wrong instruction name");
 
@@ -198,7 +205,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
   i = nameEnd;
   if (i >= length) return 0;
   cls = ClassOf(line[i]);
-  if (cls & CH_END) return 0;
+  if (cls & CH_END) NulByteError();
   if (cls & CH_LINE_END) return 1;
   if (cls & CH_COLON) {
     DeclareLabel(name_);
@@ -213,7 +220,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
     i = SkipBlanks(line, i, length);
     if (i >= length) return 0;
     cls = ClassOf(line[i]);
-    if (cls & CH_END) return 0;
+    if (cls & CH_END) NulByteError();
     if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
     if (cls & CH_QUOTE) {
       // string: the opening quote is kept; escapes give the next character (n: a line feed)
@@ -228,7 +235,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
         i = runEnd;
         if (i >= length) return 0;
         cls = ClassOf(line[i]);
-        if (cls & CH_END) return 0;
+        if (cls & CH_END) NulByteError();
         if (cls & CH_LINE_END) LineError("opened literal");
         if (cls & CH_QUOTE) {
           i++;
@@ -236,7 +243,8 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
         }
         // backslash: the next character, whatever it is
         i++;
-        if (i >= length || line[i] == 0) return 0;
+        if (i >= length) return 0;
+        if (line[i] == 0) NulByteError();
         literal->push_back(line[i] == 'n' ? '\n' : line[i]);
         *operand = Token{literal->data(), literal->size()};
         if (operand2_.length > kMaxOperand2Length) LineError("operand too long");
@@ -249,7 +257,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
       i = runEnd;
       if (i >= length) return 0;
       cls = ClassOf(line[i]);
-      if (cls & CH_END) return 0;
+      if (cls & CH_END) NulByteError();
       if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
       if (cls & CH_COMMA) {
         operand = &operand2_;  // a third operand replaces the second
@@ -266,7 +274,7 @@ int asmInterpreter::ParseLine(const char* line, size_t length) {
     i = SkipBlanks(line, i, length);
     if (i >= length) return 0;
     cls = ClassOf(line[i]);
-    if (cls & CH_END) return 0;
+    if (cls & CH_END) NulByteError();
     if (cls & (CH_LINE_END | CH_SEMICOLON)) return 1;
     if (!(cls & CH_COMMA)) LineError("wrong separator");
     operand = &operand2_;
@@ -329,6 +337,7 @@ void asmInterpreter::CompileTokens() {
 
 void asmInterpreter::CompileSourceLine(const char* line, size_t length) {
   EndIfQuitPending();
+  sourceLine_++;
   // A carriage return directly before the line feed is dropped (text-mode reading).
   if (length >= 2 && line[length - 1] == '\n' && line[length - 2] == '\r') {
     crlfLine_.assign(line, length - 2);
@@ -341,7 +350,36 @@ void asmInterpreter::CompileSourceLine(const char* line, size_t length) {
   lineLength_ = 0;
 }
 
+namespace {
+
+// The length of a UTF-8 byte-order mark at the start of the text (which editors may write
+// there and which is no part of the script), else 0.
+size_t ByteOrderMarkLength(const char* text, size_t length) {
+  return length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+// A source without a single line feed whose lines end in carriage returns (as old Macintosh
+// editors wrote them): each carriage return becomes the line end. A source that holds a line
+// feed anywhere keeps its lone carriage returns as ordinary characters.
+void CarriageReturnsToLineEnds(char* text, size_t length) {
+  if (std::memchr(text, '\n', length) != nullptr) return;
+  for (size_t i = 0; i < length; i++)
+    if (text[i] == '\r') text[i] = '\n';
+}
+
+}  // namespace
+
 void asmInterpreter::CompileSource(const char* text, size_t length) {
+  sourceLine_ = 0;
+  const size_t mark = ByteOrderMarkLength(text, length);
+  text += mark;
+  length -= mark;
+  std::string lines;
+  if (std::memchr(text, '\n', length) == nullptr && std::memchr(text, '\r', length) != nullptr) {
+    lines.assign(text, length);
+    CarriageReturnsToLineEnds(&lines[0], length);
+    text = lines.data();
+  }
   size_t start = 0;
   while (start < length) {
     const char* lineEnd = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
@@ -360,13 +398,22 @@ bool asmInterpreter::CompileFile(const char* path) {
   // makes the block grow. The whole source is never held at once.
   std::vector<char> block(64 * 1024);
   size_t filled = 0;
+  bool first = true;       // the block holds the start of the file
+  bool lineFeeds = false;  // a line feed has been read
+  sourceLine_ = 0;
   for (;;) {
     if (filled == block.size()) block.resize(block.size() * 2);
     size_t got = std::fread(block.data() + filled, 1, block.size() - filled, file.get());
     if (got == 0) break;
     filled += got;
     size_t start = 0;
+    if (first && filled >= 3) {
+      start = ByteOrderMarkLength(block.data(), filled);
+      first = false;
+    }
     while (const char* lineEnd = static_cast<const char*>(std::memchr(block.data() + start, '\n', filled - start))) {
+      lineFeeds = true;
+      first = false;
       size_t end = static_cast<size_t>(lineEnd - block.data()) + 1;
       CompileSourceLine(block.data() + start, end - start);
       start = end;
@@ -375,7 +422,16 @@ bool asmInterpreter::CompileFile(const char* path) {
     filled -= start;
   }
   file.reset();
-  if (filled > 0) CompileSourceLine(block.data(), filled);  // a last line without line end
+  // Without a line feed the whole file is still in the block, not a line of it compiled yet:
+  // its carriage returns may end its lines.
+  if (!lineFeeds) CarriageReturnsToLineEnds(block.data(), filled);
+  size_t start = 0;
+  while (start < filled) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(block.data() + start, '\n', filled - start));
+    size_t end = lineEnd ? static_cast<size_t>(lineEnd - block.data()) + 1 : filled;
+    CompileSourceLine(block.data() + start, end - start);  // the last one without line end too
+    start = end;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/TextHelpers.h"
 #include "scene/ScriptLookup.h"
@@ -173,10 +174,19 @@ std::unique_ptr<char[]> asmClassDB::ReadTableFile(const char* path, size_t& size
 }
 
 void asmClassDB::WriteTableFile(const char* path, const std::function<void(const tabletext::TextSink&)>& write) {
-  std::FILE* file = OpenFileToWrite(path);
-  if (file == nullptr) FatalMessage("failed to open %s\n", NameOrNull(path));
-  write([file](const char* text, size_t n) { std::fwrite(text, 1, n, file); });
-  std::fclose(file);
+  std::string why;
+  const int saved = ReplaceFile(
+      path,
+      [&write](std::FILE* file) {
+        // After a failed write (a full disk) the rest is not even tried.
+        write([file](const char* text, size_t n) {
+          if (std::ferror(file) == 0) std::fwrite(text, 1, n, file);
+        });
+        return true;
+      },
+      why);
+  // The old file stays as it was, and no temporary file is left, when the program ends here.
+  if (!saved) FatalMessage("failed to open %s\n", NameOrNull(path));
 }
 
 void asmClassDB::Save(const char* path) const {

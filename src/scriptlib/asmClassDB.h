@@ -114,7 +114,8 @@ class asmClassDB : public asmClassObj {
   void CheckRoomForRow() const;
   // The file's bytes and their count; fatal when it cannot be read.
   static std::unique_ptr<char[]> ReadTableFile(const char* path, size_t& size);
-  // Opens path for writing (fatal when it cannot be) and writes what write gives its sink.
+  // Replaces the file at path whole with what write gives its sink (FileReplacement); when it
+  // cannot be written the old file stays and the program ends with "failed to open".
   static void WriteTableFile(const char* path, const std::function<void(const tabletext::TextSink&)>& write);
 
   char separator = ' ';

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/GraphAPI.h"
-#include "tools/FileReplacement.h"
+#include "foundation/FileReplacement.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/GraphAPI.h"
+#include "engine/ReportedChanges.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "foundation/WrapMath.h"
@@ -249,11 +250,16 @@ void pathbuilderGame::MoveSelection(int dx, int dy) {
 void pathbuilderGame::DragRect(int x, int y) {
   selection.clear();
   const int sx = rectStartX, sy = rectStartY;
-  rectSides[0].DrawLine(sx, sy, x, sy);
-  rectSides[1].DrawLine(x, sy, x, y);
-  rectSides[2].DrawLine(x, y, sx, y);
-  rectSides[3].DrawLine(sx, y, sx, sy);
-  for (xqgfxline& side : rectSides) side.SetColor(100, 200, 100);
+  {
+    // The sides' points change where the sides are drawn, which is drawn again.
+    ReportedChanges reported;
+    rectSides[0].DrawLine(sx, sy, x, sy);
+    rectSides[1].DrawLine(x, sy, x, y);
+    rectSides[2].DrawLine(x, y, sx, y);
+    rectSides[3].DrawLine(sx, y, sx, sy);
+    for (xqgfxline& side : rectSides) side.SetColor(100, 200, 100);
+  }
+  for (xqgfxline& side : rectSides) SceneManager::RequestRedrawOf(&side);
   const int left = std::min(sx, x), right = std::max(sx, x);
   const int top = std::min(sy, y), bottom = std::max(sy, y);
   const int count = graph != nullptr ? graph->GetGraph().GetCount() : 0;
@@ -368,6 +374,9 @@ int pathbuilderGame::HandleCommonKeys() {
 
 void pathbuilderGame::OnMouseMove() {
   const int x = SceneManager::GetMouseX(), y = SceneManager::GetMouseY();
+  // What a move changes in most states (the markers, the rubber line and rectangle, the graph's
+  // display where a vertex is dragged, the readout) is drawn again where it changed, not the
+  // whole screen; the slider and a pan draw the whole screen again.
   switch (state) {
     case kActiveAdd:
       DrawActiveLineToMouse();

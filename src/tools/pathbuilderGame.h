@@ -113,6 +113,8 @@ public:
   int VertexAtOrNew(int x, int y);
   int AddVertexAt(int x, int y);
   void AddMarker(int i);
+  // No marker.
+  void RemoveMarkers();
   void MarkSelection();
   void HoverMark(int x, int y);
   void HoverMarkWithSelection(int x, int y);
@@ -131,7 +133,9 @@ public:
   void ConnectVertices(int a, int b);
   // The file's graph replaces the one on screen (with the background back at (0, 0)): 1. A
   // file that does not read as a walk graph changes nothing: 0. Either way the message line
-  // says what happened. Every name is taken as typed without its outer blanks (TrimmedName);
+  // says what happened: of a file cut short or with lines that are not a walk graph's, that it
+  // is incomplete, how many points and links were read and what was wrong (what was read is
+  // on the screen, and a save writes that). Every name is taken as typed without its outer blanks (TrimmedName);
   // a name that is only a folder is refused.
   int LoadGraph(const char* path);
   // The graph written relative to the background at (0, 0), in place of the old file only

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/SceneManager.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "scene/Animacja.h"
 #include "scene/PathGraph.h"
 #include "scene/xqFilter.h"
 #include "scene/xqPathFinder.h"
-#include "tools/FileReplacement.h"
 #include "tools/ToolMessage.h"
 #include "tools/TypedName.h"
 #include "tools/pathbuilderGame.h"
@@ -29,6 +29,20 @@ std::string Named(const char* path) { return FileName(path != nullptr ? path : "
 std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
 std::string NotSaved(const std::string& name) { return name.empty() ? "nothing saved: " : name + " not saved: "; }
 
+std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// How much of a damaged walk-graph file was read, and what was wrong with it: "read 1000 points
+// and 3046 links, the file ends early".
+std::string ReadSoFar(const WalkGraphReadReport& report) {
+  std::string said = "read " + Counted(report.points, "point", "points") + " and " +
+                     Counted(report.links, "link", "links");
+  std::string wrong;
+  if (report.endedEarly) wrong = "the file ends early";
+  if (report.linesNotRead > 0)
+    wrong += (wrong.empty() ? "" : " and ") + Counted(report.linesNotRead, "line", "lines") + " not read";
+  return said + ", " + wrong;
+}
+
 }  // namespace
 
 int pathbuilderGame::LoadGraph(const char* typed) {
@@ -39,7 +53,9 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   if (why.empty()) {
     // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
     WalkGraph probe;
-    if (!ReadWalkGraphFile(probe, path, graph->GetZSize())) why = "not a walk graph";
+    WalkGraphReadReport probed;
+    if (!ReadWalkGraphFile(probe, path, graph->GetZSize(), &probed))
+      why = probed.endedEarly ? "the file ends before its point count" : "not a walk graph";
   }
   if (!why.empty()) {
     Tell(NotLoaded(Named(path)) + why);
@@ -47,9 +63,10 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   }
   InitPos();
   ForgetAllVertices();
-  graph->LoadPtf(path);
+  WalkGraphReadReport report;
+  graph->LoadPtf(path, &report);
   graph->Rebuild();
-  Tell(Named(path) + " loaded");
+  Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
   return 1;
 }
 
@@ -64,7 +81,7 @@ int pathbuilderGame::SaveGraph(const char* typed) {
   }
   InitPos();
   const WalkGraph& written = graph->GetGraph();
-  if (!ReplaceFile(path, [&written](const char* temporary) { return WriteWalkGraphFile(written, temporary); }, why)) {
+  if (!ReplaceFile(path, [&written](std::FILE* file) { return WriteWalkGraph(written, file); }, why)) {
     Tell(NotSaved(Named(path)) + why);
     return 0;
   }

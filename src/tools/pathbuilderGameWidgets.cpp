@@ -11,6 +11,7 @@
 
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
+#include "engine/ReportedChanges.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
 #include "foundation/WrapMath.h"
@@ -64,8 +65,6 @@ void Unregister(Obraz* drawable) {
 // ---- set-up and end ----
 
 void pathbuilderGame::OnInit() {
-  // The editor's widgets are drawn whole at every redraw, not only where they changed.
-  SceneManager::PartialRedraws = false;
   // The system pointer, which follows the mouse at once, for exact placing.
   if (MouseCursor::Current != nullptr) MouseCursor::Current->Hide();
   SceneManager::ShowSysCursor();
@@ -155,7 +154,6 @@ void pathbuilderGame::BuildWidgets() {
 }
 
 void pathbuilderGame::OnExit() {
-  SceneManager::PartialRedraws = true;
   FreePreviews();
   ReleaseWidgets();
   FreeStdBkg();
@@ -199,32 +197,45 @@ void pathbuilderGame::ShowCoordinates() {
   if (coordinatesText == nullptr) return;
   const std::string text = std::to_string(WrapSub(SceneManager::GetMouseX(), background.GetPosX())) + "," +
                            std::to_string(WrapSub(SceneManager::GetMouseY(), background.GetPosY()));
-  coordinatesText->SetText(text.c_str());
+  {
+    // Only the readout's box changes: the redraw draws that part again, not the whole screen.
+    ReportedChanges reported;
+    coordinatesText->SetText(text.c_str());
+  }
+  SceneManager::RequestRedrawOf(coordinatesText);
 }
 
 void pathbuilderGame::AddMarker(int i) {
   xqpathVertex* vertex = GetVertex(i);
   if (vertex == nullptr) return;
-  xqgfxpoint* marker = new xqgfxpoint(WrapSub(vertex->GetX(), 4), WrapSub(vertex->GetY(), 4), 8);
-  marker->SetGrey(xqbuildedptf::ZToByte(vertex->GetZ()));
-  marker->Show();
-  markers.Add(marker);
-  SceneManager::RequestRedraw();
+  {
+    // The markers are drawn again where they were and are: the rest of the screen stays.
+    ReportedChanges reported;
+    xqgfxpoint* marker = new xqgfxpoint(WrapSub(vertex->GetX(), 4), WrapSub(vertex->GetY(), 4), 8);
+    marker->SetGrey(xqbuildedptf::ZToByte(vertex->GetZ()));
+    marker->Show();
+    markers.Add(marker);
+  }
+  SceneManager::RequestRedrawOf(&markers);
+}
+
+void pathbuilderGame::RemoveMarkers() {
+  {
+    ReportedChanges reported;
+    markers.DeleteAll();
+  }
+  SceneManager::RequestRedrawOf(&markers);
 }
 
 void pathbuilderGame::MarkSelection() {
-  markers.DeleteAll();
+  RemoveMarkers();
   for (xqpathVertex* vertex : selection) AddMarker(vertex->GetIndex());
-  SceneManager::RequestRedraw();
 }
 
 void pathbuilderGame::HoverMark(int x, int y) {
   const int v = VertexAt(x, y);
   if (v < 0) {
-    if (!markers.IsEmpty()) {
-      markers.DeleteAll();
-      SceneManager::RequestRedraw();
-    }
+    if (!markers.IsEmpty()) RemoveMarkers();
     return;
   }
   // The pointer moving about a vertex (or between two close ones) adds no second marker on a
@@ -246,8 +257,12 @@ void pathbuilderGame::HoverMarkWithSelection(int x, int y) {
 }
 
 void pathbuilderGame::DrawActiveLine(int x, int y) {
-  xqbuildedptf::DrawEdge(&activeLine, GetActiveVertex(), x, y, kRubberDepth);
-  SceneManager::RequestRedraw();
+  {
+    // The rubber line is drawn again where it was and is.
+    ReportedChanges reported;
+    xqbuildedptf::DrawEdge(&activeLine, GetActiveVertex(), x, y, kRubberDepth);
+  }
+  SceneManager::RequestRedrawOf(&activeLine);
 }
 
 void pathbuilderGame::DrawActiveLineToMouse() { DrawActiveLine(SceneManager::GetMouseX(), SceneManager::GetMouseY()); }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/GameAPI.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ValueFiles.h"
 #include "scene/xqTekst.h"
-#include "tools/FileReplacement.h"
 #include "tools/TypedName.h"
 
 namespace {

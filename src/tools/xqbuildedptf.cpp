@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/ReportedChanges.h"
 #include "engine/SceneManager.h"
 #include "foundation/WrapMath.h"
 #include "tools/xqgfx.h"
@@ -20,6 +21,26 @@ const int kVertexPointSize = 6;
 const int kVertexPointHalf = 3;
 // Point size of the edge lines.
 const int kEdgePointSize = 2;
+// The parts of the screen an update draws again: one around each vertex it changed, as long
+// as there are few; past that one part holds them all.
+const size_t kMostUpdatedParts = 8;
+
+// The parts as disjoint rectangles: overlapping ones become their bounding rectangle, and more
+// than a few become one.
+std::vector<ScreenRect> Parts(std::vector<ScreenRect> rects) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ScreenRect& r) { return r.Empty(); }), rects.end());
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; i++)
+      for (size_t j = i + 1; j < rects.size() && !merged; j++)
+        if (rects[i].Meets(rects[j]) || rects.size() > kMostUpdatedParts) {
+          rects[i] = Bounding(rects[i], rects[j]);
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+  return rects;
+}
 
 }  // namespace
 
@@ -35,8 +56,10 @@ xqbuildedptf::xqbuildedptf() : xqPathFinder(nullptr, nullptr), labelsShown(0) {
 xqbuildedptf::~xqbuildedptf() { ClearDisplay(); }
 
 void xqbuildedptf::ClearDisplay() {
+  lineOrder.clear();
   pointOfSlot.clear();
   linesOfSlot.clear();
+  picture.Forget();
   edgeLines.DeleteAll();
   vertexPoints.DeleteAll();
 }
@@ -53,8 +76,12 @@ void xqbuildedptf::HideLabels() {
 
 void xqbuildedptf::Draw() {
   if (!IsVisible()) return;
-  edgeLines.Draw();
-  vertexPoints.Draw();
+  if (picture.IsCurrent() || PaintPicture()) {
+    picture.Draw();
+  } else {
+    edgeLines.Draw();
+    vertexPoints.Draw();
+  }
   if (!labelsShown) return;
   for (vertexPoints.Rewind(); vertexPoints.HasNext();) {
     pathfpoint* point = static_cast<pathfpoint*>(vertexPoints.Next());
@@ -93,8 +120,10 @@ void xqbuildedptf::Rebuild() {
       if (other == nullptr || drawn[static_cast<size_t>(u)]) continue;
       pathfline* line = new pathfline(v, u, kEdgePointSize);
       edgeLines.Add(line);
-      linesOfSlot[static_cast<size_t>(v)].push_back(line);
-      linesOfSlot[static_cast<size_t>(u)].push_back(line);
+      const int index = static_cast<int>(lineOrder.size());
+      lineOrder.push_back(line);
+      linesOfSlot[static_cast<size_t>(v)].push_back(index);
+      linesOfSlot[static_cast<size_t>(u)].push_back(index);
       DrawEdgeTo(line, vertex, other);
     }
   }
@@ -103,27 +132,100 @@ void xqbuildedptf::Rebuild() {
 
 void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
   const int count = static_cast<int>(pointOfSlot.size());
-  std::vector<pathfline*> redrawn;
-  for (int v : slots) {
-    xqpathVertex* vertex = GetPathVertex(v);
-    if (v < 0 || v >= count || vertex == nullptr) continue;
-    if (pathfpoint* point = pointOfSlot[static_cast<size_t>(v)]) {
-      point->SetPos(WrapSub(vertex->GetX(), kVertexPointHalf), WrapSub(vertex->GetY(), kVertexPointHalf));
-      point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
+  const bool pictured = picture.IsCurrent();
+  std::vector<ScreenRect> changed;
+  {
+    // Every pixel the lines and markers change is in the parts asked for below.
+    ReportedChanges reported;
+    std::vector<char> redrawn(lineOrder.size(), 0);
+    for (int v : slots) {
+      xqpathVertex* vertex = GetPathVertex(v);
+      if (v < 0 || v >= count || vertex == nullptr) continue;
+      ScreenRect around;  // what this vertex's marker and lines covered and cover
+      if (pathfpoint* point = pointOfSlot[static_cast<size_t>(v)]) {
+        if (pictured) around = markerSpots[static_cast<size_t>(v)].rect;
+        point->SetPos(WrapSub(vertex->GetX(), kVertexPointHalf), WrapSub(vertex->GetY(), kVertexPointHalf));
+        point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
+        if (pictured) {
+          TakeMarker(static_cast<size_t>(v));
+          around = Bounding(around, markerSpots[static_cast<size_t>(v)].rect);
+        }
+      }
+      // A line between two of the vertices is drawn once.
+      for (int i : linesOfSlot[static_cast<size_t>(v)]) {
+        if (redrawn[static_cast<size_t>(i)]) continue;
+        redrawn[static_cast<size_t>(i)] = 1;
+        pathfline* line = lineOrder[static_cast<size_t>(i)];
+        if (pictured) around = Bounding(around, lineRects[static_cast<size_t>(i)]);
+        DrawEdgeTo(line, GetPathVertex(line->GetFrom()), GetPathVertex(line->GetTo()));
+        if (pictured) {
+          TakeLine(static_cast<size_t>(i));
+          around = Bounding(around, lineRects[static_cast<size_t>(i)]);
+        }
+      }
+      changed.push_back(around);
     }
-    for (pathfline* line : linesOfSlot[static_cast<size_t>(v)]) redrawn.push_back(line);
+    if (pictured) {
+      changed = Parts(changed);
+      for (const ScreenRect& part : changed) RepaintPicture(part);
+    }
   }
-  // A line between two of the vertices is drawn once.
-  std::sort(redrawn.begin(), redrawn.end());
-  redrawn.erase(std::unique(redrawn.begin(), redrawn.end()), redrawn.end());
-  for (pathfline* line : redrawn) DrawEdgeTo(line, GetPathVertex(line->GetFrom()), GetPathVertex(line->GetTo()));
-  SceneManager::RequestRedraw();
+  // The labels are drawn over the picture, by the points.
+  if (!pictured || labelsShown || picture.HasFailed()) {
+    SceneManager::RequestRedraw();
+    return;
+  }
+  for (const ScreenRect& part : changed) SceneManager::RequestRedrawArea(part);
 }
 
 void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
   edgeLines.Move(dx, dy);
   vertexPoints.Move(dx, dy);
+  picture.Forget();
   SceneManager::RequestRedraw();
+}
+
+bool xqbuildedptf::PaintPicture() {
+  if (picture.HasFailed() || !picture.BeginWhole()) return false;
+  lineSpots.assign(lineOrder.size(), {});
+  lineRects.assign(lineOrder.size(), ScreenRect{});
+  markerSpots.assign(pointOfSlot.size(), PointPicture::Spot{});
+  for (size_t i = 0; i < lineOrder.size(); i++) TakeLine(i);
+  for (size_t v = 0; v < pointOfSlot.size(); v++) TakeMarker(v);
+  if (picture.HasFailed()) return picture.EndWhole();
+  const ScreenRect whole = picture.Whole();
+  for (const std::vector<PointPicture::Spot>& spots : lineSpots)
+    for (const PointPicture::Spot& spot : spots) picture.Paint(spot, whole);
+  for (const PointPicture::Spot& spot : markerSpots) picture.Paint(spot, whole);
+  return picture.EndWhole();
+}
+
+void xqbuildedptf::RepaintPicture(const ScreenRect& part) {
+  picture.Clear(part);
+  for (size_t i = 0; i < lineSpots.size(); i++)
+    if (lineRects[i].Meets(part))
+      for (const PointPicture::Spot& spot : lineSpots[i]) picture.Paint(spot, part);
+  for (const PointPicture::Spot& spot : markerSpots)
+    if (spot.rect.Meets(part)) picture.Paint(spot, part);
+}
+
+void xqbuildedptf::TakeLine(size_t i) {
+  std::vector<PointPicture::Spot>& spots = lineSpots[i];
+  spots.clear();
+  lineRects[i] = ScreenRect{};
+  pathfline* line = lineOrder[i];
+  if (!edgeLines.IsVisible() || !line->IsVisible()) return;
+  PointPicture::Spot spot;
+  for (line->Rewind(); line->HasNext();)
+    if (picture.Take(line->Next(), spot)) {
+      spots.push_back(spot);
+      lineRects[i] = Bounding(lineRects[i], spot.rect);
+    }
+}
+
+void xqbuildedptf::TakeMarker(size_t v) {
+  markerSpots[v] = PointPicture::Spot{};
+  if (pointOfSlot[v] != nullptr && vertexPoints.IsVisible()) picture.Take(pointOfSlot[v], markerSpots[v]);
 }
 
 float xqbuildedptf::ByteToZ(int b) {

@@ -8,6 +8,13 @@
 // rebuild it at once. UpdateVertices draws only the markers and lines of the vertices given,
 // so that a drag costs what it moves, not what the graph holds.
 // Positions are graph coordinates: the finder's offset is not applied to the display.
+//
+// The screen gets the lines and markers from a picture of them (PointPicture), painted whole
+// when the display is made or moved as a whole and only where it changed after UpdateVertices,
+// which asks the scene to draw again just those parts: a step of a drag, or a redraw of some
+// other part of the screen, costs no walk over the graph's thousands of points. The picture
+// lands the pixels the lines and markers themselves land; where it cannot (see PointPicture),
+// they are drawn one by one. The lines and markers change only through this class.
 #pragma once
 
 #include <vector>
@@ -15,6 +22,7 @@
 #include "scene/xqFont.h"
 #include "scene/xqObrazContainer.h"
 #include "scene/xqPathFinder.h"
+#include "tools/PointPicture.h"
 
 class xqgfxline;
 class pathfline;
@@ -40,7 +48,8 @@ public:
   // The markers of the vertices in these slots placed and coloured again, and every line that
   // touches one of them drawn again, each as Rebuild would make it (the vertices moved or
   // changed depth; the graph's vertices and connections are those of the last Rebuild).
-  // Requests a redraw.
+  // Requests the redraw of the parts of the screen they covered and cover now (of the whole
+  // screen while the labels show, or without a picture of the display).
   void UpdateVertices(const std::vector<int>& slots);
   // The whole display moved by (dx, dy), as during a pan (a Rebuild afterwards makes the lines
   // again where they reach beyond the screen).
@@ -87,16 +96,35 @@ public:
   static const char* LabelFontFile;
   static int LabelFontSize;
 
+  // Whether the display is drawn from its picture (for tests: otherwise line by line).
+  bool IsDrawnFromPicture() const { return picture.IsCurrent(); }
+
 private:
-  // Deletes the points and the lines.
+  // Deletes the points and the lines; the picture is forgotten.
   void ClearDisplay();
+  // The picture painted whole from every line and marker: false when it cannot stand for the
+  // display.
+  bool PaintPicture();
+  // The picture painted again in the part, from the spots of the lines and markers there.
+  void RepaintPicture(const ScreenRect& part);
+  // The spots of line i (and the rectangle around them), of the marker in slot v, taken anew.
+  void TakeLine(size_t i);
+  void TakeMarker(size_t v);
 
   unsigned char labelsShown;
   xqFont labelFont;                 // dark font of the label shadows
   xqObrazContainer edgeLines;       // one pathfline per connection, owned
   xqObrazContainer vertexPoints;    // one pathfpoint per vertex, owned
-  // Of the last Rebuild, by slot: the vertex's marker (null for an empty slot) and the lines
-  // that touch it (not owned).
+  // Of the last Rebuild (not owned): the lines in drawing order, and by slot the vertex's
+  // marker (null for an empty slot) and the indexes of the lines that touch it.
+  std::vector<pathfline*> lineOrder;
   std::vector<pathfpoint*> pointOfSlot;
-  std::vector<std::vector<pathfline*>> linesOfSlot;
+  std::vector<std::vector<int>> linesOfSlot;
+  // The lines and markers as the screen shows them and, while it is current, what each lands
+  // there: the spots of its points (by line index, with the rectangle around them; by slot, an
+  // empty spot for none).
+  PointPicture picture;
+  std::vector<std::vector<PointPicture::Spot>> lineSpots;
+  std::vector<ScreenRect> lineRects;
+  std::vector<PointPicture::Spot> markerSpots;
 };

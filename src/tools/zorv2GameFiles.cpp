@@ -12,6 +12,7 @@
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
 #include "engine/xqCanvas.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/PointerArray.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/ValueFiles.h"
@@ -20,7 +21,6 @@
 #include "scene/MotionPoint.h"
 #include "scene/xqTekst.h"
 #include "tools/LayeredImage.h"
-#include "tools/FileReplacement.h"
 #include "tools/PngWriter.h"
 #include "tools/ToolKeys.h"
 #include "tools/ToolMessage.h"
@@ -453,16 +453,10 @@ int zorv2Game::SaveDescription(const char* path) {
   Image** used = usedPictures;
   const int count = usedPictureCount;
   const bool bank = count > 0;
-  auto writeBank = [used, count, w16](const char* temporary) {
-    for (int k = 0; k < count; k++) {
-      const int written = w16 ? GraphAPI::SaveW16(used[k], temporary, k == 0) : GraphAPI::SaveRuv(used[k], temporary, k == 0);
-      if (!written) return false;
-    }
-    return true;
-  };
+  auto writeBank = [used, count, w16](std::FILE* file) { return GraphAPI::WriteBank(file, used, count, w16); };
   Animacja* built = builtAnimation;
   const bool saved = (!bank || files.Write(bankName.GetText(), writeBank)) &&
-                     files.Write(description.GetText(), [built](const char* temporary) { return built->SaveAnimation(temporary); }) &&
+                     files.Write(description.GetText(), [built](std::FILE* file) { return built->WriteDescription(file); }) &&
                      files.Commit();
   if (!saved) {
     // A bank in the way (a folder of its name, a file that cannot be replaced) is named: the
@@ -565,7 +559,7 @@ int zorv2Game::SaveScreenshot(const char* path) {
   std::string why;
   SDL_Surface* screen = GraphAPI::ScreenSurface;
   const int saved = screen != nullptr &&
-                    ReplaceFile(path, [screen](const char* temporary) { return SDL_SaveBMP(screen, temporary) == 0; }, why);
+                    ReplaceFile(path, [screen](std::FILE* file) { return GraphAPI::WriteBMP(screen, file); }, why);
   if (screen == nullptr) why = "no screen";
   Tell(saved ? Named(path) + " saved" : Named(path) + " not saved: " + why);
   return saved;

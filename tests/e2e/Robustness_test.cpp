@@ -129,22 +129,24 @@ TEST(RobustnessE2E, AnEndlessScriptLoopEndsOnInterruptAndTerminate) {
 }
 
 // Every file-reading method given a named pipe (which no writer ever opens) answers as for a
-// missing file, at once: the same output and exit code as a run where the name names nothing.
+// missing file, at once: the same output and exit code as a run where the name names nothing,
+// except that a load whose default is then written says that the pipe is not a file to write.
 TEST(RobustnessE2E, ANamedPipeIsAMissingFileForEveryReader) {
   struct Case {
     const char* what;
     const char* file;    // the name given, made a named pipe in one run and absent in the other
     const char* script;  // loads it and shows what it got
     const char* description = "";  // "g.zrv", when given, naming the file as its image bank
+    bool writesDefault = false;    // a missing file gets the default written
   } cases[] = {
       {"img", "f.png", "new img, x\npush \"f.png\"\ncall x, load\ncall x, getw\npop n\ncall n, print\n"},
       {"text loadtxt", "f.txt",
-       "new text, x\npush \"f.txt\"\npush 1\npush 2\npush 3\ncall x, loadtxt\ncall x, get\npop s\ncall s, print\n"},
+       "new text, x\npush \"f.txt\"\npush 1\npush 2\npush 3\ncall x, loadtxt\ncall x, get\npop s\ncall s, print\n", "", true},
       {"text picture", "f.png", "new text, x\npush \"f.png\"\ncall x, load\ncall x, getw\npop n\ncall n, print\n"},
       {"font", "f.ttf", "new font, x\npush \"f.ttf\"\npush 12\ncall x, load\ncall x, getsize\npop n\ncall n, print\n"},
-      {"int", "f.int", "new int, x\npush \"f.int\"\npush 7\ncall x, load\ncall x, print\n"},
-      {"real", "f.real", "new real, x\npush \"f.real\"\npush 1.5\ncall x, load\ncall x, print\n"},
-      {"string", "f.str", "new string, x\npush \"f.str\"\npush \"none\"\ncall x, load\ncall x, print\n"},
+      {"int", "f.int", "new int, x\npush \"f.int\"\npush 7\ncall x, load\ncall x, print\n", "", true},
+      {"real", "f.real", "new real, x\npush \"f.real\"\npush 1.5\ncall x, load\ncall x, print\n", "", true},
+      {"string", "f.str", "new string, x\npush \"f.str\"\npush \"none\"\ncall x, load\ncall x, print\n", "", true},
       {"path", "f.ptf",
        "new path, x\npush \"f.ptf\"\npush 10\npush 10\npush 2.0\npush 0\ncall x, build\npush 1\npush 1\n"
        "call x, iswayto\npop n\ncall n, print\n"},
@@ -173,13 +175,15 @@ TEST(RobustnessE2E, ANamedPipeIsAMissingFileForEveryReader) {
       runs[piped] = folder.Run(30);
       EXPECT_FALSE(runs[piped].timedOut) << c.what << (piped ? " piped" : " missing");
     }
-    EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
+    const std::string notSaved = c.writesDefault ? "\n" + std::string(c.file) + " not saved: not a plain file\n" : "";
+    EXPECT_EQ(runs[1].out, notSaved + runs[0].out) << c.what;
     EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
   }
 }
 
-// Every writer given a named pipe fails as it does for a folder of that name, at once: nothing
-// waits for a reader (a signal could not end that wait) and the pipe stays a pipe.
+// Every writer given a named pipe fails as it does for a folder of that name, at once, naming
+// what is in the way: nothing waits for a reader (a signal could not end that wait) and the
+// pipe stays a pipe.
 TEST(RobustnessE2E, ANamedPipeIsNoFileForAnyWriter) {
   const char kPicture[] = "new img, x\npush 4\npush 4\npush 1\npush 2\npush 3\npush 255\ncall x, create\n";
   struct Case {
@@ -213,7 +217,10 @@ TEST(RobustnessE2E, ANamedPipeIsNoFileForAnyWriter) {
       ASSERT_EQ(stat(path.c_str(), &info), 0) << c.what;
       EXPECT_TRUE(piped ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << c.what;
     }
-    EXPECT_EQ(runs[1].out, runs[0].out) << c.what;
+    std::string piped = runs[1].out;
+    const size_t reason = piped.find("not a plain file");
+    if (reason != std::string::npos) piped.replace(reason, 16, "a folder has that name");
+    EXPECT_EQ(piped, runs[0].out) << c.what;
     EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << c.what << runs[1].err;
   }
 }

@@ -99,7 +99,7 @@ TEST(ScriptObjects, SaveWritesTheBanksByteForByteAndOnlyTheKnownEndings) {
                save + "call gameapi, exit\n",
            ""));
   ruvtest::RunResult r = folder.Run();
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out, "\nnone/o.bmp not saved: no such folder\n");  // the script goes on
   EXPECT_EQ(r.exitCode, 0) << r.err;
 
   auto le32 = [](std::initializer_list<unsigned> values) {

@@ -31,7 +31,9 @@
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "scriptlib/MethodTableKit.h"
+#include "support/PngFile.h"
 #include "support/GameFolder.h"
+#include "support/SoundBytes.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
 
@@ -435,12 +437,13 @@ namespace {
 using claims::Claim;
 using claims::Fatal;
 
-// A character for "path": the sixteen walking and standing actions, each one empty frame.
-std::string WalkerDescription() {
+// A character for "path": the sixteen walking and standing actions, each one empty frame
+// (but the one named `missing`).
+std::string WalkerDescription(const std::string& missing = "") {
   std::string text = "<delay> 1\n<files> 0 none.ruv\n";
   for (const char* base : {"go", "stand"})
     for (const char* dir : {"uu", "ru", "rr", "rd", "dd", "ld", "ll", "lu"})
-      text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
+      if (std::string(base) + dir != missing) text += std::string("<action> ") + base + dir + "\n\t<f> -1 f 0 0\n";
   return text + "</action>\n";
 }
 
@@ -653,6 +656,16 @@ TEST(ReferenceClaims, TheLanguageErrors) {
   claims::RunFatal({
       {"Lines: a ';' directly after the name is part of it", "ret;\n", "\nwrong instruction ret;\n", 1},
       {"Lines: a last line without a line end is not compiled", "new int, i\ncall i, print", "", 0},
+      {"Lines: Windows line ends", "new int, i\r\nmov i, 3\r\ncall i, print\r\n", "\nint i: 3\n", 0},
+      {"Lines: a file without a line feed reads each carriage return as a line end",
+       "new int, i\rmov i, 3\rcall i, print\r", "\nint i: 3\n", 0},
+      {"Lines: in a file with line feeds a lone carriage return is an ordinary character", "push 1\rpush 2\n",
+       "\nwrong separator push 1\rpush 2\n\n", 1},
+      {"Lines: a byte-order mark at the start is skipped", "\xEF\xBB\xBFnew int, i\nmov i, 3\ncall i, print\n",
+       "\nint i: 3\n", 0},
+      {"Lines: a NUL byte in a line", "new int, i\nmov i, 3" + std::string(1, '\0') + "x\ncall i, print\n", "\nNUL byte in line 2\n", 1},
+      {"Lines: a NUL byte in a comment or after a label's colon is no error",
+       "new int, i\nmov i, 3 ; " + std::string(1, '\0') + "\nnul_label: " + std::string(1, '\0') + "\ncall i, print\n", "\nint i: 3\n", 0},
       {"Errors while compiling: wrong separator", "push 1 2\n", "\nwrong separator push 1 2\n\n", 1},
       {"Errors while compiling: opened literal", "push \"abc\n", "\nopened literal push \"abc\n\n", 1},
       {"Errors while compiling: wrong instruction name", "Push 1\n", "\nwrong instruction name Push 1\n\n", 1},
@@ -723,6 +736,17 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
        "game room\nmethod init\nnew string, s\nmov s, \"x\"\ncall s, print\ndiv 1, 0\nend method\nend game\n"
        "push \"room\"\ncall gameapi, play\n",
        "\nstring s: x\n\ngame : room\nclass : room\nmethod: print within init\n\ndivision by 0\n", 1},
+      {"Errors: the example of a script class's init that pushes nothing",
+       "class ballclass\nmethod init\nnew img, pic\npush 1\npush 2\ncall pic, setpos\npush nothing\nend method\nend class\n"
+       "game room\nmethod init\nnew ballclass, ball\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "\ngame : room\nclass : ball\nmethod: setpos within init\n\nno such var: nothing\n", 1},
+      {"Errors: failed to open follows the method line directly",
+       "game room\nmethod init\nnew db, d\npush \"nothere.db\"\ncall d, load\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
+       "\ngame : room\nclass : room\nmethod: load within init\nfailed to open nothere.db\n", 1},
+      {"Errors: a def holding nothing, read: no line end after", "new def, e\nnew int, i\nmov i, e\n",
+       "\ncan't get var from register!", 1},
+      {"Errors: a def holding nothing, added to: no line end after", "new def, e\nadd e, 1\n", "\ncan't set var to register!", 1},
+      {"Errors: a def holding nothing, compared: a line end after", "new def, e\ncmp e, 1\n", "\nunknown register type\n", 1},
       {"Errors: the place comes first while a game runs",
        "game room\nmethod init\nnew img, ball\ncall ball, setpos\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
        "\ngame : room\nclass : room\nmethod: setpos within init\n\nPopArg  : stack pointer < 0\n", 1},
@@ -766,6 +790,13 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
        "new real, r\npush 2.75\ncall r, set\ncall r, get\ncthis out\ncall r, to_r\ncthis out\ncall r, to_i\ncthis out\ncall r, to_s\ncthis out\ncall r, print\n",
        "real 2.75\nreal 2.75\nint 2\nstring 2.750000\n\nreal r: 2.75\n"},
       {"real: load and save", "new real, r\npush \"r.txt\"\npush 1.5\ncall r, load\npush r\ncthis out\n", "real 1.5\n"},
+      {"int, real, string: a save or a default of load that cannot be written says why; the script goes on",
+       "new int, i\nmov i, 3\npush \"nofolder/n.txt\"\ncall i, save\npush \"nofolder/d.txt\"\npush 4\ncall i, load\npush i\n"
+       "cthis out\nnew real, r\npush \"nofolder/r.txt\"\ncall r, save\nnew string, s\npush \"nofolder/s.txt\"\npush \"dflt\"\n"
+       "call s, load\npush s\ncthis out\npush \"nofolder/s.txt\"\ncall s, save\n",
+       "\nnofolder/n.txt not saved: no such folder\n\nnofolder/d.txt not saved: no such folder\nint 4\n"
+       "\nnofolder/r.txt not saved: no such folder\n\nnofolder/s.txt not saved: no such folder\nstring dflt\n"
+       "\nnofolder/s.txt not saved: no such folder\n"},
       {"real: abs, sgn, sqrt, pow, powf, log, length",
        "new real, r\nmov r, -4.0\ncall r, abs\ncthis out\ncall r, sgn\ncthis out\nmov r, 9.0\ncall r, sqrt\ncthis out\nmov r, 2.0\npush 3.0\ncall r, pow\ncthis out\npush 2.0\npush 5.0\ncall r, powf\ncthis out\nmov r, 1.0\ncall r, log\ncthis out\npush 3.0\npush 4.0\ncall r, length\ncthis out\n",
        "real 4\nint -1\nreal 3\nreal 8\nreal 32\nreal 0\nreal 5\n"},
@@ -837,6 +868,16 @@ TEST(ReferenceClaims, Img) {
        "int 0\nint 0\nint 0\nint 0\nint 50\nint 60\n"},
       {"load: a file that cannot be read leaves the image empty, silently; getw then 0",
        "new img, q\n" + Push({"\"nothere.png\""}) + "call q, load\n" + Shown("q, getw"), "int 0\n"},
+      // The files are written as a text's default ("string" "load" of a missing file).
+      {"load: the format told apart by the content whatever the name; another format, a picture cut short or too "
+       "large are empty",
+       "new string, t\nnew img, q\n" + Push({"\"pic.dat\"", "\"P1 3 1 1 0 1 \""}) + "call t, load\n" +
+           Push({"\"pic.dat\""}) + "call q, load\n" + Shown("q, getw") + Push({"\"x.xpm\"", "\"/* XPM */ static\""}) +
+           "call t, load\n" + Push({"\"x.xpm\""}) + "call q, load\n" + Shown("q, getw") +
+           Push({"\"cut.pgm\"", "\"P5 4 2 255 ab\""}) + "call t, load\n" + Push({"\"cut.pgm\""}) + "call q, load\n" +
+           Shown("q, getw") + Push({"\"big.pgm\"", "\"P2 16384 1 255 \""}) + "call t, load\n" + Push({"\"big.pgm\""}) +
+           "call q, load\n" + Shown("q, getw"),
+       "int 3\nint 0\nint 0\nint 0\n"},
       {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
       {"loadnoscale", Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" +
                           Push({"\"p.bmp\""}) + "call q, loadnoscale\n" + Shown("q, getw"),
@@ -848,6 +889,11 @@ TEST(ReferenceClaims, Img) {
       {"free: the image stays, empty; getw the size it had",
        Picture("p", 6, 2, 0, 0, 0, 255) + "call p, free\n" + Shown("p, getw") + Push({"1", "1"}) + Shown("p, getrgba", 4),
        "int 6\nint 0\nint 0\nint 0\nint 0\n"},
+      {"save: a file that cannot be written says why",
+       Picture("p", 2, 2, 0, 0, 0, 255) + Push({"\"nofolder/p.bmp\""}) + "call p, save\n" + Push({"\"nofolder/p.ruv\""}) +
+           "call p, save\n" + Push({"\"nofolder/p.w16\""}) + "call p, save\n",
+       "\nnofolder/p.bmp not saved: no such folder\n\nnofolder/p.ruv not saved: no such folder\n"
+       "\nnofolder/p.w16 not saved: no such folder\n"},
       {"save: any other ending writes nothing",
        Picture("p", 2, 2, 0, 0, 0, 255) + Push({"\"p.png\""}) + "call p, save\n" + Push({"\"p.png\""}) + Shown("engine, fileexist") +
            Push({"\"p.ruv\""}) + "call p, save\n" + Push({"\"p.ruv\""}) + Shown("engine, fileexist"),
@@ -899,6 +945,12 @@ TEST(ReferenceClaims, Img) {
            Push({"1", "1", "0", "0"}) + Shown("p, isin") + Push({"1", "1", "0", "1"}) + Shown("p, isin") + "call p, hide\n" +
            Push({"2", "2", "1", "0"}) + Shown("p, isin") + Push({"9", "9", "0", "0"}) + Shown("p, isin"),
        "int 1\nint 0\nint 0\nint 0\n"},
+      {"isin: any value but 0 turns a check on; a colour-keyed pixel counts as opaque",
+       Picture("p", 4, 4, 0, 0, 0, 255) + Push({"1", "1", "0", "0", "0", "0"}) + "call p, putrgba\n" +
+           Push({"1", "1", "0", "2"}) + Shown("p, isin") + "call p, hide\n" + Push({"2", "2", "2", "0"}) +
+           Shown("p, isin") + "new img, k\n" + Push({"\"keyed.png\""}) + "call k, load\n" + Push({"0", "0", "0", "1"}) +
+           Shown("k, isin") + Push({"0", "0"}) + Shown("k, getrgba", 4),
+       "int 0\nint 0\nint 1\nint 0\nint 0\nint 0\nint 255\n"},
       {"equal", Picture("p", 3, 3, 1, 2, 3, 255) + Picture("q", 3, 3, 1, 2, 3, 255, 50, 50) + Push({"\"q\""}) + Shown("p, equal"),
        "int 1\n"},
       {"getrgba, getrgb at the screen point, 0 outside",
@@ -1005,7 +1057,7 @@ TEST(ReferenceClaims, Img) {
            "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
            Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
        "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
-  });
+  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))}});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures
@@ -1077,6 +1129,8 @@ TEST(ReferenceClaims, Anima) {
           {"saveimages: one bank", load + Push({"\"all.ruv\""}) + "call a, saveimages\nnew img, p\n" + Push({"\"all.ruv\""}) +
                                        "call p, load\n" + Shown("p, getw"),
            "int 10\n"},
+          {"saveimages: a bank that cannot be written says why",
+           load + Push({"\"nofolder/all.ruv\""}) + "call a, saveimages\n", "\nnofolder/all.ruv not saved: no such folder\n"},
           {"loadimages: picture i from name + i + .png",
            load + Push({"\"nothere\""}) + "call a, loadimages\n" + Push({"0"}) + "call a, play\n" + Shown("a, getw"), "int 0\n"},
           {"playsmooth, hashplay play the action; pause keeps the frame; resume",
@@ -1155,6 +1209,9 @@ TEST(ReferenceClaims, TextAndFont) {
            text + Push({"\"words.txt\"", "0", "0", "0"}) + "call t, loadtxt\n" + Shown("t, get") + "new string, s\n" +
                Push({"\"words.txt\"", "\"\""}) + "call s, load\npush s\ncthis out\n",
            "string null\nstring null\n"},
+          {"loadtxt: a null file that cannot be made says why; the words are null",
+           text + Push({"\"nofolder/words.txt\"", "0", "0", "0"}) + "call t, loadtxt\n" + Shown("t, get"),
+           "\nnofolder/words.txt not saved: no such folder\nstring null\n"},
           {"load: a picture under the words; getw its size",
            Picture("p", 30, 20, 0, 0, 0, 255) + Push({"\"back.bmp\""}) + "call p, save\n" + text + Push({"\"ab\""}) + "call t, set\n" +
                Push({"\"back.bmp\""}) + "call t, load\n" + Shown("t, getw") + Shown("t, geth"),
@@ -1292,6 +1349,12 @@ TEST(ReferenceClaims, ButtonAndMenu) {
            menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addfront\n" + Push({"\"quit\""}) + "call m, show\n" +
                Push({"\"2\""}) + "call m, show\n" + Push({"\"2\""}) + Shown("m, isvisible"),
            "int 1\n"},
+          {"menu: each list names its entries from 1 again: getcheckedname answers 1 for both, getcheckedtxt tells them apart",
+           menu + Push({"\"quit\"", "\"items.vec\""}) + "call m, addback\n" + Push({"\"quit\"", "\"long.vec\""}) +
+               "call m, addback\n" + Push({"\"quit\""}) + "call m, show\n" + Push({"160", "60", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"160", "125", "1", "0"}) + Shown("m, isin") +
+               Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"\"1\""}) + Shown("m, on"),
+           "int 1\nstring 1\nstring first\nint 1\nstring 1\nstring a\nint 1\n"},
           {"menu: pause and resume change nothing", menu + "call m, pause\n" + Push({"25", "30", "1", "0"}) + Shown("m, isin") +
                                                          "call m, resume\n",
            "int 1\n"},
@@ -1331,6 +1394,14 @@ TEST(ReferenceClaims, TimerAndSnd) {
                "method ticked\ncall t, gettick\ncthis out\nend method\n"
                "method finished\ncall t, gettick\ncthis out\ncall t, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
            "string start\nint 1\nint 2\nint 3\nint 0\n"},
+          {"gettick: the settick count less the periods left; settick during a play changes the answer, not the periods left",
+           "new timer, t\n" + Push({"1"}) + "call t, setcycle\n" + Push({"5"}) + "call t, settick\n" +
+               "push \"ontick\"\npush \"ticked\"\ncall t, addmethod\npush \"onfinish\"\npush \"finished\"\ncall t, addmethod\n"
+               "call t, play\n" + Shown("t, gettick") + Push({"3"}) + "call t, settick\n" + Shown("t, gettick") +
+               "@methods\n"
+               "method ticked\ncall t, gettick\ncthis out\nend method\n"
+               "method finished\ncall t, gettick\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint -2\nint -1\nint 0\nint 1\nint 2\nint 3\n"},
           {"stop: non-zero fire raises onfinish; isplaying",
            "new timer, t\n" + Push({"1000"}) + "call t, setdelay\npush \"onfinish\"\npush \"finished\"\ncall t, addmethod\n"
                "call t, play\n" + Shown("t, isplaying") + "push 0\ncall t, stop\n" + Shown("t, isplaying") +
@@ -1363,8 +1434,20 @@ TEST(ReferenceClaims, TimerAndSnd) {
            sound + "call s, playloop\ncall s, playif\n" + Shown("s, isplaying") + "call s, pause\ncall s, resume\ncall s, loop\n" +
                "push 0\ncall s, stop\n" + Shown("s, isplaying"),
            "int 1\nint 0\n"},
+          {"snd: WAV and Ogg Vorbis are read by their bytes; another format, or a header the mixer cannot take safely, is a file that cannot be read",
+           "new snd, a\n" + Push({"\"beep.ogg\""}) + "call a, load\n" + Shown("a, loaded") + "new snd, b\n" + Push({"\"slow.wav\""}) +
+               "call b, load\n" + Shown("b, loaded") + "call b, playloop\n" + Shown("b, isplaying") + "new snd, c\n" +
+               Push({"\"tune.mid\""}) + "call c, load\n" + Shown("c, loaded"),
+           "int 1\nint 0\nint 0\nint 0\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}});
+      {{"beep.wav", ruvtest::MakeWav(50)},
+       {"beep.ogg", ruvtest::MakeWav(50)},
+       {"slow.wav", ruvtest::MakeWavBytes([] {
+          ruvtest::WavSpec eightHertz;
+          eightHertz.rate = 8;
+          return eightHertz;
+        }())},
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
 }
 
 // "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
@@ -1432,13 +1515,61 @@ TEST(ReferenceClaims, Path) {
                Shown("w, goto") + "push 1\ncall w, stop\n" + Shown("w, iswalking") +
                "@methods\nmethod arrived\npush \"finish\"\ncthis out\nend method\n",
            "int 0\nstring finish\nint 0\n"},
+          {"build: steps from 1 to the screen's width and height, ends included; a speed above 0 and below the screen's height, "
+           "ends excluded (800 x 600)",
+           [] {
+             std::string script = "new path, w\n";
+             for (const char* args : {"800,600,5.0", "801,10,5.0", "10,601,5.0", "0,10,5.0", "10,0,5.0", "10,10,599.9",
+                                      "10,10,600.0", "10,10,0.0", "10,10,0.001"}) {
+               std::string list = args;
+               const size_t a = list.find(','), b = list.rfind(',');
+               script += Push({"\"line.ptf\"", list.substr(0, a), list.substr(a + 1, b - a - 1), list.substr(b + 1), "0"}) +
+                         "call w, build\n" + Push({"1"}) + Shown("w, getxver");
+             }
+             return script;
+           }(),
+           "int 140\nint 0\nint 0\nint 0\nint 0\nint 140\nint 0\nint 0\nint 140\n"},
+          {"build and copy let go of the character linked before them: goto -1 until linkanima",
+           "new path, w\n" + walker + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" +
+               Push({"160", "100"}) + Shown("w, goto") + Push({"\"man\""}) + "call w, linkanima\n" +
+               Push({"160", "100"}) + Shown("w, goto") + "push 0\ncall w, stop\nnew path, v\n" + Push({"\"man\""}) +
+               "call v, linkanima\n" + Push({"\"w\"", "2.0"}) + "call v, copy\n" + Push({"160", "100"}) + Shown("v, goto"),
+           "int -1\nint 0\nint -1\n"},
+          {"build: a walk under way stops where it is, without onfinish, the character showing its walking action",
+           build + walker + "push \"onfinish\"\npush \"arrived\"\ncall w, addmethod\n" + Push({"160", "100"}) + Shown("w, goto") +
+               "new timer, t\n" + Push({"2"}) + "call t, setcycle\npush \"onfinish\"\npush \"rebuild\"\ncall t, addmethod\n"
+               "call t, play\n"
+               "@methods\n"
+               "method arrived\npush \"finish\"\ncthis out\nend method\n"
+               "method rebuild\ncall man, getposx\npop $e\n" + Push({"\"line.ptf\"", "10", "10", "5.0", "0"}) +
+               "call w, build\n" + Shown("w, iswalking") + Push({"4"}) + "call t, setcycle\npush \"onfinish\"\n"
+               "push \"later\"\ncall t, addmethod\ncall t, play\nend method\n"
+               "method later\ncall man, getposx\npop $a\ncmp $e, $a\nje @same\npush \"moved\"\ncthis out\n@same:\n"
+               "call man, actionname\ncthis out\npush -1\ncall man, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 0\nstring gorr\nint 3\n"},
+          {"turn: one eighth a frame, then onfinish; a text that is none of the eight counts as lu",
+           build + walker + Push({"\"standrr\""}) + "call man, play\npush \"onfinish\"\npush \"turned\"\ncall w, addmethod\n" +
+               Push({"\"dd\""}) + "call w, turn\n" + Shown("w, iswalking") +
+               "@methods\n"
+               "method turned\ncall w, stand\ncall man, actionname\ncthis out\ncall man, actionname\npop $e\ncmp $e, \"standlu\"\n"
+               "je @done\npush \"xx\"\ncall w, turn\nret\n@done:\ncall w, iswalking\ncthis out\npush \"NEXT\"\ncall gameapi, play\n"
+               "end method\n",
+           "int 1\nstring standdd\nstring standlu\nint 0\n"},
+          {"turn: without the action a step needs, the turn never ends until stop",
+           build + "new anima, man\n" + Push({"\"nolu.zrv\""}) + "call man, load\n" + Push({"\"standrr\""}) + "call man, play\n" +
+               Push({"\"man\""}) + "call w, linkanima\n" + Push({"\"lu\""}) + "call w, turn\nnew timer, t\n" + Push({"20"}) +
+               "call t, setcycle\npush \"onfinish\"\npush \"later\"\ncall t, addmethod\ncall t, play\n"
+               "@methods\n"
+               "method later\ncall w, iswalking\ncthis out\ncall man, actionname\ncthis out\npush 0\ncall w, stop\n"
+               "call w, iswalking\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 1\nstring standuu\nint 0\n"},
           {"setanstep, setzsize, setscalepower, linkfilter, scalean, unlinkfilter, dotcolor, excludev, unlinkanima: take their arguments",
            build + walker + Push({"2.0"}) + "call w, setanstep\n" + Push({"100.0"}) + "call w, setzsize\n" + Push({"0.5"}) +
                "call w, setscalepower\ncall w, linkfilter\ncall w, scalean\ncall w, unlinkfilter\n" + Push({"1", "2", "3"}) +
                "call w, dotcolor\n" + Push({"2"}) + "call w, excludev\ncall w, unlinkanima\n" + Shown("engine, getstack"),
            "int -1\n"},
       },
-      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}});
+      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}, {"nolu.zrv", WalkerDescription("standlu")}});
 }
 
 // "filter": turning, zooming, opacity and layers, seen through the linked picture's size and
@@ -1624,6 +1755,9 @@ TEST(ReferenceClaims, VectorAndDbErrors) {
       {"db: set of a cell out of range", table + "push 0\npush 5\npush \"y\"\ncall t, set\n", "\nxqvector::get wrong pos 5\n", 1},
       {"db: getvec out of range", table + "new vector, v\npush \"v\"\npush 4\ncall t, getvec\n", "db get vec index out of range 4 1\n", 1},
       {"db: a file that cannot be opened", "new db, t\npush \"nothere.db\"\ncall t, load\n", "failed to open nothere.db\n", 1},
+      {"db: a save that cannot be written", table + "push \"nofolder/t.db\"\ncall t, save\n", "failed to open nofolder/t.db\n", 1},
+      {"db: a savescript that cannot be written", table + "push \"nofolder/t.db\"\ncall t, savescript\n",
+       "failed to open nofolder/t.db\n", 1},
       {"db: setsize too large", "new db, t\npush 20000\npush 20000\ncall t, setsize\n",
        "\ndb setsize too large, at most 16777216 rows and 16777216 cells: 20000 x 20000\n", 1},
   });
@@ -1673,6 +1807,11 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "@methods\nmethod onmusicfin\npush \"music ended\"\ncthis out\npush 100\ncall gameapi, setmusicvol\n"
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
+          {"gameapi: setmusicvol keeps the value as given, also without music; getmusicvol answers it, as does engine's",
+           Push({"150"}) + "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Push({"-5"}) +
+               "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Shown("engine, getmusicvol") + Push({"100"}) +
+               "call gameapi, setmusicvol\n",
+           "int 150\nint -5\nint -5\n"},
           {"gameapi: playmusic plays for ever; pausemusic, resumemusic, fadeoutmusic, stopmusic; fadeinmusic plays",
            Push({"\"beep.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") +
                "call gameapi, pausemusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, resumemusic\n" + Push({"10"}) + "call gameapi, fadeoutmusic\n" +
@@ -1693,6 +1832,23 @@ TEST(ReferenceClaims, BuiltinObjects) {
                                                                               Push({"55", "55", "1", "1", "-100", "100"}) +
                                                                               Shown("engine, getimg"),
            "string null\n"},
+          {"engine: removeimg for good: show, hide and show, setz, a new load do not bring it back; isvisible answers 1",
+           Picture("p", 10, 10, 0, 0, 0, 255, 50, 50) + Push({"\"p.bmp\""}) + "call p, save\n" + Push({"\"p\""}) +
+               "call engine, removeimg\ncall p, show\ncall p, hide\ncall p, show\n" + Push({"5"}) + "call p, setz\n" +
+               Push({"\"p.bmp\""}) + "call p, load\n" + Push({"50", "50"}) + "call p, setpos\ncall engine, refresh\n" +
+               Push({"55", "55", "1", "1", "-100", "100"}) + Shown("engine, getimg") + Shown("p, isvisible") + Shown("p, getw"),
+           "string null\nint 1\nint 10\n"},
+          {"engine: removeimg: an animation taken out no longer plays, nor raises its events",
+           "new anima, a\n" + Push({"\"man.zrv\""}) + "call a, load\npush \"onfinish\"\npush \"finished\"\ncall a, addmethod\n" +
+               Push({"\"a\""}) + "call engine, removeimg\n" + Push({"\"gorr\""}) + "call a, play\n" +
+               "new anima, b\n" + Push({"\"man.zrv\""}) + "call b, load\npush \"onfinish\"\npush \"finished\"\ncall b, addmethod\n" +
+               Push({"\"gorr\""}) + "call b, play\nnew timer, t\n" + Push({"5"}) +
+               "call t, setcycle\npush \"onfinish\"\npush \"later\"\ncall t, addmethod\ncall t, play\n"
+               "@methods\n"
+               "method finished\ncall engine, actclassname\ncthis out\nend method\n"
+               "method later\ncall a, framenr\ncthis out\npush -1\ncall a, isplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\n"
+               "end method\n",
+           "string b\nint 0\nint 3\n"},
           {"engine: refresh, redraw, redrawnoblit, sortimages, removesnd, print, setvideomode: nothing to see",
            "call engine, refresh\ncall engine, redraw\ncall engine, redrawnoblit\ncall engine, sortimages\ncall engine, removesnd\n"
            "call engine, print\ncall engine, setvideomode\n",
@@ -1734,6 +1890,11 @@ TEST(ReferenceClaims, BuiltinObjects) {
            Push({"\"beep.wav\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic") + Shown("engine, islocalmusic") +
                "call engine, stopmusic\n",
            "string beep.wav\nint 0\n"},
+          {"gameapi loadmusic: a file of another format, or one that fails the checks of sound files, leaves no music",
+           Push({"\"tune.mid\""}) + "call gameapi, loadmusic\ncall gameapi, startmusic\n" + Shown("gameapi, ismusicplaying") +
+               Push({"\"slow.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"beep.wav\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
+           "int 0\nint 0\nint 1\n"},
           {"mouse: setpos, getpx, getposx, getpy, getpos, getsyspos", Push({"120", "130"}) + "call mouse, setpos\n" +
                                                                            Shown("mouse, getpx") + Shown("mouse, getposy") +
                                                                            Shown("mouse, getpos", 2) + Shown("mouse, getsyspos", 2),
@@ -1771,7 +1932,13 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "call scaled, loadnoscale\n" + Shown("scaled, getw"),
            "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\nint 2\nint 4\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}});
+      {{"beep.wav", ruvtest::MakeWav(50)}, {"man.zrv", WalkerDescription()},
+       {"slow.wav", ruvtest::MakeWavBytes([] {
+          ruvtest::WavSpec eightHertz;
+          eightHertz.rate = 8;
+          return eightHertz;
+        }())},
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
 }
 
 TEST(ReferenceClaims, BuiltinObjectsErrors) {
@@ -1784,6 +1951,8 @@ TEST(ReferenceClaims, BuiltinObjectsErrors) {
       {"engine: printtypes: the type words and global; a word that begins a longer one is left out",
        "class a\nend class\nclass ab\nend class\ngame b\nend game\ncall engine, printtypes\n",
        "ab\nanima\nbutton\ndb\ndef\nfilter\nfont\nglobal\nimg\nint\nmenu\npath\nreal\nsnd\nstring\ntext\ntimer\nvector\n", 0},
+      {"gameapi getmusicvol: 100 at start (engine's answers the same volume before a game)",
+       "call engine, getmusicvol\npop $j\ncall $j, print\n", "\nint _regjx: 100\n", 0},
       {"gameapi: anything but play before a game", "call gameapi, getgamename\n", "\ncall game method not within game!\n", 1},
       {"gameapi: a name that is no game", "push \"nothing\"\ncall gameapi, play\n", "\nno such class to new object: nothing\n", 1},
       {"gameapi: the name of a class", "class c\nend class\npush \"c\"\ncall gameapi, play\n", "\nno such game to play: c\n", 1},

@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "support/DrawingKit.h"
 #include "support/MixerKit.h"
+#include "support/SoundBytes.h"
 #include "support/WavFile.h"
 
 namespace {
@@ -380,6 +381,34 @@ TEST(DzwiekiShutdown, SoundsAndMusicStillPlayingAtExitAreReleasedBeforeTheMixerC
       },
       ::testing::ExitedWithCode(0), "");
   std::remove(wav.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A file the mixer cannot take safely is a file that cannot be read: no chunk, and a play
+// starts nothing and reports nothing. Lazy sounds are checked at the play that reads them.
+TEST_F(DzwiekiTest, AFileThatFailsTheChecksLeavesTheSoundSilent) {
+  const std::string path = ruvtest::TempWavPath("ruv-dzwieki-crafted");
+  ruvtest::WavSpec zeroAlign = ruvtest::ImaAdpcmSpec(1, 0, 1017, 1);
+  for (const std::string& bytes : {ruvtest::MakeWavBytes(zeroAlign), std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14)}) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    for (int preload : {1, 0}) {
+      Dzwieki sound;
+      Watch(sound);
+      sound.SetStartStopFlag(preload, 0);
+      sound.Load(path.c_str());
+      sound.Play(0);
+      EXPECT_EQ(sound.GetChunk(), nullptr);
+      EXPECT_EQ(sound.IsPlaying(), 0);
+      EXPECT_EQ(counts.starts, 0);
+    }
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

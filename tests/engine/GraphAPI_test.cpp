@@ -4,12 +4,18 @@
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/PictureCheck.h"
 #include "support/ChildRun.h"
 #include "support/DrawingKit.h"
+#include "support/GameFolder.h"
 
 using ruvtest::MakePicture;
 using ruvtest::PixelOf;
@@ -258,6 +264,78 @@ TEST_F(GraphAPITest, LoadImageAndDeferredLoadConvertToTheDisplayFormat) {
   EXPECT_EQ(later.w, 4);
   GraphAPI::LoadImageRW(&later, handle);  // no handle: nothing
   EXPECT_NE(later.img, nullptr);
+  std::remove(path.c_str());
+}
+
+// The good files of the picture corpus, one of each format read, show the 4 x 2 pattern
+// (red, green, blue, white / black, yellow, cyan, magenta; the grey ones their own); files
+// whose headers hold but whose pixels name colours past their table are refused after
+// decoding (the BMP and GIF readers keep a whole table of 256 colours whatever the file says).
+TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyRecord) {
+  const std::string corpus = ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/";
+  const std::vector<RGBA> pattern = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                     {255, 255, 255, 255}, {0, 0, 0, 255},     {255, 255, 0, 255},
+                                     {0, 255, 255, 255},   {255, 0, 255, 255}};
+  const std::vector<RGBA> grey = {{0, 0, 0, 255},       {64, 64, 64, 255},   {128, 128, 128, 255},
+                                  {255, 255, 255, 255}, {255, 255, 255, 255}, {128, 128, 128, 255},
+                                  {64, 64, 64, 255},    {0, 0, 0, 255}};
+  const std::vector<RGBA> bits = {{0, 0, 0, 255},       {255, 255, 255, 255}, {0, 0, 0, 255},
+                                  {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
+                                  {255, 255, 255, 255}, {0, 0, 0, 255}};
+  const std::pair<const char*, const std::vector<RGBA>*> files[] = {
+      {"good_png.png", &pattern},     {"good_png_palette.png", &pattern}, {"good_gif.gif", &pattern},
+      {"good_gif_handmade.gif", nullptr}, {"good_bmp_24.bmp", &pattern}, {"good_bmp_8.bmp", &pattern},
+      {"good_bmp_rle8.bmp", &pattern}, {"good_bmp_32.bmp", &pattern},    {"good_tga.tga", &pattern},
+      {"good_tga_rle.tga", &pattern}, {"good_tga_palette.tga", &pattern}, {"good_pcx_24.pcx", &pattern},
+      {"good_pcx_palette.pcx", &pattern}, {"good_ppm_binary.ppm", &pattern}, {"good_ppm_text.ppm", &pattern},
+      {"good_pgm.pgm", &grey},        {"good_pbm_text.pbm", &bits}};
+  for (const auto& [name, expected] : files) {
+    SCOPED_TRACE(name);
+    Image image;
+    GraphAPI::LoadImage(&image, (corpus + name).c_str());
+    ASSERT_NE(image.img, nullptr);
+    ASSERT_EQ(image.w, 4);
+    ASSERT_EQ(image.h, 2);
+    // The hand-made GIF holds the colours of its table by index: 0 1 2 3 / 3 2 1 0.
+    const std::vector<RGBA> handmade = {pattern[0], pattern[1], pattern[2], pattern[3],
+                                        pattern[3], pattern[2], pattern[1], pattern[0]};
+    EXPECT_EQ(ruvtest::PixelsOf(image.img, 0, 0, 4, 2), expected ? *expected : handmade);
+  }
+  Image jpeg;
+  GraphAPI::LoadImage(&jpeg, (corpus + "good_jpeg_red_blue.jpg").c_str());
+  ASSERT_NE(jpeg.img, nullptr);
+  EXPECT_EQ(jpeg.w, 16);
+  const RGBA left = PixelOf(jpeg.img, 2, 4), right = PixelOf(jpeg.img, 13, 4);
+  EXPECT_TRUE(left.r > 215 && left.g < 40 && left.b < 40) << left.r << " " << left.g << " " << left.b;
+  EXPECT_TRUE(right.r < 40 && right.g < 40 && right.b > 215) << right.r << " " << right.g << " " << right.b;
+
+  for (const char* name : {"png_index_past_palette", "tga_index_past_map", "issue_gif_65535_by_65535",
+                           "issue_xpm_million_chars_a_pixel"}) {
+    SCOPED_TRACE(name);
+    Image image;
+    GraphAPI::LoadImage(&image, (corpus + name).c_str());
+    EXPECT_EQ(image.img, nullptr);
+    EXPECT_EQ(image.w, 0);
+  }
+}
+
+// A file past kMaxPictureFileBytes is not read, even where its first bytes are a good picture.
+TEST_F(GraphAPITest, AFileLargerThanThePictureBoundIsNotRead) {
+  const std::string source = ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/good_png.png";
+  const std::string path = testing::TempDir() + "graphapi_large.png";
+  FILE* in = std::fopen(source.c_str(), "rb");
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(in && out);
+  for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) std::fputc(c, out);
+  std::fclose(in);
+  std::fclose(out);
+  Image fits;
+  GraphAPI::LoadImage(&fits, path.c_str());
+  EXPECT_NE(fits.img, nullptr) << "a good picture with bytes after its end";
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxPictureFileBytes) + 1), 0);
+  Image image;
+  GraphAPI::LoadImage(&image, path.c_str());
+  EXPECT_EQ(image.img, nullptr);
   std::remove(path.c_str());
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/GraphAPI.h"
 #include "support/MixerKit.h"
+#include "support/SoundBytes.h"
 #include "support/WavFile.h"
 
 namespace {
@@ -183,6 +184,33 @@ TEST_F(MusicPlayerTest, NoLoadLeavesAFileOpenWhetherItFailsOrThePieceIsFreed) {
   player.Free();
   EXPECT_EQ(OpenDescriptors(), before);
   for (const std::string& path : {empty, shortFile, noise, fakeWav, fakeOgg}) std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The piece plays from the bytes checked at the load: the file may change or go afterwards,
+// and a piece whose bytes fail the checks never reaches the mixer.
+TEST_F(MusicPlayerTest, APiecePlaysFromTheBytesCheckedAtItsLoad) {
+  const std::string path = ruvtest::TempWavPath("ruv-music-changing");
+  ASSERT_TRUE(ruvtest::WriteWav(path, 50));
+  player.Load(path.c_str(), 1);
+  ASSERT_NE(player.GetMusic(), nullptr);
+  ruvtest::WavSpec eightHertz;
+  eightHertz.rate = 8;
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = ruvtest::MakeWavBytes(eightHertz);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  player.Play(0, 0);
+  EXPECT_TRUE(WaitForEnd());  // the 50 ms piece, not the 8 Hz one
+  player.Load(path.c_str(), 1);
+  EXPECT_EQ(player.GetMusic(), nullptr);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -346,13 +346,12 @@ TEST_F(FileHelpersTest, OnlyRegularFilesOpenAndNothingWaits)
         EXPECT_EQ(OpenFileToRead(path.c_str()), nullptr);
         EXPECT_FALSE(FileExists(path.c_str()));
         EXPECT_EQ(ReadWholeFile(path.c_str()), nullptr);
-        EXPECT_EQ(OpenFileToWrite(path.c_str()), nullptr);
         EXPECT_FALSE(WriteWholeFile(path.c_str(), "x", 1));
     }
     // A pipe with a reader waiting at the other end is refused as well.
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(OpenFileToWrite(pipe.c_str()), nullptr);
+    EXPECT_FALSE(WriteWholeFile(pipe.c_str(), "x", 1));
     EXPECT_EQ(OpenFileToRead(pipe.c_str()), nullptr);
     close(reader);
 
@@ -365,10 +364,7 @@ TEST_F(FileHelpersTest, OnlyRegularFilesOpenAndNothingWaits)
     EXPECT_EQ(std::fread(text, 1, 3, file), 3u);
     EXPECT_STREQ(text, "abc");
     std::fclose(file);
-    file = OpenFileToWrite(path.c_str());  // emptied
-    ASSERT_NE(file, nullptr);
-    std::fputs("z", file);
-    std::fclose(file);
+    EXPECT_TRUE(WriteWholeFile(path.c_str(), "z", 1));  // replaced
     EXPECT_EQ(Read(path), "z");
 }
 

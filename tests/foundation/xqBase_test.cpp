@@ -72,36 +72,45 @@ TEST_F(Documents, SavesTheLineLayoutAndReadsItBack)
 
 TEST_F(Documents, ParsesTagsTextsAndMalformedContent)
 {
+    // whole: the parse reached the root's closing tag (LoadedWhole).
     struct Case {
         const char* content;
         const char* tree;
+        bool whole;
     };
     const Case cases[] = {
         // No tag at all: the root keeps its name and text.
-        {"just text", "0 root|start\n"},
+        {"just text", "0 root|start\n", false},
         // Only the text before the first child belongs to a node; text after a closing
         // tag is lost.
-        {"<a> x <b> y </b> z </a>", "0 a| x \n1 b| y \n"},
+        {"<a> x <b> y </b> z </a>", "0 a| x \n1 b| y \n", true},
         // Escapes: "\<" and "\\" in texts.
-        {"<r>1\\<2 c:\\\\d</r>", "0 r|1<2 c:\\d\n"},
+        {"<r>1\\<2 c:\\\\d</r>", "0 r|1<2 c:\\d\n", true},
         // Comments anywhere, also inside a text.
-        {"<r> a<<note>>b <<x>></r>", "0 r| ab \n"},
+        {"<r> a<<note>>b <<x>></r>", "0 r| ab \n", true},
         // Names take any character but ">"; a carriage return stays.
-        {"<r\r>\r<a b/c>t\r</a b/c></r>", "0 r\r|\r\n1 a b/c|t\r\n"},
+        {"<r\r>\r<a b/c>t\r</a b/c></r>", "0 r\r|\r\n1 a b/c|t\r\n", true},
         // After the root is closed nothing more is read.
-        {"<r> t </r> <x> y </x>", "0 r| t \n"},
-        {"<r> <a> </a></r></r><b> q </b>", "0 r| \n1 a| \n"},
+        {"<r> t </r> <x> y </x>", "0 r| t \n", true},
+        {"<r> <a> </a></r></r><b> q </b>", "0 r| \n1 a| \n", true},
         // Missing closing tags leave what was read; a node cut short keeps empty texts.
-        {"<r> <a> 1 <b> 2", "0 r| \n1 a| 1 \n2 |\n"},
+        {"<r> <a> 1 <b> 2", "0 r| \n1 a| 1 \n2 |\n", false},
         // A nameless node.
-        {"<r><> x </><n>y</n></r>", "0 r|\n1 | x \n1 n|y\n"},
+        {"<r><> x </><n>y</n></r>", "0 r|\n1 | x \n1 n|y\n", true},
+        // Cut short before the root's closing tag: not whole; the closing tag's name plays
+        // no part, so "</" closes.
+        {"<r> <a> 1 </a><", "0 r| \n1 a| 1 \n", false},
+        {"<r> <a> 1 </a></", "0 r| \n1 a| 1 \n", true},
+        {"<r> <a> 1 </a>", "0 r| \n1 a| 1 \n", false},
+        {"", "0 root|start\n", false},
         // Text before the first tag is ignored.
-        {"junk\n<r>v</r>", "0 r|v\n"},
+        {"junk\n<r>v</r>", "0 r|v\n", true},
     };
     for (const Case& c : cases) {
         xqBase doc("root", "start");
         ASSERT_EQ(doc.Load(Write("d", c.content).c_str()), 1) << c.content;
         EXPECT_EQ(Describe(doc), c.tree) << c.content;
+        EXPECT_EQ(doc.LoadedWhole(), c.whole) << c.content;
     }
 }
 

@@ -10,13 +10,13 @@
 
 namespace {
 
-TEST(QuitSignal, InterruptAndTerminateLeaveOneRequestUntilItIsTaken) {
+TEST(QuitSignal, InterruptTerminateAndHangupLeaveOneRequestUntilItIsTaken) {
   platform::WatchQuitSignals();
   EXPECT_FALSE(platform::QuitPending());
   EXPECT_EQ(platform::QuitPendingForMs(), -1);
   EXPECT_FALSE(platform::TakeQuitRequest());
 
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     raise(signal);  // the process goes on
     EXPECT_TRUE(platform::QuitPending()) << signal;
     usleep(30000);

@@ -43,25 +43,32 @@ TEST_F(PathGraphFiles, ReadsOnlyWhatTheFormatAllows) {
     int slots;
     std::string shape;
     bool read;  // a walk graph was read (an empty one included)
+    int points, links, notRead;  // the report
   } cases[] = {
-      {"a skipped slot stays empty", "5", five, {}, 5, "0: 1: 2: 4: ", true},
-      {"one edge each way from two lines", "5", five, {"1 2", "2 1"}, 5, "0: 1:2 2:1 4: ", true},
-      {"self, empty slot, outside", "5", five, {"3 3", "4 4", "0 3", "1 5", "-1 0", "2"}, 5, "0: 1: 2: 4: ", true},
-      {"edges in line order", "5", five, {"0 4", "0 1", "2 0"}, 5, "0:4,1,2 1:0 2:0 4:0 ", true},
-      {"bad v lines skipped", "3", {"0 1 1 0 0", "5 1 1 0 0", "-1 1 1 0 0", "1 2 2 nan 0", "2 3 3 0"}, {}, 3, "0: ", true},
-      {"a later v line replaces", "2", {"0 1 1 0 0", "0 9 9 0 3"}, {}, 2, "0: ", true},
-      {"count 0", "0", five, {"0 1"}, 0, "", true},
-      {"negative count", "-4", five, {}, 0, "", false},
-      {"count beyond the cap", std::to_string(kMaxWalkGraphSlots + 1), five, {}, 0, "", false},
-      {"count not a number", "many", five, {}, 0, "", false},
+      {"a skipped slot stays empty", "5", five, {}, 5, "0: 1: 2: 4: ", true, 4, 0, 0},
+      {"one edge each way from two lines", "5", five, {"1 2", "2 1"}, 5, "0: 1:2 2:1 4: ", true, 4, 1, 0},
+      {"self, empty slot, outside", "5", five, {"3 3", "4 4", "0 3", "1 5", "-1 0", "2"}, 5, "0: 1: 2: 4: ", true, 4, 0, 4},
+      {"edges in line order", "5", five, {"0 4", "0 1", "2 0"}, 5, "0:4,1,2 1:0 2:0 4:0 ", true, 4, 3, 0},
+      {"bad v lines skipped", "3", {"0 1 1 0 0", "5 1 1 0 0", "-1 1 1 0 0", "1 2 2 nan 0", "2 3 3 0"}, {}, 3, "0: ", true, 1, 0, 4},
+      {"a later v line replaces", "2", {"0 1 1 0 0", "0 9 9 0 3"}, {}, 2, "0: ", true, 1, 0, 1},
+      {"count 0", "0", five, {"0 1"}, 0, "", true, 0, 0, 5},
+      {"negative count", "-4", five, {}, 0, "", false, 0, 0, 0},
+      {"count beyond the cap", std::to_string(kMaxWalkGraphSlots + 1), five, {}, 0, "", false, 0, 0, 0},
+      {"count not a number", "many", five, {}, 0, "", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WalkGraph graph;
     graph.NewVertex();  // replaced
-    EXPECT_EQ(c.read, ReadWalkGraphFile(graph, File(c.count, c.v, c.e).c_str(), 100.0f));
+    WalkGraphReadReport report;
+    EXPECT_EQ(c.read, ReadWalkGraphFile(graph, File(c.count, c.v, c.e).c_str(), 100.0f, &report));
     EXPECT_EQ(c.slots, graph.GetCount());
     EXPECT_EQ(c.shape, Shape(graph));
+    EXPECT_FALSE(report.endedEarly);
+    EXPECT_EQ(c.points, report.points);
+    EXPECT_EQ(c.links, report.links);
+    EXPECT_EQ(c.notRead, report.linesNotRead);
+    EXPECT_EQ(c.notRead == 0, report.Whole());
   }
 
   WalkGraph graph;
@@ -70,15 +77,70 @@ TEST_F(PathGraphFiles, ReadsOnlyWhatTheFormatAllows) {
   EXPECT_EQ(3, PathVertexAt(graph, 0)->GetRegion());
 
   // Without a "vertex" node there are no points, so no edges either; a missing file is empty.
-  ReadWalkGraphFile(graph, Write("in.ptf", "<x> <graph> 3 </graph> <edge> <e> 0 1 </e> </edge> </x>").c_str(), 1.0f);
+  WalkGraphReadReport report;
+  ReadWalkGraphFile(graph, Write("in.ptf", "<x> <graph> 3 </graph> <edge> <e> 0 1 </e> </edge> </x>").c_str(), 1.0f,
+                    &report);
   EXPECT_EQ(3, graph.GetCount());
   EXPECT_EQ("", Shape(graph));
+  EXPECT_EQ(1, report.linesNotRead);
   EXPECT_FALSE(ReadWalkGraphFile(graph, Path("none.ptf").c_str(), 1.0f));
   EXPECT_EQ(0, graph.GetCount());
   EXPECT_FALSE(ReadWalkGraphFile(graph, Write("notes.ptf", "shopping: bread").c_str(), 1.0f));
   // A graph that cannot be written says so.
   EXPECT_TRUE(WriteWalkGraphFile(graph, Path("empty.ptf").c_str()));
   EXPECT_FALSE(WriteWalkGraphFile(graph, Path("missing/empty.ptf").c_str()));
+}
+
+// A file cut short anywhere gives what was read before the cut and says so; the node cut in two
+// is no line that was not read. Cut before the slot count, it is no walk graph.
+TEST_F(PathGraphFiles, AFileCutShortGivesWhatWasReadAndSaysSo) {
+  WalkGraph whole;
+  whole.MakeEmptySlots(4);
+  for (int i = 0; i < 4; i++) {
+    xqpathVertex* v = new xqpathVertex();
+    v->Set(10 * i, 100 + i, 0.0f);
+    whole.PutVertex(i, v);
+  }
+  for (int i = 0; i < 3; i++) ConnectPathVertices(whole, i, i + 1, 1.0f);
+  ConnectPathVertices(whole, 0, 3, 1.0f);
+  const std::string text = ruvtest::WalkGraphText(4, {"0 0 100 0.000000 0", "1 10 101 0.000000 0",
+                                                      "2 20 102 0.000000 0", "3 30 103 0.000000 0"},
+                                                  {"0 1", "0 3", "1 0", "1 2", "2 1", "2 3", "3 2", "3 0"});
+  ASSERT_TRUE(WriteWalkGraphFile(whole, Path("whole.ptf").c_str()));
+  ASSERT_EQ(text, Read(Path("whole.ptf")));
+  const size_t linksStart = text.find("<edge>");
+  const size_t closed = text.rfind("</") + 2;  // a closing tag's name plays no part
+  int lastPoints = 0, lastLinks = 0;
+  for (size_t length = 0; length <= text.size(); length++) {
+    SCOPED_TRACE(length);
+    WalkGraph graph;
+    WalkGraphReadReport report;
+    const bool read = ReadWalkGraphFile(graph, Write("cut.ptf", text.substr(0, length)).c_str(), 1.0f, &report);
+    EXPECT_EQ(0, report.linesNotRead);
+    if (length <= text.find("</graph>")) {
+      EXPECT_FALSE(read);
+      // Once a node below the first has begun, it is a document cut short.
+      EXPECT_EQ(length >= text.find("<graph>") + 2, report.endedEarly);
+      continue;
+    }
+    EXPECT_TRUE(read);
+    EXPECT_EQ(length < closed, report.endedEarly);
+    EXPECT_EQ(4, graph.GetCount());
+    // Never less than a shorter cut gave, and every point read before the links.
+    EXPECT_GE(report.points, lastPoints);
+    EXPECT_GE(report.links, lastLinks);
+    if (length > linksStart) EXPECT_EQ(4, report.points);
+    lastPoints = report.points;
+    lastLinks = report.links;
+  }
+  EXPECT_EQ(4, lastLinks);
+  // Cut in the links: the links of the points whose lines were read, both ways.
+  WalkGraph graph;
+  WalkGraphReadReport report;
+  ReadWalkGraphFile(graph, Write("cut.ptf", text.substr(0, text.find("<e> 1 2") + 4)).c_str(), 1.0f, &report);
+  EXPECT_EQ("0:1,3 1:0 2: 3:0 ", Shape(graph));
+  EXPECT_EQ(2, report.links);
+  EXPECT_FALSE(report.Whole());
 }
 
 TEST_F(PathGraphFiles, WeightsComeFromPositionsDepthsAndTheZSizeAtReading) {

@@ -326,12 +326,33 @@ TEST_F(WalkTest, TurnInPlace) {
   EXPECT_EQ(0, finder.IsWalking());
   EXPECT_STREQ("standdd", finder.GetStandAction());
 
-  // A longer direction text keeps its first three characters; "goddt" is no action, so the
-  // walker stays on its standing action when it faces the direction.
+  // A longer direction text counts by its first two characters: facing "dd" already, the
+  // turn ends at the next frame.
   finder.Turn("ddtoolong");
-  EXPECT_STREQ("ddt", finder.GetPendingDirection());
+  EXPECT_STREQ("dd", finder.GetPendingDirection());
   walker->Tick();
+  EXPECT_STREQ("godd", walker->GetActionName());
   EXPECT_EQ(0, finder.IsWalking());
+  EXPECT_STREQ("standdd", finder.GetStandAction());
+}
+
+// A text that names none of the eight directions counts as "lu", as the turning does: the
+// walker turns to it and the turn ends, where it used to step round it for ever.
+TEST_F(WalkTest, TurnToATextThatIsNoDirectionEnds) {
+  for (const char* text : {"xx", "", "r", "RR", "lx"}) {
+    xqPathFinder finder(nullptr, "p");
+    auto walker = Walker(0, 0, "standrr");
+    finder.LinkAnima(walker.get());
+    finder.Turn(text);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 20 && finder.IsWalking(); i++) {
+      walker->Tick();
+      shown.push_back(walker->GetActionName());
+    }
+    EXPECT_EQ((std::vector<std::string>{"standru", "standuu", "standlu", "golu"}), shown) << text;
+    EXPECT_EQ(0, finder.IsWalking()) << text;
+    EXPECT_STREQ("standlu", finder.GetStandAction()) << text;
+  }
 }
 
 }  // namespace

@@ -143,6 +143,42 @@ TEST(ScriptCompiler, CompileErrorsEndWithTheirMessage) {
   }
 }
 
+// Source text as editors write it, read from the file and from a text alike: a byte-order
+// mark at the start is skipped, carriage returns end the lines of a file without line feeds
+// (and are ordinary characters in one with them), and a NUL byte is an error naming its line.
+TEST(ScriptCompiler, ByteOrderMarkCarriageReturnsAndNulBytes) {
+  struct Case {
+    std::string source;
+    std::string out;
+  } cases[] = {
+      {"\xEF\xBB\xBFjmp 5\n", "\nwrong label format"},
+      {"\xEF\xBB\xBFjmp 5\r", "\nwrong label format"},
+      {"push 1\rjmp 5\r", "\nwrong label format"},
+      {"push 1\rjmp 5\r\n", "\nwrong separator push 1\rjmp 5\n\n"},
+      {"push 1 \xEF\xBB\xBF\n", "\nwrong separator push 1 \xEF\xBB\xBF\n\n"},  // only at the start
+      {"push 1\n\rpush 2\n", "\nwrong instruction name \rpush 2\n\n"},
+      {std::string("push 1\nmov a, \"x") + '\0' + "\"\n", "\nNUL byte in line 2\n"},
+      {std::string("push 1\rpush 2\r") + '\0' + "\r", "\nNUL byte in line 3\n"},
+      {std::string("push 1\r\npush") + '\0' + " 2\r\n", "\nNUL byte in line 2\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptResult fromFile = RunScript(c.source);
+    EXPECT_EQ(fromFile.out, c.out) << c.source;
+    EXPECT_EQ(fromFile.exitCode, 1) << c.source;
+    ScriptResult fromText = RunScript("", [&c](asmInterpreter& interpreter) {
+      interpreter.CreateBuiltins();
+      interpreter.InitTypes();
+      interpreter.InitOpcodes();
+      interpreter.InitBlockKeywords();
+      interpreter.CreateGlobalModule();
+      interpreter.EnterGlobalScope();
+      interpreter.CompileSource(c.source.data(), c.source.size());
+      interpreter.ResolveLabels();
+    });
+    EXPECT_EQ(fromText.out, c.out) << c.source;
+  }
+}
+
 TEST(ScriptCompiler, LabelsShareOneTableAndTakeTheLastPosition) {
   ScriptResult r = RunScript(Lines({
       "new int, n",

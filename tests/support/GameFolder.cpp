@@ -23,6 +23,17 @@
 
 namespace ruvtest {
 
+// The source tree: $RUV_SOURCE_DIR, else the tree this file was compiled from.
+std::string SourceDir() {
+  const char* dir = std::getenv("RUV_SOURCE_DIR");
+  if (dir && *dir) return dir;
+  const std::string self = __FILE__;
+  const std::string tail = "/tests/support/GameFolder.cpp";
+  if (self.size() > tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0)
+    return self.substr(0, self.size() - tail.size());
+  return ".";
+}
+
 namespace {
 
 void MakeParents(const std::string& filePath) {
@@ -43,17 +54,6 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
   return remove(path);
-}
-
-// The source tree: $RUV_SOURCE_DIR, else the tree this file was compiled from.
-std::string SourceDir() {
-  const char* dir = std::getenv("RUV_SOURCE_DIR");
-  if (dir && *dir) return dir;
-  const std::string self = __FILE__;
-  const std::string tail = "/tests/support/GameFolder.cpp";
-  if (self.size() > tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0)
-    return self.substr(0, self.size() - tail.size());
-  return ".";
 }
 
 // The executable: $RUV_EXE, else `ruv` in the build folder above the test's own folder.
@@ -176,24 +176,31 @@ void GameFolder::RemoveFile(const std::string& relativePath) {
 
 RunResult GameFolder::Run(int timeoutSeconds,
                           const std::vector<std::pair<std::string, std::string>>& extraEnv) const {
-  RunResult result;
+  const Started run = Start(extraEnv);
+  if (run.pid < 0) return RunResult();
+  return Finish(run, timeoutSeconds);
+}
+
+GameFolder::Started GameFolder::Start(const std::vector<std::pair<std::string, std::string>>& extraEnv) const {
+  Started started;
   const std::string exePath = ExecutablePath();
   const char* exe = exePath.c_str();
   if (access(exe, X_OK) != 0) {
     ADD_FAILURE() << "no executable at '" << exePath << "' (set RUV_EXE)";
-    return result;
+    return started;
   }
+  // Close-on-exec: an executable started later holds no end of this one's pipes.
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
-    return result;
+    return started;
   }
   const std::string workingFolder = workingFolder_.empty() ? path_ : path_ + "/" + workingFolder_;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
-    return result;
+    return started;
   }
   if (child == 0) {
     dup2(outPipe[1], 1);
@@ -205,6 +212,7 @@ RunResult GameFolder::Run(int timeoutSeconds,
     // Caught only once the executable installs its own handlers.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -216,22 +224,39 @@ RunResult GameFolder::Run(int timeoutSeconds,
       limit.rlim_cur = static_cast<rlim_t>(openFileLimit_);
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
     }
+    if (fileSizeLimit_ >= 0) {
+      // A write past the limit then fails with EFBIG instead of ending the process.
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit_);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     if (chdir(workingFolder.c_str()) != 0) _exit(126);
     execl(exe, exe, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  started.pid = child;
+  started.out = outPipe[0];
+  started.err = errPipe[0];
+  return started;
+}
 
+RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
+  RunResult result;
+  const pid_t child = run.pid;
   const long long deadline = NowMs() + timeoutSeconds * 1000LL;
   bool signalPending = signal_ != 0;
-  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  struct pollfd fds[2] = {{run.out, POLLIN, 0}, {run.err, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int openPipes = 2;
   bool killed = false;
   while (openPipes > 0) {
     if (signalPending && result.out.find(signalAfterOutput_) != std::string::npos &&
         Catches(child, SIGINT) && Catches(child, SIGTERM) &&
+        (signal_ == SIGKILL || signal_ == SIGSTOP || Catches(child, signal_)) &&
         (signalWhen_ == SignalMoment::kHandlersSet || Settled(child))) {
       kill(child, signal_);
       signalPending = false;

@@ -17,6 +17,9 @@
 
 namespace ruvtest {
 
+// The source tree: $RUV_SOURCE_DIR, else the tree the test helpers were compiled from.
+std::string SourceDir();
+
 // What one run of the executable left behind.
 struct RunResult {
   std::string out;       // everything written to standard output
@@ -59,10 +62,23 @@ class GameFolder {
   RunResult Run(int timeoutSeconds = 30,
                 const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const;
 
+  // Run in two steps, for a test that runs something else meanwhile (a second executable in
+  // the same folder): Start starts the executable as Run does and returns at once; Finish
+  // collects it as Run would have (signal, time limit, output, exit code). The started
+  // process should print little until Finish reads its output.
+  struct Started {
+    int pid = -1;
+    int out = -1;  // the read ends of its standard output and standard error
+    int err = -1;
+  };
+  Started Start(const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const;
+  RunResult Finish(const Started& run, int timeoutSeconds = 30) const;
+
   // When each later Run sends its signal. Never a fixed time after the start: each moment is
   // a sign the process gives, so a busy machine only makes the wait longer.
   enum class SignalMoment {
-    kHandlersSet,  // it catches SIGINT and SIGTERM now (SigCgt of /proc/PID/status)
+    kHandlersSet,  // it catches SIGINT, SIGTERM and the signal sent (unless that cannot be
+                   // caught) now (SigCgt of /proc/PID/status)
     kSettled,      // handlers set, and then it waits between frames (its main thread sleeps)
                    // or has computed for a second of processor time (a script that loops)
   };
@@ -77,6 +93,10 @@ class GameFolder {
   // Limits the executable's open descriptors (RLIMIT_NOFILE) in each later Run; 0 keeps the
   // test's own limit (the default).
   void SetOpenFileLimit(int limit) { openFileLimit_ = limit; }
+  // Limits the size of every file the executable writes (RLIMIT_FSIZE, with SIGXFSZ ignored) in
+  // each later Run: a write past it fails as on a full disk. -1 keeps the test's own limit (the
+  // default).
+  void SetFileSizeLimit(long long bytes) { fileSizeLimit_ = bytes; }
   // Runs the executable in a folder below this one (relative path; "" is the folder itself,
   // the default), for a game folder the test had something else make inside it.
   void SetWorkingFolder(const std::string& relativePath) { workingFolder_ = relativePath; }
@@ -90,6 +110,7 @@ class GameFolder {
   SignalMoment signalWhen_ = SignalMoment::kHandlersSet;
   std::string signalAfterOutput_;
   int openFileLimit_ = 0;
+  long long fileSizeLimit_ = -1;
   std::string workingFolder_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +88,66 @@ TEST_F(PathBuilderFiles, AGraphThatDoesNotLoadLeavesTheWorkOnTheScreen) {
             "hal.ptf not loaded: no such file\nnotes.ptf not loaded: not a walk graph\nnothing loaded: no file name\n"
             "two.ptf loaded\nnone.ptf loaded\n");
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "none.ptf");
+}
+
+// A damaged graph is not "loaded": the message says that it is incomplete, how much of it was
+// read and what was wrong. What was read is on the screen, and a save (the opened name is still
+// in the field) writes just that, over the damaged file.
+TEST_F(PathBuilderFiles, ADamagedGraphSaysItIsIncompleteAndHowMuchWasRead) {
+  // 1,000 points in a grid of 40 x 25, each joined to its neighbours, every link from both ends.
+  const int columns = 40, rows = 25;
+  std::vector<std::string> v, e;
+  for (int i = 0; i < columns * rows; i++)
+    v.push_back(std::to_string(i) + " " + std::to_string(10 + 19 * (i / rows)) + " " + std::to_string(10 + 22 * (i % rows)) +
+                " 0.000000 0");
+  for (int i = 0; i < columns * rows; i++)
+    for (int n : {i - rows, i - 1, i + 1, i + rows})
+      if (n >= 0 && n < columns * rows && (n / rows == i / rows || n % rows == i % rows)) e.push_back(std::to_string(i) + " " + std::to_string(n));
+  const std::string whole = WalkGraphText(columns * rows, v, e);
+  // Cut in the middle of the links, inside a line.
+  const size_t cut = whole.find("<e> 600 ") + 6;
+  game.WriteFile("trunc.ptf", whole.substr(0, cut));
+  // What a save writes: every point, and the links read before the cut in the order they were
+  // read, each point's from its end.
+  std::vector<std::vector<int>> joined(columns * rows);
+  int links = 0;
+  for (const std::string& line : e) {
+    // A line is read once the "<" after its text is: "<e> a b\n\t\t<".
+    if (whole.find("<e> " + line + "\n") + line.size() + 8 > cut) break;
+    const int a = std::stoi(line), b = std::stoi(line.substr(line.find(' ')));
+    if (std::find(joined[a].begin(), joined[a].end(), b) != joined[a].end()) continue;
+    joined[a].push_back(b);
+    joined[b].push_back(a);
+    links++;
+  }
+  std::vector<std::string> saved;
+  for (int a = 0; a < columns * rows; a++)
+    for (int b : joined[a]) saved.push_back(std::to_string(a) + " " + std::to_string(b));
+  ASSERT_GT(links, 1000);
+  ASSERT_LT(links, static_cast<int>(e.size()) / 2);
+
+  game.WriteFile("odd.ptf", WalkGraphText(3, {"0 10 10 0.000000 0", "1 50 10 0.000000 0", "7 1 1 0.000000 0"},
+                                          {"0 1", "1 0", "0 2", "x"}));
+  game.WriteFile("early.ptf", whole.substr(0, whole.find("</graph>")));
+  const std::string incomplete =
+      "trunc.ptf is incomplete: read 1000 points and " + std::to_string(links) + " links, the file ends early";
+  OpenFile("trunc.ptf");
+  ExpectMessage(incomplete);
+  Expect([links](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetGraph()->GetVertexPoints().Count(), 1000);
+    EXPECT_EQ(e.GetGraph()->GetEdgeLines().Count(), links);
+    EXPECT_STREQ(e.GetGraphField()->GetText(), "trunc.ptf");
+  });
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // the name in the field
+  ExpectMessage("trunc.ptf saved");
+  OpenFile("odd.ptf");
+  ExpectMessage("odd.ptf is incomplete: read 2 points and 1 link, 3 lines not read");
+  OpenFile("early.ptf");
+  ExpectMessage("early.ptf not loaded: the file ends before its point count");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output, incomplete + "\ntrunc.ptf saved\nodd.ptf is incomplete: read 2 points and 1 link, 3 lines not read\n"
+                    "early.ptf not loaded: the file ends before its point count\n");
+  EXPECT_EQ(game.ReadFile("trunc.ptf"), WalkGraphText(columns * rows, v, saved));
 }
 
 // A save says what it did; one that cannot be written leaves no file, no temporary file and

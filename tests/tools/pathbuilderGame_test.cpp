@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -523,6 +524,82 @@ TEST_F(EditorTest, TheZoomingSliderShowsTheDepthsThereAre) {
     EXPECT_EQ(e.GetState(), pathbuilderGame::kZooming);
     EXPECT_STREQ(e.GetSliderLabel(0)->GetText(), "127");
     EXPECT_STREQ(e.GetSliderLabel(1)->GetText(), "63");
+  });
+  EXPECT_EQ(Run(), "exit");
+}
+
+// A pointer move, a hover, the rubber line, a vertex's drag and a range rectangle are drawn
+// again only where they changed, and what the frames show then is what a whole redraw of the
+// same moment shows, pixel for pixel.
+class EditorRedrawTest : public EditorTest {
+ protected:
+  static std::vector<Uint32> ScreenPixels() {
+    SDL_Surface* screen = GraphAPI::ScreenSurface;
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) pixels.push_back(GraphAPI::GetSurfacePixel(screen, x, y));
+    return pixels;
+  }
+  // After the last step has been handled and drawn: it was drawn in parts, and the screen is
+  // what the next frame, drawn whole, shows.
+  void ExpectScreenAsWhole(const char* what) {
+    auto shot = std::make_shared<std::vector<Uint32>>();
+    SceneManager* drawing = scene.get();
+    user->Wait();
+    user->Then([drawing, shot, what] {
+      EXPECT_GT(drawing->GetLastPartCount(), 0) << what;
+      *shot = ScreenPixels();
+      SceneManager::PartialRedraws = false;
+      SceneManager::RequestRedraw();
+    });
+    user->Then([shot, what] {
+      SceneManager::PartialRedraws = true;
+      const std::vector<Uint32> whole = ScreenPixels();
+      int differing = 0;
+      for (size_t i = 0; i < whole.size(); i++) differing += whole[i] != (*shot)[i];
+      EXPECT_EQ(differing, 0) << what;
+    });
+  }
+};
+
+TEST_F(EditorRedrawTest, MovesAndDragsDrawOnlyWhatChangedAndShowWhatAWholeRedrawShows) {
+  // A grid of 8 x 6 vertices, each joined to its right, lower and lower right neighbours. The
+  // system pointer off: without a window SDL draws it into the screen itself.
+  Expect([](pathbuilderGame& e) {
+    SDL_ShowCursor(SDL_DISABLE);
+    xqbuildedptf* graph = e.GetGraph();
+    for (int i = 0; i < 8; i++)
+      for (int j = 0; j < 6; j++) graph->AddVertexAt(100 + 80 * i, 100 + 70 * j, 0);
+    for (int i = 0; i < 8; i++)
+      for (int j = 0; j < 6; j++) {
+        if (i + 1 < 8) graph->Connect(i * 6 + j, (i + 1) * 6 + j);
+        if (j + 1 < 6) graph->Connect(i * 6 + j, i * 6 + j + 1);
+        if (i + 1 < 8 && j + 1 < 6) graph->Connect(i * 6 + j, (i + 1) * 6 + j + 1);
+      }
+    graph->SetVertexZ(9, 0.7f);
+    graph->Rebuild();
+  });
+  user->MoveMouse(333, 222);
+  ExpectScreenAsWhole("a move in initial");
+  user->Key(SDLK_v).MoveMouse(181, 171);  // onto vertex 7
+  ExpectScreenAsWhole("a hover");
+  user->MoveMouse(150, 140);
+  ExpectScreenAsWhole("the hover's end");
+  user->Press(SDL_BUTTON_LEFT).Release(SDL_BUTTON_LEFT).MoveMouse(420, 330);
+  ExpectScreenAsWhole("the rubber line");
+  user->Key(SDLK_ESCAPE, {}, 27).Key(SDLK_ESCAPE, {}, 27).Key(SDLK_z).MoveMouse(260, 240).Press(SDL_BUTTON_LEFT);
+  ExpectState(pathbuilderGame::kMovingVertex);
+  for (const auto& p : std::vector<std::pair<int, int>>{{270, 236}, {330, 300}, {90, 390}}) {
+    user->MoveMouse(p.first, p.second);
+    ExpectScreenAsWhole("a drag step");
+  }
+  user->Release(SDL_BUTTON_LEFT).MoveMouse(700, 560).Press(SDL_BUTTON_LEFT).MoveMouse(520, 420);
+  ExpectScreenAsWhole("a range rectangle");
+  user->Release(SDL_BUTTON_LEFT);
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetState(), pathbuilderGame::kSetVertex);
+    EXPECT_EQ(X(e, 14), 90);  // the dragged vertex, where the drag left it
+    EXPECT_EQ(Y(e, 14), 390);
   });
   EXPECT_EQ(Run(), "exit");
 }

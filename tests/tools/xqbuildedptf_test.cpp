@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/SceneManager.h"
+#include "engine/xqCanvas.h"
 #include "support/DrawingKit.h"
 #include "support/FontKit.h"
 #include "tools/xqgfx.h"
@@ -55,6 +57,32 @@ class GraphDisplayTest : public ::testing::Test {
     return text;
   }
   pathfpoint* Point(int i) { return static_cast<pathfpoint*>(graph->GetVertexPoints().At(i)); }
+
+  // The screen's pixels after draw, over stripes that show where nothing was drawn.
+  static std::vector<Uint32> Shot(const std::function<void()>& draw) {
+    SDL_Surface* screen = GraphAPI::ScreenSurface;
+    for (int y = 0; y < screen->h; y++) {
+      SDL_Rect row = {0, static_cast<Sint16>(y), static_cast<Uint16>(screen->w), 1};
+      SDL_FillRect(screen, &row, SDL_MapRGB(screen->format, (y * 7) % 256, 90, (y * 13) % 256));
+    }
+    draw();
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) pixels.push_back(GraphAPI::GetSurfacePixel(screen, x, y));
+    return pixels;
+  }
+  // What the lines and markers draw one by one.
+  std::vector<Uint32> LinesAndMarkers() {
+    return Shot([this] {
+      graph->GetEdgeLines().Draw();
+      graph->GetVertexPoints().Draw();
+    });
+  }
+  static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n;
+  }
 
   std::unique_ptr<SceneManager> scene;
   std::unique_ptr<xqbuildedptf> graph;
@@ -226,6 +254,87 @@ TEST_F(GraphDisplayTest, UpdatingMovedVerticesGivesTheDisplayARebuildGives) {
   const std::string updated = Display();
   graph->Rebuild();
   EXPECT_EQ(updated, Display());
+}
+
+// The screen gets the lines and markers from one picture of them, which lands exactly what they
+// land themselves, also after updates, with the application area centred off the screen and
+// with points beyond its edges; one point that is neither opaque nor transparent makes the
+// display draw them one by one.
+TEST_F(GraphDisplayTest, ThePictureOfTheDisplayLandsWhatItsLinesAndMarkersLand) {
+  GraphAPI::SetAppSize(360, 230);  // the screen shows the application area from (20, -5)
+  graph->Show();
+  const std::vector<std::pair<int, int>> at = {{30, 20}, {300, 40}, {150, 200}, {-40, 120}, {380, 250}, {160, 100}};
+  for (const auto& p : at) graph->AddVertexAt(p.first, p.second, 0);
+  for (int a = 0; a < 6; a++)
+    for (int b = a + 1; b < 6; b++) graph->Connect(a, b);
+  graph->SetVertexZ(2, 0.8f);
+  graph->SetVertexZ(3, -0.6f);
+  graph->Rebuild();
+  auto drawn = [this] { return Shot([this] { graph->Draw(); }); };
+  EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0);
+  EXPECT_TRUE(graph->IsDrawnFromPicture());
+
+  struct Step {
+    int slot, dx, dy;
+    float z;
+  } steps[] = {{5, 7, -3, 0.0f}, {5, 90, 40, 0.5f}, {0, -60, -30, -1.0f}, {4, -100, -60, 0.2f}, {1, 1, 1, 0.9f}};
+  for (const Step& step : steps) {
+    graph->MoveVertexBy(step.slot, step.dx, step.dy, 0.0f);
+    graph->SetVertexZ(step.slot, step.z);
+    graph->UpdateVertices({step.slot, 2});
+    EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0) << step.slot;
+    EXPECT_TRUE(graph->IsDrawnFromPicture());
+  }
+
+  static_cast<xqgfxpoint*>(Line(0)->At(100))->Fill(200, 10, 10, 128);
+  graph->MoveDisplayBy(0, 0);  // painted again
+  EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0);
+  EXPECT_FALSE(graph->IsDrawnFromPicture());
+  graph->Rebuild();
+  EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0);
+  EXPECT_TRUE(graph->IsDrawnFromPicture());
+  GraphAPI::SetAppSize(320, 240);
+}
+
+// An update asks the scene to draw again only the parts it changed, and the scene's partial
+// redraw then shows what a whole redraw shows; with the labels shown it asks for a whole one.
+TEST_F(GraphDisplayTest, AnUpdateIsDrawnAgainOnlyWhereItChanged) {
+  xqCanvas backdrop(0, 0, 320, 240);
+  backdrop.FillRGB(30, 40, 50);
+  backdrop.SetZ(-10);
+  scene->AddImage(&backdrop);
+  graph->Show();
+  for (int i = 0; i < 30; i++) graph->AddVertexAt(10 + (i % 6) * 50, 10 + (i / 6) * 45, 0);
+  for (int i = 0; i + 1 < 30; i++) graph->Connect(i, i + 1);
+  graph->Rebuild();
+  auto screenPixels = [] {
+    SDL_Surface* screen = GraphAPI::ScreenSurface;
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < screen->h; y++)
+      for (int x = 0; x < screen->w; x++) pixels.push_back(GraphAPI::GetSurfacePixel(screen, x, y));
+    return pixels;
+  };
+  SceneManager::RequestRedraw();
+  scene->Redraw();
+  for (int step = 0; step < 4; step++) {
+    graph->MoveVertexBy(14, 9, step % 2 ? -6 : 5, 0.0f);
+    graph->UpdateVertices({14});
+    EXPECT_EQ(SceneManager::WholeRedrawRequested, 0);
+    scene->Redraw();
+    EXPECT_GT(scene->GetLastPartCount(), 0);
+    const std::vector<Uint32> partial = screenPixels();
+    SceneManager::RequestRedraw();
+    scene->Redraw();
+    EXPECT_EQ(scene->GetLastPartCount(), 0);
+    EXPECT_EQ(Differing(partial, screenPixels()), 0) << step;
+  }
+  graph->ShowLabels();
+  scene->Redraw();
+  graph->MoveVertexBy(14, 3, 3, 0.0f);
+  graph->UpdateVertices({14});
+  EXPECT_EQ(SceneManager::WholeRedrawRequested, 1);
+  scene->Redraw();
+  scene->RemoveImage(&backdrop);
 }
 
 // A pan step moves every marker and line point by the pan (a Rebuild at its end lays the lines

@@ -318,6 +318,8 @@ TEST_F(EditorFiles, NothingIsSavedWithoutActionsAndNothingRememberedWithoutTheFo
 TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
   WritePicture("pics/hero.png", 4, 3, RGBA{200, 30, 30, 255});
   Write("pics/bad.png", "not a picture");
+  // A GIF of 65535 x 65535 (SDL_image's reader crashed on it): a picture that cannot be read.
+  Write("pics/huge.png", std::string("GIF89a\xff\xff\xff\xff\0\0\0,\0\0\0\0\xff\xff\xff\xff\0\x08\x02\0\x01\0;", 29));
   Write("pics/bad.zrv", "not a description either");
   Write("pics/notes.txt", "shopping: bread");
   std::filesystem::create_directories("pics/walk.zrv");
@@ -328,6 +330,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
   const std::pair<const char*, const char*> failures[] = {
       {"typo.png", "pics/typo.png not loaded: no such file"},
       {"bad.png", "pics/bad.png not loaded: not a picture"},
+      {"huge.png", "pics/huge.png not loaded: not a picture"},
       {"bad.zrv", "pics/bad.zrv not loaded: not an animation description"},
       {"notes.txt", "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv"},
       {"walk.zrv", "pics/walk.zrv not loaded: a folder, not a file"}};
@@ -354,6 +357,7 @@ TEST_F(EditorFiles, LoadsThatFailLeaveTheWorkAndTheFieldsAsTheyWere) {
   Run();
   EXPECT_EQ(output,
             "pics/hero.png loaded\npics/typo.png not loaded: no such file\npics/bad.png not loaded: not a picture\n"
+            "pics/huge.png not loaded: not a picture\n"
             "pics/bad.zrv not loaded: not an animation description\n"
             "pics/notes.txt not loaded: use .png .bmp .jpg .xcf or .zrv\n"
             "pics/walk.zrv not loaded: a folder, not a file\n"
