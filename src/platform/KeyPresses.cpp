@@ -50,7 +50,7 @@ bool DeliverEveryKeyPress() {
     return false;
   Display* display = info.info.x11.display;
   if (display == hooked) return true;
-  info.info.x11.lock_func();
+  if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
   Bool supported = False;
   const bool detectable = XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
   // Without it a release followed at once by a press may be X's repeat: SDL's rule stays.
@@ -60,7 +60,7 @@ bool DeliverEveryKeyPress() {
     releaseWaiting = false;
     hooked = display;
   }
-  info.info.x11.unlock_func();
+  if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
   return detectable;
 }
 
