@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include "engine/EventQueue.h"
 #include "engine/MouseCursor.h"
 #include "engine/MusicPlayer.h"
 #include "engine/SceneManager.h"
@@ -22,11 +23,13 @@ const int kKeyLAlt = 308;  // SDLK_LALT
 // them when the program that paused them ended without.
 bool sceneHeldPaused = false;
 
-// The number of events in SDL's queue (after taking in the window system's).
+// The number of events in SDL's queue (after taking in those kept for it and the window
+// system's).
 int QueuedEvents()
 {
   const int kQueueSize = 128;  // SDL's queue holds fewer
   static SDL_Event peeked[kQueueSize];
+  eventqueue::Refill();
   SDL_PumpEvents();
   const int queued = SDL_PeepEvents(peeked, kQueueSize, SDL_PEEKEVENT, SDL_ALLEVENTS);
   return queued > 0 ? queued : 0;

@@ -6,12 +6,14 @@
 #include <ctime>
 
 #include "engine/Dzwieki.h"
+#include "engine/EventQueue.h"
 #include "engine/GraphAPI.h"
 #include "engine/MouseCursor.h"
 #include "engine/Obraz.h"
 #include "engine/SceneButton.h"
 #include "engine/SceneWalk.h"
 #include "engine/Sygnal.h"
+#include "platform/KeyPresses.h"
 #include "script/asmMachine.h"
 
 unsigned char SceneManager::RedrawRequested = 1;
@@ -52,6 +54,10 @@ SceneManager::SceneManager()
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
   }
+  // Every key press reaches the frame loop (at each construction: SDL's video started anew
+  // drops the event filter).
+  platform::DeliverEveryKeyPress();
+  eventqueue::Install();
   if (Current == nullptr)
     Current = this;
   RequestRedraw();

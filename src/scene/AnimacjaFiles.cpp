@@ -55,7 +55,7 @@ void Animacja::LoadAnimation(const char* path, float scaleX, float scaleY) {
   } else if (description.fileCount == 0) {
     const std::string& word = description.files[0];
     fileNames.emplace_back(word.c_str());
-    const std::string bank = word.find('/') == std::string::npos ? folder + word : word;
+    const std::string bank = BankPathOf(folder, word);
     if (!word.empty() && FileExists(bank.c_str())) {
       Image** read = nullptr;
       int count = Holds(bank.c_str(), ".w16") ? GraphAPI::LoadW16(read, bank.c_str())

@@ -184,6 +184,10 @@ bool ReadAnimationDescription(const char* path, AnimationDescription& out) {
   return true;
 }
 
+std::string BankPathOf(const std::string& descriptionFolder, const std::string& bankWord) {
+  return bankWord.find('/') == std::string::npos ? descriptionFolder + bankWord : bankWord;
+}
+
 std::string WriteAnimationDescription(const AnimationDescription& description) {
   std::string out;
   out += "<delay>\t";

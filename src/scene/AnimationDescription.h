@@ -58,6 +58,9 @@ struct AnimationDescription {
 void ParseAnimationDescription(const char* bytes, int length, AnimationDescription& out);
 // Reads the whole file and parses it; false (out empty) when the file cannot be read.
 bool ReadAnimationDescription(const char* path, AnimationDescription& out);
+// The path of the image bank a description names (its bank word): beside the description,
+// unless the word holds a folder of its own, which counts from the working folder.
+std::string BankPathOf(const std::string& descriptionFolder, const std::string& bankWord);
 // The text of a description, byte for byte as the layout above gives it. In the image-file
 // form, fileCount images are written with files[i] as path (missing paths are empty); the bank
 // form is chosen when the first file name ends in "ruv" or "w16".

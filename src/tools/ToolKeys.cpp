@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include "engine/EventQueue.h"
 #include "engine/SceneManager.h"
 
 namespace {
@@ -28,7 +29,7 @@ int ToolKeyHeld(int key) {
   // Reads what the system has queued (the keyboard state follows it), then looks at the queue.
   SceneManager::UpdateKeyState();
   SDL_Event waiting[64];
-  const int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK);
+  const int count = eventqueue::PeekKeyEvents(waiting, 64);
   // A release still waiting: held until then. A press still waiting: a repeat of a key pressed
   // before (SDL's key repeat sends more presses while a key is held), or a new press after the
   // event, which the key events dispatched so far tell apart.

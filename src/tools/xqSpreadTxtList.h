@@ -114,9 +114,11 @@ public:
     }
   }
 
-  // The key handler: 0 when the key was not taken.
+  // The key handler: 0 when the key was not taken. Whatever the key did, one line looks
+  // selected for each place the cursor is.
   int ServOnKeyDown() {
     int result = KeyDownSteps();
+    if (!writing) SyncGroupHeads();
     Layout();
     return result;
   }
@@ -146,6 +148,7 @@ public:
         currentGroup = group;
         currentRootEntry = line;
         root->UnselectAll();
+        SyncGroupHeads();
         return 1;
       }
     }
@@ -269,6 +272,7 @@ public:
     root->UnselectAll();
     root->MarkLast();
     RootEntry* line = root->AddEntry(group, name, adopt);
+    SyncGroupHeads();
     Layout();
     return line;
   }
@@ -310,6 +314,8 @@ public:
     }
   }
   int HasSelection() { return root->HasSelection() || HasMarkedEntry(); }
+  // The cursor is somewhere: a root selection, or the current group's head or marked entries.
+  int HasCursor() { return root->HasSelection() || (currentGroup != nullptr && currentGroup->HasSelection()); }
   int HasMarkedGroup() { return root->HasMarked(); }
   int HasMarkedEntry() { return currentGroup != nullptr && currentGroup->HasMarked(); }
   int IsRootHeadSelected() { return root->IsHeadSelected(); }
@@ -352,21 +358,24 @@ public:
   }
   // Scrolls the root so that the cursor's line lies between top and bottom.
   void KeepVisible(int top, int bottom) {
-    if (!HasSelection()) return;
+    if (!HasCursor()) return;
     Layout();
     Obraz* cursor = nullptr;
     if (root->IsHeadSelected())
       cursor = root;
     else if (root->HasMarked())
       cursor = root->LastMarked();
-    else if (currentGroup != nullptr)
+    else if (currentGroup != nullptr && currentGroup->HasMarked())
       cursor = currentGroup->LastMarked();
+    else if (currentGroup != nullptr)
+      cursor = currentRootEntry;
     if (cursor == nullptr) return;
     int y = cursor->GetScreenY();
     if (y < top) {
       root->Move(0, top - y);
     } else {
-      int end = cursor->GetEndY();
+      // The root head's own line, not the whole list below it.
+      int end = cursor == root ? y + root->GetHeight() : cursor->GetEndY();
       if (end > bottom) root->Move(0, bottom - end);
     }
     Layout();
@@ -414,8 +423,6 @@ private:
     rect.h = static_cast<Uint16>(y2 - y);
     return true;
   }
-  // Somewhere to act on: a root selection or a current group.
-  int HasCursor() { return root->HasSelection() || currentGroup != nullptr; }
   // Every group but the one given unselected.
   void UnselectGroupsBut(T* kept) {
     xqObrazContainer& lines = root->GetEntries();
@@ -424,12 +431,19 @@ private:
       if (group != nullptr && group != kept) group->UnselectAll();
     }
   }
-  // Every marked root entry's group shows its head selected.
+  // A group's line looks selected exactly where the cursor is: its head is selected when its
+  // root entry is marked, and otherwise only when it is the current group (whose own head may
+  // be the cursor).
   void SyncGroupHeads() {
-    xqObrazContainer& marked = root->GetMarks();
-    for (int i = 0, n = marked.Count(); i < n; i++) {
-      T* group = static_cast<RootEntry*>(marked.At(i))->GetItem();
-      if (group != nullptr) group->SelectHead();
+    xqObrazContainer& lines = root->GetEntries();
+    for (int i = 0, n = lines.Count(); i < n; i++) {
+      RootEntry* line = static_cast<RootEntry*>(lines.At(i));
+      T* group = line->GetItem();
+      if (group == nullptr) continue;
+      if (line->IsMarked())
+        group->SelectHead();
+      else if (group != currentGroup)
+        group->UnselectHead();
     }
   }
   // The current group and its root entry are forgotten when that entry is no longer listed.
@@ -480,24 +494,34 @@ private:
     }
     if (root->HasMarked()) return RootEntryKey();
     if (root->IsHeadSelected()) {
-      int result = root->KeyDown();
+      int result = RootKeyDown();
       if (result != 1) return result;
       return SelectRootHead();
     }
     if (currentGroup == nullptr) return 0;
     return GroupKey();
   }
+  // The root's own keys. A move down past its last line (Page Down with fewer groups than it
+  // skips) leaves the cursor on the last group's line, not nowhere.
+  int RootKeyDown() {
+    const int result = root->KeyDown();
+    if (result == 3 && !root->HasSelection()) root->MarkLast();
+    return result;
+  }
   // The cursor on root entries: the last marked one's group decides first.
   int RootEntryKey() {
     RootEntry* line = root->LastMarked();
     T* group = line->GetItem();
-    if (group == nullptr) return root->KeyDown();
+    if (group == nullptr) return RootKeyDown();
     group->SelectHead();
     int result = group->KeyDown();
     int index = root->IndexOf(line);
     switch (result) {
-      case 0:
-        return root->KeyDown();
+      case 0: {
+        const int moved = RootKeyDown();
+        ForgetDeletedCurrent();  // the root's Delete may have taken the line with its group
+        return moved;
+      }
       case 1: {
         group->UnselectHead();
         if (index == 0) return SelectRootHead();
@@ -568,8 +592,13 @@ private:
         return SelectRootHead();
       case 3:
         if (currentRootEntry == root->LastEntry()) {
+          // The cursor stays in the last group: on its last entry, or on its head while it is
+          // closed (a hidden entry would show no cursor).
           group->UnselectAll();
-          group->MarkLast();
+          if (group->IsExpanded())
+            group->MarkLast();
+          else
+            group->SelectHead();
           return 3;
         }
         group->UnselectAll();

@@ -110,14 +110,14 @@ void zorv2Game::nextwin() {
 
 void zorv2Game::ActivateImagesWindow() {
   activeWindow = kImagesWindow;
-  if (imagesList != nullptr && !imagesList->HasSelection()) imagesList->GetRoot()->SelectHead();
+  if (imagesList != nullptr && !imagesList->HasCursor()) imagesList->GetRoot()->SelectHead();
   ShowSelection(imagesList);
   if (activeWindowLine != nullptr) activeWindowLine->SetText("active window: images");
 }
 
 void zorv2Game::ActivateAnimationWindow() {
   activeWindow = kAnimationWindow;
-  if (animationList != nullptr && !animationList->HasSelection()) animationList->GetRoot()->SelectHead();
+  if (animationList != nullptr && !animationList->HasCursor()) animationList->GetRoot()->SelectHead();
   ShowSelection(animationList);
   if (activeWindowLine != nullptr) activeWindowLine->SetText("active window: animation");
 }
@@ -275,6 +275,7 @@ void zorv2Game::OnRightDown() {
     if (copyRingCount < 1 || frame == nullptr) return;
     Obraz* target = copyRing[copyRingNext];
     target->Copy(frame);
+    ClipToDrawWindow(target);
     target->SetZ(kCopyZ);
     target->Show();
     copyRingNext = (copyRingNext + 1) % copyRingCount;
@@ -359,6 +360,13 @@ void zorv2Game::OnKeyDown() {
   }
 }
 
+// Actions are made of pictures marked inside one file's group; whole files marked (their lines,
+// or the list's head) show their pictures but make nothing.
+std::string zorv2Game::NoPictureMarked(const std::string& what) {
+  if (imagesList->GetGroupCount() == 0) return what + ": no picture loaded (Ctrl+L loads one)";
+  return what + ": mark pictures inside a file (Right opens it), not whole files";
+}
+
 ActionManager* zorv2Game::MarkedAction() {
   if (animationList == nullptr || !animationList->HasMarkedGroup()) return nullptr;
   SpreadList::RootEntry* line = animationList->SelectedRootEntry();
@@ -397,11 +405,16 @@ void zorv2Game::KeyInitial() {
     animationList->KeepVisible(animationList->GetScreenY(), animationList->GetEndY());
   }
   if (ToolKeyPressed(SDLK_TAB)) nextwin();
+  // Ctrl+V pastes in the list's own key handler.
+  if (ctrl && ToolKeyPressed(SDLK_v)) KeepCursorsVisible();
   if (ToolKeyPressed(SDLK_SPACE)) {
     if (!shift) {
-      if (activeWindow == kImagesWindow) {
+      if (activeWindow == kImagesWindow && !imagesList->HasMarkedEntry()) {
+        Tell(NoPictureMarked("nothing copied"));
+      } else if (activeWindow == kImagesWindow) {
         DrawShift draw(*this);
         CopyImagesToAnimation();
+        KeepCursorsVisible();
       } else if (activeWindow == kAnimationWindow && animationList->StartWriting()) {
         SetState(kNaming);
       }
@@ -411,8 +424,13 @@ void zorv2Game::KeyInitial() {
     }
   }
   if (ToolKeyPressed(SDLK_RETURN) && activeWindow == kImagesWindow) {
-    DrawShift draw(*this);
-    BuildActionFromImages();
+    if (!imagesList->HasMarkedEntry()) {
+      Tell(NoPictureMarked("no action made"));
+    } else {
+      DrawShift draw(*this);
+      BuildActionFromImages();
+      KeepCursorsVisible();
+    }
   }
   if (ToolKeyPressed(SDLK_LSHIFT) && activeWindow == kAnimationWindow) {
     animationList->WidenMarks();
@@ -518,11 +536,13 @@ void zorv2Game::CtrlKey() {
   } else if (SceneManager::IsKey(SDLK_p)) {
     Play();
   } else if (SceneManager::IsKey(SDLK_d)) {
-    OpenValueDialog(kSetDelay, "set delay:", frameDelay);
+    // The delay a save writes (never below 1), not the 0 of a delay never set.
+    OpenValueDialog(kSetDelay, "set delay:", frameDelay >= 1 ? frameDelay : 1);
   } else if (SceneManager::IsKey(SDLK_m)) {
     OpenValueDialog(kSetMove, "move x(enter)/y(shift+enter):", moveAmount);
   } else if (SceneManager::IsKey(SDLK_r)) {
     animationList->PasteReversed();
+    KeepCursorsVisible();
   } else if (SceneManager::IsKey(SDLK_n)) {
     if (activeWindow == kAnimationWindow) NumberFrames();
   } else if (SceneManager::IsKey(SDLK_f)) {
@@ -569,6 +589,7 @@ void zorv2Game::KeyTyping() {
       // A name that did not load or save is not kept in the fields.
       if (!done) RestoreFields();
       CloseFilePanel();
+      KeepCursorsVisible();
     } else if (IsActiveText(pathField)) {
       SetActiveText(fileField);
       MarkTypingField();

@@ -30,6 +30,7 @@
 #include "tools/xqSpreadTxtList.h"
 
 class Animacja;
+struct AnimationDescription;
 class Image;
 class LayeredImage;
 class MotionPoint;
@@ -98,6 +99,11 @@ public:
   // The frames display shows the list's selection (nothing for null).
   void ShowSelection(SpreadList* list);
   void ToggleListsPanel();
+  // Each list scrolled so that its cursor's line shows (after a command that added lines).
+  void KeepCursorsVisible();
+  // The draw window shows frames only inside itself: the drawable (a group: every member) is
+  // cut to the draw window's rectangle, also where it reaches left of it or above it.
+  void ClipToDrawWindow(Obraz* drawable);
   // Every displayed frame on the first one's origin, keeping its own offset.
   void AnchorFrames();
   void HighlightFirst();
@@ -113,6 +119,9 @@ public:
   // Shows what a command did on the message line and as one line on standard output; file
   // names in it are marked (FileName), so that the line shortens only them.
   void Tell(const std::string& message);
+  // Before a load or save that may take seconds (a large picture): the message line says what
+  // the editor is busy with, drawn at once.
+  void ShowBusy(const std::string& message);
   // Finish callback of the preview: state 0, and the message that it plays is taken off.
   static int OnPlayFinished(void* userData, void* sender);
 
@@ -217,6 +226,9 @@ private:
   void CancelSoundName();
   void OpenValueDialog(int newState, const char* label, int value);
   SpreadList* ActiveList();
+  // Why Enter or Space in the images window makes nothing, and what to do: the message line's
+  // text after what (no picture marked inside a file).
+  std::string NoPictureMarked(const std::string& what);
   // The group of the animation list's selected root entry, or null.
   ActionManager* MarkedAction();
   // The last marked frame of the animation list's current group, or null.
@@ -231,6 +243,10 @@ private:
   // The frames of the animation list whose picture could not be read, and the first such
   // file's name.
   int MissingPictureFrames(std::string& file);
+  // What the load of a description adds after "loaded" about its pictures: `read` of them
+  // were read, `missingFrames` frames have none, the first of those frames from `missing`.
+  static std::string PictureNote(const AnimationDescription& description, const std::string& folder, int read,
+                                 int missingFrames, const std::string& missing);
 
   // Source lists, each owning its objects until ClearSources.
   LayeredImage** layeredSources;

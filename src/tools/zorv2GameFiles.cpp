@@ -97,6 +97,7 @@ int zorv2Game::LoadBackground(const char* path) {
   std::string why = NotReadable(Typed(path));
   Obraz* picture = new Obraz();
   if (why.empty()) {
+    ShowBusy("loading " + name + " ...");
     picture->Load(path, 1);
     if (picture->GetImage() == nullptr || picture->GetImage()->img == nullptr) why = "not a picture";
   }
@@ -114,6 +115,9 @@ int zorv2Game::LoadFile() {
   const std::string name = Named(path);
   std::string why = NotReadable(Typed(path));
   std::string loaded = " loaded";
+  const bool known = EndsWith(path, "xcf") || EndsWith(path, "zrv") || EndsWith(path, "bmp") ||
+                     EndsWith(path, "png") || EndsWith(path, "jpg");
+  if (why.empty() && known) ShowBusy("loading " + name + " ...");
   if (!why.empty()) {
     // Nothing to read.
   } else if (EndsWith(path, "xcf")) {
@@ -135,7 +139,8 @@ int zorv2Game::LoadFile() {
 
 // A new images-list group named by the file, its head selected, its entries not deletable.
 ActionManager* zorv2Game::AddFileGroup(const char* path) {
-  imagesList->GetRoot()->UnselectAll();
+  // The cursor leaves wherever it was (inside a group too): one line shows it.
+  imagesList->ClearSelection();
   imagesList->GetRoot()->MarkLast();
   xqString directory, file;
   SplitPath(directory, file, path);
@@ -266,14 +271,32 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
     animationList->ClearSelection();
   }
   ActivateImagesWindow();
-  if (note != nullptr && missingFrames > 0) {
-    std::string where = folder.GetText() != nullptr ? folder.GetText() : "";
-    where += missing;
-    const bool bank = description.fileCount == 0;
-    *note = std::string(", ") + (bank ? "its bank " : "its picture file ") + FileName(missing) +
-            (FileExists(where.c_str()) ? " could not be read" : " is missing");
-  }
+  if (note != nullptr) *note = PictureNote(description, folder.GetText() != nullptr ? folder.GetText() : "",
+                                           animation->GetImageCount(), missingFrames, missing);
   return 1;
+}
+
+// Whatever was read of a damaged bank, the load says that the bank is incomplete and how many
+// of its pictures were read; else, when frames have no picture, which file failed them.
+std::string zorv2Game::PictureNote(const AnimationDescription& description, const std::string& folder, int read,
+                                   int missingFrames, const std::string& missing) {
+  const bool bank = description.fileCount == 0;
+  if (bank && !description.files.empty() && !description.files[0].empty()) {
+    const std::string path = BankPathOf(folder, description.files[0]);
+    const int declared = FileExists(path.c_str()) ? GraphAPI::GetImagesNo(path.c_str()) : 0;
+    if (read > 0 && read < declared)
+      return ", its bank " + FileName(description.files[0]) + " is incomplete: read " + std::to_string(read) + " of " +
+             std::to_string(declared) + " pictures";
+  }
+  if (missingFrames == 0) return "";
+  // Picture files count from the working folder, a bank from the description's.
+  const std::string where = bank ? BankPathOf(folder, missing) : missing;
+  std::string why = " could not be read";
+  if (!FileExists(where.c_str()))
+    why = " is missing";
+  else if (bank && read > 0)
+    why = " has only " + std::to_string(read) + (read == 1 ? " picture" : " pictures");
+  return std::string(", ") + (bank ? "its bank " : "its picture file ") + FileName(missing) + why;
 }
 
 int zorv2Game::MissingPictureFrames(std::string& file) {
@@ -424,6 +447,7 @@ int zorv2Game::SaveDescription(const char* path) {
     Tell(name + " not saved: no picture loaded");
     return 0;
   }
+  ShowBusy("saving " + name + " ...");
   // The bank and the description are both written before either takes the old one's place.
   FileReplacement files;
   Image** used = usedPictures;
@@ -454,6 +478,7 @@ int zorv2Game::ExportComposed(const char* path, int perFrame) {
     Tell(name + " not saved: no picture loaded");
     return 0;
   }
+  ShowBusy("saving " + name + " ...");
   xqString base(bankName);
   base.CutEnd(base.Tail(4));
   xqCanvas* canvas = new xqCanvas(0, 0, background->GetWidth(), background->GetHeight());
@@ -554,13 +579,14 @@ int zorv2Game::Play() {
   // Emptied through ShowSelection, so that the pictures go back to draw coordinates.
   ShowSelection(nullptr);
   builtAnimation->SetZ(777);
+  ClipToDrawWindow(builtAnimation);
   builtAnimation->SetOnFinish(&zorv2Game::OnPlayFinished);
   builtAnimation->SetUserData(this);
   SceneManager::Current->AddImage(builtAnimation);
   SetState(kPlaying);
   SpreadList::RootEntry* line = animationList->SelectedRootEntry();
   xqString name;
-  if (!animationList->HasSelection() || animationList->IsRootHeadSelected() || line == nullptr ||
+  if (!animationList->HasCursor() || animationList->IsRootHeadSelected() || line == nullptr ||
       line->GetItem() == nullptr) {
     builtAnimation->Play(0);
     const char* first = builtAnimation->GetActionName();

@@ -115,6 +115,7 @@ void zorv2Game::BuildWidgets() {
   }
   copyRingNext = 0;
   marksGroup.AddToScene();
+  ClipToDrawWindow(&marksGroup);
 
   imagesList = new SpreadList(0, kImagesTop, drawBoundary, kImagesHeight, kLineHeight, "images",
                               kImagesColors, 0);
@@ -200,8 +201,19 @@ void zorv2Game::ShowSelection(SpreadList* list) {
   framesDisplay.RemoveAll();
   if (list == nullptr) return;
   list->SelectionPictures(&framesDisplay);
+  ClipToDrawWindow(&framesDisplay);
   framesDisplay.AddToScene();
   if (highlight != nullptr && highlight->IsVisible()) HighlightFirst();
+}
+
+void zorv2Game::KeepCursorsVisible() {
+  for (SpreadList* list : {imagesList, animationList})
+    if (list != nullptr) list->KeepVisible(list->GetScreenY(), list->GetEndY());
+}
+
+void zorv2Game::ClipToDrawWindow(Obraz* drawable) {
+  if (drawable == nullptr || drawFrame == nullptr) return;
+  drawable->SetClip(drawFrame->GetScreenX(), drawFrame->GetScreenY(), drawFrame->GetEndX(), drawFrame->GetEndY());
 }
 
 void zorv2Game::ToggleListsPanel() {
@@ -255,6 +267,17 @@ void zorv2Game::MarkTypingField() {
     field->SetBackgroundColor(colour[0], colour[1], colour[2], 255);
     field->SetBorders(typing ? 2 : 1, border[0], border[1], border[2], 255);
   }
+}
+
+void zorv2Game::ShowBusy(const std::string& message) {
+  if (messageLine == nullptr || SceneManager::Current == nullptr) return;
+  messageLine->SetMessage(message);
+  // Drawn now: the frame loop draws only once the command is done. Nothing is ticked meanwhile.
+  const unsigned char animate = SceneManager::AnimateEnabled;
+  SceneManager::AnimateEnabled = 0;
+  SceneManager::RequestRedraw();
+  SceneManager::Current->Redraw();
+  SceneManager::AnimateEnabled = animate;
 }
 
 void zorv2Game::Tell(const std::string& message) {

@@ -160,6 +160,33 @@ TEST_F(ZorvWindow, SpaceHeldForASecondPastesOnceAndADragWithItMovesTheBackground
   EXPECT_EQ(game_.ReadFile("stdout.log"), "pics/hero.png loaded\nwalk.zrv saved with its bank walk.w16\n");
 }
 
+// A name typed as a paste tool types it, 200 characters a second, so that a doubled letter's
+// release and second press often reach the X server together, and then as fast as the
+// connection carries it, more keys in a frame than SDL's queue holds: every character arrives,
+// and the description is saved under the whole name both times.
+TEST_F(ZorvWindow, ANameTypedAsFastAsAPasteToolTypesItLosesNoKey)
+{
+  ASSERT_NO_FATAL_FAILURE(WriteRedPicture());
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
+  LoadRedPicture();
+  Keys("Return Down Right Down Return");  // the picture marked; an action "new" of it
+  std::string name;
+  for (int i = 0; i < 15; i++)
+    name += "bookkeeper_2000_";
+  for (const char* delay : {"5", "0"}) {
+    const std::string file = name + delay;
+    Keys("ctrl+s Delete Return Delete");
+    X("xdotool type --delay " + std::string(delay) + " '" + file + ".zrv'");
+    Keys("Return");
+    ASSERT_TRUE(WaitForFile(file + ".w16", 10)) << "typed with --delay " << delay << ":\n" << game_.ReadFile("stdout.log");
+    EXPECT_EQ(game_.ReadFile(file + ".zrv"),
+              "<delay>\t1\n<files>\t0\n\t<< >>\t" + file + ".w16\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  }
+  kill(game_pid_, SIGTERM);
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
+  EXPECT_EQ(game_.ReadFile("zorv_factory/txtfile"), name + "0.zrv");
+}
+
 // Two poses of a figure, loaded and made one action whose frames are spread by a Left Shift
 // drag and moved by a plain drag: the window shows the lists, the frames, the highlight and the
 // status lines. With RUV_SCREENSHOT_DIR set this is the README's picture (make screenshots).

@@ -98,6 +98,32 @@ TEST(GameObject, EveryEventOfTheFrameLoopCallsItsScriptMethod) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// "bookkeeper_2000_" 15 times: doubled letters, 240 characters.
+std::string FastName() {
+  std::string name;
+  for (int i = 0; i < 15; i++) name += "bookkeeper_2000_";
+  return name;
+}
+
+// A game's own text typed faster than its frames: 240 characters, each press right behind the
+// release before it, all delivered at once; the game's "keydown" gets every one of them, in
+// order, over the frames that follow.
+TEST(GameObject, KeysTypedFasterThanTheFramesAllReachTheGame) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"new string, typed", "new string, ch", "mov typed, \"\"", "push \"g\"",
+                                      "call gameapi, play", "game g", "method keydown", "call keyboard, getkey",
+                                      "pop ch", "add typed, ch", "pop typed", "method exit", "call typed, print",
+                                      "end game"}));
+  ScriptResult r = RunWithEvents(folder, [] {
+    ruvtest::DeliverTyped(FastName());
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    if (eventqueue::Offer(&quit)) SDL_PushEvent(&quit);
+  });
+  EXPECT_EQ(r.out, "\nstring typed: " + FastName() + "\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(GameObject, PausedGameGetsNoMouseOrKeyCallsButTheLoopStillEnds) {
   ScriptFolder folder;
   folder.SetScript("main.asm", "new string, ev\npush \"g\"\ncall gameapi, play\ngame g\n"

@@ -4,6 +4,10 @@
 
 #include <SDL/SDL.h>
 
+#include <string>
+
+#include "engine/EventQueue.h"
+
 namespace ruvtest {
 
 // A key press (SDL_KEYDOWN) or release (SDL_KEYUP), with the character it types (its
@@ -46,6 +50,24 @@ inline void PushActive(Uint8 state, Uint8 gain) {
   event.active.state = state;
   event.active.gain = gain;
   SDL_PushEvent(&event);
+}
+
+// A text typed as the window system delivers it when keys come faster than frames: every
+// press and release in one go, each through the scene's event filter as SDL offers what it
+// reads (eventqueue::Offer), so that what does not fit into SDL's queue waits for the next
+// frames.
+inline void DeliverTyped(const std::string& text) {
+  for (char c : text) {
+    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event = {};
+      event.type = type;
+      event.key.type = type;
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.sym = static_cast<SDLKey>(c);
+      event.key.keysym.unicode = type == SDL_KEYDOWN ? static_cast<Uint16>(static_cast<unsigned char>(c)) : 0;
+      if (eventqueue::Offer(&event)) SDL_PushEvent(&event);
+    }
+  }
 }
 
 // The window's close: once the frame loop takes it, a quit of the whole process that stays

@@ -232,6 +232,18 @@ TEST_F(PathBuilderFiles, LongNamesAndMessagesStayInTheirBoxes) {
   EXPECT_NE(output.find(name + " not saved: the name is too long\n"), std::string::npos);
 }
 
+// A name typed fast, each key's press and release in the same frame as the keys around it:
+// every press arrives, and the graph is saved under the whole name.
+TEST_F(PathBuilderFiles, ANameTypedInOneFrameIsSavedWhole) {
+  std::string name;
+  for (int i = 0; i < 15; i++) name += "bookkeeper_2000_";
+  AddVertices({{100, 100}});
+  SaveAs(name + ".ptf");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output, name + ".ptf saved\n");
+  EXPECT_EQ(game.ReadFile(name + ".ptf"), WalkGraphText(1, {"0 100 100 0.000000 0"}, {}));
+}
+
 // A background from a picture file, and from an animation description: its first frame. A name
 // that gives no picture (no file, no picture in it, not a picture) leaves the background where
 // and as it was, and the name from before in the field.

@@ -457,6 +457,78 @@ TEST_F(EditorFiles, ADescriptionWhoseBankIsMissingIsNotSavedWithoutItsPictures) 
   EXPECT_FALSE(Exists("anim/other.zrv"));
 }
 
+// A bank cut short loads the pictures before the damage, and the load says that the bank is
+// incomplete and how many of its pictures were read. A frame whose picture was not read keeps
+// the description from being saved; without it, the save writes a whole new bank of the
+// pictures read. A whole bank whose frames name more pictures than it has says so.
+TEST_F(EditorFiles, ADamagedBankSaysHowManyOfItsPicturesWereRead) {
+  Image pictures[3];
+  Image* records[3];
+  for (int i = 0; i < 3; i++) {
+    ruvtest::MakePicture(&pictures[i], 0, 0, 2 + i, 2, RGBA{static_cast<Uint8>(60 * i), 90, 200, 255});
+    records[i] = &pictures[i];
+  }
+  std::filesystem::create_directory("anim");
+  GraphAPI::SaveW16Images(records, "anim/walk.w16", 3);
+  std::string bank = Read("anim/walk.w16");
+  Write("anim/walk.w16", bank.substr(0, bank.size() - 3));  // the last picture's alpha runs cut
+  GraphAPI::SaveW16Images(records, "anim/whole.w16", 2);
+  Write("anim/walk.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\twalk.w16\n<action>\twalk\n\t<f>\t0\ta\t0\t0\n"
+                         "\t<f>\t1\tb\t0\t0\n\t<f>\t2\tc\t0\t0\n</action>\n");
+  Write("anim/other.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\twhole.w16\n<action>\tx\n\t<f>\t3\ta\t0\t0\n</action>\n");
+  OpenFile("anim/", "walk.zrv");
+  ExpectMessage("anim/walk.zrv loaded, its bank walk.w16 is incomplete: read 2 of 3 pictures");
+  SaveFile("anim/walk.zrv");
+  ExpectMessage("anim/walk.zrv not saved: 1 frame has no picture (walk.w16 not read)");
+  // The frame without its picture deleted: the two read are saved in a bank of their own.
+  script->Key(SDLK_TAB).Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN).Key(SDLK_DOWN).Key(SDLK_DOWN).Key(SDLK_DELETE);
+  SaveFile("anim/saved.zrv");
+  ExpectMessage("anim/saved.zrv saved with its bank anim/saved.w16");
+  OpenFile("anim/", "other.zrv");
+  ExpectMessage("anim/other.zrv loaded, its bank whole.w16 has only 2 pictures");
+  Run();
+  EXPECT_EQ(Read("anim/walk.w16"), bank.substr(0, bank.size() - 3));
+  EXPECT_EQ(Read("anim/saved.zrv"), "<delay>\t1\n<files>\t0\n\t<< >>\tsaved.w16\n<action>\twalk\n"
+                                    "\t<f>\t0\ta\t0\t0\n\t<f>\t1\tb\t0\t0\n</action>\n");
+  GraphAPI::SaveW16Images(records, "reference.w16", 2);
+  EXPECT_EQ(Read("anim/saved.w16"), Read("reference.w16"));
+}
+
+// Records what the message line says each time the scene is drawn.
+class MessageWatcher : public Obraz {
+public:
+  MessageWatcher(zorv2Game& editor, std::vector<std::string>& seen) : editor(editor), seen(seen) { SetZ(1000000); }
+  void Draw() override {
+    ToolMessageLine* line = editor.GetMessageLine();
+    const std::string now = line != nullptr && line->GetText() != nullptr ? line->GetText() : "";
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  }
+
+private:
+  zorv2Game& editor;
+  std::vector<std::string>& seen;
+};
+
+// A load or a save, which may take seconds for a large picture, says what it is doing on the
+// message line, drawn before it starts; then what it did.
+TEST_F(EditorFiles, LoadsAndSavesSayWhatTheyAreDoingBeforeTheyStart) {
+  std::vector<std::string> seen;
+  MessageWatcher watcher(*editor, seen);
+  SceneManager::Current->AddImage(&watcher);
+  WritePicture("pics/hero.png", 400, 300, RGBA{200, 30, 30, 255});
+  OpenFile("pics/", "hero.png");
+  OpenFile("pics/", "hero.png", SDLK_b);
+  script->Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN).Key(SDLK_RETURN);
+  SaveFile("walk.zrv");
+  OpenFile("pics/", "nothing.png");  // nothing to read: nothing to wait for
+  Run();
+  SceneManager::Current->RemoveImage(&watcher);
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "loading pics/hero.png ...", "pics/hero.png loaded",
+                                            "loading pics/hero.png ...", "pics/hero.png loaded as the background",
+                                            "saving walk.zrv ...", "walk.zrv saved with its bank walk.w16",
+                                            "pics/nothing.png not loaded: no such file"}));
+}
+
 // A folder in the bank's place is named as the bank; an export of a frame larger than the
 // 500 x 600 canvas (or a loaded background's) says that it was cut; every Ctrl+P says what it
 // did.

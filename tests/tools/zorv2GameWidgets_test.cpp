@@ -197,4 +197,41 @@ TEST_F(Editor, TheFieldThatTakesTheKeysIsMarked) {
   Run();
 }
 
+// The draw window shows frames only inside itself: a frame dragged to (-90, -90), larger than
+// the window, its copy, the highlight over it and the preview cover the window and nothing left
+// of it (the gap between the lists, the status lines, the lists' column once slid away).
+TEST_F(Editor, FramesAreShownOnlyInsideTheDrawWindow) {
+  const RGBA red{200, 30, 30, 255};
+  // The frame's red, also under the highlight's yellow.
+  auto reddish = [](RGBA c) { return c.r > 150 && c.g < 120 && c.b < 120; };
+  auto expectNothingLeftOfTheWindow = [&reddish](const char* what) {
+    for (int y = 0; y < 600; y += 2)
+      for (int x = 0; x < 300; x += 5)
+        if (reddish(ruvtest::PixelOf(GraphAPI::ScreenSurface, x, y))) {
+          ADD_FAILURE() << what << " shown at " << x << "," << y;
+          return;
+        }
+  };
+  ShowPicture(1000, 1000);
+  script->Key(SDLK_RETURN).Key(SDLK_TAB).Key(SDLK_TAB);  // an action of it; the draw window
+  script->Drag({{500, 300}, {410, 210}}).Wait();
+  script->Then([&] {
+    ExpectShownAt(0, 210, -90);
+    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 300, 0), red);
+    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 799, 599), red);
+    expectNothingLeftOfTheWindow("the frame");
+  });
+  script->Click(500, 300, SDL_BUTTON_RIGHT).Key(SDLK_1, {SDLK_LCTRL}).Wait();  // a copy; the highlight
+  script->Then([&] { expectNothingLeftOfTheWindow("the copy and the highlight"); });
+  // The action made to loop and played: the preview, the lists slid away.
+  script->Key(SDLK_TAB).Key(SDLK_TAB).Key(SDLK_UP).Key(SDLK_l, {SDLK_LSHIFT}).Key(SDLK_p, {SDLK_LCTRL}).Wait();
+  script->Then([&] {
+    EXPECT_EQ(editor->GetState(), zorv2Game::kPlaying);
+    EXPECT_EQ(editor->GetListsSlid(), 1);
+    EXPECT_EQ(ruvtest::PixelOf(GraphAPI::ScreenSurface, 799, 599), red);
+    expectNothingLeftOfTheWindow("the preview");
+  });
+  Run();
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(Editor, TheValueDialogClampsTheDelayAndTheMove) {
     EXPECT_EQ(editor->GetState(), zorv2Game::kSetDelay);
     EXPECT_EQ(StateLine(), "state: set delay");
     EXPECT_TRUE(editor->GetValueDialog().IsVisible());
-    EXPECT_EQ(TextOf(editor->GetValueField()), "0");
+    EXPECT_EQ(TextOf(editor->GetValueField()), "1");  // the delay a save writes, never set yet
     EXPECT_TRUE(editor->IsActiveText(editor->GetValueField()));
   });
   script->Type("9").Key(SDLK_ESCAPE);  // Esc: nothing taken
@@ -368,6 +368,52 @@ TEST_F(Editor, EveryFrameShowsItsSoundNameAndEscGivesTheOldOneBack) {
             "\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
 }
 
+// Every field takes every press of a fast typist: each key's press and release come in the same
+// frame as the keys before and after it (a doubled letter's second press right behind the
+// first one's release). The frame's name, its sound name, the delay, the path and the file
+// name all arrive whole in the description saved.
+TEST_F(Editor, EveryFieldTakesEveryPressOfKeysTypedInOneFrame) {
+  std::string name;
+  for (int i = 0; i < 15; i++) name += "bookkeeper_2000_";
+  std::filesystem::create_directory("bookkeeper_2000_");
+  ShowPicture(3, 2);
+  script->Key(SDLK_RETURN).Key(SDLK_TAB);  // an action of the picture, its frame marked
+  script->Key(SDLK_SPACE).Key(SDLK_DELETE, {}, 127).Type("bookkeeper").Key(SDLK_RETURN);
+  script->Key(SDLK_SPACE, {SDLK_LSHIFT}).Type("bookkeeper_2000").Key(SDLK_RETURN);
+  SetValue(SDLK_d, "11");
+  OpenFile("bookkeeper_2000_/", name + ".zrv", SDLK_s);
+  Run();
+  EXPECT_EQ(Read("bookkeeper_2000_/" + name + ".zrv"),
+            "<delay>\t11\n<files>\t0\n\t<< >>\t" + name + ".w16\n<snd>\tnew\t0\tbookkeeper_2000\n"
+            "<action>\tnew\n\t<f>\t0\tbookkeeper\t0\t0\n</action>\n");
+  EXPECT_TRUE(Exists("bookkeeper_2000_/" + name + ".w16"));
+}
+
+// Enter and Space in the images window make actions of pictures marked inside a file; with
+// whole files marked (all their pictures shown), the list's head, or nothing loaded, they make
+// nothing and say why and what to do, whole on the message line.
+TEST_F(Editor, EnterAndSpaceWithWholeFilesMarkedSayWhatToMark) {
+  const std::string mark = "mark pictures inside a file (Right opens it), not whole files";
+  script->Key(SDLK_RETURN);
+  ExpectMessage("no action made: no picture loaded (Ctrl+L loads one)");
+  for (const char* name : {"a.png", "b.png"}) {
+    WritePicture(name, 2, 2, RGBA{200, 30, 30, 255});
+    OpenFile("", name);
+  }
+  script->Click(100, 18 + 9).Click(100, 2 * 18 + 9, SDL_BUTTON_LEFT, {SDLK_LCTRL});
+  script->Then([this] { EXPECT_EQ(editor->GetFramesDisplay().Count(), 2); });
+  script->Key(SDLK_RETURN);
+  ExpectMessage("no action made: " + mark);
+  script->Key(SDLK_SPACE);
+  ExpectMessage("nothing copied: " + mark);
+  script->Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_RETURN);  // the list's head: every picture shown
+  ExpectMessage("no action made: " + mark);
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 0); });
+  script->Key(SDLK_DOWN).Key(SDLK_RIGHT).Key(SDLK_DOWN).Key(SDLK_RETURN);  // a picture inside a.png
+  script->Then([this] { EXPECT_EQ(editor->GetAnimationList()->GetGroupCount(), 1); });
+  Run();
+}
+
 // Ctrl+P with nothing to build says so and leaves the lists where they are.
 TEST_F(Editor, PlayingWithNothingBuiltSaysSo) {
   script->Key(SDLK_p, {SDLK_LCTRL});
@@ -416,6 +462,96 @@ TEST_F(Editor, OneLineLooksSelectedWhereTheCursorIs) {
     EXPECT_EQ(editor->GetImagesList()->GroupAt(0)->IsHeadSelected(), 1);
     EXPECT_EQ(selectedLines(editor->GetImagesList()), 1);
   });
+  Run();
+}
+
+// The lines of a list window that look selected (their screen y), as its drawing shows them:
+// the root head, a group's line (its root entry marked or its head selected) and the marked
+// entries of an open group, all but the root head only while the root is open.
+std::vector<int> CursorLines(SpreadList* list) {
+  std::vector<int> lines;
+  auto* root = list->GetRoot();
+  if (root->IsHeadSelected()) lines.push_back(root->GetScreenY());
+  if (!root->IsExpanded()) return lines;
+  for (int i = 0; i < list->GetGroupCount(); i++) {
+    ActionManager* group = list->GroupAt(i);
+    if (root->EntryAt(i)->IsMarked() || group->IsHeadSelected()) lines.push_back(group->GetScreenY());
+    for (int e = 0; group->IsExpanded() && e < group->GetCount(); e++)
+      if (group->EntryAt(e)->IsMarked()) lines.push_back(group->EntryAt(e)->GetScreenY());
+  }
+  return lines;
+}
+
+// Where the cursor is, the lines that must look selected: one, or each of several marks.
+size_t CursorPlaces(SpreadList* list) {
+  auto* root = list->GetRoot();
+  if (root->HasMarked()) return static_cast<size_t>(root->GetMarks().Count());
+  ActionManager* group = list->GetCurrentGroup();
+  if (!root->IsHeadSelected() && group != nullptr && !group->IsHeadSelected())
+    return static_cast<size_t>(group->GetMarks().Count());
+  return 1;
+}
+
+// The cursor always shows, on the lines it is on and nowhere else, inside the list's window:
+// Page Down past the last line stays on it, Up to the root head of a long list scrolls to it,
+// a closed group keeps the cursor on its line, and a group marked before and left keeps no
+// highlight. A long walk of keys and clicks (Left Ctrl+clicks among them) checks every step.
+TEST_F(Editor, TheCursorShowsOnItsLinesInsideTheWindowWhateverKeysAndClicksCome) {
+  for (int i = 0; i < 18; i++) {
+    const std::string name = "p" + std::to_string(i) + ".png";
+    WritePicture(name, 2, 2, RGBA{200, 30, 30, 255});
+    OpenFile("", name);
+  }
+  auto check = [this](const std::string& step) {
+    script->Then([this, step] {
+      SpreadList* lists[] = {editor->GetImagesList(), editor->GetAnimationList()};
+      for (SpreadList* list : lists) {
+        const bool active = (list == lists[0]) == (editor->GetActiveWindow() == zorv2Game::kImagesWindow);
+        if (!active || editor->GetActiveWindow() == zorv2Game::kDrawWindow) continue;
+        const std::vector<int> lines = CursorLines(list);
+        ASSERT_EQ(lines.size(), CursorPlaces(list)) << "after " << step << "\n" << Signature(*editor);
+        for (int y : lines) {
+          EXPECT_GE(y, list->GetScreenY()) << "after " << step;
+          EXPECT_LE(y + 18, list->GetEndY()) << "after " << step;
+        }
+      }
+    });
+  };
+  check("the loads");
+  // Up to the root head of the long list, Page Down from it and on the last line.
+  for (int i = 0; i < 18; i++) script->Key(SDLK_UP);
+  check("Up to the root head");
+  script->Key(SDLK_LEFT).Key(SDLK_RIGHT);
+  check("Left and Right on the root head");
+  // Actions of 3, 1 and 2 frames; the animation list's Page Down from its head.
+  EnterNextGroup();
+  script->Key(SDLK_RETURN).Key(SDLK_SPACE).Key(SDLK_SPACE).Key(SDLK_RETURN).Key(SDLK_RETURN).Key(SDLK_SPACE);
+  script->Key(SDLK_TAB).Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_UP).Key(SDLK_UP);
+  check("Up to the animation list's head");
+  script->Key(SDLK_PAGEDOWN);
+  check("Page Down from the head past the last action");
+  script->Key(SDLK_PAGEDOWN).Key(SDLK_PAGEDOWN);
+  check("Page Down on the last action, closed");
+  // A walk: arrows, Page keys, Tab, Delete, clicks and Left Ctrl+clicks on both lists.
+  const SDLKey keys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_TAB, SDLK_DELETE};
+  const char* names[] = {"Up", "Down", "Left", "Right", "Page Up", "Page Down", "Tab", "Delete"};
+  unsigned seed = 7;
+  for (int step = 0; step < 500; step++) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned pick = (seed >> 16) % 12;
+    if (pick < 8) {
+      script->Key(keys[pick]);
+      check(names[pick]);
+    } else {
+      const bool animation = (seed >> 7) & 1, ctrl = pick >= 10;
+      const int y = (animation ? 276 : 0) + static_cast<int>((seed >> 3) % 10) * 18 + 9;
+      if (ctrl)
+        script->Click(150, y, SDL_BUTTON_LEFT, {SDLK_LCTRL});
+      else
+        script->Click(150, y);
+      check(std::string(ctrl ? "Left Ctrl+click at y " : "click at y ") + std::to_string(y));
+    }
+  }
   Run();
 }
 
