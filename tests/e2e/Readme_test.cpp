@@ -170,11 +170,11 @@ std::string ClaimsSource(const std::vector<Claim>& claims, const std::string& mo
 // games (classes, global code), the environment of the run, and what it prints before the
 // first claim.
 struct Setup {
-  Files files;
-  std::string more;
-  std::vector<std::pair<std::string, std::string>> env;
-  std::string before;
-  std::vector<std::string> removed;        // files of the folder taken away first
+  Files files{};
+  std::string more{};
+  std::vector<std::pair<std::string, std::string>> env{};
+  std::string before{};
+  std::vector<std::string> removed{};      // files of the folder taken away first
   std::string sourceName = "main.asm";     // what "scripts/game" names
 };
 
