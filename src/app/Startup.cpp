@@ -10,6 +10,7 @@
 #include "engine/ProgramLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Startup.h"
+#include "foundation/FileReplacement.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/xqBase.h"
 #include "platform/QuitSignal.h"
@@ -19,13 +20,25 @@ namespace {
 
 void CloseDefaultFont() { DefaultFont.Close(); }
 
+// What a quit's deadline does before it ends the process: what was printed goes out (unless
+// the main thread is stopped in the middle of a line), and no temporary file of a save stays.
+void LastWordsOfAQuit() {
+  if (ftrylockfile(stdout) == 0) {
+    fflush_unlocked(stdout);
+    funlockfile(stdout);
+  }
+  RemoveUnfinishedReplacements();
+}
+
 }  // namespace
 
 int SDL_main(int, char**) {
   // Before anything that takes time: a Ctrl+C or SIGTERM from the first instant is a quit
-  // request (SDL_Init keeps a handler that is already set), and every line printed is out
-  // at once, so a process that dies or is killed leaves what it said.
+  // request (SDL_Init keeps a handler that is already set) that ends the process within a
+  // second whatever holds it, and every line printed is out at once, so a process that dies
+  // or is killed leaves what it said.
   platform::WatchQuitSignals();
+  platform::ArmQuitDeadline(&LastWordsOfAQuit);
   QuitPendingHook = &platform::QuitStopsWork;
   InstallAllocationFailureEnd();
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -44,25 +46,35 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Temporary files not yet put in place, removed when the process ends through exit() before
-// they are (a fatal error while writing). Main thread only, as every writer.
+// they are (a fatal error while writing), or by a quit's deadline. Every writer is on the main
+// thread; the lock is for the deadline's thread.
 std::vector<std::string>& Temporaries() {
   static std::vector<std::string> list;
   return list;
 }
 
+std::mutex& TemporariesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void RemoveTemporaries() {
+  std::lock_guard<std::mutex> hold(TemporariesLock());
   for (const std::string& temporary : Temporaries()) unlink(temporary.c_str());
   Temporaries().clear();
 }
 
 void Register(const std::string& temporary) {
   std::vector<std::string>& list = Temporaries();  // made before the exit handler: it outlives it
+  std::mutex& lock = TemporariesLock();
   static const bool hooked = std::atexit(&RemoveTemporaries) == 0;
   (void)hooked;
+  std::lock_guard<std::mutex> hold(lock);
   list.push_back(temporary);
 }
 
 void Unregister(const std::string& temporary) {
+  std::lock_guard<std::mutex> hold(TemporariesLock());
   std::vector<std::string>& list = Temporaries();
   list.erase(std::remove(list.begin(), list.end(), temporary), list.end());
 }
@@ -224,4 +236,13 @@ int ReplaceFileWith(const char* path, const std::string& bytes, std::string& why
 
 void ReportNotSaved(const char* path, const std::string& why) {
   std::printf("\n%s not saved: %s\n", path != nullptr ? path : "null", why.c_str());
+}
+
+void RemoveUnfinishedReplacements() {
+  std::unique_lock<std::mutex> hold(TemporariesLock(), std::defer_lock);
+  // The main thread holds the lock only for a moment, unless it is stopped for good.
+  for (int tries = 0; tries < 20 && !hold.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!hold.owns_lock()) return;
+  for (const std::string& temporary : Temporaries()) unlink(temporary.c_str());
 }

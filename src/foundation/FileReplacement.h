@@ -15,7 +15,8 @@
 //
 // A temporary file not yet put in place is also removed when the process ends through exit()
 // (a fatal error in the middle of a write); a quit asked for by a signal is taken only between
-// writes, so a save in progress completes.
+// writes, so a save in progress completes, unless it outlasts the quit's deadline: the process
+// then ends without the new file (RemoveUnfinishedReplacements) and the old one stays.
 #pragma once
 
 #include <cstddef>
@@ -70,3 +71,8 @@ int ReplaceFileWith(const char* path, const std::string& bytes, std::string& why
 // The line a writer of the engine prints when a file is not saved: a line end, the name as
 // given, " not saved: ", the reason and a line end, on standard output.
 void ReportNotSaved(const char* path, const std::string& why);
+
+// Removes the temporary files of every replacement not yet put in place, from any thread, for a
+// process about to end without exit() (a quit's deadline); gives up when the writers' lock
+// stays taken.
+void RemoveUnfinishedReplacements();

@@ -1,7 +1,11 @@
 #include "platform/QuitSignal.h"
 
+#include <errno.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -28,6 +32,28 @@ long long MonotonicNs() {
 // A second signal keeps the time of the first, and a taken request stays taken.
 void OnQuitSignal(int) { AskQuit(); }
 
+// The deadline's thread waits on deadlineWake, which the first request posts (sem_post may be
+// called from a signal handler) once the thread runs (deadlineArmed).
+sem_t deadlineWake;
+std::atomic<bool> deadlineArmed(false);
+void (*deadlineLastWords)() = nullptr;
+
+void* EndAtDeadline(void*) {
+  while (sem_wait(&deadlineWake) != 0) {
+  }
+  const long long asked = QuitRequestedAtMs.load();
+  // The request's time while it waits; once taken, it was asked for no later than now.
+  const long long fromNs = asked > 0 ? asked * 1000000LL : MonotonicNs();
+  const long long endNs = fromNs + kQuitDeadlineMs * 1000000LL;
+  struct timespec until;
+  until.tv_sec = static_cast<time_t>(endNs / 1000000000LL);
+  until.tv_nsec = static_cast<long>(endNs % 1000000000LL);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+  if (deadlineLastWords != nullptr) deadlineLastWords();
+  _exit(0);
+}
+
 }  // namespace
 
 void WatchQuitSignals() {
@@ -42,7 +68,28 @@ void WatchQuitSignals() {
 
 void AskQuit() {
   long long none = 0;
-  QuitRequestedAtMs.compare_exchange_strong(none, MonotonicMs());
+  if (QuitRequestedAtMs.compare_exchange_strong(none, MonotonicMs()) && deadlineArmed.load())
+    sem_post(&deadlineWake);
+}
+
+void ArmQuitDeadline(void (*lastWords)()) {
+  if (deadlineArmed.load() || sem_init(&deadlineWake, 0, 0) != 0) return;
+  deadlineLastWords = lastWords;
+  // The thread takes no quit signal: they stay the main thread's, to cut its sleeps short.
+  sigset_t quits, before;
+  sigemptyset(&quits);
+  sigaddset(&quits, SIGINT);
+  sigaddset(&quits, SIGTERM);
+  sigaddset(&quits, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &quits, &before);
+  pthread_t thread;
+  const bool started = pthread_create(&thread, nullptr, &EndAtDeadline, nullptr) == 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!started) return;
+  pthread_detach(thread);
+  deadlineArmed.store(true);
+  // A request that came before the thread ran is not missed.
+  if (QuitAsked()) sem_post(&deadlineWake);
 }
 
 bool TakeQuitRequest() {

@@ -46,6 +46,15 @@ inline bool QuitOverdue() { return QuitAsked() && QuitWaitedMs() >= kQuitGraceMs
 // yet (the frame loop cannot while the work holds it), or one that is overdue.
 inline bool QuitStopsWork() { return QuitPending() || QuitOverdue(); }
 
+// The last resort of a quit: from the moment one is asked for, the process has
+// kQuitDeadlineMs to end by itself (the game's "exit" run, a looping script ended, everything
+// let go). When it still runs then, held up by work that cannot look at the request (a picture
+// or a sound a library decodes, a save of a large table, a slow disk), a thread of its own
+// calls lastWords (which must not wait for the main thread) and ends the process with 0 at
+// once. For the engine's start only: hosts that ask for and forget quits (tests) never arm it.
+const int kQuitDeadlineMs = 850;
+void ArmQuitDeadline(void (*lastWords)());
+
 // Forgets the quit: for hosts that run the engine's programs more than once in one process
 // (tests, fuzz targets), never for the engine itself.
 void ForgetQuit();
