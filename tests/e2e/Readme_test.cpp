@@ -28,6 +28,7 @@
 #include "scene/MenuFiles.h"
 #include "support/GameFolder.h"
 #include "support/PngFile.h"
+#include "support/TextLines.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
 
@@ -40,14 +41,8 @@ std::string SourceDir() {
   return dir != nullptr && *dir != 0 ? dir : ".";
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+using ruvtest::ReadLines;
+using ruvtest::StartsWith;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);

@@ -34,6 +34,7 @@
 #include "support/PngFile.h"
 #include "support/GameFolder.h"
 #include "support/SoundBytes.h"
+#include "support/TextLines.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
 
@@ -45,14 +46,8 @@ std::string ReferencePath() {
   return root + "/docs/scripting.md";
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+using ruvtest::ReadLines;
+using ruvtest::StartsWith;
 
 // The lines of the section whose heading (a line starting with "## ") starts with `heading`,
 // up to the next such heading; empty when there is none.

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
+#include "support/DrawableKinds.h"
 #include "support/GameFolder.h"
 
 namespace ruvtest {
@@ -77,6 +80,23 @@ std::vector<int> PrintedInts(const std::string& out) {
   for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1))
     values.push_back(std::atoi(out.c_str() + at + mark.size()));
   return values;
+}
+
+void ExpectEveryPictureLoadsEveryWay(int seconds) {
+  const std::vector<PictureFile> files = PictureCorpus();
+  ASSERT_GT(files.size(), 40u);
+  GameFolder folder;
+  WritePictureCorpus(folder, files);
+  folder.SetScript("main.asm", GameRunning(LoadEveryPictureEveryWay(files)));
+  const RunResult r = folder.Run(seconds);
+  EXPECT_FALSE(r.timedOut);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::vector<int> printed = PrintedInts(r.out);
+  ASSERT_EQ(printed.size(), files.size() * kPrintedEachFile) << r.out;
+  for (size_t k = 0; k < files.size(); ++k)
+    EXPECT_EQ(std::vector<int>(printed.begin() + k * kPrintedEachFile, printed.begin() + (k + 1) * kPrintedEachFile),
+              LoadedEveryWay(files[k]))
+        << files[k].name;
 }
 
 }  // namespace ruvtest

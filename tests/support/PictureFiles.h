@@ -37,4 +37,8 @@ std::vector<int> LoadedEveryWay(const PictureFile& file);
 // The numbers printed by "call n, print" lines, in order.
 std::vector<int> PrintedInts(const std::string& out);
 
+// Runs the engine (RUV_EXE, up to the seconds given) on a game that loads every file of the
+// corpus every way, and expects it to end with 0 having printed what each file loads as.
+void ExpectEveryPictureLoadsEveryWay(int seconds);
+
 }  // namespace ruvtest

@@ -189,8 +189,8 @@ TEST_F(EditorTest, SliderSetsDepthsAndShiftSpreadsThem) {
                           {}));
 }
 
-// Region ids: "p" shows the labels; a click on a vertex opens the id input on it; Enter takes
-// the number typed, Esc leaves the id as it was.
+// Region ids: "p" shows the labels; a click on a vertex opens the id input on it, holding the
+// id; Enter takes the number typed, Esc leaves the id as it was.
 TEST_F(EditorTest, RegionIdsAreTypedIntoTheIdInput) {
   AddVertices({{100, 100}, {300, 100}});
   user->Key(SDLK_p);
@@ -212,10 +212,13 @@ TEST_F(EditorTest, RegionIdsAreTypedIntoTheIdInput) {
     EXPECT_FALSE(e.GetIdInput()->IsVisible());
     EXPECT_STREQ(static_cast<pathfpoint*>(e.GetGraph()->GetVertexPoints().At(0))->GetLabel(), "12");
   });
+  // The field opens holding the id: digits typed go after it, Delete empties it first.
+  user->Click(102, 99).Type("5").Key(SDLK_RETURN, {}, 13);
+  user->Click(300, 100).Key(SDLK_DELETE, {}, 127).Type("3").Key(SDLK_RETURN, {}, 13);
   SaveAs("regions.ptf");
   EXPECT_EQ(Run(), "exit");
   EXPECT_EQ(game.ReadFile("regions.ptf"),
-            WalkGraphText(2, {"0 100 100 0.000000 12", "1 300 100 0.000000 0"}, {}));
+            WalkGraphText(2, {"0 100 100 0.000000 125", "1 300 100 0.000000 3"}, {}));
 }
 
 // Space and a drag pan everything; the file is written and read with the background back at
