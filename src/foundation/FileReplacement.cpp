@@ -48,14 +48,15 @@ std::string FolderOf(const std::string& path) {
 // Temporary files not yet put in place, removed when the process ends through exit() before
 // they are (a fatal error while writing), or by a quit's deadline. Every writer is on the main
 // thread; the lock is for the deadline's thread.
+// Both are never destroyed: the deadline's thread may still look at them while exit() runs.
 std::vector<std::string>& Temporaries() {
-  static std::vector<std::string> list;
-  return list;
+  static std::vector<std::string>* const list = new std::vector<std::string>();
+  return *list;
 }
 
 std::mutex& TemporariesLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* const lock = new std::mutex();
+  return *lock;
 }
 
 void RemoveTemporaries() {
