@@ -170,9 +170,11 @@ void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
 
 bool xqbuildedptf::PaintPicture() {
   if (picture.HasFailed() || !picture.BeginWhole()) return false;
-  lineSpots.assign(lineOrder.size(), {});
-  lineRects.assign(lineOrder.size(), ScreenRect{});
-  markerSpots.assign(pointOfSlot.size(), PointPicture::Spot{});
+  // Every line and marker is taken anew below: their lists keep what they have allocated (a pan
+  // paints the picture whole at each step).
+  lineSpots.resize(lineOrder.size());
+  lineRects.resize(lineOrder.size());
+  markerSpots.resize(pointOfSlot.size());
   for (size_t i = 0; i < lineOrder.size(); i++) TakeLine(i);
   for (size_t v = 0; v < pointOfSlot.size(); v++) TakeMarker(v);
   if (picture.HasFailed()) return picture.EndWhole();
