@@ -30,6 +30,8 @@ int Offer(const SDL_Event* event) {
 }
 
 void Refill() {
+  // Nothing kept (nearly every frame): SDL's queue is not looked at.
+  if (kept.empty()) return;
   for (int room = kSdlQueueRoom - SdlQueued(); room > 0 && !kept.empty(); room--) {
     if (SDL_PushEvent(&kept.front()) != 0) break;
     kept.pop_front();
