@@ -8,14 +8,13 @@ namespace {
 // Oldest first. Only the main thread touches it: SDL runs the filter inside SDL_PumpEvents.
 std::deque<SDL_Event> kept;
 
-// The number of events in SDL's queue (without reading the window system's).
+}  // namespace
+
 int SdlQueued() {
   static SDL_Event peeked[128];  // SDL's queue holds fewer
   const int queued = SDL_PeepEvents(peeked, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
   return queued > 0 ? queued : 0;
 }
-
-}  // namespace
 
 void Install() { SDL_SetEventFilter(&Offer); }
 
