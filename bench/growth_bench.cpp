@@ -246,12 +246,7 @@ void BM_LabelsCompiled(benchmark::State& state) {
   RunTenfold(state, 10000, [&](int n) {
     const std::string& source = n == 10000 ? small : large;
     asmInterpreter interpreter;
-    interpreter.CreateBuiltins();
-    interpreter.InitTypes();
-    interpreter.InitOpcodes();
-    interpreter.InitBlockKeywords();
-    interpreter.CreateGlobalModule();
-    interpreter.EnterGlobalScope();
+    interpreter.PrepareToCompile();
     interpreter.CompileSource(source.data(), source.size());
     interpreter.ResolveLabels();
   });

@@ -218,12 +218,7 @@ void BM_Compile20000Lines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     asmInterpreter* interpreter = new asmInterpreter();
-    interpreter->CreateBuiltins();
-    interpreter->InitTypes();
-    interpreter->InitOpcodes();
-    interpreter->InitBlockKeywords();
-    interpreter->CreateGlobalModule();
-    interpreter->EnterGlobalScope();
+    interpreter->PrepareToCompile();
     state.ResumeTiming();
     interpreter->CompileSource(source.data(), source.size());
     interpreter->ResolveLabels();
@@ -253,12 +248,7 @@ void BM_CompileParentChain(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     asmInterpreter* interpreter = new asmInterpreter();
-    interpreter->CreateBuiltins();
-    interpreter->InitTypes();
-    interpreter->InitOpcodes();
-    interpreter->InitBlockKeywords();
-    interpreter->CreateGlobalModule();
-    interpreter->EnterGlobalScope();
+    interpreter->PrepareToCompile();
     state.ResumeTiming();
     interpreter->CompileSource(source.data(), source.size());
     interpreter->ResolveLabels();

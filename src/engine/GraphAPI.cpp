@@ -71,29 +71,6 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
 
 static_assert(kMaxPictureSide == GraphAPI::MaxSurfaceSide, "a picture read is a surface the layer can make");
 
-// Every byte of the stream, read once; false when it holds more than kMaxPictureFileBytes
-// (nothing of such a file is read when its size shows it) or cannot be read.
-bool ReadPictureBytes(SDL_RWops* stream, std::vector<uint8_t>& bytes) {
-  const int start = SDL_RWtell(stream);
-  const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
-  if (start < 0 || end < start || static_cast<size_t>(end - start) > kMaxPictureFileBytes) return false;
-  if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) return false;
-  // The size read is bounded again: the file may have grown since.
-  const size_t chunk = 1 << 16;
-  bytes.reserve(static_cast<size_t>(end - start) + chunk);
-  size_t got = 0;
-  for (;;) {
-    bytes.resize(got + chunk);
-    const int n = SDL_RWread(stream, bytes.data() + got, 1, static_cast<int>(chunk));
-    if (n < 0) return false;
-    got += static_cast<size_t>(n);
-    if (n == 0) break;
-    if (got > kMaxPictureFileBytes) return false;
-  }
-  bytes.resize(got);
-  return true;
-}
-
 // What the reader gave is the picture the check measured: its size, and with a colour table,
 // 8-bit indexes within it (a reader leaves them unchecked, and converting a picture looks
 // every index up in the table).
@@ -138,11 +115,12 @@ SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
   return decoded;
 }
 
-// The stream's picture (the stream is closed): read, checked, decoded.
-SDL_Surface* DecodeStream(SDL_RWops* stream) {
+// The picture in the file from where it stands (the file is closed): read whole, checked,
+// decoded.
+SDL_Surface* DecodeFile(std::FILE* file) {
   std::vector<uint8_t> bytes;
-  const bool read = ReadPictureBytes(stream, bytes);
-  SDL_RWclose(stream);
+  const bool read = ReadRestOfFile(file, kMaxPictureFileBytes, bytes);
+  std::fclose(file);
   return read ? DecodeChecked(bytes) : nullptr;
 }
 
@@ -485,9 +463,8 @@ SDL_Surface* GraphAPI::DisplayFormat(SDL_Surface* surface) {
 
 void GraphAPI::LoadImage(Image* image, const char* path) {
   if (!image) return;
-  SDL_RWops* file = nullptr;
-  OpenFileRW(file, path);
-  AdoptDecoded(image, file ? DecodeStream(file) : nullptr);
+  std::FILE* file = OpenFileToRead(path);
+  AdoptDecoded(image, file ? DecodeFile(file) : nullptr);
 }
 
 void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
@@ -498,10 +475,10 @@ void GraphAPI::OpenFileRW(SDL_RWops*& handle, const char* path) {
   if (handle == nullptr) std::fclose(file);
 }
 
-void GraphAPI::LoadImageRW(Image* image, SDL_RWops*& handle) {
-  if (!image || !handle) return;
-  SDL_Surface* decoded = DecodeStream(handle);
-  handle = nullptr;
+void GraphAPI::LoadImageFile(Image* image, std::FILE*& file) {
+  if (!image || !file) return;
+  SDL_Surface* decoded = DecodeFile(file);
+  file = nullptr;
   AdoptDecoded(image, decoded);
 }
 

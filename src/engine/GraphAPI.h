@@ -65,10 +65,11 @@ class GraphAPI {
   // rectangle 0).
   static void LoadImage(Image* image, const char* path);
   // The regular file at path opened for reading (OpenFileToRead) as an SDL stream that closes
-  // the file; null for anything else. Pictures, sounds, music and fonts are read through it.
+  // the file; null for anything else. Fonts are read through it.
   static void OpenFileRW(SDL_RWops*& handle, const char* path);
-  // The stream's bytes, read and closed (handle := null), then as LoadImage.
-  static void LoadImageRW(Image* image, SDL_RWops*& handle);
+  // The bytes of a file opened earlier (OpenFileToRead), read and closed (file := null), then
+  // as LoadImage.
+  static void LoadImageFile(Image* image, std::FILE*& file);
 
   // ---- pixels (raw values in the surface's own format; bounded by the real surface) ----
   static Uint32 GetSurfacePixel(const SDL_Surface* surface, int x, int y);

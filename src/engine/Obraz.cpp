@@ -8,6 +8,7 @@
 #include "engine/FilterLink.h"
 #include "engine/GraphAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
 #include "script/ScriptError.h"
 
@@ -118,7 +119,7 @@ Obraz::Obraz(Obraz* other) {
 }
 
 void Obraz::InitFields() {
-  pendingRW = nullptr;
+  pendingFile = nullptr;
   backup = nullptr;
   filter = nullptr;
   linkedBy = nullptr;
@@ -160,8 +161,8 @@ void Obraz::ReleaseContents() {
   GraphAPI::FreeImage(&area);
   GraphAPI::FreeImage(&screenImage);
   GraphAPI::FreeImage(&visiblePart);
-  if (pendingRW != nullptr) SDL_RWclose(pendingRW);
-  pendingRW = nullptr;
+  if (pendingFile != nullptr) std::fclose(pendingFile);
+  pendingFile = nullptr;
   if (backup != nullptr) GraphAPI::FreeImage(backup);
   Refresh();
 }
@@ -180,8 +181,8 @@ void Obraz::Reset() {
   // A registered drawable whose z returns to 0 must move in the drawing order.
   if (z != 0) SceneManager::ResortRequested = 1;
   z = 0;
-  if (pendingRW != nullptr) SDL_RWclose(pendingRW);
-  pendingRW = nullptr;
+  if (pendingFile != nullptr) std::fclose(pendingFile);
+  pendingFile = nullptr;
   drawMode = 0;
   delete backup;
   backup = nullptr;
@@ -324,14 +325,14 @@ void Obraz::Create(int w, int h, int r, int g, int b, int a) {
 
 void Obraz::LoadBuffer(const char* path) {
   Release();
-  if (path != nullptr) GraphAPI::OpenFileRW(pendingRW, path);
+  if (path != nullptr) pendingFile = OpenFileToRead(path);
 }
 
 int Obraz::CreateFromBuffer() {
-  if (pendingRW == nullptr) return 0;
+  if (pendingFile == nullptr) return 0;
   // A picture made since "loadbuffer" is given back before the decoded one replaces it.
   GraphAPI::FreeImage(&area);
-  GraphAPI::LoadImageRW(&area, pendingRW);
+  GraphAPI::LoadImageFile(&area, pendingFile);
   ApplyGlobalScale();
   Refresh();
   return 1;

@@ -17,6 +17,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/ObrazLink.h"
@@ -170,7 +171,7 @@ public:
   int GetHitMargin() const { return hitMargin; }
   // The hit margin alone (an animation gives its frames the margin of the masks they share).
   void SetHitMargin(int margin) { hitMargin = margin; }
-  SDL_RWops* GetPendingRW() const { return pendingRW; }
+  std::FILE* GetPendingFile() const { return pendingFile; }
   // The scene's record of this drawable's last draw onto the screen, and the mark of its last
   // change (SceneManager::RequestRedrawOf); kept by the scene, meaningless elsewhere.
   ScreenLog& DrawnLog() { return drawnLog; }
@@ -181,7 +182,7 @@ public:
   bool TakesLinks() const { return !linksCut; }
 
 protected:
-  SDL_RWops* pendingRW;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
+  std::FILE* pendingFile;  // file opened by LoadBuffer, decoded by CreateFromBuffer; owned
   void* eventSender;     // sender that derived classes pass to the callbacks they add
   FilterLink* filter;    // linked image filter; not owned; null when none
   int drawMode;          // 0 normal, 1 additive light drawing through the backup

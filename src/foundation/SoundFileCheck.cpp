@@ -213,19 +213,10 @@ SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use) {
 }
 
 SoundFormat ReadChecked(const char* path, SoundUse use, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  long size = 0;
-  std::FILE* file = path != nullptr ? OpenWholeFile(path, &size) : nullptr;
-  if (file == nullptr) return SoundFormat::Refused;
-  if (size < 0 || static_cast<unsigned long>(size) > kMaxFileBytes) {
-    std::fclose(file);
-    return SoundFormat::Refused;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  // A file that shrank since it was measured is checked as what could be read.
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-  std::fclose(file);
-  const SoundFormat format = Check(bytes.data(), bytes.size(), use);
+  std::FILE* file = OpenFileToRead(path);
+  const bool read = ReadRestOfFile(file, kMaxFileBytes, bytes);
+  if (file != nullptr) std::fclose(file);
+  const SoundFormat format = read ? Check(bytes.data(), bytes.size(), use) : SoundFormat::Refused;
   if (format == SoundFormat::Refused) std::vector<unsigned char>().swap(bytes);
   return format;
 }

@@ -474,6 +474,21 @@ char* ReadWholeFile(const char* path, int* length)
     return data;
 }
 
+bool ReadRestOfFile(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    if (file == nullptr)
+        return false;
+    const long start = std::ftell(file);
+    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (start < 0 || end < start || static_cast<unsigned long>(end - start) > limit ||
+        std::fseek(file, start, SEEK_SET) != 0)
+        return false;
+    bytes.resize(static_cast<size_t>(end - start));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    return true;
+}
+
 bool WriteWholeFile(const char* path, const char* data, int n)
 {
     std::string why;

@@ -6,8 +6,10 @@
 // taken as the end and negative ones as 0 unless stated otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class xqString;
 
@@ -90,6 +92,11 @@ inline char* ReadWholeFile(const char* path, int& length)
 {
     return ReadWholeFile(path, &length);
 }
+// Every byte of the open file from where it stands to its end, when there are at most limit
+// of them (nothing of a larger file is read), for a reader that hands the bytes to a checker
+// and then to a library: true; false, bytes emptied, when there are more or the file cannot be
+// measured. A file that shrank since it was measured gives what could be read.
+bool ReadRestOfFile(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes);
 // Replaces the file with n bytes, whole (FileReplacement); false when it cannot be written,
 // and the old file is then as it was.
 bool WriteWholeFile(const char* path, const char* data, int n);

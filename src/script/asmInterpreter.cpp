@@ -115,13 +115,17 @@ void asmInterpreter::RunGames() {
   }
 }
 
-void asmInterpreter::Load() {
+void asmInterpreter::PrepareToCompile() {
   CreateBuiltins();
   InitTypes();
   InitOpcodes();
   InitBlockKeywords();
   CreateGlobalModule();
   EnterGlobalScope();
+}
+
+void asmInterpreter::Load() {
+  PrepareToCompile();
 
   // "scripts/game" names the source under "scripts/".
   xqString sourceName(static_cast<const char*>(nullptr));

@@ -115,6 +115,9 @@ class asmInterpreter {
   // its room is cut to its code.
   void LeaveCompiledMethod();
   void ResolveLabels();
+  // Readies an empty interpreter to compile: the built-in classes, the type, opcode and block
+  // keyword tables, and the global module entered (Load's first steps).
+  void PrepareToCompile();
   // Compiles a whole source text (as read from the source file).
   void CompileSource(const char* text, size_t length);
   // Compiles the source file at path as it is read; false when it cannot be read (as
@@ -200,6 +203,8 @@ class asmInterpreter {
   void CompileTokens();
   // Tokenizes and compiles one line of the source (with its line feed, when it has one).
   void CompileSourceLine(const char* line, size_t length);
+  // Compiles every line of the text, the last one also without a line end.
+  void CompileLines(const char* text, size_t length);
   std::string crlfLine_;  // a line without its carriage return
   // Bodies a "parent" replaced while they were still being compiled or had jumps pending:
   // kept (owned) until Clear so that no compiled instruction points into freed memory.

@@ -358,11 +358,10 @@ size_t ByteOrderMarkLength(const char* text, size_t length) {
   return length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
-// A source without a single line feed whose lines end in carriage returns (as old Macintosh
-// editors wrote them): each carriage return becomes the line end. A source that holds a line
-// feed anywhere keeps its lone carriage returns as ordinary characters.
+// For a source without a single line feed, whose lines end in carriage returns (as old
+// Macintosh editors wrote them): each carriage return becomes the line end. A source that holds
+// a line feed anywhere keeps its lone carriage returns as ordinary characters.
 void CarriageReturnsToLineEnds(char* text, size_t length) {
-  if (std::memchr(text, '\n', length) != nullptr) return;
   for (size_t i = 0; i < length; i++)
     if (text[i] == '\r') text[i] = '\n';
 }
@@ -380,11 +379,15 @@ void asmInterpreter::CompileSource(const char* text, size_t length) {
     CarriageReturnsToLineEnds(&lines[0], length);
     text = lines.data();
   }
+  CompileLines(text, length);
+}
+
+void asmInterpreter::CompileLines(const char* text, size_t length) {
   size_t start = 0;
   while (start < length) {
     const char* lineEnd = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     size_t end = lineEnd ? static_cast<size_t>(lineEnd - text) + 1 : length;
-    CompileSourceLine(text + start, end - start);
+    CompileSourceLine(text + start, end - start);  // the last one without line end too
     start = end;
   }
 }
@@ -425,13 +428,7 @@ bool asmInterpreter::CompileFile(const char* path) {
   // Without a line feed the whole file is still in the block, not a line of it compiled yet:
   // its carriage returns may end its lines.
   if (!lineFeeds) CarriageReturnsToLineEnds(block.data(), filled);
-  size_t start = 0;
-  while (start < filled) {
-    const char* lineEnd = static_cast<const char*>(std::memchr(block.data() + start, '\n', filled - start));
-    size_t end = lineEnd ? static_cast<size_t>(lineEnd - block.data()) + 1 : filled;
-    CompileSourceLine(block.data() + start, end - start);  // the last one without line end too
-    start = end;
-  }
+  CompileLines(block.data(), filled);
   return true;
 }
 

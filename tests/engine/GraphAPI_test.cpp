@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/PictureCheck.h"
+#include "foundation/TextHelpers.h"
 #include "support/ChildRun.h"
 #include "support/DrawingKit.h"
 #include "support/GameFolder.h"
@@ -254,15 +255,14 @@ TEST_F(GraphAPITest, LoadImageAndDeferredLoadConvertToTheDisplayFormat) {
   EXPECT_EQ(image.img->format->BitsPerPixel, GraphAPI::ScreenSurface->format->BitsPerPixel);
   EXPECT_EQ(PixelOf(image.img, 3, 2), (RGBA{200, 100, 50, 255}));
 
-  SDL_RWops* handle = nullptr;
-  GraphAPI::OpenFileRW(handle, path.c_str());
+  std::FILE* handle = OpenFileToRead(path.c_str());
   ASSERT_NE(handle, nullptr);
   Image later;
-  GraphAPI::LoadImageRW(&later, handle);
+  GraphAPI::LoadImageFile(&later, handle);
   EXPECT_EQ(handle, nullptr);
   ASSERT_NE(later.img, nullptr);
   EXPECT_EQ(later.w, 4);
-  GraphAPI::LoadImageRW(&later, handle);  // no handle: nothing
+  GraphAPI::LoadImageFile(&later, handle);  // no handle: nothing
   EXPECT_NE(later.img, nullptr);
   std::remove(path.c_str());
 }

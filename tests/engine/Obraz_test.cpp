@@ -686,16 +686,16 @@ TEST_F(ObrazTest, LoadBufferOpensNowAndDecodesLater) {
   Obraz o;
   EXPECT_EQ(0, o.CreateFromBuffer());
   o.LoadBuffer(path.c_str());
-  EXPECT_NE(nullptr, o.GetPendingRW());
+  EXPECT_NE(nullptr, o.GetPendingFile());
   ASSERT_EQ(0, std::remove(path.c_str()));  // already open
   o.Create(2, 2, 0, 0, 0, 255);             // a picture made meanwhile is replaced
   EXPECT_EQ(1, o.CreateFromBuffer());
-  EXPECT_EQ(nullptr, o.GetPendingRW());
+  EXPECT_EQ(nullptr, o.GetPendingFile());
   ASSERT_NE(nullptr, o.GetImage()->img);
   EXPECT_EQ(3, o.GetWidth());
   EXPECT_EQ(0, o.CreateFromBuffer());
   o.LoadBuffer(path.c_str());  // missing now
-  EXPECT_EQ(nullptr, o.GetPendingRW());
+  EXPECT_EQ(nullptr, o.GetPendingFile());
   EXPECT_EQ(nullptr, o.GetImage()->img);
 }
 

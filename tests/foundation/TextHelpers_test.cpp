@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/xqString.h"
 #include "TempFolderTest.h"
@@ -332,6 +333,26 @@ TEST_F(FileHelpersTest, WholeFilesRoundTripAndOnlyRegularFilesCount)
     EXPECT_FALSE(FileExists(nullptr));
     EXPECT_FALSE(WriteWholeFile(dir.c_str(), "x", 1));
     EXPECT_FALSE(WriteWholeFile((dir + "/no/such/dir").c_str(), "x", 1));
+}
+
+// The rest of an open file is read up to the limit, from where the file stands; a larger rest
+// is not read at all.
+TEST_F(FileHelpersTest, RestOfAFileIsReadOnlyWithinTheLimit)
+{
+    const std::string path = Write("rest.bin", "abcdef");
+    std::FILE* file = OpenFileToRead(path.c_str());
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes = {'x'};
+    EXPECT_TRUE(ReadRestOfFile(file, 6, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abcdef");
+    ASSERT_EQ(std::fseek(file, 2, SEEK_SET), 0);
+    EXPECT_TRUE(ReadRestOfFile(file, 4, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "cdef");
+    ASSERT_EQ(std::fseek(file, 1, SEEK_SET), 0);
+    EXPECT_FALSE(ReadRestOfFile(file, 4, bytes));
+    EXPECT_TRUE(bytes.empty());
+    std::fclose(file);
+    EXPECT_FALSE(ReadRestOfFile(nullptr, 4, bytes));
 }
 
 // A named pipe (with or without a writer), a device and a folder are no files: opening one

@@ -6,22 +6,10 @@
 // (tests/memcheck/CMakeLists.txt): any error it sees ends the run with 99.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "support/GameFolder.h"
 #include "support/SoundFileGame.h"
 
 namespace {
 
-TEST(MemcheckSounds, EverySeedThroughEveryPathWithoutAnError) {
-  const std::vector<ruvtest::SoundFileCase> cases = ruvtest::SoundSeeds();
-  ASSERT_GE(cases.size(), 20u);
-  ruvtest::GameFolder folder;
-  const std::string expected = ruvtest::SetUpSoundFileGame(folder, cases);
-  const ruvtest::RunResult r = folder.Run(600);
-  EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, expected);
-}
+TEST(MemcheckSounds, EverySeedThroughEveryPathWithoutAnError) { ruvtest::ExpectEverySoundSeedPlaysOrStaysSilent(600); }
 
 }  // namespace

@@ -166,12 +166,7 @@ TEST(ScriptCompiler, ByteOrderMarkCarriageReturnsAndNulBytes) {
     EXPECT_EQ(fromFile.out, c.out) << c.source;
     EXPECT_EQ(fromFile.exitCode, 1) << c.source;
     ScriptResult fromText = RunScript("", [&c](asmInterpreter& interpreter) {
-      interpreter.CreateBuiltins();
-      interpreter.InitTypes();
-      interpreter.InitOpcodes();
-      interpreter.InitBlockKeywords();
-      interpreter.CreateGlobalModule();
-      interpreter.EnterGlobalScope();
+      interpreter.PrepareToCompile();
       interpreter.CompileSource(c.source.data(), c.source.size());
       interpreter.ResolveLabels();
     });

@@ -46,19 +46,27 @@ inline std::string MakeWavBytes(const WavSpec& spec) {
   return wav + body;
 }
 
+// 4-bit ADPCM of the encoding: `blocks` blocks (zeros) of `blockAlign` bytes holding
+// `samplesPerBlock` samples per channel; the format's extra bytes start with their own
+// number, `extraSize`, and the samples per block.
+inline WavSpec AdpcmSpec(uint16_t encoding, uint16_t channels, int blockAlign, uint16_t extraSize,
+                         uint16_t samplesPerBlock, int blocks) {
+  WavSpec spec;
+  spec.encoding = encoding;
+  spec.channels = channels;
+  spec.bits = 4;
+  spec.blockAlign = blockAlign;
+  PutLE(spec.extra, extraSize, 2);
+  PutLE(spec.extra, samplesPerBlock, 2);
+  spec.data.assign(static_cast<size_t>(blockAlign > 0 ? blockAlign : 1) * blocks, '\0');
+  return spec;
+}
+
 // IMA ADPCM: blocks of `blockAlign` bytes holding `samplesPerBlock` samples per channel, every
 // block header with step index `stepIndex`.
 inline WavSpec ImaAdpcmSpec(uint16_t channels, int blockAlign, uint16_t samplesPerBlock, int blocks,
                             unsigned char stepIndex = 0) {
-  WavSpec spec;
-  spec.encoding = 0x11;
-  spec.channels = channels;
-  spec.bits = 4;
-  spec.blockAlign = blockAlign;
-  spec.extra.clear();
-  PutLE(spec.extra, 2, 2);
-  PutLE(spec.extra, samplesPerBlock, 2);
-  spec.data.assign(static_cast<size_t>(blockAlign > 0 ? blockAlign : 1) * blocks, '\0');
+  WavSpec spec = AdpcmSpec(0x11, channels, blockAlign, 2, samplesPerBlock, blocks);
   for (int b = 0; b < blocks && blockAlign > 0; ++b)
     for (int c = 0; c < channels && 4 * c + 2 < blockAlign; ++c) spec.data[b * blockAlign + 4 * c + 2] = static_cast<char>(stepIndex);
   return spec;
@@ -69,20 +77,12 @@ inline WavSpec ImaAdpcmSpec(uint16_t channels, int blockAlign, uint16_t samplesP
 inline WavSpec MsAdpcmSpec(uint16_t channels, int blockAlign, uint16_t samplesPerBlock, int blocks,
                            unsigned char predictor = 0, uint16_t coefficients = 7) {
   static const int16_t kPairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-  WavSpec spec;
-  spec.encoding = 2;
-  spec.channels = channels;
-  spec.bits = 4;
-  spec.blockAlign = blockAlign;
-  spec.extra.clear();
-  PutLE(spec.extra, 32, 2);
-  PutLE(spec.extra, samplesPerBlock, 2);
+  WavSpec spec = AdpcmSpec(2, channels, blockAlign, 32, samplesPerBlock, blocks);
   PutLE(spec.extra, coefficients, 2);
   for (const auto& pair : kPairs) {
     PutLE(spec.extra, static_cast<uint16_t>(pair[0]), 2);
     PutLE(spec.extra, static_cast<uint16_t>(pair[1]), 2);
   }
-  spec.data.assign(static_cast<size_t>(blockAlign > 0 ? blockAlign : 1) * blocks, '\0');
   for (int b = 0; b < blocks && blockAlign > 0; ++b)
     for (int c = 0; c < channels; ++c) {
       spec.data[b * blockAlign + c] = static_cast<char>(predictor);

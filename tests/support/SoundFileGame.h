@@ -8,6 +8,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,6 +91,26 @@ inline std::string SetUpSoundFileGame(GameFolder& folder, const std::vector<Soun
   script += "call gameapi, exit\nend game\n";
   folder.SetScript("main.asm", script);
   return expected;
+}
+
+// Runs the engine (RUV_EXE, up to the seconds given) on the game of every seed, and expects
+// it to end by itself with 0 having printed what each seed does.
+inline void ExpectEverySoundSeedPlaysOrStaysSilent(int seconds) {
+  const std::vector<SoundFileCase> cases = SoundSeeds();
+  ASSERT_GE(cases.size(), 20u);
+  GameFolder folder;
+  const std::string expected = SetUpSoundFileGame(folder, cases);
+  const RunResult r = folder.Run(seconds);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Three ints per file, in the order of the names: the first difference names the file.
+  for (size_t i = 0, at = 0; i < cases.size(); ++i) {
+    const size_t length = 3 * std::string("\nint n: 0\n").size();
+    EXPECT_EQ(r.out.substr(at, length), expected.substr(at, length)) << cases[i].name;
+    at += length;
+  }
+  EXPECT_EQ(r.out, expected);
 }
 
 }  // namespace ruvtest
