@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchKit.h"
+#include "EventKit.h"
 #include "engine/GameAPI.h"
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
@@ -38,6 +39,7 @@
 namespace {
 
 using namespace ruvbench;
+using ruvtest::PushButtonAt;
 
 const int kRounds = 15;
 const int kStepsPerRound = 20;
@@ -138,17 +140,6 @@ private:
   std::vector<double> spent;
 };
 
-void PushButton(Uint8 type, int x, int y) {
-  SDL_Event event = {};
-  event.type = type;
-  event.button.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = static_cast<Uint16>(x);
-  event.button.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&event);
-}
-
 void Warp(int x, int y) { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
 
 struct Costs {
@@ -187,7 +178,7 @@ Costs MeasureEditor(int columns, int rows, const std::vector<std::pair<int, int>
       editor.EnterZooming();
       Warp(vx, vy);
     });
-    user.Then([&] { PushButton(SDL_MOUSEBUTTONDOWN, vx, vy); });
+    user.Then([&] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, vx, vy); });
     user.Then([&] {
       if (editor.GetState() != pathbuilderGame::kMovingVertex && columns > 0) std::abort();
     });
@@ -197,7 +188,7 @@ Costs MeasureEditor(int columns, int rows, const std::vector<std::pair<int, int>
         const int phase = i % 16;
         Warp(vx + 2 * (phase < 8 ? phase : 16 - phase), vy + (phase < 8 ? phase : 16 - phase));
       });
-    user.Then([&] { PushButton(SDL_MOUSEBUTTONUP, vx, vy); });
+    user.Then([&] { PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, vx, vy); });
     editor.Run();
     costs.moveMs = user.MedianStep(0, moves);
     costs.dragMs = user.MedianStep(moves, moves);

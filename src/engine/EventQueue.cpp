@@ -8,14 +8,13 @@ namespace {
 // Oldest first. Only the main thread touches it: SDL runs the filter inside SDL_PumpEvents.
 std::deque<SDL_Event> kept;
 
-// The number of events in SDL's queue (without reading the window system's).
+}  // namespace
+
 int SdlQueued() {
   static SDL_Event peeked[128];  // SDL's queue holds fewer
   const int queued = SDL_PeepEvents(peeked, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
   return queued > 0 ? queued : 0;
 }
-
-}  // namespace
 
 void Install() { SDL_SetEventFilter(&Offer); }
 
@@ -30,6 +29,8 @@ int Offer(const SDL_Event* event) {
 }
 
 void Refill() {
+  // Nothing kept (nearly every frame): SDL's queue is not looked at.
+  if (kept.empty()) return;
   for (int room = kSdlQueueRoom - SdlQueued(); room > 0 && !kept.empty(); room--) {
     if (SDL_PushEvent(&kept.front()) != 0) break;
     kept.pop_front();

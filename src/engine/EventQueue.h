@@ -37,6 +37,9 @@ void Refill();
 // max of them. Their number.
 int PeekKeyEvents(SDL_Event* out, int max);
 
+// The number of events in SDL's queue (without reading the window system's).
+int SdlQueued();
+
 // Events kept now.
 int KeptCount();
 // Drops every kept event (a test's fresh start).

@@ -27,12 +27,9 @@ bool sceneHeldPaused = false;
 // system's).
 int QueuedEvents()
 {
-  const int kQueueSize = 128;  // SDL's queue holds fewer
-  static SDL_Event peeked[kQueueSize];
   eventqueue::Refill();
   SDL_PumpEvents();
-  const int queued = SDL_PeepEvents(peeked, kQueueSize, SDL_PEEKEVENT, SDL_ALLEVENTS);
-  return queued > 0 ? queued : 0;
+  return eventqueue::SdlQueued();
 }
 }  // namespace
 

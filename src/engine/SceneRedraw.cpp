@@ -50,27 +50,11 @@ bool DrawsOthers(Obraz* image)
 
 // The rectangles as disjoint parts: overlapping ones, and ones whose common bounding rectangle
 // is hardly larger than the two, become their bounding rectangle. Empty ones go.
-std::vector<ScreenRect> DisjointParts(std::vector<ScreenRect> rects)
+std::vector<ScreenRect> DisjointParts(const std::vector<ScreenRect>& rects)
 {
-  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ScreenRect& r) { return r.Empty(); }),
-              rects.end());
   const long long kSlack = 32 * 32;
   const size_t kMostParts = 16;
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (size_t i = 0; i < rects.size() && !merged; i++)
-      for (size_t j = i + 1; j < rects.size() && !merged; j++) {
-        const ScreenRect both = Bounding(rects[i], rects[j]);
-        if (rects[i].Meets(rects[j]) || both.Area() <= rects[i].Area() + rects[j].Area() + kSlack ||
-            rects.size() > kMostParts) {
-          rects[i] = both;
-          rects.erase(rects.begin() + static_cast<long>(j));
-          merged = true;
-        }
-      }
-  }
-  return rects;
+  return MergedParts(rects, kMostParts, kSlack);
 }
 
 // How much of a w x h screen the rectangles cover together, counted in the cells of 8 x 8

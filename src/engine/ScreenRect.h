@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 struct ScreenRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -31,4 +32,31 @@ inline ScreenRect Bounding(const ScreenRect& a, const ScreenRect& b) {
 inline ScreenRect Overlap(const ScreenRect& a, const ScreenRect& b) {
   ScreenRect o{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
   return o.Empty() ? ScreenRect{} : o;
+}
+
+// The rectangles as disjoint parts to draw again, the empty ones dropped: past `most`, the first
+// ones become their bounding rectangle, so that `most` are left; then any two that meet become
+// theirs, and so do two whose bounding rectangle holds at most `slack` pixels more than they do
+// (none for a negative slack).
+inline std::vector<ScreenRect> MergedParts(std::vector<ScreenRect> rects, size_t most, long long slack) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ScreenRect& r) { return r.Empty(); }), rects.end());
+  // In one pass: a long list (a drag of thousands of vertices) costs what it holds.
+  if (most > 0 && rects.size() > most) {
+    const auto folded = rects.begin() + static_cast<long>(rects.size() - most + 1);
+    for (auto r = rects.begin() + 1; r != folded; ++r) rects[0] = Bounding(rects[0], *r);
+    rects.erase(rects.begin() + 1, folded);
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; i++)
+      for (size_t j = i + 1; j < rects.size() && !merged; j++) {
+        const ScreenRect both = Bounding(rects[i], rects[j]);
+        if (rects[i].Meets(rects[j]) || (slack >= 0 && both.Area() <= rects[i].Area() + rects[j].Area() + slack)) {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+        }
+      }
+  }
+  return rects;
 }

@@ -23,6 +23,15 @@ struct Landing {
 
 bool FitsBlit(long long v) { return v >= -32768 && v <= 32767; }
 
+// A blit's clip at a start: a negative start (of the source or of the destination) is cut off,
+// moving the other start by as much and shortening the length.
+void CutNegativeStart(long long& start, long long& otherStart, long long& length) {
+  if (start >= 0) return;
+  length += start;
+  otherStart -= start;
+  start = 0;
+}
+
 bool LandingOf(Obraz* drawable, Landing& out) {
   const SDL_Surface* screen = GraphAPI::ScreenSurface;
   if (drawable == nullptr || screen == nullptr || !drawable->IsVisible() || !drawable->HasVisiblePart()) return false;
@@ -33,28 +42,12 @@ bool LandingOf(Obraz* drawable, Landing& out) {
   long long dy = static_cast<long long>(part->y) - GraphAPI::OffsetY;
   if (!FitsBlit(sx) || !FitsBlit(sy) || !FitsBlit(dx) || !FitsBlit(dy)) return false;
   long long w = std::min(part->w, 65535), h = std::min(part->h, 65535);
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
+  CutNegativeStart(sx, dx, w);
+  CutNegativeStart(sy, dy, h);
   w = std::min<long long>(w, part->img->w - sx);
   h = std::min<long long>(h, part->img->h - sy);
-  if (dx < 0) {
-    w += dx;
-    sx -= dx;
-    dx = 0;
-  }
-  if (dy < 0) {
-    h += dy;
-    sy -= dy;
-    dy = 0;
-  }
+  CutNegativeStart(dx, sx, w);
+  CutNegativeStart(dy, sy, h);
   w = std::min<long long>(w, screen->w - dx);
   h = std::min<long long>(h, screen->h - dy);
   if (w <= 0 || h <= 0) return false;

@@ -22,25 +22,8 @@ const int kVertexPointHalf = 3;
 // Point size of the edge lines.
 const int kEdgePointSize = 2;
 // The parts of the screen an update draws again: one around each vertex it changed, as long
-// as there are few; past that one part holds them all.
+// as there are few; past that the first vertices share one part, so that no more are left.
 const size_t kMostUpdatedParts = 8;
-
-// The parts as disjoint rectangles: overlapping ones become their bounding rectangle, and more
-// than a few become one.
-std::vector<ScreenRect> Parts(std::vector<ScreenRect> rects) {
-  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ScreenRect& r) { return r.Empty(); }), rects.end());
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < rects.size() && !merged; i++)
-      for (size_t j = i + 1; j < rects.size() && !merged; j++)
-        if (rects[i].Meets(rects[j]) || rects.size() > kMostUpdatedParts) {
-          rects[i] = Bounding(rects[i], rects[j]);
-          rects.erase(rects.begin() + static_cast<long>(j));
-          merged = true;
-        }
-  }
-  return rects;
-}
 
 }  // namespace
 
@@ -166,7 +149,7 @@ void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
       changed.push_back(around);
     }
     if (pictured) {
-      changed = Parts(changed);
+      changed = MergedParts(changed, kMostUpdatedParts, -1);
       for (const ScreenRect& part : changed) RepaintPicture(part);
     }
   }
@@ -187,9 +170,11 @@ void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
 
 bool xqbuildedptf::PaintPicture() {
   if (picture.HasFailed() || !picture.BeginWhole()) return false;
-  lineSpots.assign(lineOrder.size(), {});
-  lineRects.assign(lineOrder.size(), ScreenRect{});
-  markerSpots.assign(pointOfSlot.size(), PointPicture::Spot{});
+  // Every line and marker is taken anew below: their lists keep what they have allocated (a pan
+  // paints the picture whole at each step).
+  lineSpots.resize(lineOrder.size());
+  lineRects.resize(lineOrder.size());
+  markerSpots.resize(pointOfSlot.size());
   for (size_t i = 0; i < lineOrder.size(); i++) TakeLine(i);
   for (size_t v = 0; v < pointOfSlot.size(); v++) TakeMarker(v);
   if (picture.HasFailed()) return picture.EndWhole();

@@ -115,19 +115,19 @@ int zorv2Game::LoadFile() {
   const std::string name = Named(path);
   std::string why = NotReadable(Typed(path));
   std::string loaded = " loaded";
-  const bool known = EndsWith(path, "xcf") || EndsWith(path, "zrv") || EndsWith(path, "bmp") ||
-                     EndsWith(path, "png") || EndsWith(path, "jpg");
-  if (why.empty() && known) ShowBusy("loading " + name + " ...");
+  const bool layered = EndsWith(path, "xcf"), description = EndsWith(path, "zrv");
+  const bool picture = EndsWith(path, "bmp") || EndsWith(path, "png") || EndsWith(path, "jpg");
+  if (why.empty() && (layered || description || picture)) ShowBusy("loading " + name + " ...");
   if (!why.empty()) {
     // Nothing to read.
-  } else if (EndsWith(path, "xcf")) {
+  } else if (layered) {
     const int layers = LoadLayeredFile(path);
     loaded += ": " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
-  } else if (EndsWith(path, "zrv")) {
+  } else if (description) {
     std::string note;
     if (!LoadAnimationFile(path, &note)) why = "not an animation description";
     loaded += note;
-  } else if (EndsWith(path, "bmp") || EndsWith(path, "png") || EndsWith(path, "jpg")) {
+  } else if (picture) {
     if (!LoadImageFile(path)) why = "not a picture";
   } else {
     // A picture (.png .bmp .jpg), a layered picture (.xcf) or a description (.zrv).
