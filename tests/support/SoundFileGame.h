@@ -30,12 +30,13 @@ struct SoundFileCase {
 
 // What each seed does, by its name's start: good WAV PCM and Ogg Vorbis play everywhere,
 // ADPCM only as an effect (the music reader plays PCM), an Ogg whose last position is past
-// 2^32 only as music (an effect would be sized from it), everything else nowhere.
+// 2^32 and good tracker modules ("module_") only as music (an effect would be sized from the
+// position; the mixer reads modules as music only), everything else nowhere.
 inline SoundFileCase ExpectedOfSeed(const std::string& name) {
   auto startsWith = [&](const char* start) { return name.rfind(start, 0) == 0; };
   if (startsWith("wav_pcm") || name == "ogg_vorbis_mono" || name == "ogg_vorbis_stereo") return {name, 1, 1};
   if (startsWith("wav_ima_adpcm") || startsWith("wav_ms_adpcm")) return {name, 1, 0};
-  if (name == "ogg_vorbis_last_position_2p40") return {name, 0, 1};
+  if (name == "ogg_vorbis_last_position_2p40" || startsWith("module_")) return {name, 0, 1};
   return {name, 0, 0};
 }
 
