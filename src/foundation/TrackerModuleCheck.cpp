@@ -254,15 +254,9 @@ bool ItSampleFits(const unsigned char* b, size_t size, uint64_t at, uint16_t tra
   return Inside(offset, sixteenBit ? 2 * length : length, size);
 }
 
-// What the reader remembers of a channel from one packed entry to the next, in the file's
-// pattern order: whether it has read the channel's mask, and each of its last values.
-struct ItChannel {
-  bool hasMask = false, hasNote = false, hasInstrument = false, hasVolume = false, hasCommand = false;
-  unsigned char mask = 0;
-};
-
-// One pattern's packed rows, read as the reader does, within its packed length.
-bool ItPatternFits(const unsigned char* b, size_t size, uint64_t at, ItChannel* channels) {
+// One pattern's packed rows, read as the reader does (each channel's mask kept from entry to
+// entry and from pattern to pattern, 0 until one is read), within its packed length.
+bool ItPatternFits(const unsigned char* b, size_t size, uint64_t at, unsigned char* masks) {
   if (!Inside(at, 8, size)) return false;
   const uint64_t packed = Le16(b + at), rows = Le16(b + at + 2);
   if (rows > 256 || !Inside(at + 8, packed, size)) return false;
@@ -276,25 +270,14 @@ bool ItPatternFits(const unsigned char* b, size_t size, uint64_t at, ItChannel* 
       ++row;
       continue;
     }
-    ItChannel& channel = channels[(flag - 1) & 63];
+    unsigned char& mask = masks[(flag - 1) & 63];
     if ((flag & 0x80) != 0) {
       if (pos >= end) return false;
-      channel.mask = b[pos++];
-      channel.hasMask = true;
-    } else if (!channel.hasMask) {
-      return false;
+      mask = b[pos++];
     }
-    const unsigned mask = channel.mask;
     const uint64_t values = (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + 2 * ((mask >> 3) & 1);
     if (end - pos < values) return false;
     pos += values;
-    channel.hasNote |= (mask & 1) != 0;
-    channel.hasInstrument |= (mask & 2) != 0;
-    channel.hasVolume |= (mask & 4) != 0;
-    channel.hasCommand |= (mask & 8) != 0;
-    if (((mask & 16) != 0 && !channel.hasNote) || ((mask & 32) != 0 && !channel.hasInstrument) ||
-        ((mask & 64) != 0 && !channel.hasVolume) || ((mask & 128) != 0 && !channel.hasCommand))
-      return false;
   } while (row < rows);
   return true;
 }
@@ -325,10 +308,10 @@ bool ItFits(const unsigned char* b, size_t size) {
     for (uint32_t t = 0; t < instruments; ++t)
       if (!Inside(pointer(t), instrumentBytes, size)) return false;
   }
-  ItChannel channels[64];
+  unsigned char masks[64] = {};
   for (uint32_t t = 0; t < patterns; ++t) {
     const uint64_t at = pointer(instruments + samples + t);
-    if (at != 0 && !ItPatternFits(b, size, at, channels)) return false;
+    if (at != 0 && !ItPatternFits(b, size, at, masks)) return false;
   }
   return true;
 }

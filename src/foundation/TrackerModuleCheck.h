@@ -17,9 +17,8 @@
 //  - XM: the header, with a version the reader knows (1.02 to 1.04);
 //  - IT: the header, order list and pointers, the song message, the MIDI macros (each a
 //    32-byte text with its end inside it), each instrument's and sample's header, every
-//    sample's data (compressed samples block by block), and every pattern's packed rows,
-//    where a value taken from the channel's last one must follow one read for that channel
-//    (the reader keeps them from pattern to pattern, and never clears them first).
+//    sample's data (compressed samples block by block), and every pattern's packed rows
+//    within the pattern's packed length.
 // Refused: 15-sample MODs (no signature to recognise them by) and packed modules (MMCMP,
 // PowerPacker, ...): the engine cannot tell them from other bytes or check them.
 //

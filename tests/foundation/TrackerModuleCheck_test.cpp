@@ -116,16 +116,4 @@ TEST(TrackerModuleCheck, EveryPartTheReaderFollowsMustLieInsideTheFile) {
   });
 }
 
-// The reader keeps each channel's mask and last values in memory it never clears: a packed
-// entry may only reuse what an earlier one read for that channel.
-TEST(TrackerModuleCheck, AnItEntryReusesOnlyWhatItsChannelRead) {
-  const size_t rows = 0xC0 + 2 + 12 + 554 + 0x50 + 8;
-  ExpectCases({
-      {"a channel's first entry without its mask", Put(it, rows, "\x01"), TrackerFormat::None},
-      {"the last note before any note was read", Put(it, rows + 1, "\x32"), TrackerFormat::None},
-      {"the last volume, never read", Put(it, rows + 1, "\x43"), TrackerFormat::None},
-  });
-  EXPECT_EQ(CheckBytes(Seed("it_mask_never_read")), TrackerFormat::None);
-}
-
 }  // namespace

@@ -141,7 +141,8 @@ def main():
         "it_cut_short": it[:it_pattern + 20],
         "it_sample_length_ffffffff": put(it, it_sample + 0x30, b"\xff\xff\xff\xff"),
         "it_pattern_past_end": put(it, 0xC2 + 8, struct.pack("<I", len(it) + 1000)),
-        # The first entry of channel 1 reuses a mask it never read.
+        # The first entry of channel 1 reuses a mask it never read (the reader's is 0), and
+        # the rest of the rows are read out of step.
         "it_mask_never_read": put(it, it_pattern + 8, b"\x01"),
     }
     for name, data in {**good, **crafted}.items():
