@@ -254,6 +254,38 @@ bool ItSampleFits(const unsigned char* b, size_t size, uint64_t at, uint16_t tra
   return Inside(offset, sixteenBit ? 2 * length : length, size);
 }
 
+// An envelope the player follows (on, with at least the points the reader needs): the player
+// indexes its points by its loop and sustain points, which must be among them.
+struct ItEnvelope {
+  unsigned flags, points, loopBegin, loopEnd, sustainBegin, sustainEnd;
+};
+
+bool ItEnvelopeFits(const ItEnvelope& envelope, unsigned fewestPoints) {
+  const unsigned points = envelope.points;
+  if ((envelope.flags & 1) == 0 || points < fewestPoints) return true;  // off: never read
+  if ((envelope.flags & 2) != 0 && (envelope.loopBegin >= points || envelope.loopEnd >= points)) return false;
+  return (envelope.flags & 4) == 0 || (envelope.sustainBegin < points && envelope.sustainEnd < points);
+}
+
+// An instrument's envelopes: IT 2's three (each flags, points, of which at most 25 are read,
+// loop and sustain points; the reader turns one of fewer than 2 points off, and a pitch
+// envelope used as a filter), or IT 1's volume envelope (its points are the ticks before the
+// first 0xFF, and it stays on with any number of them, where none reads before the first).
+bool ItEnvelopesFit(const unsigned char* instrument, bool oldFormat) {
+  if (oldFormat) {
+    const unsigned char* ticks = instrument + 504;
+    unsigned points = 0;
+    while (points < 25 && ticks[2 * points] != 0xFF) ++points;
+    return ItEnvelopeFits({instrument[17], points, instrument[18], instrument[19], instrument[20], instrument[21]}, 1);
+  }
+  for (size_t e = 0; e < 3; ++e) {
+    const unsigned char* at = instrument + 304 + 82 * e;
+    if (e == 2 && (at[0] & 0x80) != 0) continue;  // a filter envelope: the player ignores it
+    if (!ItEnvelopeFits({at[0], std::min<unsigned>(at[1], 25), at[2], at[3], at[4], at[5]}, 2)) return false;
+  }
+  return true;
+}
+
 // One pattern's packed rows, read as the reader does (each channel's mask kept from entry to
 // entry and from pattern to pattern, 0 until one is read), within its packed length.
 bool ItPatternFits(const unsigned char* b, size_t size, uint64_t at, unsigned char* masks) {
@@ -306,7 +338,8 @@ bool ItFits(const unsigned char* b, size_t size) {
   if ((flags & 4) != 0) {
     const uint64_t instrumentBytes = trackerVersion < 0x200 ? 554 : 550;
     for (uint32_t t = 0; t < instruments; ++t)
-      if (!Inside(pointer(t), instrumentBytes, size)) return false;
+      if (!Inside(pointer(t), instrumentBytes, size) || !ItEnvelopesFit(b + pointer(t), trackerVersion < 0x200))
+        return false;
   }
   unsigned char masks[64] = {};
   for (uint32_t t = 0; t < patterns; ++t) {

@@ -18,7 +18,9 @@
 //  - IT: the header, order list and pointers, the song message, the MIDI macros (each a
 //    32-byte text with its end inside it), each instrument's and sample's header, every
 //    sample's data (compressed samples block by block), and every pattern's packed rows
-//    within the pattern's packed length.
+//    within the pattern's packed length; and, as the player indexes an instrument's
+//    envelopes by their loop and sustain points, an envelope in use must have those among
+//    its own points (else it reads far past the instrument).
 // Refused: 15-sample MODs (no signature to recognise them by) and packed modules (MMCMP,
 // PowerPacker, ...): the engine cannot tell them from other bytes or check them.
 //

@@ -116,4 +116,23 @@ TEST(TrackerModuleCheck, EveryPartTheReaderFollowsMustLieInsideTheFile) {
   });
 }
 
+// The player indexes an envelope's points by its loop and sustain points.
+TEST(TrackerModuleCheck, AnItEnvelopeInUseHasItsLoopAndSustainAmongItsPoints) {
+  const size_t volume = 0xC0 + 2 + 12 + 304, pitch = volume + 2 * 82;
+  auto envelope = [](int flags, int points, int loopEnd, int sustainEnd) {
+    return std::string{static_cast<char>(flags), static_cast<char>(points), 0, static_cast<char>(loopEnd), 0,
+                       static_cast<char>(sustainEnd)};
+  };
+  ExpectCases({
+      {"a loop within 3 points", Put(it, volume, envelope(1 | 2, 3, 2, 0)), TrackerFormat::It},
+      {"a loop ending past them", Put(it, volume, envelope(1 | 2, 3, 3, 0)), TrackerFormat::None},
+      {"a sustain ending past them", Put(it, volume, envelope(1 | 4, 3, 0, 200)), TrackerFormat::None},
+      {"points of 255 in an envelope that is off", Put(it, volume, envelope(2 | 4, 3, 255, 255)), TrackerFormat::It},
+      {"in one of 1 point (the reader turns it off)", Put(it, volume, envelope(1 | 2, 1, 255, 0)), TrackerFormat::It},
+      {"in a pitch envelope used as a filter", Put(it, pitch, envelope(0x80 | 1 | 2, 3, 255, 0)), TrackerFormat::It},
+      {"in a pitch envelope", Put(it, pitch, envelope(1 | 2, 3, 255, 0)), TrackerFormat::None},
+  });
+  EXPECT_EQ(CheckBytes(Seed("it_envelope_points_ff")), TrackerFormat::None);
+}
+
 }  // namespace

@@ -90,11 +90,14 @@ def xm():
     return head + pattern + instrument + sample + bytes(deltas)
 
 
+IT_INSTRUMENT_AT = 0xC0 + 2 + 12
+
+
 def it_parts():
     """The IT file, and the offsets of its sample header and its pattern."""
     orders = bytes([0, 255])
     pointers_at = 0xC0 + len(orders)
-    instrument_at = pointers_at + 12
+    instrument_at = IT_INSTRUMENT_AT
     sample_at = instrument_at + 554
     pattern_at = sample_at + 0x50
     rows = bytearray()
@@ -108,7 +111,8 @@ def it_parts():
         rows += b"\0"
     pattern = struct.pack("<HH", len(rows), 64) + bytes(4) + rows
     data_at = pattern_at + len(pattern)
-    head = b"IMPM" + padded("ruv test it", 26) + struct.pack("<HHHHHHHHH", 0x1004, 2, 1, 1, 1, 0x0214, 0x0214, 1 | 4 | 8, 0)
+    head = b"IMPM" + padded("ruv test it", 26)
+    head += struct.pack("<HHHHHHHHH", 0x1004, 2, 1, 1, 1, 0x0214, 0x0214, 1 | 4 | 8, 0)
     head += bytes([128, 48, 6, 125, 128, 0]) + struct.pack("<HII", 0, 0, 0) + bytes([32] * 64) + bytes([64] * 64)
     head += orders + struct.pack("<III", instrument_at, sample_at, pattern_at)
     instrument = b"IMPI" + padded("", 12) + bytes([0, 0, 0, 0]) + struct.pack("<H", 0) + bytes([0, 60, 128, 0xA0, 0, 0])
@@ -144,6 +148,9 @@ def main():
         # The first entry of channel 1 reuses a mask it never read (the reader's is 0), and
         # the rest of the rows are read out of step.
         "it_mask_never_read": put(it, it_pattern + 8, b"\x01"),
+        # A panning envelope in use, of 25 points and loop and sustain points of 255: the
+        # player reads its points far past the instrument.
+        "it_envelope_points_ff": put(it, IT_INSTRUMENT_AT + 304 + 82, bytes([0xFF] * 6)),
     }
     for name, data in {**good, **crafted}.items():
         with open(os.path.join(OUT, name), "wb") as f:
