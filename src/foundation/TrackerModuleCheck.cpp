@@ -196,16 +196,110 @@ bool S3mFits(const unsigned char* b, size_t size) {
   return true;
 }
 
+// ---- Envelopes (XM and IT) ----
+
+// An instrument's envelope as the player follows it when it is on and has at least the
+// points the reader requires: it indexes the points by the loop and sustain points, which
+// must be among them (points of 255 read far past the instrument).
+struct Envelope {
+  bool on, loops, sustains;
+  unsigned points, loopBegin, loopEnd, sustainBegin, sustainEnd;
+};
+
+// An envelope of those flags (on is 1, loop and sustain as the format puts them).
+Envelope MakeEnvelope(unsigned flags, unsigned loopFlag, unsigned sustainFlag, unsigned points, unsigned loopBegin,
+                      unsigned loopEnd, unsigned sustainBegin, unsigned sustainEnd) {
+  return {(flags & 1) != 0, (flags & loopFlag) != 0, (flags & sustainFlag) != 0, points, loopBegin, loopEnd,
+          sustainBegin, sustainEnd};
+}
+
+bool EnvelopeFits(const Envelope& e, unsigned fewestPoints) {
+  if (!e.on || e.points < fewestPoints) return true;  // never read
+  if (e.loops && (e.loopBegin >= e.points || e.loopEnd >= e.points)) return false;
+  return !e.sustains || (e.sustainBegin < e.points && e.sustainEnd < e.points);
+}
+
 // ---- XM ----
 
-// The header as far as it declares itself, in a version the reader knows; the reader
-// bounds what follows against the file's end itself.
+const size_t kXmSampleHeader = 40;
+
+// The patterns from pos: each a header of the length it gives (at least 9 bytes, 8 in
+// version 1.02, whose row count is a byte), then its packed notes, read only when it has rows.
+bool XmPatternsFit(const unsigned char* b, size_t size, uint32_t patterns, uint16_t version, uint64_t& pos) {
+  const bool oldest = version == 0x0102;
+  for (uint32_t t = 0; t < patterns; ++t) {
+    if (!Inside(pos, 9, size)) return false;
+    const uint64_t headerLength = Le32(b + pos);
+    const unsigned rows = oldest ? b[pos + 5] + 1u : Le16(b + pos + 5);
+    const uint64_t packed = Le16(b + pos + (oldest ? 6 : 7));
+    if (headerLength < (oldest ? 8u : 9u)) return false;
+    pos += headerLength + (rows != 0 ? packed : 0);
+    if (pos > size) return false;
+  }
+  return true;
+}
+
+// The instruments from pos as the reader walks them: each one's length (the reader stops at
+// one that would end past the file), name, type and sample count; when longer than 29 bytes
+// and with 1 to 96 samples, its keymap and envelopes (12 points at most), then from the end
+// of its header (or of what was read, when the header says less) 40 bytes a sample, then,
+// from version 1.04, the samples' data. The data of older versions follows the patterns:
+// dataBytes sums it.
+bool XmInstrumentsFit(const unsigned char* b, size_t size, uint32_t instruments, uint16_t version, uint64_t& pos,
+                      uint64_t& dataBytes) {
+  for (uint32_t t = 0; t < instruments; ++t) {
+    if (!Inside(pos, 4, size)) return true;  // the reader stops here
+    const uint32_t length = Le32(b + pos);
+    const uint64_t headerEnd = pos + length;
+    if (length < 4 || headerEnd > size) return true;  // the reader stops here
+    if (!Inside(pos, 29, size)) return false;
+    const uint16_t samples = Le16(b + pos + 27);
+    if (static_cast<int16_t>(length) <= 29) {
+      pos += 29;
+      continue;
+    }
+    if (static_cast<int16_t>(samples) <= 0 || samples > 96) {
+      if (headerEnd < pos + 33) return true;  // the reader stops here
+      pos = headerEnd;
+      continue;
+    }
+    if (!Inside(pos, 241, size)) return false;
+    const unsigned char* counts = b + pos + 225;  // point counts, then the loop and sustain points
+    const unsigned volumePoints = std::min<unsigned>(counts[0], 12), panningPoints = std::min<unsigned>(counts[1], 12);
+    if (!EnvelopeFits(MakeEnvelope(counts[8], 4, 2, volumePoints, counts[3], counts[4], counts[2], counts[2]), 2) ||
+        !EnvelopeFits(MakeEnvelope(counts[9], 4, 2, panningPoints, counts[6], counts[7], counts[5], counts[5]), 2))
+      return false;
+    pos = std::max<uint64_t>(headerEnd, pos + 241);
+    if (!Inside(pos, kXmSampleHeader * uint64_t{samples}, size)) return false;
+    uint64_t data = 0;
+    for (uint32_t u = 0; u < samples; ++u) data += Le32(b + pos + kXmSampleHeader * u);
+    pos += kXmSampleHeader * uint64_t{samples};
+    if (version < 0x0104) {
+      dataBytes += data;
+    } else {
+      if (!Inside(pos, data, size)) return false;
+      pos += data;
+    }
+  }
+  return true;
+}
+
+// The header as far as it declares itself, in a version the reader knows, then the patterns
+// and instruments in the version's order, every sample's data inside the file.
 bool XmFits(const unsigned char* b, size_t size) {
   if (size < 80) return false;
   const uint16_t version = Le16(b + 58);
   if (version < 0x0102 || version > 0x0104) return false;
   const uint32_t headerSize = Le32(b + 60);
-  return headerSize >= 20 && Inside(60, headerSize, size) && Inside(80, Le16(b + 64), size);
+  if (headerSize < 20 || !Inside(60, headerSize, size) || !Inside(80, Le16(b + 64), size)) return false;
+  const uint32_t patterns = Le16(b + 70), instruments = Le16(b + 72);
+  if (patterns > 256 || instruments > 255) return false;
+  uint64_t pos = 60 + uint64_t{headerSize}, dataBytes = 0;
+  if (version < 0x0104)
+    return XmInstrumentsFit(b, size, instruments, version, pos, dataBytes) &&
+           XmPatternsFit(b, size, patterns, version, pos) && Inside(pos, dataBytes, size);
+  return XmPatternsFit(b, size, patterns, version, pos) &&
+         XmInstrumentsFit(b, size, instruments, version, pos, dataBytes);
 }
 
 // ---- IT ----
@@ -254,19 +348,6 @@ bool ItSampleFits(const unsigned char* b, size_t size, uint64_t at, uint16_t tra
   return Inside(offset, sixteenBit ? 2 * length : length, size);
 }
 
-// An envelope the player follows (on, with at least the points the reader needs): the player
-// indexes its points by its loop and sustain points, which must be among them.
-struct ItEnvelope {
-  unsigned flags, points, loopBegin, loopEnd, sustainBegin, sustainEnd;
-};
-
-bool ItEnvelopeFits(const ItEnvelope& envelope, unsigned fewestPoints) {
-  const unsigned points = envelope.points;
-  if ((envelope.flags & 1) == 0 || points < fewestPoints) return true;  // off: never read
-  if ((envelope.flags & 2) != 0 && (envelope.loopBegin >= points || envelope.loopEnd >= points)) return false;
-  return (envelope.flags & 4) == 0 || (envelope.sustainBegin < points && envelope.sustainEnd < points);
-}
-
 // An instrument's envelopes: IT 2's three (each flags, points, of which at most 25 are read,
 // loop and sustain points; the reader turns one of fewer than 2 points off, and a pitch
 // envelope used as a filter), or IT 1's volume envelope (its points are the ticks before the
@@ -276,12 +357,14 @@ bool ItEnvelopesFit(const unsigned char* instrument, bool oldFormat) {
     const unsigned char* ticks = instrument + 504;
     unsigned points = 0;
     while (points < 25 && ticks[2 * points] != 0xFF) ++points;
-    return ItEnvelopeFits({instrument[17], points, instrument[18], instrument[19], instrument[20], instrument[21]}, 1);
+    const unsigned char* e = instrument + 17;  // flags, loop and sustain points
+    return EnvelopeFits(MakeEnvelope(e[0], 2, 4, points, e[1], e[2], e[3], e[4]), 1);
   }
   for (size_t e = 0; e < 3; ++e) {
     const unsigned char* at = instrument + 304 + 82 * e;
     if (e == 2 && (at[0] & 0x80) != 0) continue;  // a filter envelope: the player ignores it
-    if (!ItEnvelopeFits({at[0], std::min<unsigned>(at[1], 25), at[2], at[3], at[4], at[5]}, 2)) return false;
+    if (!EnvelopeFits(MakeEnvelope(at[0], 2, 4, std::min<unsigned>(at[1], 25), at[2], at[3], at[4], at[5]), 2))
+      return false;
   }
   return true;
 }

@@ -6,26 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "foundation/SoundFileCheck.h"
+#include "support/SoundSeedFiles.h"
 
 namespace {
-
-std::string Seed(const std::string& name) {
-  const char* source = std::getenv("RUV_SOURCE_DIR");
-  std::ifstream in(std::string(source != nullptr ? source : ".") + "/tests/fuzz/corpus/sound/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TrackerFormat CheckBytes(const std::string& bytes) {
   return trackermodule::Check(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-std::string Put(std::string bytes, size_t at, const std::string& value) { return bytes.replace(at, value.size(), value); }
+std::string Put(std::string bytes, size_t at, const std::string& value) {
+  return bytes.replace(at, value.size(), value);
+}
 
 std::string Le32(uint32_t value) {
   std::string out;
@@ -43,7 +38,9 @@ void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(CheckBytes(c.bytes), c.expected) << c.what;
 }
 
-const std::string mod = Seed("module_mod"), s3m = Seed("module_s3m"), xm = Seed("module_xm"), it = Seed("module_it");
+using ruvtest::SeedBytes;
+const std::string mod = SeedBytes("module_mod"), s3m = SeedBytes("module_s3m"), xm = SeedBytes("module_xm"),
+                  it = SeedBytes("module_it");
 
 TEST(TrackerModuleCheck, EachFormatIsRecognisedAndPlaysAsMusicOnly) {
   ASSERT_FALSE(mod.empty() || s3m.empty() || xm.empty() || it.empty());
@@ -51,7 +48,8 @@ TEST(TrackerModuleCheck, EachFormatIsRecognisedAndPlaysAsMusicOnly) {
                {"S3M", s3m, TrackerFormat::S3m},
                {"XM", xm, TrackerFormat::Xm},
                {"IT", it, TrackerFormat::It},
-               {"8 channels (FastTracker)", Put(mod, 1080, "8CHN") + std::string(1024, '\0'), TrackerFormat::Mod}});
+               {"8 channels (FastTracker)", Put(mod, 1080, "8CHN") + std::string(1024, '\0'),
+                TrackerFormat::Mod}});
   for (const std::string& bytes : {mod, s3m, xm, it}) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     EXPECT_EQ(soundfile::Check(data, bytes.size(), SoundUse::Music), SoundFormat::TrackerModule);
@@ -81,6 +79,7 @@ TEST(TrackerModuleCheck, BytesAnEarlierReaderWouldTakeAreRefused) {
 }
 
 TEST(TrackerModuleCheck, EveryPartTheReaderFollowsMustLieInsideTheFile) {
+  const size_t xmInstrument = 336 + 297;
   const size_t itPointers = 0xC0 + 2, itInstrument = itPointers + 12, itSample = itInstrument + 554,
                itPattern = itSample + 0x50;
   ExpectCases({
@@ -97,6 +96,11 @@ TEST(TrackerModuleCheck, EveryPartTheReaderFollowsMustLieInsideTheFile) {
        TrackerFormat::S3m},
       {"XM of a version the reader does not know", Put(xm, 58, std::string("\x05\x01", 2)), TrackerFormat::None},
       {"XM whose header is longer than the file", Put(xm, 60, Le32(5000)), TrackerFormat::None},
+      {"XM cut inside its sample's data", xm.substr(0, xm.size() - 1), TrackerFormat::None},
+      {"XM with a sample of 0xFFFFFFFF bytes", Put(xm, xmInstrument + 263, Le32(0xFFFFFFFF)), TrackerFormat::None},
+      {"XM with its pattern's notes past the end", Put(xm, 336 + 7, "\xff\xff"), TrackerFormat::None},
+      {"XM whose instrument would end past the file (the reader stops before it)",
+       Put(xm, xmInstrument, Le32(5000)), TrackerFormat::Xm},
       {"IT cut short", it.substr(0, it.size() - 1), TrackerFormat::None},
       {"IT with a sample of 0xFFFFFFFF bytes", Put(it, itSample + 0x30, Le32(0xFFFFFFFF)), TrackerFormat::None},
       {"IT with its sample data at 0", Put(it, itSample + 0x48, Le32(0)), TrackerFormat::None},
@@ -117,6 +121,22 @@ TEST(TrackerModuleCheck, EveryPartTheReaderFollowsMustLieInsideTheFile) {
 }
 
 // The player indexes an envelope's points by its loop and sustain points.
+TEST(TrackerModuleCheck, AnXmEnvelopeInUseHasItsLoopAndSustainAmongItsPoints) {
+  const size_t counts = 336 + 297 + 225, flags = counts + 8;  // volume points, then the panning envelope's
+  ExpectCases({
+      {"a sustain within 2 points", Put(Put(xm, counts, std::string("\x02\x00\x01", 3)), flags, "\x03"),
+       TrackerFormat::Xm},
+      {"a sustain past them", Put(Put(xm, counts, std::string("\x02\x00\x02", 3)), flags, "\x03"), TrackerFormat::None},
+      {"a loop past them", Put(Put(xm, counts, std::string("\x02\x00\x00\x00\x09", 5)), flags, "\x05"),
+       TrackerFormat::None},
+      {"a panning loop past them",
+       Put(Put(xm, counts, std::string("\x00\x03\x00\x00\x00\x00\x00\x07", 8)), flags + 1, "\x05"),
+       TrackerFormat::None},
+      {"the same envelope off", Put(xm, counts, std::string("\x02\x00\xff", 3)), TrackerFormat::Xm},
+  });
+  EXPECT_EQ(CheckBytes(SeedBytes("xm_envelope_sustain_ff")), TrackerFormat::None);
+}
+
 TEST(TrackerModuleCheck, AnItEnvelopeInUseHasItsLoopAndSustainAmongItsPoints) {
   const size_t volume = 0xC0 + 2 + 12 + 304, pitch = volume + 2 * 82;
   auto envelope = [](int flags, int points, int loopEnd, int sustainEnd) {
@@ -132,7 +152,7 @@ TEST(TrackerModuleCheck, AnItEnvelopeInUseHasItsLoopAndSustainAmongItsPoints) {
       {"in a pitch envelope used as a filter", Put(it, pitch, envelope(0x80 | 1 | 2, 3, 255, 0)), TrackerFormat::It},
       {"in a pitch envelope", Put(it, pitch, envelope(1 | 2, 3, 255, 0)), TrackerFormat::None},
   });
-  EXPECT_EQ(CheckBytes(Seed("it_envelope_points_ff")), TrackerFormat::None);
+  EXPECT_EQ(CheckBytes(SeedBytes("it_envelope_points_ff")), TrackerFormat::None);
 }
 
 }  // namespace

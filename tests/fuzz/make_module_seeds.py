@@ -68,6 +68,9 @@ def s3m_parts():
     return out, instrument_at
 
 
+XM_INSTRUMENT_AT = 336 + 297  # after the header and the one pattern
+
+
 def xm():
     head = b"Extended Module: " + padded("ruv test xm", 20) + b"\x1a" + padded("make_module_seeds", 20)
     head += struct.pack("<HIHHHHHHHH", 0x0104, 276, 1, 0, 4, 1, 1, 1, 6, 125) + bytes(256)
@@ -87,6 +90,7 @@ def xm():
         value = b - 256 if b > 127 else b
         deltas.append((value - last) & 0xFF)
         last = value
+    assert len(head + pattern) == XM_INSTRUMENT_AT
     return head + pattern + instrument + sample + bytes(deltas)
 
 
@@ -141,6 +145,11 @@ def main():
         "mod_sample_length_ffff": put(good["module_mod"], 42, b"\xff\xff"),
         "s3m_sample_past_end": put(s3m, s3m_instrument + 0x0D, b"\x00\x00\x10"),
         "xm_cut_short": good["module_xm"][:200],
+        # A volume envelope in use, of 2 points, sustained at point 255.
+        "xm_envelope_sustain_ff": put(put(good["module_xm"], XM_INSTRUMENT_AT + 225, bytes([2, 0, 255])),
+                                      XM_INSTRUMENT_AT + 233, bytes([1 | 2])),
+        # The sample's data runs past the end: a length of 0xFFFFFFFF.
+        "xm_sample_length_ffffffff": put(good["module_xm"], XM_INSTRUMENT_AT + 263, b"\xff\xff\xff\xff"),
         # Cut inside the pattern's packed rows.
         "it_cut_short": it[:it_pattern + 20],
         "it_sample_length_ffffffff": put(it, it_sample + 0x30, b"\xff\xff\xff\xff"),

@@ -11,14 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/GameFolder.h"
 #include "support/PngFile.h"
+#include "support/SoundSeedFiles.h"
 
 namespace ruvtest {
 
@@ -42,8 +40,7 @@ inline SoundFileCase ExpectedOfSeed(const std::string& name) {
 
 // Every seed file, sorted by name, with what it does.
 inline std::vector<SoundFileCase> SoundSeeds() {
-  const char* source = std::getenv("RUV_SOURCE_DIR");
-  const std::string folder = std::string(source != nullptr ? source : ".") + "/tests/fuzz/corpus/sound";
+  const std::string folder = SoundSeedFolder();
   std::vector<SoundFileCase> cases;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* entry = readdir(dir))
@@ -52,12 +49,6 @@ inline std::vector<SoundFileCase> SoundSeeds() {
   }
   std::sort(cases.begin(), cases.end(), [](const SoundFileCase& a, const SoundFileCase& b) { return a.name < b.name; });
   return cases;
-}
-
-inline std::string SeedBytes(const std::string& name) {
-  const char* source = std::getenv("RUV_SOURCE_DIR");
-  std::ifstream in(std::string(source != nullptr ? source : ".") + "/tests/fuzz/corpus/sound/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes the files and the game into the folder; returns what it prints.
