@@ -247,11 +247,19 @@ bool XmPatternsFit(const unsigned char* b, size_t size, uint32_t patterns, uint1
 // dataBytes sums it.
 bool XmInstrumentsFit(const unsigned char* b, size_t size, uint32_t instruments, uint16_t version, uint64_t& pos,
                       uint64_t& dataBytes) {
+  // Where the reader stops early, pos is left where it stops (older versions read their
+  // patterns from there).
   for (uint32_t t = 0; t < instruments; ++t) {
-    if (!Inside(pos, 4, size)) return true;  // the reader stops here
+    if (!Inside(pos, 4, size)) {
+      pos = size;
+      return true;
+    }
     const uint32_t length = Le32(b + pos);
     const uint64_t headerEnd = pos + length;
-    if (length < 4 || headerEnd > size) return true;  // the reader stops here
+    if (length < 4 || headerEnd > size) {
+      pos += 4;
+      return true;
+    }
     if (!Inside(pos, 29, size)) return false;
     const uint16_t samples = Le16(b + pos + 27);
     if (static_cast<int16_t>(length) <= 29) {
@@ -259,7 +267,10 @@ bool XmInstrumentsFit(const unsigned char* b, size_t size, uint32_t instruments,
       continue;
     }
     if (static_cast<int16_t>(samples) <= 0 || samples > 96) {
-      if (headerEnd < pos + 33) return true;  // the reader stops here
+      if (headerEnd < pos + 33) {
+        pos += 33;
+        return true;
+      }
       pos = headerEnd;
       continue;
     }

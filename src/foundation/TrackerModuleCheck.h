@@ -14,13 +14,15 @@
 //    1 to 64 channels (the reader's channel tables hold 64);
 //  - S3M: the header, order list and pointers, each instrument's header and sample data,
 //    each pattern's start;
-//  - XM: the header, with a version the reader knows (1.02 to 1.04);
+//  - XM: the header, in a version the reader knows (1.02 to 1.04), the patterns and the
+//    instruments as the reader walks them, every sample's data;
 //  - IT: the header, order list and pointers, the song message, the MIDI macros (each a
 //    32-byte text with its end inside it), each instrument's and sample's header, every
 //    sample's data (compressed samples block by block), and every pattern's packed rows
-//    within the pattern's packed length; and, as the player indexes an instrument's
-//    envelopes by their loop and sustain points, an envelope in use must have those among
-//    its own points (else it reads far past the instrument).
+//    within the pattern's packed length.
+// And as the player indexes an XM or IT instrument's envelopes by their loop and sustain
+// points, an envelope in use must have those among its own points (else it reads far past
+// the instrument).
 // Refused: 15-sample MODs (no signature to recognise them by) and packed modules (MMCMP,
 // PowerPacker, ...): the engine cannot tell them from other bytes or check them.
 //
