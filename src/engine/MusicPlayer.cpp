@@ -18,8 +18,14 @@ bool musicReleased = false;
 
 bool MixerUsable() { return GraphAPI::AudioOpened && !musicReleased; }
 
-// The mixer's reader of a checked format.
-Mix_MusicType MusicTypeOf(SoundFormat format) { return format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV; }
+// The mixer's reader of a checked format (MikMod for every tracker module).
+Mix_MusicType MusicTypeOf(SoundFormat format) {
+  switch (format) {
+    case SoundFormat::OggVorbis: return MUS_OGG;
+    case SoundFormat::TrackerModule: return MUS_MOD;
+    default: return MUS_WAV;
+  }
+}
 
 }  // namespace
 

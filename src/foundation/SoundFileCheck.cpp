@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/TextHelpers.h"
+#include "foundation/TrackerModuleCheck.h"
 
 namespace soundfile {
 namespace {
@@ -209,6 +210,8 @@ SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use) {
   if (bytes == nullptr || size > kMaxFileBytes) return SoundFormat::Refused;
   if (size >= 4 && IsTag(bytes, "RIFF")) return CheckWav(bytes, size, use);
   if (size >= 4 && IsTag(bytes, "OggS")) return CheckOggVorbis(bytes, size, use);
+  if (use == SoundUse::Music && trackermodule::Check(bytes, size) != TrackerFormat::None)
+    return SoundFormat::TrackerModule;
   return SoundFormat::Refused;
 }
 

@@ -8,9 +8,11 @@
 // Formats read, recognised by their bytes (never by the file name):
 //  - WAV ("RIFF" ... "WAVE"): 8- and 16-bit PCM; for sound effects also IMA ADPCM and
 //    Microsoft ADPCM (the music reader plays PCM only);
-//  - Ogg Vorbis ("OggS" with a Vorbis stream).
-// Everything else (AIFF, VOC, FLAC, MP3, MIDI, tracker modules, ...) is refused: the engine
-// cannot check it, and the mixer's readers of those formats trust their headers.
+//  - Ogg Vorbis ("OggS" with a Vorbis stream);
+//  - as music only, the tracker modules MOD, S3M, XM and IT (see TrackerModuleCheck.h): the
+//    mixer reads them as music and never as a sound effect.
+// Everything else (AIFF, VOC, FLAC, MP3, MIDI, ...) is refused: the engine cannot check it,
+// and the mixer's readers of those formats trust their headers.
 //
 // No SDL here: a pure reading of bytes, so the checks are tested (and fuzzed) on their own.
 #pragma once
@@ -24,7 +26,7 @@
 enum class SoundUse { Effect, Music };
 
 // The format of bytes that passed the checks; Refused for every other.
-enum class SoundFormat { Refused, Wav, OggVorbis };
+enum class SoundFormat { Refused, Wav, OggVorbis, TrackerModule };
 
 namespace soundfile {
 

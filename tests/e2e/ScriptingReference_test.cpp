@@ -34,6 +34,7 @@
 #include "support/PngFile.h"
 #include "support/GameFolder.h"
 #include "support/SoundBytes.h"
+#include "support/SoundFileGame.h"
 #include "support/TextLines.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
@@ -1955,6 +1956,12 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Push({"\"slow.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"beep.wav\""}) +
                "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
            "int 0\nint 0\nint 1\n"},
+          {"gameapi playmusic: a tracker module (MOD, S3M, XM or IT) plays as music",
+           Push({"\"tune.mod\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.s3m\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.xm\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.it\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
+           "int 1\nint 1\nint 1\nint 1\n"},
           {"mouse: setpos, getpx, getposx, getpy, getpos, getsyspos", Push({"120", "130"}) + "call mouse, setpos\n" +
                                                                            Shown("mouse, getpx") + Shown("mouse, getposy") +
                                                                            Shown("mouse, getpos", 2) + Shown("mouse, getsyspos", 2),
@@ -1998,7 +2005,9 @@ TEST(ReferenceClaims, BuiltinObjects) {
           eightHertz.rate = 8;
           return eightHertz;
         }())},
-       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)},
+       {"tune.mod", ruvtest::SeedBytes("module_mod")}, {"tune.s3m", ruvtest::SeedBytes("module_s3m")},
+       {"tune.xm", ruvtest::SeedBytes("module_xm")}, {"tune.it", ruvtest::SeedBytes("module_it")}});
 }
 
 TEST(ReferenceClaims, BuiltinObjectsErrors) {
