@@ -71,11 +71,16 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
 
 static_assert(kMaxPictureSide == GraphAPI::MaxSurfaceSide, "a picture read is a surface the layer can make");
 
-// What the reader gave is the picture the check measured: its size, and with a colour table,
-// 8-bit indexes within it (a reader leaves them unchecked, and converting a picture looks
-// every index up in the table).
+// What the reader gave is the picture the check measured: its size (columns the reader adds
+// past the picture's width are cut off), and with a colour table, 8-bit indexes within it (a
+// reader leaves them unchecked, and converting a picture looks every index up in the table).
 bool DecodedAsChecked(SDL_Surface* decoded, const PictureCheck& check) {
-  if (decoded->w != check.width || decoded->h != check.height || decoded->pixels == nullptr) return false;
+  if (decoded->w != check.decodedWidth || decoded->h != check.height || decoded->pixels == nullptr) return false;
+  if (check.width < decoded->w) {
+    // The surface is converted and freed right after: narrowing it keeps its rows and pitch.
+    decoded->w = check.width;
+    SDL_SetClipRect(decoded, nullptr);
+  }
   const SDL_PixelFormat* format = decoded->format;
   if (format->BitsPerPixel > 8) return format->palette == nullptr && decoded->pitch >= decoded->w * format->BytesPerPixel;
   if (format->BitsPerPixel != 8 || format->palette == nullptr || decoded->pitch < decoded->w) return false;
@@ -105,6 +110,12 @@ SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
     case PictureFormat::Pcx: decoded = IMG_LoadPCX_RW(memory); break;
     case PictureFormat::Pnm: decoded = IMG_LoadPNM_RW(memory); break;
     case PictureFormat::Tga: decoded = IMG_LoadTGA_RW(memory); break;
+    case PictureFormat::Tiff: decoded = IMG_LoadTIF_RW(memory); break;
+    case PictureFormat::Webp: decoded = IMG_LoadWEBP_RW(memory); break;
+    case PictureFormat::Lbm: decoded = IMG_LoadLBM_RW(memory); break;
+    case PictureFormat::Xv: decoded = IMG_LoadXV_RW(memory); break;
+    case PictureFormat::Ico: decoded = IMG_LoadICO_RW(memory); break;
+    case PictureFormat::Cur: decoded = IMG_LoadCUR_RW(memory); break;
     case PictureFormat::None: break;
   }
   SDL_RWclose(memory);

@@ -47,7 +47,9 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
   const std::map<std::string, PictureFormat> byExtension = {
       {".png", PictureFormat::Png}, {".jpg", PictureFormat::Jpeg}, {".gif", PictureFormat::Gif},
       {".bmp", PictureFormat::Bmp}, {".pcx", PictureFormat::Pcx},  {".ppm", PictureFormat::Pnm},
-      {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga}};
+      {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga},
+      {".tif", PictureFormat::Tiff}, {".webp", PictureFormat::Webp}, {".lbm", PictureFormat::Lbm},
+      {".xv", PictureFormat::Xv},    {".ico", PictureFormat::Ico},   {".cur", PictureFormat::Cur}};
   // Files whose headers, tables and blocks hold, so that the reader is given them: it then
   // fails on its own (a truncated PNG or text PNM), decodes what a truncated JPEG holds, or
   // gives indexes past the colour table, which the layer refuses after decoding.
