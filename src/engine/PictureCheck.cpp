@@ -518,7 +518,8 @@ PictureCheck CheckWebp(const Bytes& b) {
 // here as it walks them, forward and within the file, and the planes, map and modes are
 // ones it decodes (it refuses other numbers of planes and maps of more than 256 colours
 // itself). It rounds the width up to a multiple of 16: the picture is cut back to the
-// header's width after decoding. The body's lines it reads within their buffers itself.
+// header's width after decoding; and it puts a mask plane's bit into a pixel above its
+// colour's: cleared after decoding. The body's lines it reads within their buffers itself.
 
 PictureCheck CheckLbm(const Bytes& b) {
   const bool packed = std::memcmp(b.At(8), "PBM ", 4) == 0;
@@ -570,7 +571,10 @@ PictureCheck CheckLbm(const Bytes& b) {
   const long long decodedWidth = (w + 15) / 16 * 16;
   if (decodedWidth * h * 4 > kMaxPictureBytes) return {};
   PictureCheck check = Accept(PictureFormat::Lbm, w, h);
-  if (check.format != PictureFormat::None) check.decodedWidth = static_cast<int>(decodedWidth);
+  if (check.format != PictureFormat::None) {
+    check.decodedWidth = static_cast<int>(decodedWidth);
+    check.colourBits = packed || planes >= 8 ? 8 : static_cast<int>(planes);
+  }
   return check;
 }
 

@@ -38,6 +38,9 @@ struct PictureCheck {
   // The width the reader gives: the picture's, or more, the columns past the picture's width
   // to be cut off (the LBM reader rounds the width up to a multiple of 16).
   int decodedWidth = 0;
+  // The bits of an 8-bit pixel that name its colour; the reader may set the ones above (the
+  // LBM reader puts a mask plane's bit there), to be cleared.
+  int colourBits = 8;
 };
 
 // The format and size of the picture in data[0, size), or format None.

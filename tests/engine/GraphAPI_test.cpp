@@ -269,8 +269,10 @@ TEST_F(GraphAPITest, LoadImageAndDeferredLoadConvertToTheDisplayFormat) {
 
 // The good files of the picture corpus, one of each format read, show the 4 x 2 pattern
 // (red, green, blue, white / black, yellow, cyan, magenta; the grey ones their own); files
-// whose headers hold but whose pixels name colours past their table are refused after
-// decoding (the BMP and GIF readers keep a whole table of 256 colours whatever the file says).
+// whose headers hold but whose pixels (or colour key) name colours past their table are
+// refused after decoding (the BMP and GIF readers keep a whole table of 256 colours whatever
+// the file says; an LBM colour key past 256 would be looked up past the table when the
+// picture is converted).
 TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyRecord) {
   const std::string corpus = ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/";
   const std::vector<RGBA> pattern = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
@@ -291,7 +293,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
       {"good_pgm.pgm", &grey},        {"good_pbm_text.pbm", &bits},
       {"good_tiff_rgb.tif", &pattern}, {"good_tiff_lzw.tif", &pattern}, {"good_tiff_palette.tif", &pattern},
       {"good_tiff_big_endian.tif", &pattern}, {"good_lbm_16_colours.lbm", &pattern}, {"good_lbm_24.lbm", &pattern},
-      {"good_lbm_pbm.lbm", &pattern}, {"good_xv.xv", &pattern},
+      {"good_lbm_16_colours_masked.lbm", &pattern}, {"good_lbm_pbm.lbm", &pattern}, {"good_xv.xv", &pattern},
       {"good_ico_32.ico", &pattern},  {"good_ico_4.ico", &pattern},    {"good_cur.cur", &pattern}};
   for (const auto& [name, expected] : files) {
     SCOPED_TRACE(name);
@@ -324,7 +326,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   }
 
   for (const char* name : {"png_index_past_palette", "tga_index_past_map", "issue_gif_65535_by_65535",
-                           "issue_xpm_million_chars_a_pixel"}) {
+                           "issue_xpm_million_chars_a_pixel", "lbm_colour_key_past_table"}) {
     SCOPED_TRACE(name);
     Image image;
     GraphAPI::LoadImage(&image, (corpus + name).c_str());

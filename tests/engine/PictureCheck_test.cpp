@@ -52,7 +52,8 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
       {".xv", PictureFormat::Xv},    {".ico", PictureFormat::Ico},   {".cur", PictureFormat::Cur}};
   // Files whose headers, tables and blocks hold, so that the reader is given them: it then
   // fails on its own (a truncated PNG or text PNM), decodes what a truncated JPEG holds, or
-  // gives indexes past the colour table, which the layer refuses after decoding.
+  // gives indexes or a colour key past the colour table, which the layer refuses after
+  // decoding.
   const std::map<std::string, PictureFormat> handedOver = {
       {"png_index_past_palette", PictureFormat::Png},
       {"jpeg_truncated", PictureFormat::Jpeg},
@@ -60,7 +61,8 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
       {"gif_index_past_colours", PictureFormat::Gif},
       {"bmp_index_past_colours", PictureFormat::Bmp},
       {"pnm_text_values_past_maxval", PictureFormat::Pnm},
-      {"tga_index_past_map", PictureFormat::Tga}};
+      {"tga_index_past_map", PictureFormat::Tga},
+      {"lbm_colour_key_past_table", PictureFormat::Lbm}};
   const std::map<std::string, Bytes> corpus = Corpus();
   ASSERT_GT(corpus.size(), 40u);
   for (const auto& [name, bytes] : corpus) {
