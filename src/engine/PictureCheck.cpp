@@ -469,7 +469,9 @@ PictureCheck CheckTga(const Bytes& b) {
 
 // ---- TIFF: libtiff bounds its directories, strips, tiles and codecs itself; the size of
 // the first directory (the one the reader decodes) is read here as libtiff reads it, so that
-// the engine's bounds hold before the reader allocates the picture.
+// the engine's bounds hold before the reader allocates the picture. libtiff's work and
+// buffers grow with the samples of a pixel as well (a file of 128 KB with 2,000 samples a
+// pixel took 133 MB and seconds): the samples count in the bound as four bytes would.
 
 PictureCheck CheckTiff(const Bytes& b) {
   const bool little = b.U8(0) == 'I';
@@ -480,18 +482,22 @@ PictureCheck CheckTiff(const Bytes& b) {
   if (!b.Has(directory, 2)) return {};
   const unsigned entries = u16(directory);
   if (!b.Has(directory + 2, 12ull * entries)) return {};
-  long long size[2] = {0, 0};  // width, length
-  int seen[2] = {0, 0};
+  enum { kWidth, kLength, kSamples };
+  long long value[3] = {0, 0, 1};
+  int seen[3] = {0, 0, 0};
   for (unsigned k = 0; k < entries; ++k) {
     const size_t entry = directory + 2 + 12 * k;
     const unsigned tag = u16(entry), type = u16(entry + 2);
-    if (tag != 256 && tag != 257) continue;
+    const int field = tag == 256 ? kWidth : tag == 257 ? kLength : tag == 277 ? kSamples : -1;
+    if (field < 0) continue;
     // One SHORT or LONG, held in the entry (another type or count, or the tag twice, is a
-    // size libtiff might read otherwise than this check).
-    if (u32(entry + 4) != 1 || (type != 3 && type != 4) || seen[tag - 256]++ != 0) return {};
-    size[tag - 256] = type == 3 ? u16(entry + 8) : u32(entry + 8);
+    // value libtiff might read otherwise than this check).
+    if (u32(entry + 4) != 1 || (type != 3 && type != 4) || seen[field]++ != 0) return {};
+    value[field] = type == 3 ? u16(entry + 8) : u32(entry + 8);
   }
-  return Accept(PictureFormat::Tiff, size[0], size[1]);
+  const long long w = value[kWidth], h = value[kLength], samples = value[kSamples] > 4 ? value[kSamples] : 4;
+  if (SizeFits(w, h) && w * h * samples > kMaxPictureBytes) return {};
+  return Accept(PictureFormat::Tiff, w, h);
 }
 
 // ---- WEBP: the reader takes only the simple lossy form, a "VP8 " chunk right after the

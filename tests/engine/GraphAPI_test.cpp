@@ -284,6 +284,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   const std::vector<RGBA> bits = {{0, 0, 0, 255},       {255, 255, 255, 255}, {0, 0, 0, 255},
                                   {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
                                   {255, 255, 255, 255}, {0, 0, 0, 255}};
+  const std::vector<RGBA> sizeOnly;  // lossy WEBP, and HAM, whose colours the reader makes its own way
   const std::pair<const char*, const std::vector<RGBA>*> files[] = {
       {"good_png.png", &pattern},     {"good_png_palette.png", &pattern}, {"good_gif.gif", &pattern},
       {"good_gif_handmade.gif", nullptr}, {"good_bmp_24.bmp", &pattern}, {"good_bmp_8.bmp", &pattern},
@@ -294,7 +295,8 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
       {"good_tiff_rgb.tif", &pattern}, {"good_tiff_lzw.tif", &pattern}, {"good_tiff_palette.tif", &pattern},
       {"good_tiff_big_endian.tif", &pattern}, {"good_lbm_16_colours.lbm", &pattern}, {"good_lbm_24.lbm", &pattern},
       {"good_lbm_16_colours_masked.lbm", &pattern}, {"good_lbm_pbm.lbm", &pattern}, {"good_xv.xv", &pattern},
-      {"good_ico_32.ico", &pattern},  {"good_ico_4.ico", &pattern},    {"good_cur.cur", &pattern}};
+      {"good_ico_32.ico", &pattern},  {"good_ico_4.ico", &pattern},    {"good_cur.cur", &pattern},
+      {"good_webp.webp", &sizeOnly},  {"good_lbm_ham8.lbm", &sizeOnly}};
   for (const auto& [name, expected] : files) {
     SCOPED_TRACE(name);
     Image image;
@@ -302,6 +304,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
     ASSERT_NE(image.img, nullptr);
     ASSERT_EQ(image.w, 4);
     ASSERT_EQ(image.h, 2);
+    if (expected == &sizeOnly) continue;
     // The hand-made GIF holds the colours of its table by index: 0 1 2 3 / 3 2 1 0.
     const std::vector<RGBA> handmade = {pattern[0], pattern[1], pattern[2], pattern[3],
                                         pattern[3], pattern[2], pattern[1], pattern[0]};
@@ -314,16 +317,6 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   const RGBA left = PixelOf(jpeg.img, 2, 4), right = PixelOf(jpeg.img, 13, 4);
   EXPECT_TRUE(left.r > 215 && left.g < 40 && left.b < 40) << left.r << " " << left.g << " " << left.b;
   EXPECT_TRUE(right.r < 40 && right.g < 40 && right.b > 215) << right.r << " " << right.g << " " << right.b;
-
-  // Lossy WEBP, and HAM, whose colours the reader makes its own way: their size.
-  for (const char* name : {"good_webp.webp", "good_lbm_ham8.lbm"}) {
-    SCOPED_TRACE(name);
-    Image image;
-    GraphAPI::LoadImage(&image, (corpus + name).c_str());
-    ASSERT_NE(image.img, nullptr);
-    EXPECT_EQ(image.w, 4);
-    EXPECT_EQ(image.h, 2);
-  }
 
   for (const char* name : {"png_index_past_palette", "tga_index_past_map", "issue_gif_65535_by_65535",
                            "issue_xpm_million_chars_a_pixel", "lbm_colour_key_past_table"}) {

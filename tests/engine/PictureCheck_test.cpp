@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -213,6 +214,47 @@ TEST(PictureCheck, GifCodesReadAcrossSubBlocksAsTheDecoderReadsThem) {
   blocks.push_back(0);
   EXPECT_EQ(Check(Gif(9, 1, blocks)).format, PictureFormat::Gif);
   EXPECT_EQ(Check(Gif(9, 1, OneBlock(data))).format, PictureFormat::Gif);
+}
+
+// ---- TIFF: the first directory's size and samples, as libtiff reads them ----
+
+// A little-endian TIFF whose first directory holds the given entries (tag, type, count,
+// value held in the entry).
+Bytes Tiff(const std::vector<std::array<uint32_t, 4>>& entries) {
+  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, static_cast<uint8_t>(entries.size()), 0};
+  for (const auto& entry : entries)
+    for (int k = 0; k < 4; ++k)
+      for (int byte = 0; byte < (k < 2 ? 2 : 4); ++byte) tiff.push_back(static_cast<uint8_t>(entry[k] >> 8 * byte));
+  tiff.insert(tiff.end(), 4, 0);
+  return tiff;
+}
+
+TEST(PictureCheck, TiffSizeAndSamplesOfTheFirstDirectory) {
+  const uint32_t kShort = 3, kLong = 4;
+  struct Case {
+    const char* what;
+    Bytes file;
+    int width;  // 0: refused
+  };
+  const Case cases[] = {
+      {"short sizes", Tiff({{256, kShort, 1, 37}, {257, kShort, 1, 2}}), 37},
+      {"long sizes", Tiff({{256, kLong, 1, 16383}, {257, kLong, 1, 4096}}), 16383},
+      {"no width", Tiff({{257, kShort, 1, 2}}), 0},
+      {"a width of two values", Tiff({{256, kShort, 2, 37}, {257, kShort, 1, 2}}), 0},
+      {"a width of another type", Tiff({{256, 5, 1, 37}, {257, kShort, 1, 2}}), 0},
+      {"the width twice", Tiff({{256, kShort, 1, 37}, {256, kShort, 1, 3}, {257, kShort, 1, 2}}), 0},
+      // Samples count as four bytes a pixel would, and more as more.
+      {"4 samples at the bound", Tiff({{256, kLong, 1, 8192}, {257, kLong, 1, 8192}, {277, kShort, 1, 4}}), 8192},
+      {"5 samples at that size", Tiff({{256, kLong, 1, 8192}, {257, kLong, 1, 8192}, {277, kShort, 1, 5}}), 0},
+      {"65535 samples of a small picture", Tiff({{256, kShort, 1, 128}, {257, kShort, 1, 64}, {277, kShort, 1, 65535}}), 0},
+      {"the directory past the end", Bytes{'I', 'I', 42, 0, 200, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureCheck check = Check(c.file);
+    EXPECT_EQ(check.format, c.width ? PictureFormat::Tiff : PictureFormat::None);
+    EXPECT_EQ(check.width, c.width);
+  }
 }
 
 // ---- LBM: the chunks walked as the reader walks them ----
