@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -855,8 +856,21 @@ TEST(ReferenceClaims, CommonMethodsAndValuesErrors) {
   });
 }
 
+// A file of the picture fuzz corpus, to be written into the game folder under another name.
+std::pair<std::string, std::string> CorpusPicture(const std::string& name, const std::string& corpusName) {
+  std::ifstream in(ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/" + corpusName, std::ios::binary);
+  return {name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+// Lines loading each file into the image "f" and showing its width.
+std::string LoadedWidths(const std::vector<std::string>& files) {
+  std::string lines;
+  for (const std::string& file : files) lines += claims::Push({"\"" + file + "\""}) + "call f, load\n" + claims::Shown("f, getw");
+  return lines;
+}
+
 // "img": pictures, files, placing and pixels. Pictures are made by the snippets (`create`,
-// `save`), so no picture file is needed.
+// `save`), so few picture files are needed.
 TEST(ReferenceClaims, Img) {
   using claims::Picture;
   using claims::Push;
@@ -1077,7 +1091,15 @@ TEST(ReferenceClaims, Img) {
            "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
            Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
        "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
-  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))}});
+      {"load: TIFF, WEBP, LBM, XV, ICO and CUR are read, an LBM picture at its header's width (4, not 16); a lossless "
+       "WEBP is not read",
+       "new img, f\n" + LoadedWidths({"p.tif", "p.webp", "p.lbm", "p.xv", "p.ico", "p.cur", "lossless.webp"}),
+       "int 4\nint 4\nint 4\nint 4\nint 4\nint 4\nint 0\n"},
+  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))},
+      CorpusPicture("p.tif", "good_tiff_lzw.tif"), CorpusPicture("p.webp", "good_webp.webp"),
+      CorpusPicture("p.lbm", "good_lbm_16_colours.lbm"), CorpusPicture("p.xv", "good_xv.xv"),
+      CorpusPicture("p.ico", "good_ico_4.ico"), CorpusPicture("p.cur", "good_cur.cur"),
+      CorpusPicture("lossless.webp", "webp_lossless")});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures
