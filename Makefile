@@ -3,7 +3,8 @@
 
 DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
-        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind
+        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind \
+        timgm6mb-soundfont
 FUZZ_DEBS := clang
 # Only the benchmarks use these (a reference library, Lua 5.4 as the reference of the script
 # language); the engine and the tests never need them.

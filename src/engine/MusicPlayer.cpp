@@ -19,7 +19,16 @@ bool musicReleased = false;
 bool MixerUsable() { return GraphAPI::AudioOpened && !musicReleased; }
 
 // The mixer's reader of a checked format.
-Mix_MusicType MusicTypeOf(SoundFormat format) { return format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV; }
+Mix_MusicType MusicTypeOf(SoundFormat format) {
+  switch (format) {
+    case SoundFormat::OggVorbis: return MUS_OGG;
+    // AIFF is read by the WAV reader; FLAC, MP3 and MIDI by their own:
+    case SoundFormat::Flac: return MUS_FLAC;
+    case SoundFormat::Mp3: return MUS_MP3;
+    case SoundFormat::Midi: return MUS_MID;
+    default: return MUS_WAV;
+  }
+}
 
 }  // namespace
 
