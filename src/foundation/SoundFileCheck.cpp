@@ -526,6 +526,34 @@ bool FlacFrameAt(const unsigned char* bytes, size_t size, size_t pos, const Flac
          (bitsCode == 0 || kBits[bitsCode] == info.bits);
 }
 
+// SDL_mixer's FLAC music reader decodes into 8 KiB at a time and keeps what a frame has
+// beyond that in an overflow buffer, which it empties 8 KiB at a time by copying its rest onto
+// itself: with more than 16 KiB left the two ranges overlap (memcpy), which the sanitizers and
+// valgrind report. The first frame is decoded whole into the overflow when the play seeks to
+// the start; then each refill empties the overflow and decodes frames until 8 KiB are full.
+// Whether an overflow ever holds more than 16 KiB follows from the block sizes alone.
+bool FlacMusicCopiesFit(const std::vector<uint32_t>& blockSizes) {
+  const uint64_t kRead = 8192;
+  uint64_t overflow = uint64_t{blockSizes[0]} * 4;
+  size_t next = 1;
+  for (;;) {
+    if (overflow > 2 * kRead) return false;
+    uint64_t room = kRead;
+    if (overflow > room) {
+      overflow -= room;
+      continue;
+    }
+    room -= overflow;
+    overflow = 0;
+    while (room > 0 && next < blockSizes.size()) {
+      const uint64_t bytes = uint64_t{blockSizes[next++]} * 4;
+      if (bytes > room) overflow = bytes - room;
+      room = bytes >= room ? 0 : room - bytes;
+    }
+    if (next == blockSizes.size() && overflow == 0) return true;
+  }
+}
+
 // A FLAC stream as both of the mixer's readers take it: the stream's header first (its
 // STREAMINFO block), every metadata block inside the file, then the frames one after the
 // other, each ending where its CRC-16 holds and the next frame's sync code (or the file's
@@ -556,6 +584,7 @@ SoundFormat CheckFlac(const unsigned char* bytes, size_t size, SoundUse use) {
     pos += 4 + length;
   }
   uint64_t samples = 0, frames = 0;
+  std::vector<uint32_t> blockSizes;
   FlacFrame frame;
   if (!FlacFrameAt(bytes, size, pos, info, frame)) return SoundFormat::Refused;
   const bool variable = frame.variable;
@@ -563,6 +592,7 @@ SoundFormat CheckFlac(const unsigned char* bytes, size_t size, SoundUse use) {
     if (frame.variable != variable || frame.number != (variable ? samples : frames)) return SoundFormat::Refused;
     samples += frame.samples;
     ++frames;
+    blockSizes.push_back(frame.samples);
     uint16_t crc = 0;
     for (size_t at = pos; at < frame.headerEnd; ++at) crc = Crc16Step(crc, bytes[at]);
     size_t end = frame.headerEnd;
@@ -585,7 +615,7 @@ SoundFormat CheckFlac(const unsigned char* bytes, size_t size, SoundUse use) {
     frame = next;
   }
   if (samples > info.totalSamples) return SoundFormat::Refused;
-  if (use == SoundUse::Music) return SoundFormat::Flac;
+  if (use == SoundUse::Music) return FlacMusicCopiesFit(blockSizes) ? SoundFormat::Flac : SoundFormat::Refused;
   return samples == info.totalSamples && ConvertedEffectFits(samples, 2, info.rate) ? SoundFormat::Flac
                                                                                     : SoundFormat::Refused;
 }

@@ -307,8 +307,16 @@ TEST(SoundFileCheck, FlacFramesMustAllAgreeWithTheStreamsHeader) {
   }
   std::string withComment = FlacHeader(2, 16, 44100, 1024, 4096, false) + std::string("\x84\x00\x00\x04", 4) + "abcd" +
                             FlacFrame(FlacFrameSpec());
+  // The music reader copies what overflows 8 KiB onto itself: more than 16 KiB overlap.
+  std::string largeBlocks = FlacHeader(2, 16, 44100, 2 * 4608, 4608);
+  FlacFrameSpec large;
+  large.samples = 4608;
+  largeBlocks += FlacFrame(large);
+  large.number = 1;
+  largeBlocks += FlacFrame(large);
   ExpectCases({
       {"16-bit stereo", FlacBytes(3), kFlac, kFlac},
+      {"blocks of 4608 samples", largeBlocks, kFlac, kRefused},
       {"numbered by sample", bySample, kFlac, kFlac},
       {"a comment block", withComment, kFlac, kFlac},
       {"a mono frame in a stereo stream", withFrame(mono), kRefused, kRefused},
