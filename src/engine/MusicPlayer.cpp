@@ -116,7 +116,8 @@ void MusicPlayer::Free() {
 Mix_Music* MusicPlayer::OpenMusic(const char* path) {
   const SoundFormat format = soundfile::ReadChecked(path, SoundUse::Music, musicBytes);
   if (format == SoundFormat::Refused) return nullptr;
-  musicFile = SDL_RWFromConstMem(musicBytes.data(), static_cast<int>(musicBytes.size()));
+  const size_t start = soundfile::AudioStart(musicBytes.data(), musicBytes.size(), format);
+  musicFile = SDL_RWFromConstMem(musicBytes.data() + start, static_cast<int>(musicBytes.size() - start));
   Mix_Music* loaded = musicFile != nullptr ? Mix_LoadMUSType_RW(musicFile, MusicTypeOf(format), 0) : nullptr;
   if (loaded == nullptr) CloseMusicFile();
   return loaded;

@@ -331,7 +331,7 @@ class VocWalk {
       total += rest_;
       if (total > kMaxConvertedEffectBytes) return SoundFormat::Refused;
     }
-    if (!ChannelsFit(channels_) || (channels_ != 1 && channels_ != 2) || !RateFits(rate_)) return SoundFormat::Refused;
+    if ((channels_ != 1 && channels_ != 2) || !RateFits(rate_)) return SoundFormat::Refused;
     const uint64_t frameBytes = uint64_t{sampleBytes_} * channels_;
     return total >= frameBytes && ConvertedEffectFits(total / frameBytes, channels_, rate_) ? SoundFormat::Voc
                                                                                             : SoundFormat::Refused;
@@ -646,7 +646,9 @@ bool MpegFrameAt(const unsigned char* bytes, size_t size, size_t pos, MpegFrame&
   frame.version = (h[1] >> 3) & 3;
   frame.layer = 4 - ((h[1] >> 1) & 3);
   const unsigned bitRateCode = h[2] >> 4, rateCode = (h[2] >> 2) & 3, padding = (h[2] >> 1) & 1;
-  if (frame.version == 1 || frame.layer == 4 || bitRateCode == 0 || bitRateCode == 15 || rateCode == 3) return false;
+  if (frame.version == 1 || frame.layer == 4 || bitRateCode == 0 || bitRateCode == 15 || rateCode == 3 ||
+      (h[3] & 3) == 2)
+    return false;
   const bool mpeg1 = frame.version == 3;
   frame.rate = kRates[rateCode] >> (mpeg1 ? 0 : frame.version == 2 ? 1 : 2);
   frame.channels = (h[3] >> 6) == 3 ? 1 : 2;
@@ -683,43 +685,54 @@ uint64_t MpegConvertedBytes(const MpegFrame& frame) {
   return bytes;
 }
 
-// An MP3 file as libmad finds its frames: from the first byte (an ID3v2 tag is passed over
-// as libmad passes it, looking in it for a frame), a frame is taken where its header is
-// valid and, when libmad is looking for one, where another frame's sync follows it; from
-// there it steps frame by frame, and looks again where a frame's sync is missing. SDL_mixer
-// sets its converter by the first frame and decodes every frame into a buffer of 8 KiB: all
-// frames share the first one's layout (version, layer, rate, mono or stereo), and that
-// layout converted fits the buffer (a mono or stereo frame at 8000, 11025 or 12000 Hz does
-// not). The file starts as SDL_mixer recognises MP3: an ID3v2 tag or a frame header.
+// Where an MP3 file's audio starts: past its ID3v2 tags, each of the size its header gives.
+size_t Mp3AudioStart(const unsigned char* bytes, size_t size) {
+  size_t pos = 0;
+  while (size - pos >= 10 && std::memcmp(bytes + pos, "ID3", 3) == 0) {
+    const unsigned char* tag = bytes + pos;
+    if ((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80) break;
+    const size_t length = 10 + ((size_t{tag[6]} << 21) | (size_t{tag[7]} << 14) | (size_t{tag[8]} << 7) | tag[9]) +
+                          (tag[5] & 0x10 ? 10 : 0);
+    if (length > size - pos) break;
+    pos += length;
+  }
+  return pos;
+}
+
+// An MP3 file as libmad finds its frames, once the engine hands it the bytes past the ID3v2
+// tags (libmad knows no tags and would look for frames inside them): the first frame is taken
+// as it stands, and each next one where the last one ends; where no frame stands there,
+// libmad looks byte by byte for one that another frame's sync follows. Every frame header
+// met on that way counts, confirmed or not (a buffer refill can make libmad take one
+// unconfirmed). SDL_mixer sets its converter by the first frame and decodes every frame into
+// a buffer of 8 KiB: all frames share the first one's layout (version, layer, rate, mono or
+// stereo), and that layout converted fits the buffer (a frame at 8000, 11025 or 12000 Hz does
+// not). A free-format frame (no bit rate) is refused: libmad measures it by searching.
 SoundFormat CheckMp3(const unsigned char* bytes, size_t size, SoundUse use) {
-  if (use != SoundUse::Music || size < 4) return SoundFormat::Refused;
+  if (use != SoundUse::Music) return SoundFormat::Refused;
+  size_t pos = Mp3AudioStart(bytes, size);
   MpegFrame first, frame;
-  const bool tagged = std::memcmp(bytes, "ID3", 3) == 0;
-  if (!tagged && !MpegFrameAt(bytes, size, 0, first)) return SoundFormat::Refused;
-  bool found = false, locked = false;
-  for (size_t pos = 0; pos < size && size - pos >= 4;) {
-    if (!locked) {
-      const void* sync = std::memchr(bytes + pos, 0xFF, size - pos - 3);
-      if (sync == nullptr) break;
-      pos = static_cast<size_t>(static_cast<const unsigned char*>(sync) - bytes);
-      // Taken when the next frame's sync follows, or the file ends first.
-      if (!MpegFrameAt(bytes, size, pos, frame) ||
-          (frame.length <= size - pos - 2 && !(bytes[pos + frame.length] == 0xFF &&
-                                               (bytes[pos + frame.length + 1] & 0xE0) == 0xE0))) {
-        ++pos;
-        continue;
-      }
-      locked = true;
-    } else if (!MpegFrameAt(bytes, size, pos, frame)) {
+  if (!MpegFrameAt(bytes, size, pos, first)) return SoundFormat::Refused;
+  bool locked = true;
+  while (pos < size && size - pos >= 4) {
+    if (bytes[pos] == 0xFF && (bytes[pos + 1] & 0xE0) == 0xE0 && (bytes[pos + 2] >> 4) == 0 &&
+        (bytes[pos + 2] & 0x0C) != 0x0C && (bytes[pos + 1] & 0x06) != 0)
+      return SoundFormat::Refused;  // free format
+    if (!MpegFrameAt(bytes, size, pos, frame)) {
       locked = false;
+      ++pos;
       continue;
     }
-    if (!found) first = frame;
-    found = true;
     if (!SameMpegLayout(first, frame)) return SoundFormat::Refused;
-    pos += frame.length;
+    const size_t after = pos + frame.length;
+    if (!locked && after <= size - 2 && !(bytes[after] == 0xFF && (bytes[after + 1] & 0xE0) == 0xE0)) {
+      ++pos;
+      continue;
+    }
+    locked = true;
+    pos = after;
   }
-  return found && MpegConvertedBytes(first) <= kMadOutputBytes ? SoundFormat::Mp3 : SoundFormat::Refused;
+  return MpegConvertedBytes(first) <= kMadOutputBytes ? SoundFormat::Mp3 : SoundFormat::Refused;
 }
 
 // A variable-length number of a MIDI file (at most 4 bytes) at pos, before end.
@@ -825,6 +838,10 @@ SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use) {
   if (size >= 4 && IsTag(bytes, "MThd")) return CheckMidi(bytes, size, use);
   if (CheckMp3(bytes, size, use) == SoundFormat::Mp3) return SoundFormat::Mp3;
   return SoundFormat::Refused;
+}
+
+size_t AudioStart(const unsigned char* bytes, size_t size, SoundFormat format) {
+  return format == SoundFormat::Mp3 ? Mp3AudioStart(bytes, size) : 0;
 }
 
 SoundFormat ReadChecked(const char* path, SoundUse use, std::vector<unsigned char>& bytes) {

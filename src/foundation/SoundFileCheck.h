@@ -13,8 +13,10 @@
 //    Amiga 8SVX ("FORM" ... "8SVX", 8-bit mono), which the music reader does not take;
 //  - VOC ("Creative Voice File"): effects only (the mixer reads no VOC music);
 //  - FLAC ("fLaC"): 16-bit stereo with its length given, the only layout both of the mixer's
-//    FLAC readers play;
-//  - MP3 (MPEG audio layers I to III, an ID3v2 tag before it or not): music only;
+//    FLAC readers play; as music, only frames the music reader does not copy onto themselves
+//    (at most 4096 samples at the start);
+//  - MP3 (MPEG audio layers I to III, ID3v2 tags before it or not, handed to the mixer without
+//    them): music only;
 //  - MIDI ("MThd"): music only, played with the system's General MIDI sound font.
 // Everything else (AIFF-C, FLAC in an Ogg stream, ...) is refused: the mixer cannot read it,
 // or the engine cannot check it.
@@ -74,6 +76,10 @@ constexpr uint32_t kMixerRate = 44100;
 
 // The format of the bytes when the mixer may read them for that use, else Refused.
 SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use);
+
+// Where the mixer is to read checked bytes of that format from: past an MP3 file's ID3v2 tags
+// (libmad takes no tags and would look for frames inside them), else 0.
+size_t AudioStart(const unsigned char* bytes, size_t size, SoundFormat format);
 
 // Reads the regular file at path whole (at most kMaxFileBytes) into bytes and checks it;
 // Refused (bytes emptied) when it cannot be read, is larger, or fails the checks.

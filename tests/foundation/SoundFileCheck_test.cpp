@@ -359,7 +359,12 @@ TEST(SoundFileCheck, Mp3FramesMustShareOneLayoutThatFitsTheDecodersBuffer) {
       {"mono 8000 Hz", mono8000 + mono8000 + mono8000, kRefused, kRefused},
       {"an ID3v2 tag alone", id3, kRefused, kRefused},
       {"a free-format bit rate", MpegFrame(0xFFFB0064, 417), kRefused, kRefused},
+      {"an 8000 Hz frame first, 44100 Hz frames after", mono8000 + frames, kRefused, kRefused},
   });
+  // The mixer is handed the frames without the tag, which libmad would search for frames.
+  const std::string tagged = id3 + frames;
+  EXPECT_EQ(soundfile::AudioStart(reinterpret_cast<const unsigned char*>(tagged.data()), tagged.size(), kMp3), 138u);
+  EXPECT_EQ(soundfile::AudioStart(reinterpret_cast<const unsigned char*>(tagged.data()), tagged.size(), kWav), 0u);
 }
 
 TEST(SoundFileCheck, MidiEventsMustLieInsideTheirTrackAndTracksInsideTheFile) {
