@@ -14,7 +14,7 @@
 //  - VOC ("Creative Voice File"): effects only (the mixer reads no VOC music);
 //  - FLAC ("fLaC"): 16-bit stereo with its length given, the only layout both of the mixer's
 //    FLAC readers play; as music, only frames the music reader does not copy onto themselves
-//    (at most 4096 samples at the start);
+//    (it would a first frame of more than 4096 samples);
 //  - MP3 (MPEG audio layers I to III, ID3v2 tags before it or not, handed to the mixer without
 //    them): music only;
 //  - MIDI ("MThd"): music only, played with the system's General MIDI sound font.
