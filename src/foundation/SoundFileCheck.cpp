@@ -261,10 +261,16 @@ SoundFormat CheckAiff(const unsigned char* bytes, size_t size, SoundUse use) {
     const unsigned char* b = bytes + body;
     if (IsTag(tag, formatTag)) {
       if (length < (amiga ? 14u : 18u)) return SoundFormat::Refused;
-      channels = amiga ? 1 : Be16(b);
-      frames = amiga ? frames : Be32(b + 2);
-      bits = amiga ? 8 : Be16(b + 6);
-      rate = amiga ? Be16(b + 12) : AiffRate(b + 8);
+      if (amiga) {  // 8-bit mono; the sound data chunk's length gives the frames
+        channels = 1;
+        bits = 8;
+        rate = Be16(b + 12);
+      } else {
+        channels = Be16(b);
+        frames = Be32(b + 2);
+        bits = Be16(b + 6);
+        rate = AiffRate(b + 8);
+      }
       haveFormat = true;
     } else if (IsTag(tag, dataTag)) {
       if (amiga) {
