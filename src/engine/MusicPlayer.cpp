@@ -18,10 +18,11 @@ bool musicReleased = false;
 
 bool MixerUsable() { return GraphAPI::AudioOpened && !musicReleased; }
 
-// The mixer's reader of a checked format.
+// The mixer's reader of a checked format (MikMod for every tracker module).
 Mix_MusicType MusicTypeOf(SoundFormat format) {
   switch (format) {
     case SoundFormat::OggVorbis: return MUS_OGG;
+    case SoundFormat::TrackerModule: return MUS_MOD;
     // AIFF is read by the WAV reader; FLAC, MP3 and MIDI by their own:
     case SoundFormat::Flac: return MUS_FLAC;
     case SoundFormat::Mp3: return MUS_MP3;

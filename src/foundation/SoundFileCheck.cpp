@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/TextHelpers.h"
+#include "foundation/TrackerModuleCheck.h"
 
 namespace soundfile {
 namespace {
@@ -837,12 +838,14 @@ SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use) {
   if (bytes == nullptr || size > kMaxFileBytes) return SoundFormat::Refused;
   if (size >= 4 && IsTag(bytes, "RIFF")) return CheckWav(bytes, size, use);
   if (size >= 4 && IsTag(bytes, "OggS")) return CheckOggVorbis(bytes, size, use);
-  // AIFF, VOC, FLAC, MIDI, then MP3 (which has no tag of its own):
+  // AIFF, VOC, FLAC, MIDI, then MP3 (which has no tag of its own), in SDL_mixer's order:
   if (size >= 4 && IsTag(bytes, "FORM")) return CheckAiff(bytes, size, use);
   if (size >= 4 && IsTag(bytes, "Crea")) return CheckVoc(bytes, size, use);
   if (size >= 4 && IsTag(bytes, "fLaC")) return CheckFlac(bytes, size, use);
   if (size >= 4 && IsTag(bytes, "MThd")) return CheckMidi(bytes, size, use);
   if (CheckMp3(bytes, size, use) == SoundFormat::Mp3) return SoundFormat::Mp3;
+  if (use == SoundUse::Music && trackermodule::Check(bytes, size) != TrackerFormat::None)
+    return SoundFormat::TrackerModule;
   return SoundFormat::Refused;
 }
 

@@ -17,7 +17,9 @@
 //    (it would a first frame of more than 4096 samples);
 //  - MP3 (MPEG audio layers I to III, ID3v2 tags before it or not, handed to the mixer without
 //    them): music only;
-//  - MIDI ("MThd"): music only, played with the system's General MIDI sound font.
+//  - MIDI ("MThd"): music only, played with the system's General MIDI sound font;
+//  - as music only, the tracker modules MOD, S3M, XM and IT (see TrackerModuleCheck.h): the
+//    mixer reads them as music and never as a sound effect.
 // Everything else (AIFF-C, FLAC in an Ogg stream, ...) is refused: the mixer cannot read it,
 // or the engine cannot check it.
 // What the mixer's readers trust, and the check therefore holds to: every chunk, block,
@@ -42,6 +44,7 @@ enum class SoundFormat {
   Refused,
   Wav,
   OggVorbis,
+  TrackerModule,
   // AIFF, VOC, FLAC, MP3 and MIDI:
   Aiff,
   Voc,
