@@ -3,7 +3,8 @@
 
 DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
-        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind
+        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind \
+        timgm6mb-soundfont
 FUZZ_DEBS := clang
 # Only the benchmarks use these (a reference library, Lua 5.4 as the reference of the script
 # language); the engine and the tests never need them.
@@ -97,7 +98,7 @@ fuzz: deps fuzz-deps
 	  for f in build-fuzz/findings/$$t/*; do [ -e "$$f" ] || continue; \
 	    case "$$f" in */slow-unit-*) echo "slow input (not a finding) in $$t: $$f"; continue;; esac; found=1; \
 	    echo "FINDING in $$t: $$f"; \
-	    echo "  reproduce: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$${t}_fuzz $$f"; \
+	    echo "  reproduce: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=tests/lsan.supp build-fuzz/tests/fuzz/$${t}_fuzz $$f"; \
 	    grep -m1 -E 'ERROR|runtime error|Sanitizer|timeout|out-of-memory' build-fuzz/findings/$$t.log | sed 's/^/  /'; \
 	  done; \
 	done; \

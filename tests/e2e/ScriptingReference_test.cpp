@@ -1504,6 +1504,15 @@ TEST(ReferenceClaims, TimerAndSnd) {
                "call b, load\n" + Shown("b, loaded") + "call b, playloop\n" + Shown("b, isplaying") + "new snd, c\n" +
                Push({"\"tune.mid\""}) + "call c, load\n" + Shown("c, loaded"),
            "int 1\nint 0\nint 0\nint 0\n"},
+          {"snd: AIFF, VOC and FLAC are sound effects too; MP3 and MIDI are not",
+           [] {
+             std::string script;
+             for (const char* file : {"beep.aiff", "beep.voc", "beep.flac", "beep.mp3", "tune.mid"})
+               script += "new snd, " + std::string(file).substr(5) + "\n" + Push({"\"" + std::string(file) + "\""}) +
+                         "call " + std::string(file).substr(5) + ", load\n" + Shown(std::string(file).substr(5) + ", loaded");
+             return script;
+           }(),
+           "int 1\nint 1\nint 1\nint 0\nint 0\n"},
       },
       {{"beep.wav", ruvtest::MakeWav(50)},
        {"beep.ogg", ruvtest::MakeWav(50)},
@@ -1512,7 +1521,12 @@ TEST(ReferenceClaims, TimerAndSnd) {
           eightHertz.rate = 8;
           return eightHertz;
         }())},
-       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)},
+       {"beep.aiff", ruvtest::AiffBytes(2, 2205, 16, 44100)},
+       {"beep.voc", ruvtest::VocBytes(ruvtest::VocSound(0xA6, 2000) + std::string(1, '\0'))},
+       {"beep.flac", ruvtest::FlacBytes(3)},
+       {"beep.mp3", ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length) +
+                        ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length)}});
 }
 
 // "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
@@ -1978,6 +1992,14 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Push({"\"slow.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"beep.wav\""}) +
                "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
            "int 0\nint 0\nint 1\n"},
+          {"gameapi loadmusic: AIFF, FLAC, MP3 and MIDI are music too",
+           [] {
+             std::string script;
+             for (const char* file : {"beep.aiff", "beep.flac", "beep.mp3", "song.mid"})
+               script += Push({"\"" + std::string(file) + "\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying");
+             return script + "call gameapi, stopmusic\n";
+           }(),
+           "int 1\nint 1\nint 1\nint 1\n"},
           {"gameapi playmusic: a tracker module (MOD, S3M, XM or IT) plays as music",
            Push({"\"tune.mod\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.s3m\""}) +
                "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.xm\""}) +
@@ -2027,7 +2049,12 @@ TEST(ReferenceClaims, BuiltinObjects) {
           eightHertz.rate = 8;
           return eightHertz;
         }())},
-       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)},
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x01\x7f", 26)},  // text past its track
+       {"song.mid", ruvtest::MidiBytes({ruvtest::kMidiNote})},
+       {"beep.aiff", ruvtest::AiffBytes(2, 2205, 16, 44100)},
+       {"beep.flac", ruvtest::FlacBytes(3)},
+       {"beep.mp3", ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length) +
+                        ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length)},
        {"tune.mod", ruvtest::SeedBytes("module_mod")}, {"tune.s3m", ruvtest::SeedBytes("module_s3m")},
        {"tune.xm", ruvtest::SeedBytes("module_xm")}, {"tune.it", ruvtest::SeedBytes("module_it")}});
 }

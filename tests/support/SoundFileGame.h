@@ -29,12 +29,22 @@ struct SoundFileCase {
 // What each seed does, by its name's start: good WAV PCM and Ogg Vorbis play everywhere,
 // ADPCM only as an effect (the music reader plays PCM), an Ogg whose last position is past
 // 2^32 and good tracker modules ("module_") only as music (an effect would be sized from the
-// position; the mixer reads modules as music only), everything else nowhere.
+// position; the mixer reads modules as music only), the good files of the other formats as
+// below, everything else nowhere.
 inline SoundFileCase ExpectedOfSeed(const std::string& name) {
   auto startsWith = [&](const char* start) { return name.rfind(start, 0) == 0; };
   if (startsWith("wav_pcm") || name == "ogg_vorbis_mono" || name == "ogg_vorbis_stereo") return {name, 1, 1};
   if (startsWith("wav_ima_adpcm") || startsWith("wav_ms_adpcm")) return {name, 1, 0};
   if (name == "ogg_vorbis_last_position_2p40" || startsWith("module_")) return {name, 0, 1};
+  // AIFF, VOC, FLAC, MP3 and MIDI: the good files play where the mixer reads them (8SVX and
+  // VOC as effects, MP3 and MIDI as music), six AIFF channels play only as music and FLAC
+  // blocks above 4096 samples only as effects.
+  if (startsWith("flac_stereo_blocks_4608")) return {name, 1, 0};
+  if (startsWith("aiff_pcm") || startsWith("flac_stereo")) return {name, 1, 1};
+  if (startsWith("aiff_8svx") || startsWith("voc_pcm")) return {name, 1, 0};
+  if (startsWith("aiff_6_channels") || startsWith("mp3_stereo") || startsWith("mp3_mono_22050") ||
+      startsWith("mp3_one_frame") || startsWith("midi_tune") || startsWith("midi_note"))
+    return {name, 0, 1};
   return {name, 0, 0};
 }
 
