@@ -273,7 +273,8 @@ void pathbuilderGame::DragRect(int x, int y) {
 }
 
 void pathbuilderGame::MoveAll(int dx, int dy) {
-  if (graph == nullptr) return;
+  // Nothing moves (a save or a load with the background at 0,0): the display stays as made.
+  if (graph == nullptr || (dx == 0 && dy == 0)) return;
   PanBy(dx, dy);
   graph->Rebuild();
 }

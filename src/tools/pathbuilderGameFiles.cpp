@@ -50,21 +50,19 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   const std::string name = TrimmedName(typed);
   const char* path = name.c_str();
   std::string why = NotReadable(name);
-  if (why.empty()) {
-    // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
-    WalkGraph probe;
-    WalkGraphReadReport probed;
-    if (!ReadWalkGraphFile(probe, path, graph->GetZSize(), &probed))
-      why = probed.endedEarly ? "the file ends before its point count" : "not a walk graph";
-  }
+  // Read aside (once): a file that is not a walk graph leaves the graph on screen alone.
+  WalkGraph read;
+  WalkGraphReadReport report;
+  if (why.empty() && !ReadWalkGraphFile(read, path, graph->GetZSize(), &report))
+    why = report.endedEarly ? "the file ends before its point count" : "not a walk graph";
   if (!why.empty()) {
     Tell(NotLoaded(Named(path)) + why);
     return 0;
   }
   InitPos();
   ForgetAllVertices();
-  WalkGraphReadReport report;
-  graph->LoadPtf(path, &report);
+  graph->GetGraph().SwapSlots(read);
+  read.Clear();  // the graph that was on screen goes before the new one's display is made
   graph->Rebuild();
   Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
   return 1;
