@@ -289,7 +289,7 @@ void pathbuilderGame::PanBy(int dx, int dy) {
   for (xqgfxline& side : rectSides) side.Move(dx, dy);
   markers.Move(dx, dy);
   previewGroup.Move(dx, dy);
-  graph->MoveDisplayBy(dx, dy);
+  graph->DisplayMoved();
   ShowCoordinates();
 }
 
