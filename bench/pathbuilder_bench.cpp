@@ -12,12 +12,20 @@
 // vertices passed); the drag picks the middle vertex in "zooming" and moves it to and fro.
 // Median of 15 rounds of 20 steps. Goals (optimised build): a move under 2 ms, a drag step
 // under 5 ms.
+//
+// Then the largest graph a file may hold (1,048,576 points in a grid, 2,095,104 links): the
+// editor opens it, in the frame loop, four times, each open beside the engine's own read of the
+// same file (a "path" built from it), and the ratio of the two CPU times is printed (median; the
+// goal: at most 2); then the CPU time of the whole frame of a pointer move, a drag step and a
+// click that adds a point (goal: one frame, 33 ms, each), and the save under a new name: its
+// time, the process's peak memory during it (goal: at most 1.5 GB) and what it holds after.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +42,7 @@
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
 #include "scene/PathGraph.h"
+#include "scene/xqPathFinder.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/xqbuildedptf.h"
 
@@ -232,8 +241,12 @@ BENCHMARK(BM_PointerInTheFrameLoop)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // ---- the largest graph a file may hold ----
 
-const int kLargeSide = 1024;  // 1024 x 1024 = kMaxWalkGraphSlots points
-const int kOpenRounds = 3;
+// 1024 x 1024 = kMaxWalkGraphSlots points; RUV_LARGEST_SIDE gives a smaller side (for profiling).
+const int kLargeSide = std::getenv("RUV_LARGEST_SIDE") != nullptr ? std::atoi(std::getenv("RUV_LARGEST_SIDE")) : 1024;
+// The grid's top-left corner: the screen shows a quarter of it, and free room left of it and
+// above it takes the points added.
+const int kGridLeft = 200, kGridTop = 150;
+const int kOpenRounds = 4;
 const int kLargeSteps = 10;
 const double kFrameMs = 33.0;
 const double kSavePeakGoalMb = 1536.0;
@@ -251,8 +264,9 @@ double ResidentMb() { return StatusMb("VmRSS"); }
 double PeakMb() { return StatusMb("VmHWM"); }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The largest walk-graph file: a 1024 x 1024 grid one pixel apart, each point joined to its right
-// and lower neighbours (2,095,104 links), written by the engine's own writer. Its name.
+// The largest walk-graph file: a 1024 x 1024 grid one pixel apart from (200, 150) on, each point
+// joined to its right and lower neighbours (2,095,104 links), written by the engine's own writer.
+// Its name.
 std::string LargestGraphFile() {
   const std::string path = ScratchFolder() + "/largest.ptf";
   if (std::filesystem::exists(path)) return path;
@@ -261,7 +275,7 @@ std::string LargestGraphFile() {
   for (int i = 0; i < kLargeSide; i++)
     for (int j = 0; j < kLargeSide; j++) {
       xqpathVertex* vertex = new xqpathVertex();
-      vertex->Set(i, j, 0.0f);
+      vertex->Set(kGridLeft + i, kGridTop + j, 0.0f);
       graph.PutVertex(i * kLargeSide + j, vertex);
     }
   for (int i = 0; i < kLargeSide; i++)
@@ -294,18 +308,24 @@ LargeCosts MeasureLargest() {
   {
     pathbuilderGame editor;
     User user(&editor);
+    // The engine's read first in every other round: the first to read after the other ends
+    // pays for the memory the other gave back.
+    auto engineOpen = [&] {
+      // As a script's "path" builds from the file, and deletes it.
+      const double start = ProcessSeconds();
+      {
+        xqPathFinder engine(nullptr, nullptr);
+        engine.Build(nullptr, path.c_str(), 1, 1, 1.0f, 0);
+        if (engine.GetGraph().GetCount() != kLargeSide * kLargeSide) std::abort();
+      }
+      costs.engineOpenS.push_back(ProcessSeconds() - start);
+    };
     for (int round = 0; round < kOpenRounds; round++) {
-      user.Then([&] {
-        const double start = ProcessSeconds();
-        {
-          WalkGraph engine;
-          if (!ReadWalkGraphFile(engine, path.c_str(), 300.0f)) std::abort();
-        }
-        costs.engineOpenS.push_back(ProcessSeconds() - start);
-      });
+      if (round % 2 == 0) user.Then(engineOpen);
       // The open's frame and the next (the graph drawn whole).
       user.Measured([&] { editor.LoadGraph(path.c_str()); });
       user.Measured([] {});
+      if (round % 2 == 1) user.Then(engineOpen);
     }
     user.Then([&] {
       costs.openedMb = ResidentMb();
@@ -313,9 +333,9 @@ LargeCosts MeasureLargest() {
       Warp(100, 301);
     });
     for (int i = 0; i < 3; i++) user.Then([] {});
-    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i] { Warp(100 + i * 37, 301 + i * 11); });
+    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i] { Warp(kGridLeft + i * 37, 301 + i * 11); });
     // The drag of the point at (500, 300) by 2 pixels a frame.
-    const int vx = 500, vy = 300;
+    const int vx = kGridLeft + std::min(300, kLargeSide / 2), vy = kGridTop + std::min(150, kLargeSide / 2);
     user.Then([&] {
       editor.EnterZooming();
       Warp(vx, vy);
@@ -324,18 +344,15 @@ LargeCosts MeasureLargest() {
     user.Then([&] {
       if (editor.GetState() != pathbuilderGame::kMovingVertex) std::abort();
     });
-    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i] { Warp(vx + 2 * (i % 4), vy + (i % 4)); });
+    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i, vx, vy] { Warp(vx + 2 * (i % 4), vy + (i % 4)); });
     user.Then([&] { PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, vx, vy); });
-    // A point added beyond the grid: a click in "adding/removing", a right click ends the chain.
-    user.Then([&] {
-      editor.EnterAddRemove();
-      Warp(1100, 200);
-    });
+    // Points added left of the grid: a click in "adding/removing", a right click ends the chain.
+    user.Then([&] { editor.EnterAddRemove(); });
     for (int i = 0; i < kLargeSteps; i++) {
-      const int y = 200 + 20 * i;
-      user.Then([y] { Warp(780, y); });
-      user.Measured([y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 780, y); });
-      user.Then([y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 780, y); });
+      const int x = 100, y = 10 + 15 * i;
+      user.Then([x, y] { Warp(x, y); });
+      user.Measured([x, y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); });
+      user.Then([x, y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, x, y); });
     }
     user.Then([&] {
       ResetPeak();
@@ -344,7 +361,10 @@ LargeCosts MeasureLargest() {
       costs.saveS = ProcessSeconds() - start;
       costs.savePeakMb = PeakMb();
     });
-    user.Then([&] { costs.savedMb = ResidentMb(); });
+    user.Then([&] {
+      costs.savedMb = ResidentMb();
+      if (editor.GetGraph()->GetGraph().GetCount() != kLargeSide * kLargeSide + kLargeSteps) std::abort();
+    });
     editor.Run();
     const size_t opens = static_cast<size_t>(kOpenRounds);
     for (size_t r = 0; r < opens; r++) {
@@ -354,7 +374,6 @@ LargeCosts MeasureLargest() {
     costs.moveMs = user.MedianOf(2 * opens, kLargeSteps);
     costs.dragMs = user.MedianOf(2 * opens + kLargeSteps, kLargeSteps);
     costs.addMs = user.MedianOf(2 * opens + 2 * kLargeSteps, kLargeSteps);
-    if (editor.GetGraph()->GetGraph().GetCount() != kLargeSide * kLargeSide + kLargeSteps) std::abort();
   }
   GameAPI::FrameDelay = savedDelay;
   SceneManager::Current = nullptr;

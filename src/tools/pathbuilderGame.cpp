@@ -205,9 +205,11 @@ int pathbuilderGame::LastSelectedIndex() { return selection.empty() ? -1 : selec
 
 int pathbuilderGame::VertexAt(int x, int y) {
   if (graph == nullptr) return -1;
-  const float distance = graph->DistanceToNearest(x, y);
+  // One look over the graph: the nearest vertex, then its distance.
+  const int nearest = graph->NearestVertex(x, y);
+  const float distance = graph->DistanceTo(nearest, x, y);
   if (distance < 0.0f || distance > static_cast<float>(kPickRange)) return -1;
-  return graph->NearestVertex(x, y);
+  return nearest;
 }
 
 int pathbuilderGame::VertexAtOrNew(int x, int y) {
@@ -532,7 +534,7 @@ void pathbuilderGame::OnRightDown() {
     case kAddRemove: {
       // The vertex goes out of the selection and loses its preview before it is removed.
       const int nearest = graph->NearestVertex(x, y);
-      if (nearest >= 0 && graph->DistanceToNearest(x, y) <= kRemoveRange) ForgetVertex(nearest);
+      if (nearest >= 0 && graph->DistanceTo(nearest, x, y) <= kRemoveRange) ForgetVertex(nearest);
       graph->RemoveVertexNear(x, y, kRemoveRange);
       graph->RemoveEdgeAt(x, y);
       // The hover marker of a removed vertex goes with it.

@@ -300,7 +300,7 @@ int xqbuildedptf::AddVertexAt(int x, int y, int region) {
 
 int xqbuildedptf::RemoveVertexNear(int x, int y, float max) {
   const int nearest = NearestVertex(x, y);
-  if (nearest < 0 || !(DistanceToNearest(x, y) <= max)) return -1;
+  if (nearest < 0 || !(DistanceTo(nearest, x, y) <= max)) return -1;
   RemoveVertex(nearest);
   Rebuild();
   return nearest;
