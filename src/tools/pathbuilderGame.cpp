@@ -205,8 +205,8 @@ int pathbuilderGame::LastSelectedIndex() { return selection.empty() ? -1 : selec
 
 int pathbuilderGame::VertexAt(int x, int y) {
   if (graph == nullptr) return -1;
-  // One look over the graph: the nearest vertex, then its distance.
-  const int nearest = graph->NearestVertex(x, y);
+  // The vertex shown nearest (the display keeps where they are), then its distance.
+  const int nearest = graph->NearestShownVertex(x, y);
   const float distance = graph->DistanceTo(nearest, x, y);
   if (distance < 0.0f || distance > static_cast<float>(kPickRange)) return -1;
   return nearest;
@@ -264,13 +264,9 @@ void pathbuilderGame::DragRect(int x, int y) {
   for (xqgfxline& side : rectSides) SceneManager::RequestRedrawOf(&side);
   const int left = std::min(sx, x), right = std::max(sx, x);
   const int top = std::min(sy, y), bottom = std::max(sy, y);
-  const int count = graph != nullptr ? graph->GetGraph().GetCount() : 0;
-  for (int i = 0; i < count; i++) {
-    xqpathVertex* vertex = GetVertex(i);
-    if (vertex != nullptr && vertex->GetX() >= left && vertex->GetX() <= right && vertex->GetY() >= top &&
-        vertex->GetY() <= bottom)
-      selection.push_back(vertex);
-  }
+  if (graph != nullptr)
+    for (int i : graph->ShownVerticesIn(left, top, right, bottom))
+      if (xqpathVertex* vertex = GetVertex(i)) selection.push_back(vertex);
   MarkSelection();
 }
 

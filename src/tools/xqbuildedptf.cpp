@@ -116,12 +116,15 @@ void xqbuildedptf::Rebuild() {
   // Vertices whose connections are drawn already: each connection is drawn once, from the
   // end met first in slot order.
   std::vector<char> drawn(slotCount, 0);
+  shownAt.assign(slotCount, Place{0, 0});
+  shown.assign(slotCount, 0);
   lines.clear();
   lineListStart.assign(slotCount + 1, 0);
   for (int v = 0; v < count; v++) {
     xqpathVertex* vertex = GetPathVertex(v);
     if (vertex == nullptr) continue;
     drawn[static_cast<size_t>(v)] = 1;
+    KeepPlace(static_cast<size_t>(v));
     for (int e = 0; e < vertex->GetEdgeCount(); e++) {
       const int u = vertex->GetEdge(e).to;
       if (GetPathVertex(u) == nullptr || drawn[static_cast<size_t>(u)]) continue;
@@ -141,7 +144,41 @@ void xqbuildedptf::Rebuild() {
   SceneManager::RequestRedraw();
 }
 
+void xqbuildedptf::KeepPlace(size_t v) {
+  const xqpathVertex* vertex = GetPathVertex(static_cast<int>(v));
+  shown[v] = vertex != nullptr;
+  if (vertex != nullptr) shownAt[v] = Place{vertex->GetX(), vertex->GetY()};
+}
+
+int xqbuildedptf::NearestShownVertex(int x, int y) const {
+  // As NearestPathVertex measures: squared distances without overflow, the first slot wins a tie.
+  int nearest = -1;
+  unsigned __int128 best = 0;
+  for (size_t v = 0; v < shown.size(); v++) {
+    if (!shown[v]) continue;
+    const long long dx = static_cast<long long>(shownAt[v].x) - x;
+    const long long dy = static_cast<long long>(shownAt[v].y) - y;
+    const unsigned __int128 squared = static_cast<unsigned __int128>(dx * static_cast<__int128>(dx)) +
+                                      static_cast<unsigned __int128>(dy * static_cast<__int128>(dy));
+    if (nearest < 0 || squared < best) {
+      nearest = static_cast<int>(v);
+      best = squared;
+    }
+  }
+  return nearest;
+}
+
+std::vector<int> xqbuildedptf::ShownVerticesIn(int left, int top, int right, int bottom) const {
+  std::vector<int> inside;
+  for (size_t v = 0; v < shown.size(); v++)
+    if (shown[v] && shownAt[v].x >= left && shownAt[v].x <= right && shownAt[v].y >= top && shownAt[v].y <= bottom)
+      inside.push_back(static_cast<int>(v));
+  return inside;
+}
+
 void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
+  for (int v : slots)
+    if (v >= 0 && static_cast<size_t>(v) < slotCount) KeepPlace(static_cast<size_t>(v));
   ForgetDrawables();
   const bool pictured = picture.IsCurrent();
   if (!pictured || labelsShown) {
@@ -180,6 +217,7 @@ void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
 }
 
 void xqbuildedptf::DisplayMoved() {
+  for (size_t v = 0; v < slotCount; v++) KeepPlace(v);
   ForgetDrawables();
   picture.Forget();
   SceneManager::RequestRedraw();
@@ -276,12 +314,16 @@ int xqbuildedptf::AddVertexAt(int x, int y, int region) {
   // Only the marker is new: a slot just past the display's, or an emptied one without lines.
   if (slot == slotCount) {
     slotCount++;
+    shownAt.push_back(Place{x, y});
+    shown.push_back(1);
     lineListStart.push_back(lineListStart.empty() ? 0 : lineListStart.back());
     if (lineListStart.size() == 1) lineListStart.push_back(0);
     if (picture.IsCurrent()) markerRects.push_back(ScreenRect{});
   } else if (slot > slotCount || LinesOfSlotBegin(slot) != LinesOfSlotEnd(slot)) {
     Rebuild();
     return vertex->GetIndex();
+  } else {
+    KeepPlace(slot);
   }
   ForgetDrawables();
   if (!picture.IsCurrent() || labelsShown) {

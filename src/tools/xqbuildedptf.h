@@ -81,6 +81,12 @@ public:
   // Removes the connection whose line is under (x, y) (the last drawn first), and rebuilds:
   // 1; 0 when no line is there.
   int RemoveEdgeAt(int x, int y);
+  // The vertex whose marker is shown nearest to (x, y) (the lower slot on a tie), from the
+  // places the display keeps (the vertices' places when it was last made or updated; the editor
+  // updates it whenever it moves vertices): a look over a list, not over the graph. -1 when none.
+  int NearestShownVertex(int x, int y) const;
+  // The slots of the vertices shown inside the rectangle, edges included, in slot order.
+  std::vector<int> ShownVerticesIn(int left, int top, int right, int bottom) const;
   // Joins a and b (as the path finder does) and rebuilds.
   void ConnectAndRebuild(int a, int b);
 
@@ -137,6 +143,13 @@ private:
   size_t slotCount = 0;
   std::vector<int> lineListStart;
   std::vector<int> lineList;
+  // Where each slot's vertex was when the display was last made or updated: shown (1) or not.
+  struct Place {
+    int x, y;
+  };
+  void KeepPlace(size_t v);
+  std::vector<Place> shownAt;
+  std::vector<char> shown;
   // The drawables, when made: one pathfline per line, one pathfpoint per vertex, owned.
   bool drawablesMade = false;
   xqObrazContainer edgeLines;

@@ -173,6 +173,33 @@ TEST_F(GraphDisplayTest, RemovalNearAVertexOrOnALine) {
   EXPECT_EQ(graph->AddVertexAt(1, 1, 0), 2);  // the free slot is taken again
 }
 
+// The vertices are picked where the display shows them: as made, updated after a move and a pan,
+// with the vertices added and removed, the lower slot on a tie.
+TEST_F(GraphDisplayTest, VerticesArePickedWhereTheyAreShown) {
+  EXPECT_EQ(graph->NearestShownVertex(0, 0), -1);
+  graph->AddVertexAt(10, 10, 0);
+  graph->AddVertexAt(30, 10, 0);
+  graph->AddVertexAt(100, 100, 0);
+  EXPECT_EQ(graph->NearestShownVertex(20, 10), 0);  // a tie
+  EXPECT_EQ(graph->NearestShownVertex(90, 90), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(10, 10, 30, 100), (std::vector<int>{0, 1}));
+
+  graph->MoveVertexBy(2, -85, -85, 0.0f);
+  graph->UpdateVertices({2});
+  EXPECT_EQ(graph->NearestShownVertex(15, 15), 2);
+  for (int v = 0; v < 3; v++) graph->MoveVertexBy(v, 1000, 0, 0.0f);
+  graph->DisplayMoved();
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(0, 0, 999, 999), std::vector<int>{});
+
+  graph->RemoveVertexNear(1016, 16, 5);
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 0);
+  EXPECT_EQ(graph->AddVertexAt(1015, 15, 0), 2);  // the emptied slot, taken again
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
+            (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(GraphDisplayTest, DrawEdgeRunsFromTheVertexDepthToTheGivenOne) {
   graph->AddVertexAt(0, 0, 0);
   graph->SetVertexZ(0, -1.0f);
