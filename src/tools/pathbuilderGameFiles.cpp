@@ -10,6 +10,7 @@
 #include "foundation/FileReplacement.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
+#include "platform/Platform.h"
 #include "scene/Animacja.h"
 #include "scene/PathGraph.h"
 #include "scene/xqFilter.h"
@@ -64,6 +65,9 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   graph->GetGraph().SwapSlots(read);
   read.Clear();  // the graph that was on screen goes before the new one's display is made
   graph->Rebuild();
+  // What the reading used for a while (several times the file) and the old graph go back to
+  // the system, not only to the process's own heap.
+  platform::GiveBackFreeMemory();
   Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
   return 1;
 }
