@@ -308,8 +308,9 @@ LargeCosts MeasureLargest() {
   {
     pathbuilderGame editor;
     User user(&editor);
-    // The engine's read first in every other round: the first to read after the other ends
-    // pays for the memory the other gave back.
+    // The engine's read first in every other round (the first to read after the other may pay
+    // for memory the other gave back, or find it at hand), the editor's last: it holds the graph
+    // on.
     auto engineOpen = [&] {
       // As a script's "path" builds from the file, and deletes it.
       const double start = ProcessSeconds();
@@ -321,14 +322,14 @@ LargeCosts MeasureLargest() {
       costs.engineOpenS.push_back(ProcessSeconds() - start);
     };
     for (int round = 0; round < kOpenRounds; round++) {
-      if (round % 2 == 0) user.Then(engineOpen);
+      if (round % 2 == 1) user.Then(engineOpen);
       // The open's frame and the next (the graph drawn whole).
       user.Measured([&] { editor.LoadGraph(path.c_str()); });
       user.Measured([] {});
-      if (round % 2 == 1) user.Then(engineOpen);
+      user.Then([&] { costs.openedMb = ResidentMb(); });  // what the editor holds with it open
+      if (round % 2 == 0) user.Then(engineOpen);
     }
     user.Then([&] {
-      costs.openedMb = ResidentMb();
       editor.EnterAddRemove();
       Warp(100, 301);
     });

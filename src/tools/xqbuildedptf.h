@@ -99,8 +99,6 @@ public:
   // pathfline per connection in drawing order, one pathfpoint per vertex in slot order.
   xqObrazContainer& GetEdgeLines();
   xqObrazContainer& GetVertexPoints();
-  // The number of connections the display draws.
-  int GetLineCount() const { return static_cast<int>(lines.size()); }
   xqFont& GetLabelFont() { return labelFont; }
 
   // The font the labels' shadows are drawn in: file and point size. Null and 0 (the
@@ -130,6 +128,8 @@ private:
   // anew; with paint, those in the part are painted.
   void LandLine(size_t i, bool take, const ScreenRect* paint);
   void LandMarker(size_t v, bool take, const ScreenRect* paint);
+  // The place of slot v's vertex kept as it is now.
+  void KeepPlace(size_t v);
   // The lines that touch slot v.
   const int* LinesOfSlotBegin(size_t v) const { return lineList.data() + lineListStart[v]; }
   const int* LinesOfSlotEnd(size_t v) const { return lineList.data() + lineListStart[v + 1]; }
@@ -147,7 +147,6 @@ private:
   struct Place {
     int x, y;
   };
-  void KeepPlace(size_t v);
   std::vector<Place> shownAt;
   std::vector<char> shown;
   // The drawables, when made: one pathfline per line, one pathfpoint per vertex, owned.
