@@ -29,20 +29,6 @@ std::string Named(const char* path) { return FileName(path != nullptr ? path : "
 std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
 std::string NotSaved(const std::string& name) { return name.empty() ? "nothing saved: " : name + " not saved: "; }
 
-std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// How much of a damaged walk-graph file was read, and what was wrong with it: "read 1000 points
-// and 3046 links, the file ends early".
-std::string ReadSoFar(const WalkGraphReadReport& report) {
-  std::string said = "read " + Counted(report.points, "point", "points") + " and " +
-                     Counted(report.links, "link", "links");
-  std::string wrong;
-  if (report.endedEarly) wrong = "the file ends early";
-  if (report.linesNotRead > 0)
-    wrong += (wrong.empty() ? "" : " and ") + Counted(report.linesNotRead, "line", "lines") + " not read";
-  return said + ", " + wrong;
-}
-
 }  // namespace
 
 int pathbuilderGame::LoadGraph(const char* typed) {
@@ -66,7 +52,7 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   WalkGraphReadReport report;
   graph->LoadPtf(path, &report);
   graph->Rebuild();
-  Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
+  Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + report.WhatWasRead());
   return 1;
 }
 
