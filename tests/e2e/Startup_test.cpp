@@ -42,13 +42,13 @@ TEST(StartupE2E, WithoutConfigurationTheScriptGamesRun) {
   game.RemoveFile("configs/ruv_config");
   RunResult run = game.Run();
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+  EXPECT_EQ(run.out, "\nfailed to open asm file! scripts/game\n");
 
   // The same with the key written out.
   game.SetConfig(Config(std::string(kWindow) + "\t<activegame>asmgame</activegame>\n"));
   run = game.Run();
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+  EXPECT_EQ(run.out, "\nfailed to open asm file! scripts/game\n");
 }
 
 // Keys side by side at the top, with no node around them, are all read; a configuration not
