@@ -43,7 +43,8 @@ int SDL_main(int, char**) {
   InstallAllocationFailureEnd();
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;
-  document.Load("configs/ruv_config");  // a missing file leaves every key at its default
+  // A missing file leaves every key at its default; a damaged one gives the keys read.
+  document.LoadTelling("configs/ruv_config", "configuration");
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("unable to initiazlize SDL: %s\n", SDL_GetError());
     return -1;

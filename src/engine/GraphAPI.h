@@ -9,6 +9,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Image.h"
@@ -160,8 +161,10 @@ class GraphAPI {
   static bool WriteBMP(SDL_Surface* surface, std::FILE* file);
 
   // ---- own image banks ----
-  // Count stored in the first 4 bytes; 0 when unreadable or shorter than 4 bytes.
+  // Count stored in the first 4 bytes, up to INT_MAX; 0 when unreadable or shorter than 4 bytes.
   static int GetImagesNo(const char* path);
+  // The same count as the file gives it, 0 to 4294967295.
+  static uint32_t GetStoredImagesNo(const char* path);
   // Write one image (newFile non-zero: a new bank of it; else a bank of the old one's records
   // and it, counted up; a missing file is created). 1 when written, 0 when not.
   static int SaveRuv(const Image* image, const char* path, int newFile);

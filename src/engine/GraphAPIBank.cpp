@@ -414,14 +414,17 @@ bool ReadWholeBank(const char* path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-int GraphAPI::GetImagesNo(const char* path) {
+uint32_t GraphAPI::GetStoredImagesNo(const char* path) {
   FILE* file = OpenFileToRead(path);
   if (!file) return 0;
   unsigned char bytes[4];
   const bool ok = std::fread(bytes, 1, 4, file) == 4;
   std::fclose(file);
-  if (!ok) return 0;
-  const uint32_t count = Get32(bytes);
+  return ok ? Get32(bytes) : 0;
+}
+
+int GraphAPI::GetImagesNo(const char* path) {
+  const uint32_t count = GetStoredImagesNo(path);
   return count > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                         : static_cast<int>(count);
 }

@@ -18,7 +18,7 @@ struct xqBase::Document {
     std::FILE* file = nullptr;  // while saving
     int writeMode = 0;          // 1 while saving (cursor steps then write tags)
     int depthStep = 0;          // depth moved by the last cursor step
-    bool loadedWhole = false;   // the last Load reached the root's closing tag
+    LoadEnd loadEnd = kNotLoaded;  // how the last Load ended
     // The nodes below the root. Most documents are small, so the pool starts small.
     BlockPool nodes{sizeof(xqBase), BlockPool::kPoolUnlessSanitized, 16};
     // Every name and text of the document, and the bytes of the files it loaded.
@@ -98,9 +98,35 @@ xqBase::Document& xqBase::Doc()
     return *GetRoot()->document;
 }
 
+xqBase::LoadEnd xqBase::GetLoadEnd()
+{
+    return Doc().loadEnd;
+}
+
 bool xqBase::LoadedWhole()
 {
-    return Doc().loadedWhole;
+    return Doc().loadEnd == kWhole;
+}
+
+const char* xqBase::NotReadWhole()
+{
+    switch (Doc().loadEnd) {
+    case kCutShort:
+        return "the file ends early";
+    case kTextOutside:
+        return "text outside its nodes";
+    default:
+        return nullptr;
+    }
+}
+
+int xqBase::LoadTelling(const char* path, const char* kind)
+{
+    if (!Load(path))
+        return 0;
+    if (const char* unread = NotReadWhole())
+        std::printf("\n%s %s is incomplete: %s\n", kind, path, unread);
+    return 1;
 }
 
 xqBase*& xqBase::Current()
@@ -240,7 +266,7 @@ int xqBase::Load(const char* path)
     int length = 0;
     char* data = ReadWholeFile(path, &length);
     d.current = GetRoot();
-    d.loadedWhole = false;
+    d.loadEnd = kNoNode;
     if (data != nullptr) {
         StripComments(data, length);
         d.texts.Adopt(data);
@@ -252,16 +278,22 @@ int xqBase::Load(const char* path)
 
 // The tag-tree state machine. A node's name and text are stored when its text ends at
 // the next "<"; the text before its first child is all that belongs to it, and text after
-// a closing tag is dropped.
+// a closing tag is dropped. The first tag names the root; when a second node follows at the
+// top, the root becomes the nameless holder of every top node.
 //
 // Names and texts are written back into the data itself, each with a terminator, and the
 // nodes point at them there: every character read writes at most one, so the writing
 // never overtakes the reading.
 void xqBase::Parse(char* data, int length)
 {
-    enum State { Start, TagName, Text, Escape, AfterOpen, Closing };
+    // Top: between the nodes at the top, after the first; TopClosing: in the closing tag
+    // that leads there; TopOpen: after a "<" there.
+    enum State { Start, TagName, Text, Escape, AfterOpen, Closing, Top, TopClosing, TopOpen };
     State state = Start;
+    xqBase* const root = GetRoot();
     xqBase*& current = Current();
+    bool rootHoldsTopNodes = false;
+    bool textOutside = false;  // more than blanks between or after the top nodes
     // The data ends at its first byte 0 (comment removal leaves none before the end).
     const char* const end = data + strnlen(data, static_cast<size_t>(length));
     const char* in = data;
@@ -272,12 +304,14 @@ void xqBase::Parse(char* data, int length)
     while (in < end) {
         switch (state) {
         case Start:
-        case Closing:
+        case Closing: {
             // Up to the next "<": nothing before it is kept.
-            in = static_cast<const char*>(std::memchr(in, '<', static_cast<size_t>(end - in)));
-            if (in == nullptr)
-                return;
-            in++;
+            const void* open = std::memchr(in, '<', static_cast<size_t>(end - in));
+            if (open == nullptr) {
+                in = end;
+                break;
+            }
+            in = static_cast<const char*>(open) + 1;
             if (state == Start) {
                 tagName = out;
                 state = TagName;
@@ -285,23 +319,22 @@ void xqBase::Parse(char* data, int length)
                 state = AfterOpen;
             }
             break;
+        }
         case TagName:
-            while (*in != '>') {
+            while (in < end && *in != '>')
                 *out++ = *in++;
-                if (in == end)
-                    return;
-            }
+            if (in == end)
+                break;
             in++;
             *out++ = 0;
             textArea = out;
             state = Text;
             break;
         case Text:
-            while (*in != '<' && *in != '\\') {
+            while (in < end && *in != '<' && *in != '\\')
                 *out++ = *in++;
-                if (in == end)
-                    return;
-            }
+            if (in == end)
+                break;
             if (*in++ == '\\') {
                 state = Escape;
             } else {
@@ -318,12 +351,13 @@ void xqBase::Parse(char* data, int length)
         case AfterOpen: {
             const char c = *in++;
             if (c == '/') {
-                if (current->parent == nullptr) {
-                    Doc().loadedWhole = true;
-                    return;
+                // The root's own closing tag, or a top node's: the top again.
+                if (current == root) {
+                    state = TopClosing;
+                    break;
                 }
                 current = current->parent;
-                state = Closing;
+                state = rootHoldsTopNodes && current == root ? TopClosing : Closing;
                 break;
             }
             EndIfQuitPending();
@@ -342,8 +376,63 @@ void xqBase::Parse(char* data, int length)
             }
             break;
         }
+        case TopClosing:
+            // The closing tag's name, up to its ">".
+            while (in < end && *in != '>' && *in != '<')
+                in++;
+            if (in < end && *in == '>')
+                in++;
+            state = Top;
+            break;
+        case Top:
+            for (; in < end && *in != '<'; in++)
+                if (!IsBlankChar(*in) && *in != '\r')
+                    textOutside = true;
+            if (in < end) {
+                in++;
+                state = TopOpen;
+            }
+            break;
+        case TopOpen:
+            if (*in == '/') {
+                // A closing tag that closes nothing: it is no node.
+                textOutside = true;
+                in++;
+                state = TopClosing;
+                break;
+            }
+            if (!rootHoldsTopNodes) {
+                MakeRootHoldTopNodes();
+                rootHoldsTopNodes = true;
+            }
+            current = root;
+            state = AfterOpen;
+            break;
         }
     }
+    Document& d = Doc();
+    if (state == Start)
+        d.loadEnd = kNoNode;
+    else if (state != Top && state != TopClosing)
+        d.loadEnd = kCutShort;
+    else
+        d.loadEnd = textOutside ? kTextOutside : kWhole;
+}
+
+// The first top node was read into the root itself: its name, its text and its children move
+// into a new node, the root's first child, and the root keeps neither name nor text.
+void xqBase::MakeRootHoldTopNodes()
+{
+    xqBase* const root = GetRoot();
+    xqBase* const children = root->firstChild;
+    root->firstChild = nullptr;
+    root->childCursor = nullptr;
+    xqBase* const first = NewChild(root, root->name, root->text);
+    first->firstChild = children;
+    for (xqBase* child = children; child != nullptr; child = child->nextSibling)
+        child->parent = first;
+    root->name = nullptr;
+    root->text = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 //         </a>
 //     </cfg>
 // one tag per line with tab indentation; comments from "<<" to ">>" are removed before
-// parsing and a backslash in a text makes the next character literal.
+// parsing and a backslash in a text makes the next character literal. Nodes may also stand
+// side by side at the top of a file; they are then read as the children of a root without
+// name or text, which is what a document built on a nameless root is saved as.
 //
 // The node a document is constructed on is its root; every node knows the root and every
 // operation, whichever node it is called on, acts on the document through the root's one
@@ -75,9 +77,24 @@ public:
     int Load(const char* path);
     bool Save(const char* path);
     bool Write(std::FILE* out);
-    // Whether the last Load reached the root's closing tag (or a closing tag that closes the
-    // root); false when the file ended before it, cut short, and before any Load.
+    // How the last Load ended. A file may hold several nodes side by side at its top: they
+    // are all read, as the children of a root without name or text (a file of one top node
+    // makes that node the root, as ever). kWhole: every node was closed and nothing but
+    // blanks (carriage returns included) stands outside the nodes after the first tag;
+    // kCutShort: the file ends inside a node; kTextOutside: text after the first node that is
+    // in no node (between the top nodes or after the last, a closing tag that closes nothing),
+    // which is not read; kNoNode: the file has no tag (text before the first tag is ignored).
+    enum LoadEnd { kNotLoaded, kWhole, kCutShort, kTextOutside, kNoNode };
+    LoadEnd GetLoadEnd();
+    // kWhole: the last Load read the whole file; false before any Load.
     bool LoadedWhole();
+    // Why the last Load left part of the file unread, for a message: "the file ends early" or
+    // "text outside its nodes"; null when it read everything there was (or found no node).
+    const char* NotReadWhole();
+    // Load, and when the file is not read whole, says so on standard output:
+    // "\n" kind " " path " is incomplete: " NotReadWhole() "\n" (the reader then uses what
+    // was read).
+    int LoadTelling(const char* path, const char* kind);
 
     // Cursor.
     // One pre-order step (into the first child, else to the next node after this subtree).
@@ -143,6 +160,8 @@ private:
     void DeleteSubtree();
     bool IsInSubtreeOf(const xqBase* ancestor) const;
     void Parse(char* data, int length);
+    // The root takes a second top node: what was read so far moves into its first child.
+    void MakeRootHoldTopNodes();
     void WriteOpeningTag();
     void WriteClosingTag();
     void TrimTextEnd();

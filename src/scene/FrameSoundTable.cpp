@@ -95,7 +95,7 @@ bool ReadSoundBankDocument(xqBase& document, SoundBankDocument& out) {
 int LoadSoundBankDocument(const char* path, SoundBankDocument& out) {
   out = SoundBankDocument();
   xqBase document;
-  if (!document.Load(path)) return 0;
+  if (!document.LoadTelling(path, "sound bank")) return 0;
   return ReadSoundBankDocument(document, out) ? 1 : 0;
 }
 
@@ -134,7 +134,7 @@ int FrameSoundTable::Load(const char* path) {
   {
     // The tree is gone before the sounds are made.
     xqBase tree;
-    if (!tree.Load(path)) return 0;
+    if (!tree.LoadTelling(path, "sound bank")) return 0;
     if (!ReadSoundBankDocument(tree, document)) {
       std::printf("\n no wavs to load ");
       return 0;

@@ -124,7 +124,7 @@ void ReadMenuDescription(xqBase& document, MenuDescription& out) {
 
 bool ReadMenuDescription(const char* path, MenuDescription& out) {
   xqBase document;
-  const bool loaded = path != nullptr && document.Load(path) != 0;
+  const bool loaded = path != nullptr && document.LoadTelling(path, "menu description") != 0;
   ReadMenuDescription(document, out);
   return loaded;
 }
@@ -153,7 +153,7 @@ int ReadMenuItemList(const char* path, xqVector<xqString>& list) {
   }
   if (EndsWith(path, ".db")) {
     xqBase document;
-    if (!document.Load(path)) return 0;
+    if (!document.LoadTelling(path, "menu item list")) return 0;
     document.GoRoot();
     do {
       EndIfQuitPending();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,7 +77,8 @@ bool ReadWalkGraph(WalkGraph& graph, const char* path, float zSize, WalkGraphRea
   if (path == nullptr || !document.Load(path)) return false;
   xqBaseOutline outline(document);
   // A text without tags is no document, not one cut short.
-  report.endedEarly = !document.LoadedWhole() && outline.GetCount() > 1;
+  report.endedEarly = document.GetLoadEnd() == xqBase::kCutShort && outline.GetCount() > 1;
+  report.textOutside = document.GetLoadEnd() == xqBase::kTextOutside;
   // The node a file cut short ends in may have lost its text with the cut: not counted as a
   // line that is not read.
   const int cutNode = report.endedEarly ? outline.GetCount() - 1 : -1;
@@ -91,13 +93,26 @@ bool ReadWalkGraph(WalkGraph& graph, const char* path, float zSize, WalkGraphRea
 
   int vertexNode = outline.Find("vertex");
   int edgeNode = outline.Find("edge");
+  // The lines of the first "vertex" and "edge" nodes; a "v" or "e" anywhere else is a point or
+  // a link that the file gives but that is not read.
+  std::vector<char> placed(static_cast<size_t>(outline.GetCount()), 0);
+  auto notPlaced = [&]() {
+    for (int i = 0; i < outline.GetCount(); i++)
+      if (!placed[static_cast<size_t>(i)] && (std::strcmp(outline[i].name, "v") == 0 || std::strcmp(outline[i].name, "e") == 0))
+        notRead(i);
+  };
   if (vertexNode < 0) {
     // Links without points join nothing.
     if (edgeNode >= 0)
-      for (int line : outline.Children(edgeNode)) notRead(line);
+      for (int line : outline.Children(edgeNode)) {
+        placed[static_cast<size_t>(line)] = 1;
+        notRead(line);
+      }
+    notPlaced();
     return true;
   }
   for (int line : outline.Children(vertexNode)) {
+    placed[static_cast<size_t>(line)] = 1;
     int index, x, y, region;
     float z;
     if (std::sscanf(outline[line].text, "%d %d %d %f %d", &index, &x, &y, &z, &region) != 5 || index < 0 ||
@@ -118,8 +133,8 @@ bool ReadWalkGraph(WalkGraph& graph, const char* path, float zSize, WalkGraphRea
   // The graph starts without edges, so a set of the pairs joined so far answers adjacency
   // without scanning edge lists (a crafted file may give one point thousands of edges).
   std::unordered_set<unsigned long long> joined;
-  if (edgeNode < 0) return true;
-  for (int line : outline.Children(edgeNode)) {
+  for (int line : edgeNode >= 0 ? outline.Children(edgeNode) : std::vector<int>()) {
+    placed[static_cast<size_t>(line)] = 1;
     int a, b;
     if (std::sscanf(outline[line].text, "%d %d", &a, &b) != 2) {
       notRead(line);
@@ -139,10 +154,26 @@ bool ReadWalkGraph(WalkGraph& graph, const char* path, float zSize, WalkGraphRea
     graph.AddEdge(b, a, weight);
     report.links++;
   }
+  notPlaced();
   return true;
 }
 
 }  // namespace
+
+namespace {
+
+std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+}  // namespace
+
+std::string WalkGraphReadReport::WhatWasRead() const {
+  std::string said = "read " + Counted(points, "point", "points") + " and " + Counted(links, "link", "links");
+  std::string wrong;
+  if (endedEarly) wrong = "the file ends early";
+  if (textOutside) wrong = "text outside its nodes";
+  if (linesNotRead > 0) wrong += (wrong.empty() ? "" : " and ") + Counted(linesNotRead, "line", "lines") + " not read";
+  return wrong.empty() ? said : said + ", " + wrong;
+}
 
 bool ReadWalkGraphFile(WalkGraph& graph, const char* path, float zSize, WalkGraphReadReport* report) {
   WalkGraphReadReport read;

@@ -6,11 +6,13 @@
 //     <graph> slot count
 //     <vertex> with one "v" node per existing vertex: "index x y z region"
 //     <edge> with one "e" node per directed edge: "from to"
+// (read as well from a file where these three stand side by side at the top, or anywhere).
 // Weights are not stored: reading recomputes them from the positions, the depths and the
 // z size. ReadWalkGraphFile needs no window and no script run.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "scene/WalkGraph.h"
 
@@ -75,17 +77,22 @@ constexpr int kMaxWalkGraphSlots = 1 << 20;
 // What ReadWalkGraphFile made of a file, for a reader that tells the user: how much it read,
 // and whether the file was whole.
 struct WalkGraphReadReport {
-  bool endedEarly = false;  // the file's tags end before the closing one: it was cut short
+  bool endedEarly = false;   // the file's tags end before the closing one: it was cut short
+  bool textOutside = false;  // text in no node stands after the first (xqBase::kTextOutside)
   int points = 0;           // points read
   int links = 0;            // connections made (each one both ways)
   // "v" and "e" lines that are not what a walk-graph file holds, and were not read: a line that
   // does not parse, a point outside the slot count, with a depth that is not a number, or
   // given again for its slot (the earlier one is dropped), a link naming a slot that holds no
-  // point (every link of a file without points). A link joining a point to itself or given
+  // point (every link of a file without points), a "v" or "e" node anywhere but among the
+  // lines of the first "vertex" or "edge" node. A link joining a point to itself or given
   // again (every file gives each link from both ends) is no such line; nor is the node a file
   // cut short ends in.
   int linesNotRead = 0;
-  bool Whole() const { return !endedEarly && linesNotRead == 0; }
+  bool Whole() const { return !endedEarly && !textOutside && linesNotRead == 0; }
+  // How much was read and what was wrong: "read 1000 points and 3046 links, the file ends
+  // early", "read 2 points and 1 link, 3 lines not read".
+  std::string WhatWasRead() const;
 };
 
 // Replaces the graph with the file's. A file that cannot be read, without "graph" node, or with

@@ -379,7 +379,7 @@ void WalkGraph::AdoptList() {
 void WalkGraph::Load(const char* path) {
   Clear();
   xqBase document;
-  if (!document.Load(path)) return;
+  if (!document.LoadTelling(path, "graph")) return;
   xqBaseOutline outline(document);
   // The vertices and their names first, so that edge lines may name later vertices.
   std::vector<int> vertexNodes = outline.Children(0);

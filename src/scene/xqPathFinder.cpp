@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -130,7 +131,9 @@ void xqPathFinder::Build(Animacja* animation, const char* file, int newStepX, in
     return;
   if (EndsWith(file, "ptf")) {
     speed = newSpeed;
-    LoadPtf(file);
+    WalkGraphReadReport report;
+    LoadPtf(file, &report);
+    if (!report.Whole()) std::printf("\nwalk graph %s is incomplete: %s\n", file, report.WhatWasRead().c_str());
     return;
   }
   if (EndsWith(file, "zrv")) {

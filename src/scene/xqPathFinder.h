@@ -133,7 +133,9 @@ class xqPathFinder : public Obraz, public WalkLink {
   // 0 < speed < screen height: a file ending in "ptf" is read as a walk-graph file; one ending
   // in "zrv" is an animation description whose actions' first frames paint the regions; any
   // other is a picture whose opaque pixels are walkable. A grid point every step x, step y
-  // becomes a point of the region that covers it, joined to its eight neighbours.
+  // becomes a point of the region that covers it, joined to its eight neighbours. A walk-graph
+  // file not read whole says so: "\nwalk graph " file " is incomplete: " and what was read
+  // (WalkGraphReadReport::WhatWasRead).
   void Build(Animacja* animation, const char* file, int stepX, int stepY, float speed, int tag);
   // With a report: what was read of the file (ReadWalkGraphFile).
   void LoadPtf(const char* path, WalkGraphReadReport* report = nullptr);

@@ -127,16 +127,17 @@ void asmInterpreter::PrepareToCompile() {
 void asmInterpreter::Load() {
   PrepareToCompile();
 
-  // "scripts/game" names the source under "scripts/".
-  xqString sourceName(static_cast<const char*>(nullptr));
-  if (char* gameFile = ReadWholeFile("scripts/game")) {
-    sourceName = gameFile;
-    delete[] gameFile;
-    sourceName.Trim();
-  }
-  std::string path = "scripts/";
-  if (sourceName.GetText() != nullptr) path += sourceName.GetText();
-  if (sourceName.GetLength() == 0 || !CompileFile(path.c_str())) FatalMessage("\nfailed to open asm file!\n");
+  // "scripts/game" names the source under "scripts/", with blanks and line ends around the
+  // name (a carriage return included: the file may have Windows line ends).
+  char* gameFile = ReadWholeFile("scripts/game");
+  if (gameFile == nullptr) FatalMessage("\nfailed to open asm file! scripts/game\n");
+  std::string sourceName = gameFile;
+  delete[] gameFile;
+  const size_t first = sourceName.find_first_not_of(" \t\n\v\f\r");
+  const size_t last = sourceName.find_last_not_of(" \t\n\v\f\r");
+  if (first == std::string::npos) FatalMessage("\nfailed to open asm file! scripts/game names no file\n");
+  const std::string path = "scripts/" + sourceName.substr(first, last - first + 1);
+  if (!CompileFile(path.c_str())) FatalMessage("\nfailed to open asm file! %s\n", path.c_str());
 
   LeaveCompiledMethod();
   ResolveLabels();

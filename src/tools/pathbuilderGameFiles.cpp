@@ -30,20 +30,6 @@ std::string Named(const char* path) { return FileName(path != nullptr ? path : "
 std::string NotLoaded(const std::string& name) { return name.empty() ? "nothing loaded: " : name + " not loaded: "; }
 std::string NotSaved(const std::string& name) { return name.empty() ? "nothing saved: " : name + " not saved: "; }
 
-std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// How much of a damaged walk-graph file was read, and what was wrong with it: "read 1000 points
-// and 3046 links, the file ends early".
-std::string ReadSoFar(const WalkGraphReadReport& report) {
-  std::string said = "read " + Counted(report.points, "point", "points") + " and " +
-                     Counted(report.links, "link", "links");
-  std::string wrong;
-  if (report.endedEarly) wrong = "the file ends early";
-  if (report.linesNotRead > 0)
-    wrong += (wrong.empty() ? "" : " and ") + Counted(report.linesNotRead, "line", "lines") + " not read";
-  return said + ", " + wrong;
-}
-
 }  // namespace
 
 int pathbuilderGame::LoadGraph(const char* typed) {
@@ -68,7 +54,7 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   // What the reading used for a while (several times the file) and the old graph go back to
   // the system, not only to the process's own heap.
   platform::GiveBackFreeMemory();
-  Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
+  Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + report.WhatWasRead());
   return 1;
 }
 

@@ -241,12 +241,13 @@ private:
   void FreePictureArrays();
   int ExportComposed(const char* path, int perFrame);
   // The frames of the animation list whose picture could not be read, and the first such
-  // file's name.
-  int MissingPictureFrames(std::string& file);
+  // frame's file name and what it names beyond its file (zorvObraz::GetPictureBeyond).
+  int MissingPictureFrames(std::string& file, std::string& beyond);
   // What the load of a description adds after "loaded" about its pictures: `read` of them
-  // were read, `missingFrames` frames have none, the first of those frames from `missing`.
+  // were read, `missingFrames` frames have none, the first of those frames from `missing`
+  // (naming a picture past those there are when `beyond` says so).
   static std::string PictureNote(const AnimationDescription& description, const std::string& folder, int read,
-                                 int missingFrames, const std::string& missing);
+                                 int missingFrames, const std::string& missing, const std::string& beyond);
 
   // Source lists, each owning its objects until ClearSources.
   LayeredImage** layeredSources;

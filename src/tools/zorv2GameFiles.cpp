@@ -217,8 +217,16 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
     if (description.fileCount == 0) return description.files.empty() ? "" : description.files[0];
     return image < static_cast<int>(description.files.size()) ? description.files[static_cast<size_t>(image)] : "";
   };
-  std::string missing;
+  std::string missing, missingBeyond;
   int missingFrames = 0;
+  // How many pictures the frames can name: those the bank says it holds (once it was read),
+  // or the picture files listed; -1 when unknown.
+  long long pictureCount = -1;
+  if (description.fileCount > 0)
+    pictureCount = static_cast<long long>(description.files.size());
+  else if (animation->GetImageCount() > 0 && !description.files.empty())
+    pictureCount = GraphAPI::GetStoredImagesNo(BankPathOf(folder.GetText() != nullptr ? folder.GetText() : "",
+                                                          description.files[0]).c_str());
 
   int r, g, b;
   animationList->GetGroupColor(r, g, b);
@@ -259,8 +267,20 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
         read = &description.actions[a].frames[static_cast<size_t>(f)];
       if (surface == nullptr && read != nullptr && read->image >= 0) {
         const std::string file = sourceFile(read->image);
-        picture->SetMissingFile(file.empty() ? "picture " + std::to_string(read->image) : file);
-        if (missing.empty()) missing = picture->GetMissingFile();
+        std::string beyond;
+        if (pictureCount >= 0 && read->image >= pictureCount) {
+          const char* frameName = animation->GetCurrentFrameName();
+          beyond = "frame " + std::string(frameName != nullptr && *frameName != 0 ? frameName : std::to_string(f)) +
+                   " names picture " + std::to_string(read->image) + ", " +
+                   (description.fileCount > 0 ? std::string("the description lists ")
+                                              : FileName(description.files[0]) + " holds ") +
+                   std::to_string(pictureCount);
+        }
+        picture->SetMissingFile(file.empty() ? "picture " + std::to_string(read->image) : file, beyond);
+        if (missingFrames == 0) {
+          missing = picture->GetMissingFile();
+          missingBeyond = beyond;
+        }
         missingFrames++;
       }
       picture->SetZ(100);
@@ -272,23 +292,24 @@ int zorv2Game::LoadAnimationFile(const char* path, std::string* note) {
   }
   ActivateImagesWindow();
   if (note != nullptr) *note = PictureNote(description, folder.GetText() != nullptr ? folder.GetText() : "",
-                                           animation->GetImageCount(), missingFrames, missing);
+                                           animation->GetImageCount(), missingFrames, missing, missingBeyond);
   return 1;
 }
 
 // Whatever was read of a damaged bank, the load says that the bank is incomplete and how many
 // of its pictures were read; else, when frames have no picture, which file failed them.
 std::string zorv2Game::PictureNote(const AnimationDescription& description, const std::string& folder, int read,
-                                   int missingFrames, const std::string& missing) {
+                                   int missingFrames, const std::string& missing, const std::string& beyond) {
   const bool bank = description.fileCount == 0;
   if (bank && !description.files.empty() && !description.files[0].empty()) {
     const std::string path = BankPathOf(folder, description.files[0]);
-    const int declared = FileExists(path.c_str()) ? GraphAPI::GetImagesNo(path.c_str()) : 0;
-    if (read > 0 && read < declared)
+    const uint32_t declared = FileExists(path.c_str()) ? GraphAPI::GetStoredImagesNo(path.c_str()) : 0;
+    if (read > 0 && static_cast<uint32_t>(read) < declared)
       return ", its bank " + FileName(description.files[0]) + " is incomplete: read " + std::to_string(read) + " of " +
              std::to_string(declared) + " pictures";
   }
   if (missingFrames == 0) return "";
+  if (!bank && !beyond.empty()) return ", " + beyond;
   // Picture files count from the working folder, a bank from the description's.
   const std::string where = bank ? BankPathOf(folder, missing) : missing;
   std::string why = " could not be read";
@@ -299,15 +320,19 @@ std::string zorv2Game::PictureNote(const AnimationDescription& description, cons
   return std::string(", ") + (bank ? "its bank " : "its picture file ") + FileName(missing) + why;
 }
 
-int zorv2Game::MissingPictureFrames(std::string& file) {
+int zorv2Game::MissingPictureFrames(std::string& file, std::string& beyond) {
   int frames = 0;
   file.clear();
+  beyond.clear();
   for (int g = 0; g < animationList->GetGroupCount(); g++) {
     ActionManager* group = animationList->GroupAt(g);
     for (int i = 0; group != nullptr && i < group->GetCount(); i++) {
       zorvObraz* picture = group->EntryAt(i)->GetItem();
       if (picture == nullptr || picture->GetMissingFile().empty()) continue;
-      if (file.empty()) file = picture->GetMissingFile();
+      if (frames == 0) {
+        file = picture->GetMissingFile();
+        beyond = picture->GetPictureBeyond();
+      }
       frames++;
     }
   }
@@ -436,11 +461,15 @@ int zorv2Game::SaveDescription(const char* path) {
   const std::string name = Named(description.GetText());
   // A frame whose picture was never read would be written without one: the description would
   // lose its link to the picture. Such a save is refused; exports and the preview are not.
-  std::string missing;
-  const int missingFrames = MissingPictureFrames(missing);
+  // A frame naming a picture its bank does not hold says so first: the bank was read.
+  std::string missing, beyond;
+  const int missingFrames = MissingPictureFrames(missing, beyond);
   if (missingFrames > 0) {
-    Tell(name + " not saved: " + std::to_string(missingFrames) + (missingFrames == 1 ? " frame has" : " frames have") +
-         " no picture (" + FileName(missing) + " not read)");
+    const std::string frames =
+        std::to_string(missingFrames) + (missingFrames == 1 ? " frame has" : " frames have") + " no picture";
+    Tell(name + " not saved: " +
+         (beyond.empty() ? frames + " (" + FileName(missing) + " not read)"
+                         : beyond + (missingFrames == 1 ? "" : "; " + frames)));
     return 0;
   }
   if (!BuildAnimation(description.GetText(), w16)) {

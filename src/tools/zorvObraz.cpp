@@ -11,7 +11,8 @@ zorvObraz::zorvObraz() : soundField(nullptr) {}
 zorvObraz::zorvObraz(Image* image) : Obraz(image), soundField(nullptr) {}
 
 zorvObraz::zorvObraz(Obraz* other) : Obraz(other), soundField(nullptr) {
-  if (const zorvObraz* picture = dynamic_cast<const zorvObraz*>(other)) missingFile = picture->missingFile;
+  if (const zorvObraz* picture = dynamic_cast<const zorvObraz*>(other))
+    SetMissingFile(picture->missingFile, picture->pictureBeyond);
 }
 
 zorvObraz::~zorvObraz() {

@@ -30,10 +30,16 @@ public:
   const char* GetSoundName() const;
 
   // A frame read from a description whose picture (its bank or picture file) could not be
-  // read: the file's name, kept so that the frame is not saved as one without a picture.
-  // Empty for every other picture.
-  void SetMissingFile(const std::string& file) { missingFile = file; }
+  // read: the file's name, kept so that the frame is not saved as one without a picture, and,
+  // when the picture is one that the bank or the description's files do not hold, that
+  // (`beyond`: "frame w0 names picture 999999, hero.w16 holds 11", file names marked for the
+  // message line). Empty for every other picture.
+  void SetMissingFile(const std::string& file, const std::string& beyond = "") {
+    missingFile = file;
+    pictureBeyond = beyond;
+  }
   const std::string& GetMissingFile() const { return missingFile; }
+  const std::string& GetPictureBeyond() const { return pictureBeyond; }
 
   // Told of every picture that is about to be deleted, so that a holder of borrowed pictures
   // (the editor's frames display) lets go of it. Null when nobody watches.
@@ -43,4 +49,5 @@ public:
 private:
   xqTekst* soundField;  // owned; null until needed
   std::string missingFile;
+  std::string pictureBeyond;
 };

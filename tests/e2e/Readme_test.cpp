@@ -813,6 +813,15 @@ TEST(ReadmeClaims, ConfigurationKeysAndAGameFolder) {
               Shown("engine, getscreenres", 2) + words, "int 640\nint 600\nint 30\n"}},
             {{{"configs/ruv_config", Config("<a>\n<windebug> 640 </windebug>\n</a>\n<windebug> 320 200 32 0 </windebug>\n"
                                             "<font> configs/fonts/normal.ttf 24 </font>\n")}}});
+  RunClaims({{"Keys may also stand side by side at the top, with no node around them", Shown("engine, getscreenres", 2),
+              "int 640\nint 480\n"}},
+            {{{"configs/ruv_config", "<window> Rootless </window>\n<windebug> 640 480 32 0 </windebug>\n"}}});
+  RunClaims({{"A file that is not read whole says so at start, and the keys read count", Shown("engine, getscreenres", 2),
+              "int 640\nint 480\n"}},
+            {{{"configs/ruv_config", "<ruv_config>\n\t<windebug> 640 480 32 0 </windebug>\n"}},
+             "",
+             {},
+             "\nconfiguration configs/ruv_config is incomplete: the file ends early\n"});
   RunClaims({{"Without the font no text shows (ruv says \"TTF_OpenFont: Couldn't open configs/fonts/normal.ttf\" "
               "at start)",
               words, "int 0\n"}},

@@ -29,7 +29,7 @@ TEST(ScriptProgram, ErrorsPrintTheirMessageAndEndWithOne) {
     const char* source;  // null: no source file at all
     const char* out;
   } cases[] = {
-      {nullptr, "\nfailed to open asm file!\n"},
+      {nullptr, "\nfailed to open asm file! scripts/main.asm\n"},
       {"mov a b\n", "\nwrong separator mov a b\n\n"},
       {"jmp nowhere\n", "\nno such label nowhere\n"},
       {"call missing, print\n", "\nno such var: missing\n"},

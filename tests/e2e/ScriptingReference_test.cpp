@@ -1187,6 +1187,8 @@ TEST(ReferenceClaims, Anima) {
                Push({"1"}) + "call a, setdrawmode\ncall a, rle\n" + Push({"0"}) + "call a, bitmask\n" + Push({"\"nothere.db\""}) +
                "call a, loadbank\n",
            "int 255\nint 0\nint 0\nint 255\nint 1\nint 0\nint 6\nint 0\n"},
+          {"loadbank: one not read whole prints \"sound bank NAME is incomplete: \" and why",
+           load + Push({"\"cut.db\""}) + "call a, loadbank\n", "\nsound bank cut.db is incomplete: the file ends early\n"},
           {"events: play raises onsetframe of the first frame, then onstart; per frame onendframe, onsetframe; onfinish "
            "after the last frame",
            load + Push({"1"}) + "call a, setdelay\n" +
@@ -1221,6 +1223,7 @@ TEST(ReferenceClaims, Anima) {
         "<delay> 2\n<files> 2 p0.bmp p1.bmp\n<loop> spin\n<hide> jump\n<action> walk\n\t<f> 0 w0 -5 -3\n\t<f> 1 w1 2 2\n"
         "<action> spin\n\t<f> 1 s0 0 0\n\t<f> 0 s1 0 0\n<action> jump\n\t<f> 0 j0 0 0\n</action>\n"},
        {"bank.zrv", "<delay> 1\n<files> 0 bank.ruv\n<action> only\n\t<f> 0 o0 -5 -11\n</action>\n"},
+       {"cut.db", "<sounds>\n\t<wav> <s> 0 none.wav </s> </wav>\n\t<anima> <c> 0 0 c 0 </c> </anima>\n"},
        {"more.zrv", "<delay> 1\n<files> 1 p1.bmp\n<action> extra\n\t<f> 0 e0 0 0\n</action>\n"},
        {"mirror.zrv", "<delay> 1\n<files> 0 mirror.ruv\n<action> only\n\t<f> 0 m0 0 0\n</action>\n"}});
 }
@@ -1414,6 +1417,18 @@ TEST(ReferenceClaims, ButtonAndMenu) {
                Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"160", "125", "1", "0"}) + Shown("m, isin") +
                Shown("m, getcheckedname") + Shown("m, getcheckedtxt") + Push({"\"1\""}) + Shown("m, on"),
            "int 1\nstring 1\nstring first\nint 1\nstring 1\nstring a\nint 1\n"},
+          {"menu: a tag-tree document's nodes may stand side by side at the top",
+           "new menu, s\n" + Push({"\"side.db\""}) + "call s, load\n" + Push({"25", "30", "1", "0"}) + Shown("s, isin") +
+               Shown("s, getcheckedname"),
+           "int 1\nstring main\n"},
+          {"menu: load of a description not read whole prints \"menu description NAME is incomplete: \" and why, and builds "
+           "what was read",
+           "new menu, s\n" + Push({"\"cut.db\""}) + "call s, load\n" + Push({"25", "30", "1", "0"}) + Shown("s, isin"),
+           "\nmenu description cut.db is incomplete: the file ends early\nint 1\n"},
+          {"menu: a .db list not read whole prints \"menu item list NAME is incomplete: \" and why, and gives the entries read",
+           menu + Push({"\"quit\"", "\"list.db\""}) + "call m, addback\n" + Push({"\"quit\""}) + "call m, show\n" +
+               Push({"\"1\""}) + Shown("m, isvisible"),
+           "\nmenu item list list.db is incomplete: text outside its nodes\nint 1\n"},
           {"menu: pause and resume change nothing", menu + "call m, pause\n" + Push({"25", "30", "1", "0"}) + Shown("m, isin") +
                                                          "call m, resume\n",
            "int 1\n"},
@@ -1425,6 +1440,9 @@ TEST(ReferenceClaims, ButtonAndMenu) {
         "<menu_file>\n\t<size> 130 32 </size>\n\t<menu> 20 20 right\n\t\t<main> Menu_top bottom bottom\n\t\t\t<quit> Quit right "
         "bottom\n\t\t\t</quit>\n\t\t</main>\n\t</menu>\n</menu_file>\n"},
        {"items.vec", "4\nright\nbottom\nfirst\nsecond\n"},
+       {"side.db", "<size> 130 32 </size>\n<menu> 20 20 right\n\t<main> Menu_top bottom bottom\n\t</main>\n</menu>\n"},
+       {"cut.db", "<menu_file>\n\t<size> 130 32 </size>\n\t<menu> 20 20 right\n\t\t<main> Menu_top bottom bottom\n\t\t</main>\n"},
+       {"list.db", "<submenu> right </submenu>\n<submenu> bottom </submenu>\n<submenu> first </submenu>\nsecond\n"},
        {"long.vec", "7\nright\nbottom\na\nb\nc\nd\ne\n"}});
 }
 
@@ -1547,6 +1565,11 @@ TEST(ReferenceClaims, Path) {
            "new path, w\n" + Push({"\"nothere.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" + walker + Push({"160", "100"}) +
                Shown("w, goto"),
            "int -1\n"},
+          {"build: a walk-graph file read in part prints \"walk graph NAME is incomplete: \", how much was read and what was "
+           "wrong; the points read are there. A file whose nodes stand side by side at the top is read whole",
+           "new path, w\n" + Push({"\"cut.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" + Push({"1"}) + Shown("w, getxver") +
+               Push({"\"side.ptf\"", "10", "10", "5.0", "0"}) + "call w, build\n" + Push({"2"}) + Shown("w, getxver"),
+           "\nwalk graph cut.ptf is incomplete: read 2 points and 1 link, the file ends early\nint 140\nint 160\n"},
           {"shift moves every point; setpos is an offset answered by getposx",
            build + Push({"10", "0"}) + "call w, shift\n" + Push({"1"}) + Shown("w, getxver") + Push({"5", "6"}) + "call w, setpos\n" +
                Shown("w, getposx") + Shown("w, getpx") + Shown("w, getposy") + Push({"1", "1"}) + "call w, move\n" + Shown("w, getpy"),
@@ -1648,7 +1671,11 @@ TEST(ReferenceClaims, Path) {
                "call w, dotcolor\n" + Push({"2"}) + "call w, excludev\ncall w, unlinkanima\n" + Shown("engine, getstack"),
            "int -1\n"},
       },
-      {{"line.ptf", LineGraph()}, {"man.zrv", WalkerDescription()}, {"nolu.zrv", WalkerDescription("standlu")}});
+      {{"line.ptf", LineGraph()},
+       {"man.zrv", WalkerDescription()},
+       {"nolu.zrv", WalkerDescription("standlu")},
+       {"cut.ptf", "<graph> 4 </graph>\n<vertex>\n<v> 0 100 100 0 0 </v>\n<v> 1 140 100 0 0 </v>\n</vertex>\n<edge>\n<e> 0 1 </e>\n"},
+       {"side.ptf", "<graph> 4 </graph>\r\n<vertex>\n<v> 2 160 100 0 0 </v>\n</vertex>\r\n<edge>\n</edge>\n"}});
 }
 
 // "filter": turning, zooming, opacity and layers, seen through the linked picture's size and

@@ -42,13 +42,36 @@ TEST(StartupE2E, WithoutConfigurationTheScriptGamesRun) {
   game.RemoveFile("configs/ruv_config");
   RunResult run = game.Run();
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+  EXPECT_EQ(run.out, "\nfailed to open asm file! scripts/game\n");
 
   // The same with the key written out.
   game.SetConfig(Config(std::string(kWindow) + "\t<activegame>asmgame</activegame>\n"));
   run = game.Run();
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "\nfailed to open asm file!\n");
+  EXPECT_EQ(run.out, "\nfailed to open asm file! scripts/game\n");
+}
+
+// Keys side by side at the top, with no node around them, are all read; a configuration not
+// read whole says so first, and the keys it read count. A game folder without "scripts/game"
+// shows whether "activegame" was read: "asmgame" would end with "failed to open asm file!".
+TEST(StartupE2E, EveryKeyOfTheConfigurationIsReadOrTheStartSaysWhichWasNot) {
+  const std::string incomplete = "\nconfiguration configs/ruv_config is incomplete: ";
+  const struct {
+    std::string config, out;
+  } cases[] = {
+      {std::string(kWindow) + "<activegame>exit</activegame>\n", ""},
+      {"<window> Rootless </window>\r\n" + std::string(kWindow) + "\t<activegame>exit</activegame>\r\n", ""},
+      {"<ruv_config>\n" + std::string(kWindow) + "\t<activegame>exit</activegame>\n", incomplete + "the file ends early\n"},
+      {Config(std::string(kWindow) + "\t<activegame>exit</activegame>\n") + "activegame asmgame\n",
+       incomplete + "text outside its nodes\n"},
+  };
+  for (const auto& c : cases) {
+    GameFolder game;
+    game.SetConfig(c.config);
+    const RunResult run = game.Run();
+    EXPECT_EQ(run.exitCode, 0) << c.config << run.out << run.err;
+    EXPECT_EQ(run.out, c.out) << c.config;
+  }
 }
 
 TEST(StartupE2E, AScriptGameRunsToItsEndAndTheProcessEndsWithZero) {

@@ -72,46 +72,100 @@ TEST_F(Documents, SavesTheLineLayoutAndReadsItBack)
 
 TEST_F(Documents, ParsesTagsTextsAndMalformedContent)
 {
-    // whole: the parse reached the root's closing tag (LoadedWhole).
+    // end: how the load ended (GetLoadEnd); only kWhole is LoadedWhole.
     struct Case {
         const char* content;
         const char* tree;
-        bool whole;
+        xqBase::LoadEnd end;
     };
     const Case cases[] = {
         // No tag at all: the root keeps its name and text.
-        {"just text", "0 root|start\n", false},
+        {"just text", "0 root|start\n", xqBase::kNoNode},
+        {"", "0 root|start\n", xqBase::kNoNode},
         // Only the text before the first child belongs to a node; text after a closing
-        // tag is lost.
-        {"<a> x <b> y </b> z </a>", "0 a| x \n1 b| y \n", true},
+        // tag inside a node is lost.
+        {"<a> x <b> y </b> z </a>", "0 a| x \n1 b| y \n", xqBase::kWhole},
         // Escapes: "\<" and "\\" in texts.
-        {"<r>1\\<2 c:\\\\d</r>", "0 r|1<2 c:\\d\n", true},
+        {"<r>1\\<2 c:\\\\d</r>", "0 r|1<2 c:\\d\n", xqBase::kWhole},
         // Comments anywhere, also inside a text.
-        {"<r> a<<note>>b <<x>></r>", "0 r| ab \n", true},
-        // Names take any character but ">"; a carriage return stays.
-        {"<r\r>\r<a b/c>t\r</a b/c></r>", "0 r\r|\r\n1 a b/c|t\r\n", true},
-        // After the root is closed nothing more is read.
-        {"<r> t </r> <x> y </x>", "0 r| t \n", true},
-        {"<r> <a> </a></r></r><b> q </b>", "0 r| \n1 a| \n", true},
+        {"<r> a<<note>>b <<x>></r>", "0 r| ab \n", xqBase::kWhole},
+        // Names take any character but ">"; a carriage return stays, and after the root it
+        // counts as a blank.
+        {"<r\r>\r<a b/c>t\r</a b/c></r>\r\n", "0 r\r|\r\n1 a b/c|t\r\n", xqBase::kWhole},
+        // Nodes side by side at the top are the children of a root without name or text,
+        // in order, with their own children; blanks and comments between them are nothing.
+        {"<r> t </r> <x> y </x>", "0 ~|~\n1 r| t \n1 x| y \n", xqBase::kWhole},
+        {"<g> 3 </g>\r\n<<points>><v> <p>1</p><p>2</p> </v>\n<e></e>\n",
+         "0 ~|~\n1 g| 3 \n1 v| \n2 p|1\n2 p|2\n1 e|\n", xqBase::kWhole},
+        // Text outside the nodes (after the first), and a closing tag that closes nothing,
+        // are not read: the nodes around them are.
+        {"<a>1</a> junk <b>2</b>", "0 ~|~\n1 a|1\n1 b|2\n", xqBase::kTextOutside},
+        {"<r> t </r> junk", "0 r| t \n", xqBase::kTextOutside},
+        {"<r> <a> </a></r></r><b> q </b>", "0 ~|~\n1 r| \n2 a| \n1 b| q \n", xqBase::kTextOutside},
         // Missing closing tags leave what was read; a node cut short keeps empty texts.
-        {"<r> <a> 1 <b> 2", "0 r| \n1 a| 1 \n2 |\n", false},
+        {"<r> <a> 1 <b> 2", "0 r| \n1 a| 1 \n2 |\n", xqBase::kCutShort},
+        {"<a>1</a><b> 2 <c>", "0 ~|~\n1 a|1\n1 b| 2 \n2 |\n", xqBase::kCutShort},
+        {"<a>1</a><", "0 a|1\n", xqBase::kCutShort},
         // A nameless node.
-        {"<r><> x </><n>y</n></r>", "0 r|\n1 | x \n1 n|y\n", true},
-        // Cut short before the root's closing tag: not whole; the closing tag's name plays
-        // no part, so "</" closes.
-        {"<r> <a> 1 </a><", "0 r| \n1 a| 1 \n", false},
-        {"<r> <a> 1 </a></", "0 r| \n1 a| 1 \n", true},
-        {"<r> <a> 1 </a>", "0 r| \n1 a| 1 \n", false},
-        {"", "0 root|start\n", false},
+        {"<r><> x </><n>y</n></r>", "0 r|\n1 | x \n1 n|y\n", xqBase::kWhole},
+        // Cut short before the root's closing tag; the closing tag's name plays no part, so
+        // "</" closes.
+        {"<r> <a> 1 </a><", "0 r| \n1 a| 1 \n", xqBase::kCutShort},
+        {"<r> <a> 1 </a></", "0 r| \n1 a| 1 \n", xqBase::kWhole},
+        {"<r> <a> 1 </a>", "0 r| \n1 a| 1 \n", xqBase::kCutShort},
         // Text before the first tag is ignored.
-        {"junk\n<r>v</r>", "0 r|v\n", true},
+        {"junk\n<r>v</r>", "0 r|v\n", xqBase::kWhole},
     };
     for (const Case& c : cases) {
         xqBase doc("root", "start");
         ASSERT_EQ(doc.Load(Write("d", c.content).c_str()), 1) << c.content;
         EXPECT_EQ(Describe(doc), c.tree) << c.content;
-        EXPECT_EQ(doc.LoadedWhole(), c.whole) << c.content;
+        EXPECT_EQ(doc.GetLoadEnd(), c.end) << c.content;
+        EXPECT_EQ(doc.LoadedWhole(), c.end == xqBase::kWhole) << c.content;
     }
+}
+
+// Keys are found in document order whether a file has one root or nodes side by side at its
+// top, and a reader is told what a load left unread.
+TEST_F(Documents, TopNodesSideBySideAreSearchedAndToldLikeOneRoot)
+{
+    xqBase one, side;
+    ASSERT_EQ(one.Load(Write("one", "<cfg><window> W </window><windebug> 1 </windebug></cfg>").c_str()), 1);
+    ASSERT_EQ(side.Load(Write("side", "<window> W </window><windebug> 1 </windebug><window> X </window>").c_str()), 1);
+    for (xqBase* doc : {&one, &side}) {
+        EXPECT_STREQ(doc->KeyText("windebug"), " 1 ");
+        EXPECT_STREQ(doc->KeyText("window"), " W ");  // the first of its name
+        EXPECT_EQ(doc->FindTop("windebug"), 1);
+        EXPECT_EQ(doc->NotReadWhole(), nullptr);
+    }
+    EXPECT_STREQ(side.GetNth("window", 1), " X ");
+
+    xqBase unread;
+    EXPECT_EQ(unread.GetLoadEnd(), xqBase::kNotLoaded);
+    ASSERT_EQ(unread.Load(Write("cut", "<a>1</a><b>2").c_str()), 1);
+    EXPECT_STREQ(unread.NotReadWhole(), "the file ends early");
+    ASSERT_EQ(unread.Load(Write("junk", "<a>1</a>junk").c_str()), 1);
+    EXPECT_STREQ(unread.NotReadWhole(), "text outside its nodes");
+
+    ruvtest::ChildResult r = ruvtest::RunInChild([&] {
+        xqBase told;
+        const std::string path = Path("cut");
+        if (told.LoadTelling(path.c_str(), "menu") && told.LoadTelling(Path("one").c_str(), "menu") &&
+            !told.LoadTelling(Path("absent").c_str(), "menu"))
+            std::printf("|%s", path.c_str());
+    });
+    EXPECT_EQ(r.out, "\nmenu " + Path("cut") + " is incomplete: the file ends early\n|" + Path("cut"));
+}
+
+// A document saved from a nameless root and read back has the same top nodes as the file
+// written with them side by side; saving that again writes what a nameless root writes.
+TEST_F(Documents, SideBySideTopNodesSaveAsANamelessRoot)
+{
+    xqBase doc;
+    ASSERT_EQ(doc.Load(Write("side", "<graph> 2 </graph>\n<vertex>\n<v> 0 1 </v>\n</vertex>\n").c_str()), 1);
+    doc.TrimAll();
+    EXPECT_TRUE(doc.Save(Path("saved").c_str()));
+    EXPECT_EQ(Read(Path("saved")), "<>\n\t<graph> 2\n\t</graph>\n\t<vertex> \n\t\t<v> 0 1\n\t\t</v>\n\t</vertex>\n</>\n");
 }
 
 TEST_F(Documents, LoadOfAMissingFileKeepsTheTree)

@@ -100,6 +100,28 @@ TEST_F(SoundTableTest, DocumentEntriesAreNumberedByOrderAndEveryIndexIsChecked) 
   EXPECT_EQ(scene->GetSoundCount(), 0);
 }
 
+// The sections side by side at the top, with no node around them, are all read; a bank not
+// read whole says which file it is and why, and keeps what was read.
+TEST_F(SoundTableTest, SectionsSideBySideAreReadAndABankNotReadWholeSaysSo) {
+  const std::string sections = "<wav> <s> 0 a.wav </s> <s> 0 b.wav </s> </wav>\r\n<set> <b> 0 r <m> 1 </m> </b> </set>\n"
+                               "<anima> <c> 0 1 c 0s </c> </anima>\n";
+  const std::string side = Write("side.db", sections);
+  const std::string cut = Write("cut.db", sections + "<anima> <c> 0 0 c 1 </c>");
+  for (const std::string& path : {side, cut}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStdout();
+    SoundBankDocument document;
+    ASSERT_EQ(LoadSoundBankDocument(path.c_str(), document), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              path == side ? "" : "\nsound bank " + cut + " is incomplete: the file ends early\n");
+    EXPECT_EQ(document.sounds.size(), 2u);
+    ASSERT_EQ(document.banks.size(), 1u);
+    EXPECT_EQ(document.banks[0].members, (std::vector<int>{1}));
+    ASSERT_EQ(document.cues.size(), 1u);
+    EXPECT_TRUE(document.cues[0].isBank);
+  }
+}
+
 // Entries naming the same file share one loaded sound; each entry stays a sound of its own.
 TEST_F(SoundTableTest, EachSoundFileIsReadOnceAndSharedByTheEntriesNamingIt) {
   ASSERT_TRUE(ruvtest::WriteWav(Path("short.wav"), 30));

@@ -143,6 +143,45 @@ TEST_F(PathGraphFiles, AFileCutShortGivesWhatWasReadAndSaysSo) {
   EXPECT_FALSE(report.Whole());
 }
 
+// A walk graph whose three nodes stand side by side at the top, with no node around them, is
+// read as one with a nameless root; what is left unread of it (text in no node, a point outside
+// the node of the points) is counted and said.
+TEST_F(PathGraphFiles, NodesSideBySideAtTheTopAreReadAndWhatIsLeftIsSaid) {
+  const std::string points = "<v> 0 10 10 0 0 </v>\n<v> 1 20 20 0 0 </v>\n<v> 2 30 30 0 1 </v>\n";
+  const std::string links = "<edge>\n<e> 0 1 </e>\n<e> 1 2 </e>\n</edge>\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shape;
+    int notRead;
+    bool textOutside;
+    const char* said;
+  } cases[] = {
+      {"side by side", "<graph> 3 </graph>\r\n<vertex>\n" + points + "</vertex>\n" + links, "0:1 1:0,2 2:1 ", 0, false,
+       "read 3 points and 2 links"},
+      {"the edges first", links + "<vertex>" + points + "</vertex><graph> 3 </graph>", "0:1 1:0,2 2:1 ", 0, false,
+       "read 3 points and 2 links"},
+      {"text after the last node", "<graph> 3 </graph><vertex>" + points + "</vertex>" + links + "v 3 40 40 0 1\n", "0:1 1:0,2 2:1 ",
+       0, true, "read 3 points and 2 links, text outside its nodes"},
+      {"a point outside its node", "<graph> 3 </graph><vertex><v> 0 10 10 0 0 </v><v> 1 20 20 0 0 </v></vertex>" + links +
+           "<v> 2 30 30 0 1 </v>",
+       "0:1 1:0 ", 2, false, "read 2 points and 1 link, 2 lines not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WalkGraph graph;
+    WalkGraphReadReport report;
+    EXPECT_TRUE(ReadWalkGraphFile(graph, Write("side.ptf", c.text).c_str(), 1.0f, &report));
+    EXPECT_EQ(3, graph.GetCount());
+    EXPECT_EQ(c.shape, Shape(graph));
+    EXPECT_EQ(c.notRead, report.linesNotRead);
+    EXPECT_EQ(c.textOutside, report.textOutside);
+    EXPECT_FALSE(report.endedEarly);
+    EXPECT_EQ(c.said, report.WhatWasRead());
+    EXPECT_EQ(c.notRead == 0 && !c.textOutside, report.Whole());
+  }
+}
+
 TEST_F(PathGraphFiles, WeightsComeFromPositionsDepthsAndTheZSizeAtReading) {
   std::string path = File("5", {"1 30 40 0.0 1", "2 60 80 0.0 2", "4 30 40 0.5 7"}, {"1 2", "1 4"});
   WalkGraph graph;

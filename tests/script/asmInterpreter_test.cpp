@@ -40,16 +40,18 @@ TEST(ScriptStart, CountingLoopPrintsSumRealAndRemainder) {
 }
 
 TEST(ScriptStart, SourceMustBeAReadableRegularFile) {
+  // The message names the file it tried.
   struct Case {
     const char* what;
     const char* gameFile;  // null: no scripts/game
     bool makeFolder;       // scripts/<name> is a folder
+    const char* out;
   } cases[] = {
-      {"missing scripts/game", nullptr, false},
-      {"empty scripts/game", "", false},
-      {"blank scripts/game", " \t\n", false},
-      {"missing source", "none.asm\n", false},
-      {"source is a folder", "dir.asm\n", true},
+      {"missing scripts/game", nullptr, false, "\nfailed to open asm file! scripts/game\n"},
+      {"empty scripts/game", "", false, "\nfailed to open asm file! scripts/game names no file\n"},
+      {"blank scripts/game", " \t\r\n", false, "\nfailed to open asm file! scripts/game names no file\n"},
+      {"missing source", "none.asm\r\n", false, "\nfailed to open asm file! scripts/none.asm\n"},
+      {"source is a folder", "dir.asm\n", true, "\nfailed to open asm file! scripts/dir.asm\n"},
   };
   for (const Case& c : cases) {
     ScriptFolder folder;
@@ -57,18 +59,20 @@ TEST(ScriptStart, SourceMustBeAReadableRegularFile) {
     if (c.gameFile) folder.WriteFile("scripts/game", c.gameFile);
     if (c.makeFolder) folder.WriteFile("scripts/dir.asm/x", "");
     ScriptResult r = RunInterpreter(folder);
-    EXPECT_EQ(r.out, "\nfailed to open asm file!\n") << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.exitCode, 1) << c.what;
   }
 }
 
 TEST(ScriptStart, SourceNameIsTrimmedAndLinesMayEndWithCrLf) {
-  ScriptFolder folder;
-  folder.WriteFile("scripts/game", "\t main.asm \n\n");
-  folder.WriteFile("scripts/main.asm", "new int, a\r\nmov a, 4\r\ncall a, print\r\n");
-  ScriptResult r = RunInterpreter(folder);
-  EXPECT_EQ(r.out, "\nint a: 4\n");
-  EXPECT_EQ(r.exitCode, 0);
+  for (const char* gameFile : {"\t main.asm \n\n", "main.asm\r\n", "\r\n main.asm\r\n\r\n"}) {
+    ScriptFolder folder;
+    folder.WriteFile("scripts/game", gameFile);
+    folder.WriteFile("scripts/main.asm", "new int, a\r\nmov a, 4\r\ncall a, print\r\n");
+    ScriptResult r = RunInterpreter(folder);
+    EXPECT_EQ(r.out, "\nint a: 4\n") << gameFile;
+    EXPECT_EQ(r.exitCode, 0) << gameFile;
+  }
 }
 
 // The source is read in blocks: lines across the blocks' seams, lines longer than a block,

@@ -152,6 +152,31 @@ TEST_F(PathBuilderFiles, ADamagedGraphSaysItIsIncompleteAndHowMuchWasRead) {
   EXPECT_EQ(game.ReadFile("trunc.ptf"), WalkGraphText(columns * rows, v, saved));
 }
 
+// A graph written with its nodes side by side at the top, as the README's own words let an
+// author write it, loads whole, and Ctrl+S, Enter writes every point back; the same file with a
+// point written without its tags after the last node is incomplete, and says so.
+TEST_F(PathBuilderFiles, AGraphWithItsNodesSideBySideLoadsWholeAndSavesEveryPoint) {
+  const std::string side =
+      "<graph> 3 </graph>\r\n<vertex>\n\t<v> 0 100 100 0 0 </v>\n\t<v> 1 200 100 0.5 0 </v>\n\t<v> 2 300 150 0 2 </v>\n"
+      "</vertex>\n<edge>\n\t<e> 0 1 </e>\n\t<e> 1 2 </e>\n</edge>\n";
+  game.WriteFile("side.ptf", side);
+  game.WriteFile("tail.ptf", side + "v 3 400 150 0 2\n");
+  OpenFile("side.ptf");
+  ExpectMessage("side.ptf loaded");
+  Expect([](pathbuilderGame& e) {
+    EXPECT_EQ(e.GetGraph()->GetVertexPoints().Count(), 3);
+    EXPECT_EQ(e.GetGraph()->GetEdgeLines().Count(), 2);
+  });
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_RETURN, {}, 13);  // the name in the field
+  ExpectMessage("side.ptf saved");
+  OpenFile("tail.ptf");
+  ExpectMessage("tail.ptf is incomplete: read 3 points and 2 links, text outside its nodes");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(game.ReadFile("side.ptf"),
+            WalkGraphText(3, {"0 100 100 0.000000 0", "1 200 100 0.500000 0", "2 300 150 0.000000 2"},
+                          {"0 1", "1 0", "1 2", "2 1"}));
+}
+
 // A save says what it did; one that cannot be written leaves no file, no temporary file and
 // the old file as it was, and keeps the name from before.
 TEST_F(PathBuilderFiles, SavesSayWhatTheyDidAndAFailedSaveChangesNoFile) {

@@ -494,6 +494,50 @@ TEST_F(EditorFiles, ADamagedBankSaysHowManyOfItsPicturesWereRead) {
   EXPECT_EQ(Read("anim/saved.w16"), Read("reference.w16"));
 }
 
+// A frame that names a picture its bank (read whole) or its picture files do not hold keeps the
+// description from being saved, and the refusal names the frame, the picture and how many there
+// are; a bank whose count is past what it holds is told with the count the file gives.
+TEST_F(EditorFiles, AFrameNamingAPictureItsBankDoesNotHoldIsNamedWhenASaveIsRefused) {
+  Image pictures[11];
+  Image* records[11];
+  for (int i = 0; i < 11; i++) {
+    ruvtest::MakePicture(&pictures[i], 0, 0, 2, 2, RGBA{static_cast<Uint8>(20 * i), 90, 200, 255});
+    records[i] = &pictures[i];
+  }
+  std::filesystem::create_directory("anim");
+  GraphAPI::SaveW16Images(records, "anim/hero.w16", 11);
+  std::string bank = Read("anim/hero.w16");
+  Write("anim/big.w16", std::string(4, '\xff') + bank.substr(4));
+  const std::string frames = "<action>\twalk\n\t<f>\t0\tw0\t0\t0\n\t<f>\t999999\tw9\t0\t0\n</action>\n";
+  Write("anim/hero.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\thero.w16\n" + frames);
+  Write("anim/big.zrv", "<delay>\t1\n<files>\t0\n\t<< >>\tbig.w16\n" + frames);
+  OpenFile("anim/", "hero.zrv");
+  ExpectMessage("anim/hero.zrv loaded, its bank hero.w16 has only 11 pictures");
+  SaveFile("anim/hero.zrv");
+  ExpectMessage("anim/hero.zrv not saved: frame w9 names picture 999999, hero.w16 holds 11");
+  OpenFile("anim/", "big.zrv");
+  SaveFile("anim/big.zrv");  // the first frame without its picture is hero's
+  Run();
+  EXPECT_NE(output.find("anim/big.zrv loaded, its bank big.w16 is incomplete: read 11 of 4294967295 pictures\n"),
+            std::string::npos);
+  EXPECT_NE(output.find("anim/big.zrv not saved: frame w9 names picture 999999, hero.w16 holds 11; 2 frames have no "
+                        "picture\n"),
+            std::string::npos);
+  EXPECT_EQ(Read("anim/hero.w16"), bank);
+}
+
+// So for a frame naming a picture past the picture files its description lists.
+TEST_F(EditorFiles, AFrameNamingAPicturePastItsPictureFilesIsNamedWhenASaveIsRefused) {
+  WritePicture("anim/a.png", 4, 4, RGBA{10, 20, 30, 255});
+  Write("anim/files.zrv", "<delay>\t1\n<files>\t1\tanim/a.png\n<action>\tx\n\t<f>\t0\tx0\t0\t0\n\t<f>\t5\tx5\t0\t0\n"
+                          "</action>\n");
+  OpenFile("anim/", "files.zrv");
+  ExpectMessage("anim/files.zrv loaded, frame x5 names picture 5, the description lists 1");
+  SaveFile("anim/files.zrv");
+  ExpectMessage("anim/files.zrv not saved: frame x5 names picture 5, the description lists 1");
+  Run();
+}
+
 // Records what the message line says each time the scene is drawn.
 class MessageWatcher : public Obraz {
 public:
