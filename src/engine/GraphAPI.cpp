@@ -105,6 +105,8 @@ SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
     case PictureFormat::Pcx: decoded = IMG_LoadPCX_RW(memory); break;
     case PictureFormat::Pnm: decoded = IMG_LoadPNM_RW(memory); break;
     case PictureFormat::Tga: decoded = IMG_LoadTGA_RW(memory); break;
+    case PictureFormat::Xpm: decoded = IMG_LoadXPM_RW(memory); break;
+    case PictureFormat::Xcf: decoded = IMG_LoadXCF_RW(memory); break;
     case PictureFormat::None: break;
   }
   SDL_RWclose(memory);

@@ -6,6 +6,8 @@
 // stream itself (libpng, libjpeg), the header is checked.
 #include "engine/PictureCheck.h"
 
+#include "engine/PictureCheckXpmXcf.h"
+
 #include <cstring>
 #include <vector>
 
@@ -477,5 +479,7 @@ PictureCheck CheckPicture(const uint8_t* data, size_t size) {
   if (b.StartsWith("BM", 2)) return CheckBmp(b);
   if (b.Has(0, 3) && b.U8(0) == 10 && b.U8(1) <= 5 && b.U8(2) <= 1) return CheckPcx(b);
   if (b.Has(0, 3) && b.U8(0) == 'P' && b.U8(1) >= '1' && b.U8(1) <= '6' && IsBlank(b.U8(2))) return CheckPnm(b);
+  if (b.StartsWith("/* XPM */", 9)) return CheckXpm(data, size);
+  if (b.StartsWith("gimp xcf ", 9)) return CheckXcf(data, size);
   return CheckTga(b);
 }

@@ -7,16 +7,16 @@
 // and within the bytes given. Pure: no SDL, no files.
 //
 // Formats read: PNG, JPEG, GIF (the first image), BMP (uncompressed, bit fields, RLE4 and
-// RLE8), PCX, PNM (PBM, PGM, PPM) and TGA. Every other format SDL_image knows (XPM, XCF,
-// LBM, TIFF, XV, WEBP, ICO, CUR) is refused: their readers trust what a check of the file
-// cannot bound, and the engine never promised them.
+// RLE8), PCX, PNM (PBM, PGM, PPM), TGA, XPM and XCF (versions 0 to 3; PictureCheckXpmXcf.h).
+// Every other format SDL_image knows (LBM, TIFF, XV, WEBP, ICO, CUR) is refused: their
+// readers trust what a check of the file cannot bound, and the engine never promised them.
 #ifndef RUV_ENGINE_PICTURECHECK_H
 #define RUV_ENGINE_PICTURECHECK_H
 
 #include <cstddef>
 #include <cstdint>
 
-enum class PictureFormat { None, Png, Jpeg, Gif, Bmp, Pcx, Pnm, Tga };
+enum class PictureFormat { None, Png, Jpeg, Gif, Bmp, Pcx, Pnm, Tga, Xpm, Xcf };
 
 // Largest width and height of a picture read (SDL 1.2 pitches are 16-bit: four bytes a pixel
 // must stay below 65536).

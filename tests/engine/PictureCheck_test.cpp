@@ -47,7 +47,8 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
   const std::map<std::string, PictureFormat> byExtension = {
       {".png", PictureFormat::Png}, {".jpg", PictureFormat::Jpeg}, {".gif", PictureFormat::Gif},
       {".bmp", PictureFormat::Bmp}, {".pcx", PictureFormat::Pcx},  {".ppm", PictureFormat::Pnm},
-      {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga}};
+      {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga},
+      {".xpm", PictureFormat::Xpm}, {".xcf", PictureFormat::Xcf}};
   // Files whose headers, tables and blocks hold, so that the reader is given them: it then
   // fails on its own (a truncated PNG or text PNM), decodes what a truncated JPEG holds, or
   // gives indexes past the colour table, which the layer refuses after decoding.
