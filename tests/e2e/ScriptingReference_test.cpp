@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -843,8 +844,14 @@ TEST(ReferenceClaims, CommonMethodsAndValuesErrors) {
   });
 }
 
+// A file of the picture fuzz corpus (good files of every format read).
+std::string CorpusPicture(const std::string& name) {
+  std::ifstream in(ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // "img": pictures, files, placing and pixels. Pictures are made by the snippets (`create`,
-// `save`), so no picture file is needed.
+// `save`) where a script can write them; those of other formats come with the section.
 TEST(ReferenceClaims, Img) {
   using claims::Picture;
   using claims::Push;
@@ -873,6 +880,11 @@ TEST(ReferenceClaims, Img) {
            Shown("q, getw") + Push({"\"big.pgm\"", "\"P2 16384 1 255 \""}) + "call t, load\n" + Push({"\"big.pgm\""}) +
            "call q, load\n" + Shown("q, getw"),
        "int 3\nint 0\nint 0\nint 0\n"},
+      {"load: XPM and XCF; an XCF shows nothing (its alpha is 0 everywhere) until transparency makes it opaque",
+       "new img, q\n" + Push({"\"pattern.xpm\""}) + "call q, load\n" + Shown("q, getw") + Shown("q, geth") +
+           Push({"\"pattern.xcf\""}) + "call q, load\n" + Shown("q, getw") + Push({"0", "0"}) + Shown("q, getrgba", 4) +
+           Push({"255"}) + "call q, transparency\n" + Push({"0", "0"}) + Shown("q, getrgba", 4),
+       "int 4\nint 2\nint 4\nint 255\nint 0\nint 0\nint 0\nint 255\nint 0\nint 0\nint 255\n"},
       {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
       {"loadnoscale", Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" +
                           Push({"\"p.bmp\""}) + "call q, loadnoscale\n" + Shown("q, getw"),
@@ -1052,7 +1064,9 @@ TEST(ReferenceClaims, Img) {
            "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
            Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
        "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
-  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))}});
+  }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))},
+        {"pattern.xpm", CorpusPicture("good_xpm_gimp.xpm")},
+        {"pattern.xcf", CorpusPicture("good_xcf_gimp.xcf")}});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures
