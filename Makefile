@@ -89,14 +89,14 @@ fuzz: deps fuzz-deps
 	  rm -rf build-fuzz/findings/$$t; mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
 	  dict=""; [ -f tests/fuzz/$$t.dict ] && dict="-dict=tests/fuzz/$$t.dict"; \
 	  echo "== $$t: $(FUZZ_SECONDS) s"; \
-	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$${t}_fuzz \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=tests/lsan.supp build-fuzz/tests/fuzz/$${t}_fuzz \
 	    build-fuzz/corpus/$$t tests/fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
 	    -artifact_prefix=build-fuzz/findings/$$t/ -close_fd_mask=1 -print_final_stats=1 > build-fuzz/findings/$$t.log 2>&1; \
 	  tail -n 12 build-fuzz/findings/$$t.log | grep -E '^stat::(number_of_executed_units|new_units_added)' ; \
 	  for f in build-fuzz/findings/$$t/*; do [ -e "$$f" ] || continue; \
 	    case "$$f" in */slow-unit-*) echo "slow input (not a finding) in $$t: $$f"; continue;; esac; found=1; \
 	    echo "FINDING in $$t: $$f"; \
-	    echo "  reproduce: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$${t}_fuzz $$f"; \
+	    echo "  reproduce: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=tests/lsan.supp build-fuzz/tests/fuzz/$${t}_fuzz $$f"; \
 	    grep -m1 -E 'ERROR|runtime error|Sanitizer|timeout|out-of-memory' build-fuzz/findings/$$t.log | sed 's/^/  /'; \
 	  done; \
 	done; \

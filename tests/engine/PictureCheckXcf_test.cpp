@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,9 +76,8 @@ struct Xcf {
   XcfWhere where;
 
   Bytes Build() {
-    Bytes b(std::begin("gimp xcf "), std::end("gimp xcf ") - 1);
-    b.insert(b.end(), version.begin(), version.end());
-    b.push_back(0);
+    const std::string sign = "gimp xcf " + version;
+    Bytes b(sign.c_str(), sign.c_str() + sign.size() + 1);  // with its ending zero
     Put32(b, w);
     Put32(b, h);
     Put32(b, type);
