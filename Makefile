@@ -3,7 +3,8 @@
 
 DEBS := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
         libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
-        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind
+        libpng-dev libx11-dev fonts-dejavu-core xvfb xdotool imagemagick valgrind \
+        timgm6mb-soundfont
 FUZZ_DEBS := clang
 # Only the benchmarks use these (a reference library, Lua 5.4 as the reference of the script
 # language); the engine and the tests never need them.
@@ -89,7 +90,8 @@ fuzz: deps fuzz-deps
 	  rm -rf build-fuzz/findings/$$t; mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
 	  dict=""; [ -f tests/fuzz/$$t.dict ] && dict="-dict=tests/fuzz/$$t.dict"; \
 	  echo "== $$t: $(FUZZ_SECONDS) s"; \
-	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=tests/lsan.supp build-fuzz/tests/fuzz/$${t}_fuzz \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    build-fuzz/tests/fuzz/$${t}_fuzz \
 	    build-fuzz/corpus/$$t tests/fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
 	    -artifact_prefix=build-fuzz/findings/$$t/ -close_fd_mask=1 -print_final_stats=1 > build-fuzz/findings/$$t.log 2>&1; \
 	  tail -n 12 build-fuzz/findings/$$t.log | grep -E '^stat::(number_of_executed_units|new_units_added)' ; \

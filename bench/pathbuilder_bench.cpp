@@ -12,14 +12,23 @@
 // vertices passed); the drag picks the middle vertex in "zooming" and moves it to and fro.
 // Median of 15 rounds of 20 steps. Goals (optimised build): a move under 2 ms, a drag step
 // under 5 ms.
+//
+// Then the largest graph a file may hold (1,048,576 points in a grid, 2,095,104 links): the
+// editor opens it, in the frame loop, four times, each open beside the engine's own read of the
+// same file (a "path" built from it), and the ratio of the two CPU times is printed (median; the
+// goal: at most 2); then the CPU time of the whole frame of a pointer move, a drag step and a
+// click that adds a point (goal: one frame, 33 ms, each), and the save under a new name: its
+// time, the process's peak memory during it (goal: at most 1.5 GB) and what it holds after.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -33,6 +42,7 @@
 #include "engine/Obraz.h"
 #include "engine/SceneManager.h"
 #include "scene/PathGraph.h"
+#include "scene/xqPathFinder.h"
 #include "tools/pathbuilderGame.h"
 #include "tools/xqbuildedptf.h"
 
@@ -130,6 +140,13 @@ public:
     return Median(rounds);
   }
   size_t Count() const { return spent.size(); }
+  // The n-th measurement (ms), and the median of count of them from the n-th on.
+  double Spent(size_t n) const { return n < spent.size() ? spent[n] : 0.0; }
+  double MedianOf(size_t from, size_t count) const {
+    std::vector<double> some;
+    for (size_t i = from; i < from + count && i < spent.size(); i++) some.push_back(spent[i]);
+    return Median(some);
+  }
 
 private:
   pathbuilderGame* editor;
@@ -221,5 +238,170 @@ void BM_PointerInTheFrameLoop(benchmark::State& state) {
   state.counters["drag_goal_ms"] = kDragGoalMs;
 }
 BENCHMARK(BM_PointerInTheFrameLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the largest graph a file may hold ----
+
+// 1024 x 1024 = kMaxWalkGraphSlots points; RUV_LARGEST_SIDE gives a smaller side (for profiling).
+const int kLargeSide = std::getenv("RUV_LARGEST_SIDE") != nullptr ? std::atoi(std::getenv("RUV_LARGEST_SIDE")) : 1024;
+// The grid's top-left corner: the screen shows a quarter of it, and free room left of it and
+// above it takes the points added.
+const int kGridLeft = 200, kGridTop = 150;
+const int kOpenRounds = 4;
+const int kLargeSteps = 10;
+const double kFrameMs = 33.0;
+const double kSavePeakGoalMb = 1536.0;
+
+// The process's memory now and at its peak since the last ResetPeak, in MB (Linux).
+double StatusMb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, key.size(), key) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
+  return 0.0;
+}
+double ResidentMb() { return StatusMb("VmRSS"); }
+double PeakMb() { return StatusMb("VmHWM"); }
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The largest walk-graph file: a 1024 x 1024 grid one pixel apart from (200, 150) on, each point
+// joined to its right and lower neighbours (2,095,104 links), written by the engine's own writer.
+// Its name.
+std::string LargestGraphFile() {
+  const std::string path = ScratchFolder() + "/largest.ptf";
+  if (std::filesystem::exists(path)) return path;
+  WalkGraph graph;
+  graph.MakeEmptySlots(kLargeSide * kLargeSide);
+  for (int i = 0; i < kLargeSide; i++)
+    for (int j = 0; j < kLargeSide; j++) {
+      xqpathVertex* vertex = new xqpathVertex();
+      vertex->Set(kGridLeft + i, kGridTop + j, 0.0f);
+      graph.PutVertex(i * kLargeSide + j, vertex);
+    }
+  for (int i = 0; i < kLargeSide; i++)
+    for (int j = 0; j < kLargeSide; j++) {
+      if (i + 1 < kLargeSide) ConnectPathVertices(graph, i * kLargeSide + j, (i + 1) * kLargeSide + j, 1.0f);
+      if (j + 1 < kLargeSide) ConnectPathVertices(graph, i * kLargeSide + j, i * kLargeSide + j + 1, 1.0f);
+    }
+  if (!WriteWalkGraphFile(graph, path.c_str())) std::abort();
+  return path;
+}
+
+struct LargeCosts {
+  std::vector<double> engineOpenS, editorOpenS, ratios;
+  double openedMb = 0.0, moveMs = 0.0, dragMs = 0.0, addMs = 0.0, saveS = 0.0, savePeakMb = 0.0,
+         savedMb = 0.0, fileMb = 0.0;
+};
+
+// The editor in its frame loop with the largest graph: opened (and, alternating with it, the same
+// file read as the engine's "path build" reads it), the pointer moved across it, its middle
+// point dragged, a point added with a click, and the graph saved under a new name.
+LargeCosts MeasureLargest() {
+  StartForEditor();
+  const std::string path = LargestGraphFile();
+  std::unique_ptr<SceneManager> scene = NewScene();
+  SceneManager::Current = scene.get();
+  const int savedDelay = GameAPI::FrameDelay;
+  GameAPI::FrameDelay = 0;
+  LargeCosts costs;
+  costs.fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  {
+    pathbuilderGame editor;
+    User user(&editor);
+    // The engine's read first in every other round (the first to read after the other may pay
+    // for memory the other gave back, or find it at hand), the editor's last: it holds the graph
+    // on.
+    auto engineOpen = [&] {
+      // As a script's "path" builds from the file, and deletes it.
+      const double start = ProcessSeconds();
+      {
+        xqPathFinder engine(nullptr, nullptr);
+        engine.Build(nullptr, path.c_str(), 1, 1, 1.0f, 0);
+        if (engine.GetGraph().GetCount() != kLargeSide * kLargeSide) std::abort();
+      }
+      costs.engineOpenS.push_back(ProcessSeconds() - start);
+    };
+    for (int round = 0; round < kOpenRounds; round++) {
+      if (round % 2 == 1) user.Then(engineOpen);
+      // The open's frame and the next (the graph drawn whole).
+      user.Measured([&] { editor.LoadGraph(path.c_str()); });
+      user.Measured([] {});
+      user.Then([&] { costs.openedMb = ResidentMb(); });  // what the editor holds with it open
+      if (round % 2 == 0) user.Then(engineOpen);
+    }
+    user.Then([&] {
+      editor.EnterAddRemove();
+      Warp(100, 301);
+    });
+    for (int i = 0; i < 3; i++) user.Then([] {});
+    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i] { Warp(kGridLeft + i * 37, 301 + i * 11); });
+    // The drag of the point at (500, 300) by 2 pixels a frame.
+    const int vx = kGridLeft + std::min(300, kLargeSide / 2), vy = kGridTop + std::min(150, kLargeSide / 2);
+    user.Then([&] {
+      editor.EnterZooming();
+      Warp(vx, vy);
+    });
+    user.Then([&] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, vx, vy); });
+    user.Then([&] {
+      if (editor.GetState() != pathbuilderGame::kMovingVertex) std::abort();
+    });
+    for (int i = 1; i <= kLargeSteps; i++) user.Measured([i, vx, vy] { Warp(vx + 2 * (i % 4), vy + (i % 4)); });
+    user.Then([&] { PushButtonAt(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, vx, vy); });
+    // Points added left of the grid: a click in "adding/removing", a right click ends the chain.
+    user.Then([&] { editor.EnterAddRemove(); });
+    for (int i = 0; i < kLargeSteps; i++) {
+      const int x = 100, y = 10 + 15 * i;
+      user.Then([x, y] { Warp(x, y); });
+      user.Measured([x, y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); });
+      user.Then([x, y] { PushButtonAt(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, x, y); });
+    }
+    user.Then([&] {
+      ResetPeak();
+      const double start = ProcessSeconds();
+      if (!editor.SaveGraph("largest-saved.ptf")) std::abort();
+      costs.saveS = ProcessSeconds() - start;
+      costs.savePeakMb = PeakMb();
+    });
+    user.Then([&] {
+      costs.savedMb = ResidentMb();
+      if (editor.GetGraph()->GetGraph().GetCount() != kLargeSide * kLargeSide + kLargeSteps) std::abort();
+    });
+    editor.Run();
+    const size_t opens = static_cast<size_t>(kOpenRounds);
+    for (size_t r = 0; r < opens; r++) {
+      costs.editorOpenS.push_back((user.Spent(2 * r) + user.Spent(2 * r + 1)) / 1000.0);
+      costs.ratios.push_back(costs.editorOpenS.back() / costs.engineOpenS[r]);
+    }
+    costs.moveMs = user.MedianOf(2 * opens, kLargeSteps);
+    costs.dragMs = user.MedianOf(2 * opens + kLargeSteps, kLargeSteps);
+    costs.addMs = user.MedianOf(2 * opens + 2 * kLargeSteps, kLargeSteps);
+  }
+  GameAPI::FrameDelay = savedDelay;
+  SceneManager::Current = nullptr;
+  return costs;
+}
+
+void BM_LargestGraph(benchmark::State& state) {
+  for (auto _ : state) {
+    const LargeCosts c = MeasureLargest();
+    std::printf("largest graph (%d points, %.0f MB file):\n", kLargeSide * kLargeSide, c.fileMb);
+    for (size_t r = 0; r < c.ratios.size(); r++)
+      std::printf("  open round %zu: editor %.2f s, engine %.2f s, ratio %.2f\n", r + 1, c.editorOpenS[r],
+                  c.engineOpenS[r], c.ratios[r]);
+    std::printf("  open: ratio editor/engine %.2f (median; goal <= 2), editor holds %.0f MB\n", Median(c.ratios),
+                c.openedMb);
+    std::printf("  pointer move %.2f ms, drag step %.2f ms, adding a point %.2f ms (goal <= %.0f ms each)\n",
+                c.moveMs, c.dragMs, c.addMs, kFrameMs);
+    std::printf("  save %.2f s, peak %.0f MB (goal <= %.0f MB), %.0f MB held after it\n", c.saveS, c.savePeakMb,
+                kSavePeakGoalMb, c.savedMb);
+    state.counters["open_ratio"] = Median(c.ratios);
+    state.counters["move_ms"] = c.moveMs;
+    state.counters["drag_ms"] = c.dragMs;
+    state.counters["add_ms"] = c.addMs;
+    state.counters["save_peak_mb"] = c.savePeakMb;
+    state.counters["after_save_mb"] = c.savedMb;
+  }
+}
+BENCHMARK(BM_LargestGraph)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

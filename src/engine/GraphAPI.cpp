@@ -71,14 +71,37 @@ void AdoptDecoded(Image* image, SDL_Surface* decoded) {
 
 static_assert(kMaxPictureSide == GraphAPI::MaxSurfaceSide, "a picture read is a surface the layer can make");
 
+// What the reader gave made the picture the check measured: the columns a reader adds past
+// the picture's width cut off (the surface is converted and freed right after, so narrowing
+// it keeps its rows and pitch), and the bits a reader sets above an 8-bit pixel's colour
+// cleared.
+void FitDecoded(SDL_Surface* decoded, const PictureCheck& check) {
+  if (check.width < decoded->w) {
+    decoded->w = check.width;
+    SDL_SetClipRect(decoded, nullptr);
+  }
+  if (decoded->format->BitsPerPixel != 8 || check.colourBits >= 8) return;
+  const Uint8 colour = static_cast<Uint8>((1u << check.colourBits) - 1);
+  for (int y = 0; y < decoded->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(decoded->pixels) + static_cast<size_t>(y) * decoded->pitch;
+    for (int x = 0; x < decoded->w; ++x) row[x] &= colour;
+  }
+}
+
 // What the reader gave is the picture the check measured: its size, and with a colour table,
-// 8-bit indexes within it (a reader leaves them unchecked, and converting a picture looks
-// every index up in the table).
+// 8-bit indexes within it and a colour key within its 256 entries (a reader leaves them
+// unchecked, and converting a picture looks every index and the key up in the table). It is
+// then fitted (FitDecoded).
 bool DecodedAsChecked(SDL_Surface* decoded, const PictureCheck& check) {
-  if (decoded->w != check.width || decoded->h != check.height || decoded->pixels == nullptr) return false;
+  if (decoded->w != check.decodedWidth || decoded->h != check.height || decoded->pixels == nullptr) return false;
   const SDL_PixelFormat* format = decoded->format;
-  if (format->BitsPerPixel > 8) return format->palette == nullptr && decoded->pitch >= decoded->w * format->BytesPerPixel;
-  if (format->BitsPerPixel != 8 || format->palette == nullptr || decoded->pitch < decoded->w) return false;
+  const bool indexed = format->BitsPerPixel == 8 && format->palette != nullptr;
+  if (!(indexed || (format->BitsPerPixel > 8 && format->palette == nullptr)) ||
+      decoded->pitch < decoded->w * format->BytesPerPixel)
+    return false;
+  FitDecoded(decoded, check);
+  if (!indexed) return true;
+  if ((decoded->flags & SDL_SRCCOLORKEY) != 0 && format->colorkey >= 256) return false;
   const int colours = format->palette->ncolors;
   if (colours >= 256) return true;
   for (int y = 0; y < decoded->h; ++y) {
@@ -105,6 +128,12 @@ SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
     case PictureFormat::Pcx: decoded = IMG_LoadPCX_RW(memory); break;
     case PictureFormat::Pnm: decoded = IMG_LoadPNM_RW(memory); break;
     case PictureFormat::Tga: decoded = IMG_LoadTGA_RW(memory); break;
+    case PictureFormat::Tiff: decoded = IMG_LoadTIF_RW(memory); break;
+    case PictureFormat::Webp: decoded = IMG_LoadWEBP_RW(memory); break;
+    case PictureFormat::Lbm: decoded = IMG_LoadLBM_RW(memory); break;
+    case PictureFormat::Xv: decoded = IMG_LoadXV_RW(memory); break;
+    case PictureFormat::Ico: decoded = IMG_LoadICO_RW(memory); break;
+    case PictureFormat::Cur: decoded = IMG_LoadCUR_RW(memory); break;
     case PictureFormat::Xpm: decoded = IMG_LoadXPM_RW(memory); break;
     case PictureFormat::Xcf: decoded = IMG_LoadXCF_RW(memory); break;
     case PictureFormat::None: break;

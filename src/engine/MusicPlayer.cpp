@@ -18,8 +18,18 @@ bool musicReleased = false;
 
 bool MixerUsable() { return GraphAPI::AudioOpened && !musicReleased; }
 
-// The mixer's reader of a checked format.
-Mix_MusicType MusicTypeOf(SoundFormat format) { return format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV; }
+// The mixer's reader of a checked format (MikMod for every tracker module).
+Mix_MusicType MusicTypeOf(SoundFormat format) {
+  switch (format) {
+    case SoundFormat::OggVorbis: return MUS_OGG;
+    case SoundFormat::TrackerModule: return MUS_MOD;
+    // AIFF is read by the WAV reader; FLAC, MP3 and MIDI by their own:
+    case SoundFormat::Flac: return MUS_FLAC;
+    case SoundFormat::Mp3: return MUS_MP3;
+    case SoundFormat::Midi: return MUS_MID;
+    default: return MUS_WAV;
+  }
+}
 
 }  // namespace
 
@@ -107,7 +117,8 @@ void MusicPlayer::Free() {
 Mix_Music* MusicPlayer::OpenMusic(const char* path) {
   const SoundFormat format = soundfile::ReadChecked(path, SoundUse::Music, musicBytes);
   if (format == SoundFormat::Refused) return nullptr;
-  musicFile = SDL_RWFromConstMem(musicBytes.data(), static_cast<int>(musicBytes.size()));
+  const size_t start = soundfile::AudioStart(musicBytes.data(), musicBytes.size(), format);
+  musicFile = SDL_RWFromConstMem(musicBytes.data() + start, static_cast<int>(musicBytes.size() - start));
   Mix_Music* loaded = musicFile != nullptr ? Mix_LoadMUSType_RW(musicFile, MusicTypeOf(format), 0) : nullptr;
   if (loaded == nullptr) CloseMusicFile();
   return loaded;

@@ -40,7 +40,7 @@ PictureCheck Accept(PictureFormat format, long long w, long long h) {
   PictureCheck check;
   if (!SizeFits(w, h)) return check;
   check.format = format;
-  check.width = static_cast<int>(w);
+  check.width = check.decodedWidth = static_cast<int>(w);
   check.height = static_cast<int>(h);
   return check;
 }
@@ -468,7 +468,228 @@ PictureCheck CheckTga(const Bytes& b) {
   return Accept(PictureFormat::Tga, w, h);
 }
 
+
+// ---- TIFF: libtiff bounds its directories, strips, tiles and codecs itself; the size of
+// the first directory (the one the reader decodes) is read here as libtiff reads it, so that
+// the engine's bounds hold before the reader allocates the picture. libtiff's work and
+// buffers grow with the samples of a pixel as well (a file of 128 KB with 2,000 samples a
+// pixel took 133 MB and seconds): the samples count in the bound as four bytes would.
+
+PictureCheck CheckTiff(const Bytes& b) {
+  const bool little = b.U8(0) == 'I';
+  const auto u16 = [&](size_t at) { return little ? b.Le16(at) : b.Be16(at); };
+  const auto u32 = [&](size_t at) { return little ? b.Le32(at) : b.Be32(at); };
+  if (!b.Has(0, 8)) return {};
+  const size_t directory = u32(4);
+  if (!b.Has(directory, 2)) return {};
+  const unsigned entries = u16(directory);
+  if (!b.Has(directory + 2, 12ull * entries)) return {};
+  enum { kWidth, kLength, kSamples };
+  long long value[3] = {0, 0, 1};
+  int seen[3] = {0, 0, 0};
+  for (unsigned k = 0; k < entries; ++k) {
+    const size_t entry = directory + 2 + 12 * k;
+    const unsigned tag = u16(entry), type = u16(entry + 2);
+    const int field = tag == 256 ? kWidth : tag == 257 ? kLength : tag == 277 ? kSamples : -1;
+    if (field < 0) continue;
+    // One SHORT or LONG, held in the entry (another type or count, or the tag twice, is a
+    // value libtiff might read otherwise than this check).
+    if (u32(entry + 4) != 1 || (type != 3 && type != 4) || seen[field]++ != 0) return {};
+    value[field] = type == 3 ? u16(entry + 8) : u32(entry + 8);
+  }
+  const long long w = value[kWidth], h = value[kLength], samples = value[kSamples] > 4 ? value[kSamples] : 4;
+  if (SizeFits(w, h) && w * h * samples > kMaxPictureBytes) return {};
+  return Accept(PictureFormat::Tiff, w, h);
+}
+
+// ---- WEBP: the reader takes only the simple lossy form, a "VP8 " chunk right after the
+// RIFF header (lossless "VP8L" and extended "VP8X" files it refuses itself): it allocates the
+// chunk's size as the file gives it and hands the chunk to libwebp, which decodes the key
+// frame whose header starts it. The chunk lies in the file and the frame header is one
+// libwebp takes.
+
+PictureCheck CheckWebp(const Bytes& b) {
+  if (!b.Has(0, 20) || std::memcmp(b.At(12), "VP8 ", 4) != 0) return {};
+  const uint32_t chunk = b.Le32(16);
+  if (chunk < 10 || !b.Has(20, chunk)) return {};
+  // The frame tag: a key frame, version 0 to 3, shown, its first partition within the chunk.
+  const uint32_t tag = b.U8(20) | b.U8(21) << 8 | b.U8(22) << 16;
+  if ((tag & 1) != 0 || ((tag >> 1) & 7) > 3 || ((tag >> 4) & 1) == 0 || (tag >> 5) > chunk - 10) return {};
+  if (b.U8(23) != 0x9D || b.U8(24) != 0x01 || b.U8(25) != 0x2A) return {};
+  return Accept(PictureFormat::Webp, b.Le16(26) & 0x3FFF, b.Le16(28) & 0x3FFF);
+}
+
+// ---- LBM (ILBM, and PBM): the reader walks the chunks up to the body with seeks it never
+// bounds (a size that takes it back walks the same chunks for ever), writes the colour map
+// into the picture's palette even where the picture has none (24 planes), and takes HAM
+// colours from its table of 256 map colours wherever the map ends. The chunks are walked
+// here as it walks them, forward and within the file, and the planes, map and modes are
+// ones it decodes (it refuses other numbers of planes and maps of more than 256 colours
+// itself). It rounds the width up to a multiple of 16: the picture is cut back to the
+// header's width after decoding; and it puts a mask plane's bit into a pixel above its
+// colour's: cleared after decoding. The body's lines it reads within their buffers itself.
+
+PictureCheck CheckLbm(const Bytes& b) {
+  const bool packed = std::memcmp(b.At(8), "PBM ", 4) == 0;
+  bool header = false, ham = false;
+  long long w = 0, h = 0;
+  unsigned planes = 0, colours = 0;
+  for (size_t at = 12;;) {
+    if (!b.Has(at, 8)) return {};
+    const uint8_t* id = b.At(at);
+    uint32_t size = b.Be32(at + 4);
+    at += 8;
+    if (std::memcmp(id, "BODY", 4) == 0) break;
+    // What the reader reads of the chunk, and what it counts as read before it skips the
+    // rest (its sizes are 32-bit and its seek takes them as an int).
+    uint32_t readBytes = 0, counted = 0;
+    if (std::memcmp(id, "BMHD", 4) == 0) {
+      readBytes = counted = 20;
+      if (!b.Has(at, readBytes)) return {};
+      w = b.Be16(at);
+      h = b.Be16(at + 2);
+      planes = b.U8(at + 8);
+      header = true;
+    } else if (std::memcmp(id, "CMAP", 4) == 0) {
+      if (size > 3 * 256 || !b.Has(at, size)) return {};
+      readBytes = counted = size;
+      colours = size / 3;
+    } else if (std::memcmp(id, "CAMG", 4) == 0) {
+      readBytes = 4;
+      counted = size;
+      if (!b.Has(at, readBytes)) return {};
+      ham = (b.Be32(at) & 0x800) != 0;
+    }
+    if (size & 1) ++size;
+    const int32_t skip = static_cast<int32_t>(size - counted);
+    if (skip < 0 || !b.Has(at + readBytes, static_cast<uint32_t>(skip))) return {};
+    at += readBytes + static_cast<uint32_t>(skip);
+  }
+  if (!header) return {};
+  if (packed) {
+    if (ham || planes < 1 || planes > 8) return {};  // one byte a pixel, into an 8-bit picture
+  } else if (planes != 1 && planes != 4 && planes != 8 && planes != 24) {
+    return {};
+  } else if (ham) {
+    // A HAM pixel of n planes whose top two bits are clear takes colour n - 2 bits of the map.
+    if (planes == 1 || planes == 24 || colours < 1u << (planes - 2)) return {};
+  } else if (planes == 24 && colours > 0) {
+    return {};  // the reader would write the map into a palette the picture does not have
+  }
+  const long long decodedWidth = (w + 15) / 16 * 16;
+  if (decodedWidth * h * 4 > kMaxPictureBytes) return {};
+  PictureCheck check = Accept(PictureFormat::Lbm, w, h);
+  if (check.format != PictureFormat::None) {
+    check.decodedWidth = static_cast<int>(decodedWidth);
+    check.colourBits = packed || planes >= 8 ? 8 : static_cast<int>(planes);
+  }
+  return check;
+}
+
+// ---- XV thumbnail: the header's lines read as the reader reads them (carriage returns
+// dropped, at most 1023 characters before the line feed), the size after the comments as
+// sscanf's "%d %d" reads it, and the 8-bit rows of 3-3-2 colours in the file.
+
+// The next line into line (its length in length); false where the reader finds none.
+bool ReadXvLine(const Bytes& b, size_t& at, uint8_t (&line)[1024], size_t& length) {
+  for (length = 0; length < sizeof line;) {
+    if (!b.Has(at, 1)) return false;
+    const unsigned c = b.U8(at++);
+    if (c == '\r') continue;
+    if (c == '\n') return true;
+    line[length++] = static_cast<uint8_t>(c);
+  }
+  return false;
+}
+
+bool LineStartsWith(const uint8_t* line, size_t length, const char* text) {
+  const size_t n = std::strlen(text);
+  return length >= n && std::memcmp(line, text, n) == 0;
+}
+
+// A number as "%d" reads it from line[at, length): blanks, a sign, digits.
+bool ScanInt(const uint8_t* line, size_t length, size_t& at, long long& value) {
+  while (at < length && IsBlank(line[at])) ++at;
+  const bool negative = at < length && line[at] == '-';
+  if (at < length && (line[at] == '-' || line[at] == '+')) ++at;
+  if (at >= length || !IsDigit(line[at])) return false;
+  for (value = 0; at < length && IsDigit(line[at]); ++at)
+    if (value <= kMaxPictureSide) value = value * 10 + (line[at] - '0');  // past the bounds: large enough
+  if (negative) value = -value;
+  return true;
+}
+
+PictureCheck CheckXv(const Bytes& b) {
+  uint8_t line[1024];
+  size_t length = 0, at = 0;
+  if (!ReadXvLine(b, at, line, length) || !LineStartsWith(line, length, "P7 332")) return {};
+  for (;;) {
+    if (!ReadXvLine(b, at, line, length) || LineStartsWith(line, length, "#BUILTIN:")) return {};
+    if (LineStartsWith(line, length, "#END_OF_COMMENTS")) break;
+  }
+  long long w = 0, h = 0;
+  size_t scanned = 0;
+  if (!ReadXvLine(b, at, line, length) || !ScanInt(line, length, scanned, w) || !ScanInt(line, length, scanned, h))
+    return {};
+  if (!SizeFits(w, h) || !b.Has(at, static_cast<unsigned long long>(w * h))) return {};
+  return Accept(PictureFormat::Xv, w, h);
+}
+
+// ---- ICO and CUR: the reader reads every directory entry, takes the bitmap of the first
+// entry with the most colours, and trusts what it reads: a field past the end of the file
+// reads as whatever its variable held, and a pixel past the colours the bitmap gives takes
+// an entry of its colour table never written. Every entry lies in the file, the chosen
+// bitmap has the reader's header (40 bytes, uncompressed, 1, 4, 8 or 32 bits), its colour
+// table (at most 256 colours), pixels and mask lie in the file, and its pixels name colours
+// of its table.
+
+bool IsIconHeader(const Bytes& b, unsigned type) {
+  return b.Has(0, 6) && b.Le16(0) == 0 && b.Le16(2) == type && b.Le16(4) != 0;
+}
+
+PictureCheck CheckIcon(const Bytes& b, PictureFormat format) {
+  const unsigned entries = b.Le16(4);
+  if (!b.Has(6, 16ull * entries)) return {};
+  unsigned most = 0;
+  uint32_t at = 0;
+  for (unsigned k = 0; k < entries; ++k) {
+    const unsigned colours = b.U8(6 + 16 * k + 2) == 0 ? 256 : b.U8(6 + 16 * k + 2);
+    if (colours > most) {
+      most = colours;
+      at = b.Le32(6 + 16 * k + 12);
+    }
+  }
+  if (at > 0x7FFFFFFFu || !b.Has(at, 40) || b.Le32(at) != 40) return {};
+  const long long w = static_cast<int32_t>(b.Le32(at + 4)), h = static_cast<int32_t>(b.Le32(at + 8)) >> 1;
+  const unsigned bits = b.Le16(at + 14);
+  const uint32_t compression = b.Le32(at + 16), coloursUsed = b.Le32(at + 32);
+  if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 32) || !SizeFits(w, h)) return {};
+  size_t pixelsAt = at + 40;
+  unsigned long long colours = 0;
+  if (bits <= 8) {
+    colours = coloursUsed != 0 ? coloursUsed : 1u << bits;
+    if (colours > 256 || !b.Has(pixelsAt, 4 * colours)) return {};
+    pixelsAt += 4 * colours;
+  }
+  // Rows padded to 4 bytes, the pixels' then the mask's; the last row's padding may be
+  // missing.
+  const unsigned long long row = (w * bits + 31) / 32 * 4, maskRow = (w + 31) / 32 * 4;
+  const unsigned long long maskPadding = maskRow - (w + 7) / 8;
+  if (!b.Has(pixelsAt, (row + maskRow) * h - maskPadding)) return {};
+  if (bits <= 8 && colours < 1u << bits) {
+    for (long long y = 0; y < h; ++y) {
+      for (long long x = 0; x < w; ++x) {
+        const unsigned byte = b.U8(pixelsAt + y * row + x * bits / 8);
+        if (((byte >> (8 - bits - x * bits % 8)) & ((1u << bits) - 1)) >= colours) return {};
+      }
+    }
+  }
+  return Accept(format, w, h);
+}
+
 }  // namespace
+
+PictureCheck MeasuredPicture(PictureFormat format, long long w, long long h) { return Accept(format, w, h); }
 
 PictureCheck CheckPicture(const uint8_t* data, size_t size) {
   const Bytes b(data, size);
@@ -479,6 +700,17 @@ PictureCheck CheckPicture(const uint8_t* data, size_t size) {
   if (b.StartsWith("BM", 2)) return CheckBmp(b);
   if (b.Has(0, 3) && b.U8(0) == 10 && b.U8(1) <= 5 && b.U8(2) <= 1) return CheckPcx(b);
   if (b.Has(0, 3) && b.U8(0) == 'P' && b.U8(1) >= '1' && b.U8(1) <= '6' && IsBlank(b.U8(2))) return CheckPnm(b);
+  if (b.StartsWith("II*\0", 4) || b.StartsWith("MM\0*", 4)) return CheckTiff(b);
+  if (b.StartsWith("RIFF", 4) && b.Has(8, 4) && std::memcmp(b.At(8), "WEBP", 4) == 0) return CheckWebp(b);
+  if (b.StartsWith("FORM", 4) && b.Has(8, 4) && (std::memcmp(b.At(8), "ILBM", 4) == 0 || std::memcmp(b.At(8), "PBM ", 4) == 0))
+    return CheckLbm(b);
+  if (b.StartsWith("P7", 2)) return CheckXv(b);
+  if (IsIconHeader(b, 1)) return CheckIcon(b, PictureFormat::Ico);
+  // A TGA's first bytes can look like a CUR's: one that is not a CUR is tried as a TGA.
+  if (IsIconHeader(b, 2)) {
+    const PictureCheck cursor = CheckIcon(b, PictureFormat::Cur);
+    if (cursor.format != PictureFormat::None) return cursor;
+  }
   if (b.StartsWith("/* XPM */", 9)) return CheckXpm(data, size);
   if (b.StartsWith("gimp xcf ", 9)) return CheckXcf(data, size);
   return CheckTga(b);

@@ -7,16 +7,22 @@
 // and within the bytes given. Pure: no SDL, no files.
 //
 // Formats read: PNG, JPEG, GIF (the first image), BMP (uncompressed, bit fields, RLE4 and
-// RLE8), PCX, PNM (PBM, PGM, PPM), TGA, XPM and XCF (versions 0 to 3; PictureCheckXpmXcf.h).
-// Every other format SDL_image knows (LBM, TIFF, XV, WEBP, ICO, CUR) is refused: their
-// readers trust what a check of the file cannot bound, and the engine never promised them.
+// RLE8), PCX, PNM (PBM, PGM, PPM) and TGA;
+// TIFF (the first directory), WEBP (the simple lossy form: SDL_image 1.2 reads no lossless
+// or extended WEBP), LBM (ILBM and PBM), XV thumbnails, ICO and CUR (the entry of the most
+// colours, uncompressed); XPM and XCF (versions 0 to 3), whose checks replay their readers'
+// whole parse (PictureCheckXpmXcf.h).
 #ifndef RUV_ENGINE_PICTURECHECK_H
 #define RUV_ENGINE_PICTURECHECK_H
 
 #include <cstddef>
 #include <cstdint>
 
-enum class PictureFormat { None, Png, Jpeg, Gif, Bmp, Pcx, Pnm, Tga, Xpm, Xcf };
+enum class PictureFormat {
+  None, Png, Jpeg, Gif, Bmp, Pcx, Pnm, Tga,
+  Tiff, Webp, Lbm, Xv, Ico, Cur,
+  Xpm, Xcf,
+};
 
 // Largest width and height of a picture read (SDL 1.2 pitches are 16-bit: four bytes a pixel
 // must stay below 65536).
@@ -28,7 +34,13 @@ constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
 
 struct PictureCheck {
   PictureFormat format = PictureFormat::None;  // None: no reader may be given the bytes
-  int width = 0, height = 0;                   // the size the reader will give
+  int width = 0, height = 0;                   // the picture's size
+  // The width the reader gives: the picture's, or more, the columns past the picture's width
+  // to be cut off (the LBM reader rounds the width up to a multiple of 16).
+  int decodedWidth = 0;
+  // The bits of an 8-bit pixel that name its colour; the reader may set the ones above (the
+  // LBM reader puts a mask plane's bit there), to be cleared.
+  int colourBits = 8;
 };
 
 // The format and size of the picture in data[0, size), or format None.

@@ -18,14 +18,7 @@ PictureCheck CheckXpm(const uint8_t* data, size_t size);
 PictureCheck CheckXcf(const uint8_t* data, size_t size);
 
 // A picture of w x h from a reader of the given format, or format None when the size is out of
-// the bounds every picture is held to.
-inline PictureCheck MeasuredPicture(PictureFormat format, long long w, long long h) {
-  PictureCheck check;
-  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide || w * h * 4 > kMaxPictureBytes) return check;
-  check.format = format;
-  check.width = static_cast<int>(w);
-  check.height = static_cast<int>(h);
-  return check;
-}
+// the bounds every picture is held to (PictureCheck.cpp).
+PictureCheck MeasuredPicture(PictureFormat format, long long w, long long h);
 
 #endif

@@ -8,9 +8,25 @@
 // Formats read, recognised by their bytes (never by the file name):
 //  - WAV ("RIFF" ... "WAVE"): 8- and 16-bit PCM; for sound effects also IMA ADPCM and
 //    Microsoft ADPCM (the music reader plays PCM only);
-//  - Ogg Vorbis ("OggS" with a Vorbis stream).
-// Everything else (AIFF, VOC, FLAC, MP3, MIDI, tracker modules, ...) is refused: the engine
-// cannot check it, and the mixer's readers of those formats trust their headers.
+//  - Ogg Vorbis ("OggS" with a Vorbis stream);
+//  - AIFF ("FORM" ... "AIFF"): 8- and 16-bit PCM, as effects and as music; for effects also
+//    Amiga 8SVX ("FORM" ... "8SVX", 8-bit mono), which the music reader does not take;
+//  - VOC ("Creative Voice File"): effects only (the mixer reads no VOC music);
+//  - FLAC ("fLaC"): 16-bit stereo with its length given, the only layout both of the mixer's
+//    FLAC readers play; as music, only frames the music reader does not copy onto themselves
+//    (it would a first frame of more than 4096 samples);
+//  - MP3 (MPEG audio layers I to III, ID3v2 tags before it or not, handed to the mixer without
+//    them): music only;
+//  - MIDI ("MThd"): music only, played with the system's General MIDI sound font;
+//  - as music only, the tracker modules MOD, S3M, XM and IT (see TrackerModuleCheck.h): the
+//    mixer reads them as music and never as a sound effect.
+// Everything else (AIFF-C, FLAC in an Ogg stream, ...) is refused: the mixer cannot read it,
+// or the engine cannot check it.
+// What the mixer's readers trust, and the check therefore holds to: every chunk, block,
+// frame, track and event lies inside the file, as the reader walks it; a rate the converter
+// takes and a channel count it handles; a decoded effect of bounded size; FLAC frames that
+// all agree with the stream's own header; MP3 frames that all share one layout; MIDI events
+// whose lengths stay within their track.
 //
 // No SDL here: a pure reading of bytes, so the checks are tested (and fuzzed) on their own.
 #pragma once
@@ -24,7 +40,18 @@
 enum class SoundUse { Effect, Music };
 
 // The format of bytes that passed the checks; Refused for every other.
-enum class SoundFormat { Refused, Wav, OggVorbis };
+enum class SoundFormat {
+  Refused,
+  Wav,
+  OggVorbis,
+  TrackerModule,
+  // AIFF, VOC, FLAC, MP3 and MIDI:
+  Aiff,
+  Voc,
+  Flac,
+  Mp3,
+  Midi,
+};
 
 namespace soundfile {
 
@@ -44,11 +71,18 @@ constexpr size_t kMaxFileBytes = size_t{256} << 20;
 constexpr uint32_t kMinRate = 2000;
 constexpr uint32_t kMaxRate = 384000;
 constexpr uint64_t kMaxConvertedEffectBytes = uint64_t{1} << 30;
+// A MIDI file holds at most this many events: the synthesizer keeps each one in memory (a
+// few dozen bytes apiece), and a long piece has a few hundred thousand.
+constexpr uint32_t kMaxMidiEvents = uint32_t{1} << 20;
 // The mixer's output rate (opened by the graphics layer).
 constexpr uint32_t kMixerRate = 44100;
 
 // The format of the bytes when the mixer may read them for that use, else Refused.
 SoundFormat Check(const unsigned char* bytes, size_t size, SoundUse use);
+
+// Where the mixer is to read checked bytes of that format from: past an MP3 file's ID3v2 tags
+// (libmad takes no tags and would look for frames inside them), else 0.
+size_t AudioStart(const unsigned char* bytes, size_t size, SoundFormat format);
 
 // Reads the regular file at path whole (at most kMaxFileBytes) into bytes and checks it;
 // Refused (bytes emptied) when it cannot be read, is larger, or fails the checks.

@@ -1,6 +1,7 @@
 // The few operating-system services the engine needs beyond SDL and the C library:
-// the user's data folder, making and changing folders, running a command line and
-// opening a path or address with the desktop. Nothing else includes system headers for them.
+// the user's data folder, making and changing folders, running a command line, opening a
+// path or address with the desktop and giving freed memory back. Nothing else includes system
+// headers for them.
 #pragma once
 
 #include <string>
@@ -32,5 +33,11 @@ int RunCommand(const char* commandLine);
 // shell and without waiting; its output is discarded. An empty text, or one starting with
 // '-' (it would read as an option), is ignored. Returns false when nothing was started.
 bool OpenWithDesktop(const char* target);
+
+// Gives the memory the process has freed, and the C library keeps for later allocations, back
+// to the system (glibc's malloc_trim): after a large piece of work is done (a walk graph of a
+// million points read), what it used for a while no longer stays with the process. Nothing
+// where the library keeps no such memory.
+void GiveBackFreeMemory();
 
 }  // namespace platform

@@ -156,31 +156,90 @@ bool WriteWalkGraphFile(const WalkGraph& graph, const char* path) {
   return ReplaceFile(path, [&graph](std::FILE* file) { return WriteWalkGraph(graph, file); }, why) != 0;
 }
 
-bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file) {
-  char text[160];
-  xqBase document;
-  std::snprintf(text, sizeof text, "%d", graph.GetCount());
-  document.AddChild("graph", text);
-  document.AddChild("vertex", " ");
-  document.GoDownLast(1);
-  for (int i = 0; i < graph.GetCount(); i++) {
-    const xqpathVertex* v = PathVertexAt(graph, i);
-    if (v == nullptr) continue;
-    std::snprintf(text, sizeof text, "%d %d %d %f %d", i, v->GetX(), v->GetY(), static_cast<double>(v->GetZ()),
-                  v->GetRegion());
-    document.AddChild("v", text);
+namespace {
+
+// The walk-graph document written as it goes, node by node, through a buffer of its own: the
+// same bytes as the tag-tree document of the format saved whole (a root without name or text,
+// one tab of indentation a level, a text set off by a blank), without holding it in memory.
+class WalkGraphStream {
+ public:
+  explicit WalkGraphStream(std::FILE* out) : file(out) {}
+  ~WalkGraphStream() { Flush(); }
+  WalkGraphStream(const WalkGraphStream&) = delete;
+  WalkGraphStream& operator=(const WalkGraphStream&) = delete;
+
+  // "<name> text" on its own line at that depth; the text is written with a blank before it
+  // unless it begins with one (the texts here hold no "<", no backslash and no line end).
+  void Open(int depth, const char* name, const char* text) {
+    Indent(depth);
+    Put("<");
+    Put(name);
+    Put(">");
+    if (text[0] != ' ') Put(" ");
+    Put(text);
+    Put("\n");
   }
-  document.GoUp(1);
-  document.AddChild("edge", " ");
-  document.GoDownLast(1);
-  for (int i = 0; i < graph.GetCount(); i++) {
-    const xqVertex* v = graph.GetVertex(i);
-    if (v == nullptr) continue;
-    for (int e = 0; e < v->GetEdgeCount(); e++) {
-      std::snprintf(text, sizeof text, "%d %d", i, v->GetEdge(e).to);
-      document.AddChild("e", text);
+  void Close(int depth, const char* name) {
+    Indent(depth);
+    Put("</");
+    Put(name);
+    Put(">\n");
+  }
+  // A node without children: its opening and closing lines.
+  void Leaf(int depth, const char* name, const char* text) {
+    Open(depth, name, text);
+    Close(depth, name);
+  }
+  void Put(const char* text) {
+    for (; *text != 0; text++) {
+      if (used == sizeof buffer) Flush();
+      buffer[used++] = *text;
     }
   }
-  document.GoUp(1);
-  return document.Write(file);
+  void Flush() {
+    if (used > 0) std::fwrite(buffer, 1, used, file);
+    used = 0;
+  }
+
+ private:
+  void Indent(int depth) {
+    for (int i = 0; i < depth; i++) Put("\t");
+  }
+
+  std::FILE* file;
+  char buffer[1 << 16];
+  size_t used = 0;
+};
+
+}  // namespace
+
+bool WriteWalkGraph(const WalkGraph& graph, std::FILE* file) {
+  char text[160];
+  {
+    WalkGraphStream out(file);
+    out.Put("<>\n");
+    std::snprintf(text, sizeof text, "%d", graph.GetCount());
+    out.Leaf(1, "graph", text);
+    out.Open(1, "vertex", " ");
+    for (int i = 0; i < graph.GetCount(); i++) {
+      const xqpathVertex* v = PathVertexAt(graph, i);
+      if (v == nullptr) continue;
+      std::snprintf(text, sizeof text, "%d %d %d %f %d", i, v->GetX(), v->GetY(), static_cast<double>(v->GetZ()),
+                    v->GetRegion());
+      out.Leaf(2, "v", text);
+    }
+    out.Close(1, "vertex");
+    out.Open(1, "edge", " ");
+    for (int i = 0; i < graph.GetCount(); i++) {
+      const xqVertex* v = graph.GetVertex(i);
+      if (v == nullptr) continue;
+      for (int e = 0; e < v->GetEdgeCount(); e++) {
+        std::snprintf(text, sizeof text, "%d %d", i, v->GetEdge(e).to);
+        out.Leaf(2, "e", text);
+      }
+    }
+    out.Close(1, "edge");
+    out.Put("</>\n");
+  }
+  return std::ferror(file) == 0;
 }

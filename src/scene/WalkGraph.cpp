@@ -348,6 +348,12 @@ void WalkGraph::MakeEmptySlots(int n) {
   lowestEmpty = 0;
 }
 
+void WalkGraph::SwapSlots(WalkGraph& other) {
+  slots.swap(other.slots);
+  std::swap(emptySlots, other.emptySlots);
+  std::swap(lowestEmpty, other.lowestEmpty);
+}
+
 void WalkGraph::CopyFrom(const WalkGraph& other) {
   if (&other == this) return;
   Resize(other.GetCount());

@@ -231,6 +231,9 @@ class WalkGraph {
   void Resize(int n);
   // Clear, then n empty slots (none for n <= 0).
   void MakeEmptySlots(int n);
+  // The two graphs' slots trade places (a graph read aside takes the place of the one in use
+  // without a copy); the second stores and the searches' heaps stay.
+  void SwapSlots(WalkGraph& other);
   // A plain copy of the other's slots: the same count, empty slots and edges.
   void CopyFrom(const WalkGraph& other);
   WalkGraph& Assign(const WalkGraph& other) {

@@ -252,8 +252,10 @@ void xqPathFinder::Connect(int a, int b) { ConnectPathVertices(graph, a, b, zSiz
 
 int xqPathFinder::NearestVertex(int x, int y) { return NearestPathVertex(graph, x, y); }
 
-float xqPathFinder::DistanceToNearest(int x, int y) {
-  const xqpathVertex* v = PathVertexAt(graph, NearestVertex(x, y));
+float xqPathFinder::DistanceToNearest(int x, int y) { return DistanceTo(NearestVertex(x, y), x, y); }
+
+float xqPathFinder::DistanceTo(int index, int x, int y) {
+  const xqpathVertex* v = PathVertexAt(graph, index);
   if (v == nullptr) return -1.0f;
   double dx = static_cast<double>(v->GetX()) - x, dy = static_cast<double>(v->GetY()) - y;
   return static_cast<float>(std::sqrt(dx * dx + dy * dy));

@@ -146,9 +146,11 @@ class xqPathFinder : public Obraz, public WalkLink {
   // holds no point, or when they are joined already).
   void Connect(int a, int b);
   // Point nearest to (x, y) in graph coordinates (disabled ones too; the lower slot on a tie);
-  // -1 without points. DistanceToNearest: its distance, -1 without points.
+  // -1 without points. DistanceToNearest: its distance, -1 without points. DistanceTo: the
+  // distance of the point in that slot, -1 when the slot holds none.
   int NearestVertex(int x, int y);
   float DistanceToNearest(int x, int y);
+  float DistanceTo(int index, int x, int y);
   void RemoveVertex(int index);
   // Enabled := 1 (0) on every point of the region.
   void Enable(int region);

@@ -356,14 +356,15 @@ Image* xqTekst::GetFilteredScreenImage() {
   return rendered;
 }
 
+// A text rendered into no picture (too large, or the font failed) measures as its words.
 int xqTekst::GetWidth() {
-  if (rendered != nullptr) return rendered->w;
+  if (rendered != nullptr && rendered->img != nullptr) return rendered->w;
   if (area.img != nullptr) return Obraz::GetWidth();
   return GetFont()->TextWidth(text.GetText());
 }
 
 int xqTekst::GetHeight() {
-  if (rendered != nullptr) return rendered->h;
+  if (rendered != nullptr && rendered->img != nullptr) return rendered->h;
   if (area.img != nullptr) return Obraz::GetHeight();
   return GetFont()->TextHeight(text.GetText());
 }

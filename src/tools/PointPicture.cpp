@@ -6,20 +6,9 @@
 #include <cstring>
 
 #include "engine/GraphAPI.h"
-#include "engine/Obraz.h"
 #include "engine/PackedKernels.h"
 
 namespace {
-
-// Where a drawable's draw blits its picture: from its visible part's surface at (sx, sy), onto
-// the rectangle of the screen surface it lands on, clipped as the blit clips it (the source to
-// its surface, the destination to the screen surface; the screen's own clip rectangle is the
-// same for the picture's blit).
-struct Landing {
-  SDL_Surface* from = nullptr;
-  int sx = 0, sy = 0;
-  ScreenRect onScreen;
-};
 
 bool FitsBlit(long long v) { return v >= -32768 && v <= 32767; }
 
@@ -32,29 +21,28 @@ void CutNegativeStart(long long& start, long long& otherStart, long long& length
   start = 0;
 }
 
-bool LandingOf(Obraz* drawable, Landing& out) {
+// The rectangle of the screen surface that the draw of a size x size canvas placed at (x, y) of
+// the application area lands on: its picture cut by a drawable's default clip (the part of the
+// application area the screen shows), then clipped as the blit clips it (to the screen
+// surface). False when it lands nothing.
+bool LandingOf(long long x, long long y, int size, ScreenRect& onScreen) {
   const SDL_Surface* screen = GraphAPI::ScreenSurface;
-  if (drawable == nullptr || screen == nullptr || !drawable->IsVisible() || !drawable->HasVisiblePart()) return false;
-  const Image* part = drawable->GetVisiblePart();
-  if (part == nullptr || part->img == nullptr || part->w <= 0 || part->h <= 0) return false;
-  long long sx = part->srx, sy = part->sry;
-  long long dx = static_cast<long long>(part->x) - GraphAPI::OffsetX;
-  long long dy = static_cast<long long>(part->y) - GraphAPI::OffsetY;
-  if (!FitsBlit(sx) || !FitsBlit(sy) || !FitsBlit(dx) || !FitsBlit(dy)) return false;
-  long long w = std::min(part->w, 65535), h = std::min(part->h, 65535);
-  CutNegativeStart(sx, dx, w);
-  CutNegativeStart(sy, dy, h);
-  w = std::min<long long>(w, part->img->w - sx);
-  h = std::min<long long>(h, part->img->h - sy);
+  if (screen == nullptr || size <= 0) return false;
+  const long long clipX = std::max(0, GraphAPI::OffsetX), clipY = std::max(0, GraphAPI::OffsetY);
+  const long long left = std::max(x, clipX);
+  const long long top = std::max(y, clipY);
+  long long w = std::min(x + size, clipX + std::min(GraphAPI::ScreenImage.w, GraphAPI::AppWidth)) - left;
+  long long h = std::min(y + size, clipY + std::min(GraphAPI::ScreenImage.h, GraphAPI::AppHeight)) - top;
+  if (w <= 0 || h <= 0) return false;
+  long long dx = left - GraphAPI::OffsetX, dy = top - GraphAPI::OffsetY;
+  if (!FitsBlit(dx) || !FitsBlit(dy)) return false;
+  long long sx = 0, sy = 0;
   CutNegativeStart(dx, sx, w);
   CutNegativeStart(dy, sy, h);
   w = std::min<long long>(w, screen->w - dx);
   h = std::min<long long>(h, screen->h - dy);
   if (w <= 0 || h <= 0) return false;
-  out.from = part->img;
-  out.sx = static_cast<int>(sx);
-  out.sy = static_cast<int>(sy);
-  out.onScreen = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h)};
+  onScreen = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h)};
   return true;
 }
 
@@ -131,34 +119,13 @@ void PointPicture::Clear(const ScreenRect& part) {
   for (int y = r.y1; y < r.y2; y++) std::memset(PixelRow(own, r.x1, y), 0, bytes);
 }
 
-bool PointPicture::Take(Obraz* drawable, Spot& spot) {
-  Landing landing;
-  if (!LandingOf(drawable, landing)) return false;
-  SDL_Surface* own = picture.img;
-  if (failed || own == nullptr) return false;
-  if (drawable->GetFilter() != nullptr || drawable->GetDrawMode() != 0 || !BlendsAsPicture(landing.from, own) ||
-      SDL_MUSTLOCK(landing.from)) {
-    failed = true;
-    return false;
-  }
-  const ScreenRect& r = landing.onScreen;
-  const Uint32 first = *PixelRow(landing.from, landing.sx, landing.sy);
-  for (int y = 0; y < r.y2 - r.y1; y++) {
-    const Uint32* from = PixelRow(landing.from, landing.sx, landing.sy + y);
-    for (int x = 0; x < r.x2 - r.x1; x++)
-      if (from[x] != first) {
-        failed = true;
-        return false;
-      }
-  }
-  const Uint32 alpha = first >> 24;
-  if (alpha == 0) return false;  // lands nothing
-  if (alpha != 255) {
-    failed = true;
-    return false;
-  }
-  spot.rect = r;
-  spot.pixel = first;
+Uint32 PointPicture::Opaque(int r, int g, int b) const {
+  return picture.img != nullptr ? SDL_MapRGBA(picture.img->format, r & 255, g & 255, b & 255, 255) : 0;
+}
+
+bool PointPicture::TakeSquare(long long x, long long y, int size, Uint32 pixel, Spot& spot) const {
+  if (failed || picture.img == nullptr || !LandingOf(x, y, size, spot.rect)) return false;
+  spot.pixel = pixel;
   return true;
 }
 

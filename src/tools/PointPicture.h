@@ -1,17 +1,15 @@
-// PointPicture: a picture of the screen's size holding what many small drawables of one
-// colour each draw (the squares of the walk-path editor's graph: thousands of lines of points
-// and a marker a vertex), so that the screen gets them all in one blit, and a change of a few
-// of them is painted into it only where it lies.
+// PointPicture: a picture of the screen's size holding many small opaque squares of one colour
+// each (the walk-path editor's graph: thousands of lines of points and a marker a vertex), so
+// that the screen gets them all in one blit, and a change of a few of them is painted into it
+// only where it lies.
 //
-// A drawable is taken in as a spot: the rectangle of the screen surface its own draw blits its
-// picture onto (its visible part, where it lands, clipped as the blit clips it) and the one
-// pixel it lands there. Painting fills the spots in drawing order, the later over the earlier.
-// Every pixel a drawable lands must be that one opaque pixel (or all of them transparent: it
-// lands nothing): the engine blits an opaque pixel as it is, so the picture blitted onto the
-// screen lands the very pixels that blitting the drawables one after another lands. A drawable
-// with other pixels, with a filter or a drawing mode of its own, or a screen that the engine
-// does not blend pixel by pixel makes the picture fail: its user then draws the drawables
-// itself.
+// A square is taken in as a spot: the rectangle of the screen surface that the blit of a canvas
+// of that size and place lands on (clipped as the blit clips it) and its one opaque pixel.
+// Painting fills the spots in drawing order, the later over the earlier. The engine blits an
+// opaque pixel as it is, so the picture blitted onto the screen lands the very pixels that
+// blitting such canvases one after another lands. A screen that the engine does not blend
+// pixel by pixel in the picture's own layout makes the picture fail: its user then draws the
+// squares as drawables itself.
 //
 // Its pixels are its own: they change only through it, and the screen shows a change only once
 // its user asks for a redraw of what it changed.
@@ -21,8 +19,6 @@
 
 #include "engine/Image.h"
 #include "engine/ScreenRect.h"
-
-class Obraz;
 
 class PointPicture {
 public:
@@ -49,14 +45,16 @@ public:
   // Makes the part transparent.
   void Clear(const ScreenRect& part);
 
-  // What a drawable lands on the screen: one pixel over a rectangle of the screen surface.
+  // What a square lands on the screen: one pixel over a rectangle of the screen surface.
   struct Spot {
     ScreenRect rect;
     Uint32 pixel = 0;
   };
-  // The drawable's spot as its draw lands it now: false when it lands nothing. One that cannot
-  // be held as a spot makes the picture fail.
-  bool Take(Obraz* drawable, Spot& spot);
+  // The pixel of an opaque colour in the picture's layout (after BeginWhole).
+  Uint32 Opaque(int r, int g, int b) const;
+  // The spot of a size x size square of that pixel with its top-left corner at (x, y) of the
+  // application area: false when it lands nothing on the screen.
+  bool TakeSquare(long long x, long long y, int size, Uint32 pixel, Spot& spot) const;
   // Paints the spot's pixels that lie in the part (screen surface coordinates).
   void Paint(const Spot& spot, const ScreenRect& part);
 

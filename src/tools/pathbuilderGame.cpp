@@ -205,9 +205,11 @@ int pathbuilderGame::LastSelectedIndex() { return selection.empty() ? -1 : selec
 
 int pathbuilderGame::VertexAt(int x, int y) {
   if (graph == nullptr) return -1;
-  const float distance = graph->DistanceToNearest(x, y);
+  // The vertex shown nearest (the display keeps where they are), then its distance.
+  const int nearest = graph->NearestShownVertex(x, y);
+  const float distance = graph->DistanceTo(nearest, x, y);
   if (distance < 0.0f || distance > static_cast<float>(kPickRange)) return -1;
-  return graph->NearestVertex(x, y);
+  return nearest;
 }
 
 int pathbuilderGame::VertexAtOrNew(int x, int y) {
@@ -262,18 +264,15 @@ void pathbuilderGame::DragRect(int x, int y) {
   for (xqgfxline& side : rectSides) SceneManager::RequestRedrawOf(&side);
   const int left = std::min(sx, x), right = std::max(sx, x);
   const int top = std::min(sy, y), bottom = std::max(sy, y);
-  const int count = graph != nullptr ? graph->GetGraph().GetCount() : 0;
-  for (int i = 0; i < count; i++) {
-    xqpathVertex* vertex = GetVertex(i);
-    if (vertex != nullptr && vertex->GetX() >= left && vertex->GetX() <= right && vertex->GetY() >= top &&
-        vertex->GetY() <= bottom)
-      selection.push_back(vertex);
-  }
+  if (graph != nullptr)
+    for (int i : graph->ShownVerticesIn(left, top, right, bottom))
+      if (xqpathVertex* vertex = GetVertex(i)) selection.push_back(vertex);
   MarkSelection();
 }
 
 void pathbuilderGame::MoveAll(int dx, int dy) {
-  if (graph == nullptr) return;
+  // Nothing moves (a save or a load with the background at 0,0): the display stays as made.
+  if (graph == nullptr || (dx == 0 && dy == 0)) return;
   PanBy(dx, dy);
   graph->Rebuild();
 }
@@ -288,7 +287,7 @@ void pathbuilderGame::PanBy(int dx, int dy) {
   for (xqgfxline& side : rectSides) side.Move(dx, dy);
   markers.Move(dx, dy);
   previewGroup.Move(dx, dy);
-  graph->MoveDisplayBy(dx, dy);
+  graph->DisplayMoved();
   ShowCoordinates();
 }
 
@@ -531,7 +530,7 @@ void pathbuilderGame::OnRightDown() {
     case kAddRemove: {
       // The vertex goes out of the selection and loses its preview before it is removed.
       const int nearest = graph->NearestVertex(x, y);
-      if (nearest >= 0 && graph->DistanceToNearest(x, y) <= kRemoveRange) ForgetVertex(nearest);
+      if (nearest >= 0 && graph->DistanceTo(nearest, x, y) <= kRemoveRange) ForgetVertex(nearest);
       graph->RemoveVertexNear(x, y, kRemoveRange);
       graph->RemoveEdgeAt(x, y);
       // The hover marker of a removed vertex goes with it.

@@ -10,6 +10,7 @@
 #include "foundation/FileReplacement.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapMath.h"
+#include "platform/Platform.h"
 #include "scene/Animacja.h"
 #include "scene/PathGraph.h"
 #include "scene/xqFilter.h"
@@ -50,22 +51,23 @@ int pathbuilderGame::LoadGraph(const char* typed) {
   const std::string name = TrimmedName(typed);
   const char* path = name.c_str();
   std::string why = NotReadable(name);
-  if (why.empty()) {
-    // Read aside first: a file that is not a walk graph leaves the graph on screen alone.
-    WalkGraph probe;
-    WalkGraphReadReport probed;
-    if (!ReadWalkGraphFile(probe, path, graph->GetZSize(), &probed))
-      why = probed.endedEarly ? "the file ends before its point count" : "not a walk graph";
-  }
+  // Read aside (once): a file that is not a walk graph leaves the graph on screen alone.
+  WalkGraph read;
+  WalkGraphReadReport report;
+  if (why.empty() && !ReadWalkGraphFile(read, path, graph->GetZSize(), &report))
+    why = report.endedEarly ? "the file ends before its point count" : "not a walk graph";
   if (!why.empty()) {
     Tell(NotLoaded(Named(path)) + why);
     return 0;
   }
   InitPos();
   ForgetAllVertices();
-  WalkGraphReadReport report;
-  graph->LoadPtf(path, &report);
+  graph->GetGraph().SwapSlots(read);
+  read.Clear();  // the graph that was on screen goes before the new one's display is made
   graph->Rebuild();
+  // What the reading used for a while (several times the file) and the old graph go back to
+  // the system, not only to the process's own heap.
+  platform::GiveBackFreeMemory();
   Tell(report.Whole() ? Named(path) + " loaded" : Named(path) + " is incomplete: " + ReadSoFar(report));
   return 1;
 }

@@ -36,15 +36,44 @@ xqbuildedptf::xqbuildedptf() : xqPathFinder(nullptr, nullptr), labelsShown(0) {
   }
 }
 
-xqbuildedptf::~xqbuildedptf() { ClearDisplay(); }
+xqbuildedptf::~xqbuildedptf() { ForgetDrawables(); }
 
-void xqbuildedptf::ClearDisplay() {
-  lineOrder.clear();
-  pointOfSlot.clear();
-  linesOfSlot.clear();
-  picture.Forget();
+void xqbuildedptf::ForgetDrawables() {
+  if (!drawablesMade) return;
+  drawablesMade = false;
   edgeLines.DeleteAll();
   vertexPoints.DeleteAll();
+}
+
+void xqbuildedptf::MakeDrawables() {
+  if (drawablesMade) return;
+  drawablesMade = true;
+  for (size_t v = 0; v < slotCount; v++) {
+    xqpathVertex* vertex = GetPathVertex(static_cast<int>(v));
+    if (vertex == nullptr) continue;
+    pathfpoint* point = new pathfpoint(static_cast<int>(v), WrapSub(vertex->GetX(), kVertexPointHalf),
+                                       WrapSub(vertex->GetY(), kVertexPointHalf), kVertexPointSize);
+    point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
+    char label[16];
+    std::snprintf(label, sizeof label, "%d", vertex->GetRegion());
+    point->SetLabel(label);
+    vertexPoints.Add(point);
+  }
+  for (const DisplayLine& drawn : lines) {
+    pathfline* line = new pathfline(drawn.from, drawn.to, kEdgePointSize);
+    edgeLines.Add(line);
+    DrawEdgeTo(line, GetPathVertex(drawn.from), GetPathVertex(drawn.to));
+  }
+}
+
+xqObrazContainer& xqbuildedptf::GetEdgeLines() {
+  MakeDrawables();
+  return edgeLines;
+}
+
+xqObrazContainer& xqbuildedptf::GetVertexPoints() {
+  MakeDrawables();
+  return vertexPoints;
 }
 
 void xqbuildedptf::ShowLabels() {
@@ -62,155 +91,189 @@ void xqbuildedptf::Draw() {
   if (picture.IsCurrent() || PaintPicture()) {
     picture.Draw();
   } else {
-    edgeLines.Draw();
-    vertexPoints.Draw();
+    GetEdgeLines().Draw();
+    GetVertexPoints().Draw();
   }
   if (!labelsShown) return;
-  for (vertexPoints.Rewind(); vertexPoints.HasNext();) {
-    pathfpoint* point = static_cast<pathfpoint*>(vertexPoints.Next());
-    const char* label = point->GetLabel();
-    if (label == nullptr) continue;
-    const int x = point->GetScreenX(), y = point->GetScreenY();
+  // A text with a dark shadow at each marker's corner.
+  for (size_t v = 0; v < slotCount; v++) {
+    const xqpathVertex* vertex = GetPathVertex(static_cast<int>(v));
+    if (vertex == nullptr) continue;
+    char label[16];
+    std::snprintf(label, sizeof label, "%d", vertex->GetRegion());
+    const int x = WrapSub(vertex->GetX(), kVertexPointHalf), y = WrapSub(vertex->GetY(), kVertexPointHalf);
     labelFont.DrawText(label, WrapAdd(x, 1), WrapAdd(y, 1));
     DefaultFont.DrawText(label, x, y);
   }
 }
 
 void xqbuildedptf::Rebuild() {
-  ClearDisplay();
+  ForgetDrawables();
+  picture.Forget();
   const WalkGraph& graph = GetGraph();
   const int count = graph.GetCount();
+  slotCount = static_cast<size_t>(count);
   // Vertices whose connections are drawn already: each connection is drawn once, from the
   // end met first in slot order.
-  std::vector<char> drawn(static_cast<size_t>(count), 0);
-  pointOfSlot.assign(static_cast<size_t>(count), nullptr);
-  linesOfSlot.assign(static_cast<size_t>(count), {});
+  std::vector<char> drawn(slotCount, 0);
+  shownAt.assign(slotCount, Place{0, 0});
+  shown.assign(slotCount, 0);
+  lines.clear();
+  lineListStart.assign(slotCount + 1, 0);
   for (int v = 0; v < count; v++) {
     xqpathVertex* vertex = GetPathVertex(v);
     if (vertex == nullptr) continue;
-    pathfpoint* point = new pathfpoint(v, WrapSub(vertex->GetX(), kVertexPointHalf),
-                                       WrapSub(vertex->GetY(), kVertexPointHalf), kVertexPointSize);
-    point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
-    char label[16];
-    std::snprintf(label, sizeof label, "%d", vertex->GetRegion());
-    point->SetLabel(label);
-    vertexPoints.Add(point);
-    pointOfSlot[static_cast<size_t>(v)] = point;
     drawn[static_cast<size_t>(v)] = 1;
+    KeepPlace(static_cast<size_t>(v));
     for (int e = 0; e < vertex->GetEdgeCount(); e++) {
       const int u = vertex->GetEdge(e).to;
-      xqpathVertex* other = GetPathVertex(u);
-      if (other == nullptr || drawn[static_cast<size_t>(u)]) continue;
-      pathfline* line = new pathfline(v, u, kEdgePointSize);
-      edgeLines.Add(line);
-      const int index = static_cast<int>(lineOrder.size());
-      lineOrder.push_back(line);
-      linesOfSlot[static_cast<size_t>(v)].push_back(index);
-      linesOfSlot[static_cast<size_t>(u)].push_back(index);
-      DrawEdgeTo(line, vertex, other);
+      if (GetPathVertex(u) == nullptr || drawn[static_cast<size_t>(u)]) continue;
+      lines.push_back({v, u});
+      lineListStart[static_cast<size_t>(v) + 1]++;
+      lineListStart[static_cast<size_t>(u) + 1]++;
     }
+  }
+  lines.shrink_to_fit();
+  for (size_t v = 0; v < slotCount; v++) lineListStart[v + 1] += lineListStart[v];
+  lineList.assign(static_cast<size_t>(lineListStart[slotCount]), 0);
+  std::vector<int> filled(lineListStart.begin(), lineListStart.end() - 1);
+  for (size_t i = 0; i < lines.size(); i++) {
+    lineList[static_cast<size_t>(filled[static_cast<size_t>(lines[i].from)]++)] = static_cast<int>(i);
+    lineList[static_cast<size_t>(filled[static_cast<size_t>(lines[i].to)]++)] = static_cast<int>(i);
   }
   SceneManager::RequestRedraw();
 }
 
+void xqbuildedptf::KeepPlace(size_t v) {
+  const xqpathVertex* vertex = GetPathVertex(static_cast<int>(v));
+  shown[v] = vertex != nullptr;
+  if (vertex != nullptr) shownAt[v] = Place{vertex->GetX(), vertex->GetY()};
+}
+
+int xqbuildedptf::NearestShownVertex(int x, int y) const {
+  // As NearestPathVertex measures: squared distances without overflow, the first slot wins a tie.
+  int nearest = -1;
+  unsigned __int128 best = 0;
+  for (size_t v = 0; v < shown.size(); v++) {
+    if (!shown[v]) continue;
+    const long long dx = static_cast<long long>(shownAt[v].x) - x;
+    const long long dy = static_cast<long long>(shownAt[v].y) - y;
+    const unsigned __int128 squared = static_cast<unsigned __int128>(dx * static_cast<__int128>(dx)) +
+                                      static_cast<unsigned __int128>(dy * static_cast<__int128>(dy));
+    if (nearest < 0 || squared < best) {
+      nearest = static_cast<int>(v);
+      best = squared;
+    }
+  }
+  return nearest;
+}
+
+std::vector<int> xqbuildedptf::ShownVerticesIn(int left, int top, int right, int bottom) const {
+  std::vector<int> inside;
+  for (size_t v = 0; v < shown.size(); v++)
+    if (shown[v] && shownAt[v].x >= left && shownAt[v].x <= right && shownAt[v].y >= top && shownAt[v].y <= bottom)
+      inside.push_back(static_cast<int>(v));
+  return inside;
+}
+
 void xqbuildedptf::UpdateVertices(const std::vector<int>& slots) {
-  const int count = static_cast<int>(pointOfSlot.size());
+  for (int v : slots)
+    if (v >= 0 && static_cast<size_t>(v) < slotCount) KeepPlace(static_cast<size_t>(v));
+  ForgetDrawables();
   const bool pictured = picture.IsCurrent();
+  if (!pictured || labelsShown) {
+    // The labels are drawn over the picture, by the vertices: the whole screen again.
+    picture.Forget();
+    SceneManager::RequestRedraw();
+    return;
+  }
   std::vector<ScreenRect> changed;
   {
     // Every pixel the lines and markers change is in the parts asked for below.
     ReportedChanges reported;
-    std::vector<char> redrawn(lineOrder.size(), 0);
+    std::vector<char> redrawn(lines.size(), 0);
     for (int v : slots) {
-      xqpathVertex* vertex = GetPathVertex(v);
-      if (v < 0 || v >= count || vertex == nullptr) continue;
-      ScreenRect around;  // what this vertex's marker and lines covered and cover
-      if (pathfpoint* point = pointOfSlot[static_cast<size_t>(v)]) {
-        if (pictured) around = markerSpots[static_cast<size_t>(v)].rect;
-        point->SetPos(WrapSub(vertex->GetX(), kVertexPointHalf), WrapSub(vertex->GetY(), kVertexPointHalf));
-        point->SetColor(ZToByte(vertex->GetZ()), 0, 0);
-        if (pictured) {
-          TakeMarker(static_cast<size_t>(v));
-          around = Bounding(around, markerSpots[static_cast<size_t>(v)].rect);
-        }
-      }
-      // A line between two of the vertices is drawn once.
-      for (int i : linesOfSlot[static_cast<size_t>(v)]) {
-        if (redrawn[static_cast<size_t>(i)]) continue;
-        redrawn[static_cast<size_t>(i)] = 1;
-        pathfline* line = lineOrder[static_cast<size_t>(i)];
-        if (pictured) around = Bounding(around, lineRects[static_cast<size_t>(i)]);
-        DrawEdgeTo(line, GetPathVertex(line->GetFrom()), GetPathVertex(line->GetTo()));
-        if (pictured) {
-          TakeLine(static_cast<size_t>(i));
-          around = Bounding(around, lineRects[static_cast<size_t>(i)]);
-        }
+      if (v < 0 || static_cast<size_t>(v) >= slotCount || GetPathVertex(v) == nullptr) continue;
+      const size_t slot = static_cast<size_t>(v);
+      // What this vertex's marker and lines covered and cover.
+      ScreenRect around = markerRects[slot];
+      LandMarker(slot, true, nullptr);
+      around = Bounding(around, markerRects[slot]);
+      // A line between two of the vertices is taken once.
+      for (const int* i = LinesOfSlotBegin(slot); i != LinesOfSlotEnd(slot); i++) {
+        const size_t line = static_cast<size_t>(*i);
+        if (redrawn[line]) continue;
+        redrawn[line] = 1;
+        around = Bounding(around, lineRects[line]);
+        LandLine(line, true, nullptr);
+        around = Bounding(around, lineRects[line]);
       }
       changed.push_back(around);
     }
-    if (pictured) {
-      changed = MergedParts(changed, kMostUpdatedParts, -1);
-      for (const ScreenRect& part : changed) RepaintPicture(part);
-    }
-  }
-  // The labels are drawn over the picture, by the points.
-  if (!pictured || labelsShown || picture.HasFailed()) {
-    SceneManager::RequestRedraw();
-    return;
+    changed = MergedParts(changed, kMostUpdatedParts, -1);
+    for (const ScreenRect& part : changed) RepaintPicture(part);
   }
   for (const ScreenRect& part : changed) SceneManager::RequestRedrawArea(part);
 }
 
-void xqbuildedptf::MoveDisplayBy(int dx, int dy) {
-  edgeLines.Move(dx, dy);
-  vertexPoints.Move(dx, dy);
+void xqbuildedptf::DisplayMoved() {
+  for (size_t v = 0; v < slotCount; v++) KeepPlace(v);
+  ForgetDrawables();
   picture.Forget();
   SceneManager::RequestRedraw();
 }
 
 bool xqbuildedptf::PaintPicture() {
   if (picture.HasFailed() || !picture.BeginWhole()) return false;
-  // Every line and marker is taken anew below: their lists keep what they have allocated (a pan
-  // paints the picture whole at each step).
-  lineSpots.resize(lineOrder.size());
-  lineRects.resize(lineOrder.size());
-  markerSpots.resize(pointOfSlot.size());
-  for (size_t i = 0; i < lineOrder.size(); i++) TakeLine(i);
-  for (size_t v = 0; v < pointOfSlot.size(); v++) TakeMarker(v);
-  if (picture.HasFailed()) return picture.EndWhole();
+  for (int level = 0; level < 256; level++) {
+    greyPixel[level] = picture.Opaque(level, level, level);
+    redPixel[level] = picture.Opaque(level, 0, 0);
+  }
+  lineRects.assign(lines.size(), ScreenRect{});
+  markerRects.assign(slotCount, ScreenRect{});
   const ScreenRect whole = picture.Whole();
-  for (const std::vector<PointPicture::Spot>& spots : lineSpots)
-    for (const PointPicture::Spot& spot : spots) picture.Paint(spot, whole);
-  for (const PointPicture::Spot& spot : markerSpots) picture.Paint(spot, whole);
+  for (size_t i = 0; i < lines.size(); i++) LandLine(i, true, &whole);
+  for (size_t v = 0; v < slotCount; v++) LandMarker(v, true, &whole);
   return picture.EndWhole();
 }
 
 void xqbuildedptf::RepaintPicture(const ScreenRect& part) {
   picture.Clear(part);
-  for (size_t i = 0; i < lineSpots.size(); i++)
-    if (lineRects[i].Meets(part))
-      for (const PointPicture::Spot& spot : lineSpots[i]) picture.Paint(spot, part);
-  for (const PointPicture::Spot& spot : markerSpots)
-    if (spot.rect.Meets(part)) picture.Paint(spot, part);
+  for (size_t i = 0; i < lines.size(); i++)
+    if (lineRects[i].Meets(part)) LandLine(i, false, &part);
+  for (size_t v = 0; v < slotCount; v++)
+    if (markerRects[v].Meets(part)) LandMarker(v, false, &part);
 }
 
-void xqbuildedptf::TakeLine(size_t i) {
-  std::vector<PointPicture::Spot>& spots = lineSpots[i];
-  spots.clear();
-  lineRects[i] = ScreenRect{};
-  pathfline* line = lineOrder[i];
-  if (!edgeLines.IsVisible() || !line->IsVisible()) return;
+// A line's squares as DrawEdgeTo lays them out: the points of the line from one end toward the
+// other, grey from the first end's depth byte to the other's.
+void xqbuildedptf::LandLine(size_t i, bool take, const ScreenRect* paint) {
+  if (take) lineRects[i] = ScreenRect{};
+  const xqpathVertex* v = GetPathVertex(lines[i].from);
+  const xqpathVertex* u = GetPathVertex(lines[i].to);
+  if (v == nullptr || u == nullptr) return;
+  const LinePoints points(v->GetX(), v->GetY(), u->GetX(), u->GetY());
+  const int a = ZToByte(v->GetZ()), b = ZToByte(u->GetZ());
+  const float step = static_cast<float>(static_cast<long long>(b) - a) / static_cast<float>(points.Length());
+  points.ForEach([&](long long x, long long y, long long k) {
+    PointPicture::Spot spot;
+    const int grey = GreyLevel(static_cast<float>(a) + static_cast<float>(k) * step);
+    if (!picture.TakeSquare(x, y, kEdgePointSize, greyPixel[grey], spot)) return;
+    if (take) lineRects[i] = Bounding(lineRects[i], spot.rect);
+    if (paint != nullptr) picture.Paint(spot, *paint);
+  });
+}
+
+void xqbuildedptf::LandMarker(size_t v, bool take, const ScreenRect* paint) {
+  if (take) markerRects[v] = ScreenRect{};
+  const xqpathVertex* vertex = GetPathVertex(static_cast<int>(v));
   PointPicture::Spot spot;
-  for (line->Rewind(); line->HasNext();)
-    if (picture.Take(line->Next(), spot)) {
-      spots.push_back(spot);
-      lineRects[i] = Bounding(lineRects[i], spot.rect);
-    }
-}
-
-void xqbuildedptf::TakeMarker(size_t v) {
-  markerSpots[v] = PointPicture::Spot{};
-  if (pointOfSlot[v] != nullptr && vertexPoints.IsVisible()) picture.Take(pointOfSlot[v], markerSpots[v]);
+  if (vertex == nullptr || !picture.TakeSquare(WrapSub(vertex->GetX(), kVertexPointHalf),
+                                               WrapSub(vertex->GetY(), kVertexPointHalf), kVertexPointSize,
+                                               redPixel[ZToByte(vertex->GetZ())], spot))
+    return;
+  if (take) markerRects[v] = spot.rect;
+  if (paint != nullptr) picture.Paint(spot, *paint);
 }
 
 float xqbuildedptf::ByteToZ(int b) {
@@ -247,25 +310,60 @@ int xqbuildedptf::AddVertexAt(int x, int y, int region) {
   vertex->Set(x, y, 0.0f);
   vertex->SetRegion(region);
   GetGraph().AddVertex(vertex);
-  Rebuild();
+  const size_t slot = static_cast<size_t>(vertex->GetIndex());
+  // Only the marker is new: a slot just past the display's, or an emptied one without lines.
+  if (slot == slotCount) {
+    slotCount++;
+    shownAt.push_back(Place{x, y});
+    shown.push_back(1);
+    lineListStart.push_back(lineListStart.empty() ? 0 : lineListStart.back());
+    if (lineListStart.size() == 1) lineListStart.push_back(0);
+    if (picture.IsCurrent()) markerRects.push_back(ScreenRect{});
+  } else if (slot > slotCount || LinesOfSlotBegin(slot) != LinesOfSlotEnd(slot)) {
+    Rebuild();
+    return vertex->GetIndex();
+  } else {
+    KeepPlace(slot);
+  }
+  ForgetDrawables();
+  if (!picture.IsCurrent() || labelsShown) {
+    picture.Forget();
+    SceneManager::RequestRedraw();
+    return vertex->GetIndex();
+  }
+  {
+    ReportedChanges reported;
+    LandMarker(slot, true, nullptr);
+    RepaintPicture(markerRects[slot]);
+  }
+  SceneManager::RequestRedrawArea(markerRects[slot]);
   return vertex->GetIndex();
 }
 
 int xqbuildedptf::RemoveVertexNear(int x, int y, float max) {
   const int nearest = NearestVertex(x, y);
-  if (nearest < 0 || !(DistanceToNearest(x, y) <= max)) return -1;
+  if (nearest < 0 || !(DistanceTo(nearest, x, y) <= max)) return -1;
   RemoveVertex(nearest);
   Rebuild();
   return nearest;
 }
 
 int xqbuildedptf::RemoveEdgeAt(int x, int y) {
-  if (!edgeLines.IsIn(x, y, 1, 1)) return 0;
-  pathfline* line = static_cast<pathfline*>(edgeLines.GetHitChild());
-  if (line == nullptr) return 0;
-  GetGraph().RemoveEdge(line->GetFrom(), line->GetTo());
-  Rebuild();
-  return 1;
+  // The line drawn last is hit first, where one of its squares lies under the point.
+  for (size_t i = lines.size(); i-- > 0;) {
+    const xqpathVertex* v = GetPathVertex(lines[i].from);
+    const xqpathVertex* u = GetPathVertex(lines[i].to);
+    if (v == nullptr || u == nullptr) continue;
+    bool hit = false;
+    LinePoints(v->GetX(), v->GetY(), u->GetX(), u->GetY()).ForEach([&](long long px, long long py, long long) {
+      hit = hit || (px <= x && x < px + kEdgePointSize && py <= y && y < py + kEdgePointSize);
+    });
+    if (!hit) continue;
+    GetGraph().RemoveEdge(lines[i].from, lines[i].to);
+    Rebuild();
+    return 1;
+  }
+  return 0;
 }
 
 void xqbuildedptf::ConnectAndRebuild(int a, int b) {

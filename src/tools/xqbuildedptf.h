@@ -1,20 +1,22 @@
 // xqbuildedptf: the walk graph the walk-path editor edits, with its display. A path finder that
-// keeps, next to its walk graph, one marker per vertex (a pathfpoint, red brightening with the
-// vertex's depth) and one line per connection (a pathfline, grey running from one end's depth
+// shows, next to its walk graph, one marker per vertex (a 6 x 6 square, red brightening with the
+// vertex's depth) and one line per connection (squares of 2, grey running from one end's depth
 // to the other's), and can label the markers with their region ids.
 //
-// The display is made from the graph by Rebuild; the operations that change vertices one by
-// one leave it as it is until the next Rebuild or UpdateVertices, those that add or remove
-// rebuild it at once. UpdateVertices draws only the markers and lines of the vertices given,
-// so that a drag costs what it moves, not what the graph holds.
-// Positions are graph coordinates: the finder's offset is not applied to the display.
+// The display is a list of the connections to draw, made from the graph by Rebuild; the
+// operations that change vertices one by one leave it as it is until the next Rebuild or
+// UpdateVertices, those that add or remove rebuild it at once (adding a vertex only adds its
+// marker). UpdateVertices draws again only the markers and lines of the vertices given, so that
+// a drag costs what it moves, not what the graph holds. Positions are graph coordinates: the
+// finder's offset is not applied to the display.
 //
-// The screen gets the lines and markers from a picture of them (PointPicture), painted whole
-// when the display is made or moved as a whole and only where it changed after UpdateVertices,
-// which asks the scene to draw again just those parts: a step of a drag, or a redraw of some
-// other part of the screen, costs no walk over the graph's thousands of points. The picture
-// lands the pixels the lines and markers themselves land; where it cannot (see PointPicture),
-// they are drawn one by one. The lines and markers change only through this class.
+// The screen gets the lines and markers from a picture of them (PointPicture), painted straight
+// from the graph: whole when the display is made or moved as a whole, and only where it changed
+// after UpdateVertices or AddVertexAt, which ask the scene to draw again just those parts. A
+// graph of a million points thus costs its list of connections and the places they landed, not
+// a drawable for every square. The squares are made as drawables (pathfline, pathfpoint) only
+// when asked for (GetEdgeLines, GetVertexPoints) or when the picture cannot stand for them on
+// this screen: they are then drawn one by one, and land the same pixels.
 #pragma once
 
 #include <vector>
@@ -51,9 +53,8 @@ public:
   // Requests the redraw of the parts of the screen they covered and cover now (of the whole
   // screen while the labels show, or without a picture of the display).
   void UpdateVertices(const std::vector<int>& slots);
-  // The whole display moved by (dx, dy), as during a pan (a Rebuild afterwards makes the lines
-  // again where they reach beyond the screen).
-  void MoveDisplayBy(int dx, int dy);
+  // Every vertex was moved by the same step (a pan): the whole display is drawn again.
+  void DisplayMoved();
   void ShowLabels();
   void HideLabels();
   int AreLabelsShown() const { return labelsShown; }
@@ -71,7 +72,8 @@ public:
   void MoveVertexBy(int i, int dx, int dy, float dz);
   void SetVertexZ(int i, float z);
   void SetVertexZFromByte(int i, int b);
-  // A new vertex at (x, y), depth 0, with that region id; rebuilt. Its slot.
+  // A new vertex at (x, y), depth 0, with that region id, and its marker (the part of the screen
+  // it lands on drawn again). Its slot.
   int AddVertexAt(int x, int y, int region);
   // Removes the vertex nearest to (x, y) when one lies within max pixels, and rebuilds.
   // The slot removed, -1 when none.
@@ -79,6 +81,12 @@ public:
   // Removes the connection whose line is under (x, y) (the last drawn first), and rebuilds:
   // 1; 0 when no line is there.
   int RemoveEdgeAt(int x, int y);
+  // The vertex whose marker is shown nearest to (x, y) (the lower slot on a tie), from the
+  // places the display keeps (the vertices' places when it was last made or updated; the editor
+  // updates it whenever it moves vertices): a look over a list, not over the graph. -1 when none.
+  int NearestShownVertex(int x, int y) const;
+  // The slots of the vertices shown inside the rectangle, edges included, in slot order.
+  std::vector<int> ShownVerticesIn(int left, int top, int right, int bottom) const;
   // Joins a and b (as the path finder does) and rebuilds.
   void ConnectAndRebuild(int a, int b);
 
@@ -87,8 +95,10 @@ public:
   static void DrawEdge(xqgfxline* line, xqpathVertex* v, int x, int y, float z);
   static void DrawEdgeTo(xqgfxline* line, xqpathVertex* v, xqpathVertex* u);
 
-  xqObrazContainer& GetEdgeLines() { return edgeLines; }
-  xqObrazContainer& GetVertexPoints() { return vertexPoints; }
+  // The lines and markers of the display as drawables (made from the graph when asked for): one
+  // pathfline per connection in drawing order, one pathfpoint per vertex in slot order.
+  xqObrazContainer& GetEdgeLines();
+  xqObrazContainer& GetVertexPoints();
   xqFont& GetLabelFont() { return labelFont; }
 
   // The font the labels' shadows are drawn in: file and point size. Null and 0 (the
@@ -100,31 +110,55 @@ public:
   bool IsDrawnFromPicture() const { return picture.IsCurrent(); }
 
 private:
-  // Deletes the points and the lines; the picture is forgotten.
-  void ClearDisplay();
-  // The picture painted whole from every line and marker: false when it cannot stand for the
+  // One connection drawn: from the end met first in slot order to the other.
+  struct DisplayLine {
+    int from, to;
+  };
+
+  // The drawables are let go of (made again when asked for).
+  void ForgetDrawables();
+  // The drawables made from the display's list and the graph.
+  void MakeDrawables();
+  // The picture painted whole from the lines and markers: false when it cannot stand for the
   // display.
   bool PaintPicture();
-  // The picture painted again in the part, from the spots of the lines and markers there.
+  // The picture painted again in the part, from the lines and markers there.
   void RepaintPicture(const ScreenRect& part);
-  // The spots of line i (and the rectangle around them), of the marker in slot v, taken anew.
-  void TakeLine(size_t i);
-  void TakeMarker(size_t v);
+  // The spots of line i, of the marker of slot v: with take, the rectangle around them is taken
+  // anew; with paint, those in the part are painted.
+  void LandLine(size_t i, bool take, const ScreenRect* paint);
+  void LandMarker(size_t v, bool take, const ScreenRect* paint);
+  // The place of slot v's vertex kept as it is now.
+  void KeepPlace(size_t v);
+  // The lines that touch slot v.
+  const int* LinesOfSlotBegin(size_t v) const { return lineList.data() + lineListStart[v]; }
+  const int* LinesOfSlotEnd(size_t v) const { return lineList.data() + lineListStart[v + 1]; }
 
   unsigned char labelsShown;
   xqFont labelFont;                 // dark font of the label shadows
-  xqObrazContainer edgeLines;       // one pathfline per connection, owned
-  xqObrazContainer vertexPoints;    // one pathfpoint per vertex, owned
-  // Of the last Rebuild (not owned): the lines in drawing order, and by slot the vertex's
-  // marker (null for an empty slot) and the indexes of the lines that touch it.
-  std::vector<pathfline*> lineOrder;
-  std::vector<pathfpoint*> pointOfSlot;
-  std::vector<std::vector<int>> linesOfSlot;
-  // The lines and markers as the screen shows them and, while it is current, what each lands
-  // there: the spots of its points (by line index, with the rectangle around them; by slot, an
-  // empty spot for none).
+  // Of the last Rebuild: the connections in drawing order, the slot count (markers are drawn for
+  // the vertices of the slots below it), and by slot the indexes of the lines that touch it
+  // (those of slot v at lineListStart[v] .. lineListStart[v + 1] - 1 of lineList).
+  std::vector<DisplayLine> lines;
+  size_t slotCount = 0;
+  std::vector<int> lineListStart;
+  std::vector<int> lineList;
+  // Where each slot's vertex was when the display was last made or updated: shown (1) or not.
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> shownAt;
+  std::vector<char> shown;
+  // The drawables, when made: one pathfline per line, one pathfpoint per vertex, owned.
+  bool drawablesMade = false;
+  xqObrazContainer edgeLines;
+  xqObrazContainer vertexPoints;
+  // The lines and markers as the screen shows them and, while it is current, the rectangle each
+  // lands on (by line index; by slot, empty for none), and the pixels of the grey levels and the
+  // marker reds.
   PointPicture picture;
-  std::vector<std::vector<PointPicture::Spot>> lineSpots;
   std::vector<ScreenRect> lineRects;
-  std::vector<PointPicture::Spot> markerSpots;
+  std::vector<ScreenRect> markerRects;
+  Uint32 greyPixel[256];
+  Uint32 redPixel[256];
 };

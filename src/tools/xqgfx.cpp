@@ -5,29 +5,42 @@
 
 #include "engine/GraphAPI.h"
 
-namespace {
-
-// Where line points are made: the application area widened by its own size on every side
-// (right and bottom inclusive).
-struct LineBox {
-  long long x1, y1, x2, y2;
-};
-
-LineBox VisibleBox() {
-  const long long w = std::max({GraphAPI::AppWidth, GraphAPI::ScreenImage.w, 1});
-  const long long h = std::max({GraphAPI::AppHeight, GraphAPI::ScreenImage.h, 1});
-  return {-w, -h, 2 * w, 2 * h};
-}
-
-// A grey level from a float: truncated toward zero and limited to 0..255 before the
-// conversion, so no value is out of the int range.
-int GreyOf(float level) {
+int GreyLevel(float level) {
   if (!(level > 0.0f)) return 0;
   if (level >= 255.0f) return 255;
   return static_cast<int>(level);
 }
 
-}  // namespace
+LinePoints::LinePoints(int x0, int y0, int x1, int y1) {
+  const long long w = std::max({GraphAPI::AppWidth, GraphAPI::ScreenImage.w, 1});
+  const long long h = std::max({GraphAPI::AppHeight, GraphAPI::ScreenImage.h, 1});
+  boxX1 = -w;
+  boxY1 = -h;
+  boxX2 = 2 * w;
+  boxY2 = 2 * h;
+  const long long dx = static_cast<long long>(x1) - x0;
+  const long long dy = static_cast<long long>(y1) - y0;
+  single = dx == 0 && dy == 0;
+  major0 = x0;
+  minor0 = y0;
+  direction = 1;
+  xMajor = true;
+  slope = minorStart = 0.0f;
+  first = last = 0;
+  length = 1;
+  if (single) return;
+  xMajor = std::llabs(dx) > std::llabs(dy);
+  length = xMajor ? std::llabs(dx) : std::llabs(dy);
+  major0 = xMajor ? x0 : y0;
+  direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  slope = static_cast<float>(xMajor ? dy : dx) / static_cast<float>(length);
+  const long long low = xMajor ? boxX1 : boxY1;
+  const long long high = xMajor ? boxX2 : boxY2;
+  first = std::max(direction > 0 ? low - major0 : major0 - high, 0LL);
+  last = std::min(direction > 0 ? high - major0 : major0 - low, length - 1);
+  minorStart = static_cast<float>(xMajor ? y0 : x0);
+  if (first > 0 && first <= last) minorStart += static_cast<float>(first) * slope;
+}
 
 // ---- xqgfxpoint ----
 
@@ -67,46 +80,10 @@ int xqgfxline::GetLineLength() const {
 
 void xqgfxline::DrawLine(int x0, int y0, int x1, int y1) {
   DeleteAll();
+  const LinePoints points(x0, y0, x1, y1);
   lineFirst = 0;
-  lineLength = 0;
-  const LineBox box = VisibleBox();
-  auto inside = [&box](long long x, long long y) {
-    return x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2;
-  };
-  if (x0 == x1 && y0 == y1) {
-    lineLength = 1;
-    if (inside(x0, y0)) AddLinePoint(x0, y0, 0);
-    return;
-  }
-  const long long dx = static_cast<long long>(x1) - x0;
-  const long long dy = static_cast<long long>(y1) - y0;
-  const bool xMajor = std::llabs(dx) > std::llabs(dy);
-  const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-  lineLength = n;
-  const long long major0 = xMajor ? x0 : y0;
-  const int direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
-  const float slope = static_cast<float>(xMajor ? dy : dx) / static_cast<float>(n);
-  // The steps whose coordinate along the longer side lies in the box.
-  const long long low = xMajor ? box.x1 : box.y1;
-  const long long high = xMajor ? box.x2 : box.y2;
-  long long first = direction > 0 ? low - major0 : major0 - high;
-  long long last = direction > 0 ? high - major0 : major0 - low;
-  first = std::max(first, 0LL);
-  last = std::min(last, n - 1);
-  if (first > last) return;
-  float minor = static_cast<float>(xMajor ? y0 : x0);
-  if (first > 0) minor += static_cast<float>(first) * slope;
-  for (long long k = first; k <= last; k++, minor += slope) {
-    const long long major = major0 + direction * k;
-    const long long across = static_cast<long long>(minor);
-    const long long x = xMajor ? major : across;
-    const long long y = xMajor ? across : major;
-    if (inside(x, y)) {
-      AddLinePoint(x, y, k);
-    } else if (!IsEmpty()) {
-      break;  // the line has left the box for good
-    }
-  }
+  lineLength = points.Length();
+  points.ForEach([this](long long x, long long y, long long k) { AddLinePoint(x, y, k); });
 }
 
 void xqgfxline::SetColor(int r, int g, int b) {
@@ -121,7 +98,7 @@ void xqgfxline::SetGreyGradient(int a, int b) {
   const float step = static_cast<float>(static_cast<long long>(b) - a) / static_cast<float>(n);
   long long k = lineLength >= 0 ? lineFirst : 0;
   for (Rewind(); HasNext(); k++)
-    static_cast<xqgfxpoint*>(Next())->SetGrey(GreyOf(static_cast<float>(a) + static_cast<float>(k) * step));
+    static_cast<xqgfxpoint*>(Next())->SetGrey(GreyLevel(static_cast<float>(a) + static_cast<float>(k) * step));
 }
 
 // ---- pathfpoint, pathfline ----

@@ -25,6 +25,59 @@ private:
   int grey;  // last grey level set
 };
 
+// The points of a line as xqgfxline::DrawLine lays them out: from (x0, y0) toward (x1, y1), the
+// end point itself excluded (a line from a point to itself is that one point); the longer side
+// steps by 1, the other starts at its start value as a float, grows by its share per step and
+// is truncated toward zero. Only the points in the area where lines are made (the application
+// area widened by its own width and height on every side) are given. For the walk-path editor's
+// display, which paints its lines without making them.
+class LinePoints {
+public:
+  LinePoints(int x0, int y0, int x1, int y1);
+  // The number of points the whole line has, given or not.
+  long long Length() const { return length; }
+  // point(x, y, k) for every point given, in order along the line; k is its step from the start.
+  template <class Point>
+  void ForEach(Point point) const {
+    if (single) {
+      if (Inside(major0, minor0)) point(major0, minor0, 0LL);
+      return;
+    }
+    if (first > last) return;
+    float minor = minorStart;
+    bool any = false;
+    for (long long k = first; k <= last; k++, minor += slope) {
+      const long long major = major0 + direction * k;
+      const long long across = static_cast<long long>(minor);
+      const long long x = xMajor ? major : across;
+      const long long y = xMajor ? across : major;
+      if (Inside(x, y)) {
+        point(x, y, k);
+        any = true;
+      } else if (any) {
+        return;  // the line has left the area for good
+      }
+    }
+  }
+
+private:
+  bool Inside(long long x, long long y) const { return x >= boxX1 && x <= boxX2 && y >= boxY1 && y <= boxY2; }
+
+  bool single;  // the line from a point to itself: that point, (major0, minor0)
+  long long minor0;
+  long long length;
+  long long first, last;  // the steps whose coordinate along the longer side lies in the area
+  long long major0;
+  int direction;
+  bool xMajor;
+  float slope, minorStart;
+  long long boxX1, boxY1, boxX2, boxY2;
+};
+
+// A grey level from a float: truncated toward zero and limited to 0..255 (a level that is not a
+// number is 0).
+int GreyLevel(float level);
+
 // A line drawn as a chain of xqgfxpoint squares, owned as the container's members.
 //
 // A line is made only where it can be seen: the points of DrawLine that fall far outside the

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -818,6 +819,21 @@ TEST(ReadmeClaims, ConfigurationKeysAndAGameFolder) {
             {{}, "", {}, "TTF_OpenFont: Couldn't open configs/fonts/normal.ttf\n", {"configs/fonts/normal.ttf"}});
   RunClaims({{"scripts/game: one line: the name of the script source to run, relative to scripts/", "", ""}},
             {{}, "", {}, "", {}, "first/game.asm"});
+
+  // Pictures in the formats read, under names that do not tell them, a lossless WEBP and an
+  // icon stored as PNG.
+  Files pictures;
+  std::string loads = "new img, f\n";
+  for (const char* name : {"good_tiff_rgb.tif", "good_webp.webp", "good_lbm_24.lbm", "good_xv.xv", "good_ico_32.ico",
+                           "good_cur.cur", "good_png.png", "webp_lossless", "ico_png_entry"}) {
+    std::ifstream in(SourceDir() + "/tests/fuzz/corpus/picture/" + name, std::ios::binary);
+    pictures.push_back({"pic" + std::to_string(pictures.size()), std::string(std::istreambuf_iterator<char>(in), {})});
+    loads += Push({"\"" + pictures.back().first + "\""}) + "call f, load\n" + Shown("f, getw");
+  }
+  RunClaims({{"Pictures are read in PNG, ..., TIFF, WEBP, LBM, XV thumbnail, ICO and CUR files, told apart by their "
+              "content; not read: WEBP files other than the simple lossy kind (lossless ...) and icons stored as PNG",
+              loads, "int 4\nint 4\nint 4\nint 4\nint 4\nint 4\nint 4\nint 0\nint 0\n"}},
+            {pictures});
 
   // "getspecialpath" with "appdata": $XDG_DATA_HOME when it is an absolute path, else
   // ~/.local/share, made when missing, no trailing /.

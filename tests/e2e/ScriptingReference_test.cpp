@@ -35,6 +35,7 @@
 #include "support/PngFile.h"
 #include "support/GameFolder.h"
 #include "support/SoundBytes.h"
+#include "support/SoundFileGame.h"
 #include "support/TextLines.h"
 #include "support/WalkGraphText.h"
 #include "support/WavFile.h"
@@ -743,6 +744,10 @@ TEST(ReferenceClaims, TheLanguageRunErrors) {
        "\ncan't get var from register!", 1},
       {"Errors: a def holding nothing, added to: no line end after", "new def, e\nadd e, 1\n", "\ncan't set var to register!", 1},
       {"Errors: a def holding nothing, compared: a line end after", "new def, e\ncmp e, 1\n", "\nunknown register type\n", 1},
+      {"Errors: a def holding nothing, pushed: a line end after", "new def, e\npush e\n", "\nunknown register type\n", 1},
+      {"Locals: one used without its declaration that never held a value, read", "push $1\n", "\nunknown register type\n", 1},
+      {"Reading the class reference: an object name pushed without quotes",
+       "new img, ball\npush ball\n", "\nobject is not a value: ball\n", 1},
       {"Errors: the place comes first while a game runs",
        "game room\nmethod init\nnew img, ball\ncall ball, setpos\nend method\nend game\npush \"room\"\ncall gameapi, play\n",
        "\ngame : room\nclass : room\nmethod: setpos within init\n\nPopArg  : stack pointer < 0\n", 1},
@@ -829,6 +834,13 @@ TEST(ReferenceClaims, CommonMethodsAndValues) {
       {"string: sub takes the argument off the stack", "new string, s\npush 1\npush 2\ncall s, sub\ncthis out\n", "int 1\n"},
       {"def: answers the methods of the type it holds", "new def, d\nmov d, 2.0\ncall d, sqrt\ncthis out\ncall d, gettype\ncthis out\n",
        "real 1.41421\nstring real\n"},
+      {"add: the left side decides; a string on the left joins, a number adds the right side's number",
+       "new int, @i\nmov @i, 7\nadd @i, \"x\"\ncthis out\nadd @i, \"12\"\ncthis out\nadd \"x\", 7\ncthis out\nadd 7, \"x\"\ncthis out\n",
+       "int 7\nint 19\nstring x7\nint 7\n"},
+      {"print: a register under its own name, a local as _local and its slot",
+       "mov $a, 3\ncall $a, print\nlocalint $1\nmov $1, 5\ncall $1, print\n", "\nint _regax: 3\n\nint _local0: 5\n"},
+      {"string: positions and lengths count bytes", "new string, @s\nmov @s, \"h\xC3\xA9!\"\ncall @s, length\ncthis out\n"
+       "push \"!\"\ncall @s, find\ncthis out\n", "int 4\nint 3\n"},
   });
 }
 
@@ -844,19 +856,39 @@ TEST(ReferenceClaims, CommonMethodsAndValuesErrors) {
   });
 }
 
-// A file of the picture fuzz corpus (good files of every format read).
-std::string CorpusPicture(const std::string& name) {
-  std::ifstream in(ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A file of the picture fuzz corpus, to be written into the game folder under another name.
+std::pair<std::string, std::string> CorpusPicture(const std::string& name, const std::string& corpusName) {
+  std::ifstream in(ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/" + corpusName, std::ios::binary);
+  return {name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+// Lines loading each file into the image "f" and showing its width.
+std::string LoadedWidths(const std::vector<std::string>& files) {
+  std::string lines;
+  for (const std::string& file : files) lines += claims::Push({"\"" + file + "\""}) + "call f, load\n" + claims::Shown("f, getw");
+  return lines;
 }
 
 // "img": pictures, files, placing and pixels. Pictures are made by the snippets (`create`,
-// `save`) where a script can write them; those of other formats come with the section.
+// `save`), so few picture files are needed.
 TEST(ReferenceClaims, Img) {
   using claims::Picture;
   using claims::Push;
   using claims::Shown;
   claims::RunSection({
+      {"Reading the class reference: a colour component outside 0 to 255 is taken modulo 256",
+       Picture("p", 2, 2, 300, -1, 256, 255) + Push({"0", "0"}) + Shown("p, getrgba", 4), "int 44\nint 255\nint 0\nint 255\n"},
+      {"bitmask: the margin widens every hit test's rectangle, the mask counts only with the pixel check",
+       Picture("p", 10, 10, 0, 0, 0, 0) + Push({"2", "2", "255", "0", "0", "255"}) + "call p, putrgba\n" + Push({"1"}) +
+           "call p, bitmask\n" + Push({"10", "5", "0", "0"}) + "call p, isin\ncthis out\n" + Push({"5", "5", "0", "1"}) +
+           "call p, isin\ncthis out\n" + Push({"5", "5", "0", "0"}) + "call p, isin\ncthis out\n" +
+           Push({"3", "3", "0", "1"}) + "call p, isin\ncthis out\n",
+       "int 1\nint 0\nint 1\nint 1\n"},
+      {"bitmask: a negative margin makes no mask and narrows the rectangle",
+       Picture("p", 10, 10, 255, 0, 0, 255) + Push({"-2"}) + "call p, bitmask\n" + Push({"1", "1", "0", "0"}) +
+           "call p, isin\ncthis out\n" + Push({"2", "2", "0", "1"}) + "call p, isin\ncthis out\n" +
+           Push({"7", "7", "0", "1"}) + "call p, isin\ncthis out\n" + Push({"8", "8", "0", "0"}) + "call p, isin\ncthis out\n",
+       "int 0\nint 1\nint 1\nint 0\n"},
       {"load, save .bmp: a picture and its size",
        Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" + Push({"\"p.bmp\""}) +
            "call q, load\n" + Shown("q, getw") + Shown("q, geth"),
@@ -1064,9 +1096,16 @@ TEST(ReferenceClaims, Img) {
            "new img, k\n" + Push({"\"t\""}) + "call k, copy\n" + Shown("k, getw") + Push({"12", "22"}) +
            Shown("k, getrgb", 3) + "new img, e\n" + Push({"\"e\""}) + Shown("e, equal"),
        "int 200\nint 0\nint 0\nint 10\nint 0\nint 0\nint 0\nint 0\nint 100\nint 0\nint 0\nint 255\nint 0\n"},
+      {"load: TIFF, WEBP, LBM, XV, ICO and CUR are read, an LBM picture at its header's width (4, not 16); a lossless "
+       "WEBP is not read",
+       "new img, f\n" + LoadedWidths({"p.tif", "p.webp", "p.lbm", "p.xv", "p.ico", "p.cur", "lossless.webp"}),
+       "int 4\nint 4\nint 4\nint 4\nint 4\nint 4\nint 0\n"},
   }, {{"keyed.png", ruvtest::MakePng(2, 1, 3, {0, 1}, std::string("\0\0\0\xff\xff\xff", 6), std::string("\0", 1))},
-        {"pattern.xpm", CorpusPicture("good_xpm_gimp.xpm")},
-        {"pattern.xcf", CorpusPicture("good_xcf_gimp.xcf")}});
+      CorpusPicture("p.tif", "good_tiff_lzw.tif"), CorpusPicture("p.webp", "good_webp.webp"),
+      CorpusPicture("p.lbm", "good_lbm_16_colours.lbm"), CorpusPicture("p.xv", "good_xv.xv"),
+      CorpusPicture("p.ico", "good_ico_4.ico"), CorpusPicture("p.cur", "good_cur.cur"),
+      CorpusPicture("lossless.webp", "webp_lossless"), CorpusPicture("pattern.xpm", "good_xpm_gimp.xpm"),
+      CorpusPicture("pattern.xcf", "good_xcf_gimp.xcf")});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures
@@ -1201,6 +1240,23 @@ TEST(ReferenceClaims, TextAndFont) {
   claims::RunSection(
       {
           {"set, get", text + Push({"\"words\""}) + "call t, set\n" + Shown("t, get"), "string words\n"},
+          {"getcx, getcy: a text without a picture has the screen's rectangle; getex: the words' width",
+           text + Push({"\"ab\""}) + "call t, set\n" + Push({"100", "50"}) + "call t, setpos\n" + Shown("t, getcx") +
+               Shown("t, getcy") + "call t, getw\npop $b\nadd $b, 100\ncall t, getex\ncmpje\ncthis out\n",
+           "int 500\nint 350\nint 1\n"},
+          {"createtxt: words wider than 16383 pixels get no picture; getw answers the words' size in the font",
+           text + "new string, @w\nmov @w, \"\"\nlocalint $1\nmov $1, 0\n@more:\nadd @w, \"W\"\npop @w\nadd $1, 1\npop $1\n"
+               "cmp $1, 1500\njl @more\npush @w\ncall t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
+               Shown("t, getw"),
+           "int 18000\n"},
+          {"setborders: drawn inside the background's rectangle; one given before setbkg is dropped by it",
+           text + Push({"0", "0", "20", "20", "255", "0", "0", "255"}) + "call t, setbkg\n" +
+               Push({"2", "0", "0", "255", "255"}) + "call t, setborders\nnew img, @q\n" + Push({"\"t\""}) + "call @q, copy\n" +
+               Push({"0", "0"}) + Shown("@q, getrgb", 3) + Push({"2", "2"}) + Shown("@q, getrgb", 3) + Shown("@q, getw") +
+               "new text, u\n" + Push({"2", "0", "0", "255", "255"}) + "call u, setborders\n" +
+               Push({"0", "0", "20", "20", "255", "0", "0", "255"}) + "call u, setbkg\nnew img, @r\n" + Push({"\"u\""}) +
+               "call @r, copy\n" + Push({"0", "0"}) + Shown("@r, getrgb", 3),
+           "int 0\nint 0\nint 255\nint 255\nint 0\nint 0\nint 20\nint 255\nint 0\nint 0\n"},
           {"widths: a space is as wide as the point size glyph by glyph, the font's own when rendered",
            text + Push({"\"ab\""}) + "call t, set\n" + Shown("t, getw") + Push({"\"a b\""}) + "call t, set\n" + Shown("t, getw") +
                Push({"0", "0", "0"}) + "call t, createtxt\n" + Shown("t, getw") + Push({"\"ab\""}) + "call t, set\n" +
@@ -1430,6 +1486,12 @@ TEST(ReferenceClaims, TimerAndSnd) {
           {"snd: loaded with the file read at play", "new snd, s\n" + Push({"0", "0"}) + "call s, setstartstopflag\n" +
                                                          Push({"\"beep.wav\""}) + "call s, load\n" + Shown("s, loaded"),
            "int 1\n"},
+          {"snd: setstartstopflag 1, 1 plays once; then loaded is 0 and play is silent until the next load",
+           "new snd, s\n" + Push({"1", "1"}) + "call s, setstartstopflag\n" + Push({"\"beep.wav\""}) + "call s, load\n" +
+               "push \"onfinish\"\npush \"finished\"\ncall s, addmethod\ncall s, play\n@methods\n"
+               "method finished\ncall s, loaded\ncthis out\ncall s, play\ncall s, isplaying\ncthis out\n"
+               "push \"beep.wav\"\ncall s, load\ncall s, loaded\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\nint 0\nint 1\n"},
           {"snd: play raises onstart; isplaying; stop 1 raises onfinish in the same frame when the frame has not yet delivered its sounds",
            sound + "push \"onstart\"\npush \"started\"\ncall s, addmethod\npush \"onfinish\"\npush \"finished\"\ncall s, addmethod\n"
                    "new timer, t\npush 1\ncall t, setcycle\npush \"onfinish\"\npush \"stopping\"\ncall t, addmethod\ncall s, playloop\n"
@@ -1448,6 +1510,15 @@ TEST(ReferenceClaims, TimerAndSnd) {
                "call b, load\n" + Shown("b, loaded") + "call b, playloop\n" + Shown("b, isplaying") + "new snd, c\n" +
                Push({"\"tune.mid\""}) + "call c, load\n" + Shown("c, loaded"),
            "int 1\nint 0\nint 0\nint 0\n"},
+          {"snd: AIFF, VOC and FLAC are sound effects too; MP3 and MIDI are not",
+           [] {
+             std::string script;
+             for (const char* file : {"beep.aiff", "beep.voc", "beep.flac", "beep.mp3", "tune.mid"})
+               script += "new snd, " + std::string(file).substr(5) + "\n" + Push({"\"" + std::string(file) + "\""}) +
+                         "call " + std::string(file).substr(5) + ", load\n" + Shown(std::string(file).substr(5) + ", loaded");
+             return script;
+           }(),
+           "int 1\nint 1\nint 1\nint 0\nint 0\n"},
       },
       {{"beep.wav", ruvtest::MakeWav(50)},
        {"beep.ogg", ruvtest::MakeWav(50)},
@@ -1456,7 +1527,12 @@ TEST(ReferenceClaims, TimerAndSnd) {
           eightHertz.rate = 8;
           return eightHertz;
         }())},
-       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)},
+       {"beep.aiff", ruvtest::AiffBytes(2, 2205, 16, 44100)},
+       {"beep.voc", ruvtest::VocBytes(ruvtest::VocSound(0xA6, 2000) + std::string(1, '\0'))},
+       {"beep.flac", ruvtest::FlacBytes(3)},
+       {"beep.mp3", ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length) +
+                        ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length)}});
 }
 
 // "path": building, walking and the points. The graph: 0 (100, 100) - 1 (140, 100) -
@@ -1672,6 +1748,13 @@ TEST(ReferenceClaims, VectorAndDb) {
                             Push({"0", "\"b\""}) + "call t, add\n" + Push({"1", "\"c\""}) + "call t, add\n";
   claims::RunSection(
       {
+          {"db setseparator: a blank until set; a cell holding it comes back as two; \"\" makes the NUL byte the separator",
+           "new db, d\n" + Push({"-1", "\"a b\""}) + "call d, add\n" + Push({"\"sep.db\""}) + "call d, save\nnew db, e\n" +
+               Push({"\"sep.db\""}) + "call e, load\n" + Push({"0"}) + Shown("e, getcolsno") + "new db, f\n" + Push({"\"\""}) +
+               "call f, setseparator\n" + Push({"-1", "\"a b\""}) + "call f, add\n" + Push({"\"nul.db\""}) +
+               "call f, save\nnew db, g\n" + Push({"\"\""}) + "call g, setseparator\n" + Push({"\"nul.db\""}) +
+               "call g, load\n" + Push({"0"}) + Shown("g, getcolsno"),
+           "int 2\nint 1\n"},
           {"vector: int at first; get, set, size, empty, first, last, print",
            vec + Shown("v, getvectype") + Push({"1"}) + Shown("v, get") + Push({"1", "7"}) + "call v, set\n" + Shown("v, size") +
                Shown("v, empty") + Shown("v, first") + Shown("v, last") + "call v, print\n",
@@ -1816,6 +1899,15 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "@methods\nmethod onmusicfin\npush \"music ended\"\ncthis out\npush 100\ncall gameapi, setmusicvol\n"
                "push \"NEXT\"\ncall gameapi, play\nend method\n",
            "int 0\nint 1\nint 40\nint 1\nstring beep.wav\nint 0\nstring music ended\n"},
+          {"onmusicfin: at a piece's own end; not after stopmusic or endmusic 0; a stopmusic after endmusic 1 drops it",
+           Push({"\"long.wav\""}) + "call gameapi, loadmusic\ncall gameapi, startmusic\ncall gameapi, stopmusic\n"
+               "call gameapi, startmusic\npush 0\ncall gameapi, endmusic\ncall gameapi, startmusic\npush 1\n"
+               "call gameapi, endmusic\ncall gameapi, stopmusic\ncall gameapi, startmusic\n"
+               "@methods\nmethod onmusicfin\ncall gameapi, ismusicplaying\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "int 0\n"},
+          {"onmusicfin: after fadeoutmusic", Push({"\"long.wav\""}) + "call gameapi, playmusic\npush 10\ncall gameapi, fadeoutmusic\n"
+               "@methods\nmethod onmusicfin\npush \"faded\"\ncthis out\npush \"NEXT\"\ncall gameapi, play\nend method\n",
+           "string faded\n"},
           {"gameapi: setmusicvol keeps the value as given, also without music; getmusicvol answers it, as does engine's",
            Push({"150"}) + "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Push({"-5"}) +
                "call gameapi, setmusicvol\n" + Shown("gameapi, getmusicvol") + Shown("engine, getmusicvol") + Push({"100"}) +
@@ -1895,6 +1987,8 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "call engine, setloopdelay\n",
            "int -5\nint 20000\nint 333\nint 1\nint 1000000\n"},
           {"engine: isaudio, getticks", Shown("engine, isaudio") + "call engine, getticks\npopax\n", "int 1\n"},
+          {"engine: getactmusic names a file loadmusic could not read",
+           Push({"\"nothere.ogg\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic"), "string nothere.ogg\n"},
           {"engine: loadmusic does not read the same file again; getactmusic; islocalmusic 0",
            Push({"\"beep.wav\""}) + "call engine, loadmusic\n" + Shown("engine, getactmusic") + Shown("engine, islocalmusic") +
                "call engine, stopmusic\n",
@@ -1904,6 +1998,20 @@ TEST(ReferenceClaims, BuiltinObjects) {
                Push({"\"slow.wav\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"beep.wav\""}) +
                "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
            "int 0\nint 0\nint 1\n"},
+          {"gameapi loadmusic: AIFF, FLAC, MP3 and MIDI are music too",
+           [] {
+             std::string script;
+             for (const char* file : {"beep.aiff", "beep.flac", "beep.mp3", "song.mid"})
+               script += Push({"\"" + std::string(file) + "\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying");
+             return script + "call gameapi, stopmusic\n";
+           }(),
+           "int 1\nint 1\nint 1\nint 1\n"},
+          {"gameapi playmusic: a tracker module (MOD, S3M, XM or IT) plays as music",
+           Push({"\"tune.mod\""}) + "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.s3m\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.xm\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + Push({"\"tune.it\""}) +
+               "call gameapi, playmusic\n" + Shown("gameapi, ismusicplaying") + "call gameapi, stopmusic\n",
+           "int 1\nint 1\nint 1\nint 1\n"},
           {"mouse: setpos, getpx, getposx, getpy, getpos, getsyspos", Push({"120", "130"}) + "call mouse, setpos\n" +
                                                                            Shown("mouse, getpx") + Shown("mouse, getposy") +
                                                                            Shown("mouse, getpos", 2) + Shown("mouse, getsyspos", 2),
@@ -1941,17 +2049,28 @@ TEST(ReferenceClaims, BuiltinObjects) {
                "call scaled, loadnoscale\n" + Shown("scaled, getw"),
            "int 0\nint 0\nreal 0.5\nreal 0.5\nint 400\nint 300\nreal 0.5\nreal 0.5\nint 200\nint 2\nint 4\n"},
       },
-      {{"beep.wav", ruvtest::MakeWav(50)}, {"man.zrv", WalkerDescription()},
+      {{"beep.wav", ruvtest::MakeWav(50)}, {"long.wav", ruvtest::MakeWav(3000)}, {"man.zrv", WalkerDescription()},
        {"slow.wav", ruvtest::MakeWavBytes([] {
           ruvtest::WavSpec eightHertz;
           eightHertz.rate = 8;
           return eightHertz;
         }())},
-       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26)}});
+       {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x01\x7f", 26)},  // text past its track
+       {"song.mid", ruvtest::MidiBytes({ruvtest::kMidiNote})},
+       {"beep.aiff", ruvtest::AiffBytes(2, 2205, 16, 44100)},
+       {"beep.flac", ruvtest::FlacBytes(3)},
+       {"beep.mp3", ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length) +
+                        ruvtest::MpegFrame(ruvtest::kMp3Stereo44100, ruvtest::kMp3Stereo44100Length)},
+       {"tune.mod", ruvtest::SeedBytes("module_mod")}, {"tune.s3m", ruvtest::SeedBytes("module_s3m")},
+       {"tune.xm", ruvtest::SeedBytes("module_xm")}, {"tune.it", ruvtest::SeedBytes("module_it")}});
 }
 
 TEST(ReferenceClaims, BuiltinObjectsErrors) {
   claims::RunFatal({
+      {"gameapi exit: the rest of the calling method runs, then the game's exit",
+       "game g\nmethod init\ncall gameapi, exit\nnew string, s\nmov s, \"after exit\"\ncall s, print\nend method\n"
+       "method exit\nnew string, e\nmov e, \"exit\"\ncall e, print\nend method\nend game\npush \"g\"\ncall gameapi, play\n",
+       "\nstring s: after exit\n\nstring e: exit\n", 0},
       {"gameapi: play before any game: the last one counts",
        "game a\nmethod init\npush \"a\"\ncall gameapi, getgamename\ncall gameapi, exit\nend method\nend game\n"
        "game b\nmethod init\ncall gameapi, getgamename\npop $j\ncall $j, print\ncall gameapi, exit\nend method\nend game\n"

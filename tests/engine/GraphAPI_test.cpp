@@ -269,8 +269,10 @@ TEST_F(GraphAPITest, LoadImageAndDeferredLoadConvertToTheDisplayFormat) {
 
 // The good files of the picture corpus, one of each format read, show the 4 x 2 pattern
 // (red, green, blue, white / black, yellow, cyan, magenta; the grey ones their own); files
-// whose headers hold but whose pixels name colours past their table are refused after
-// decoding (the BMP and GIF readers keep a whole table of 256 colours whatever the file says).
+// whose headers hold but whose pixels (or colour key) name colours past their table are
+// refused after decoding (the BMP and GIF readers keep a whole table of 256 colours whatever
+// the file says; an LBM colour key past 256 would be looked up past the table when the
+// picture is converted).
 TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyRecord) {
   const std::string corpus = ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/";
   const std::vector<RGBA> pattern = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
@@ -282,13 +284,19 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   const std::vector<RGBA> bits = {{0, 0, 0, 255},       {255, 255, 255, 255}, {0, 0, 0, 255},
                                   {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
                                   {255, 255, 255, 255}, {0, 0, 0, 255}};
+  const std::vector<RGBA> sizeOnly;  // lossy WEBP, and HAM, whose colours the reader makes its own way
   const std::pair<const char*, const std::vector<RGBA>*> files[] = {
       {"good_png.png", &pattern},     {"good_png_palette.png", &pattern}, {"good_gif.gif", &pattern},
       {"good_gif_handmade.gif", nullptr}, {"good_bmp_24.bmp", &pattern}, {"good_bmp_8.bmp", &pattern},
       {"good_bmp_rle8.bmp", &pattern}, {"good_bmp_32.bmp", &pattern},    {"good_tga.tga", &pattern},
       {"good_tga_rle.tga", &pattern}, {"good_tga_palette.tga", &pattern}, {"good_pcx_24.pcx", &pattern},
       {"good_pcx_palette.pcx", &pattern}, {"good_ppm_binary.ppm", &pattern}, {"good_ppm_text.ppm", &pattern},
-      {"good_pgm.pgm", &grey},        {"good_pbm_text.pbm", &bits}};
+      {"good_pgm.pgm", &grey},        {"good_pbm_text.pbm", &bits},
+      {"good_tiff_rgb.tif", &pattern}, {"good_tiff_lzw.tif", &pattern}, {"good_tiff_palette.tif", &pattern},
+      {"good_tiff_big_endian.tif", &pattern}, {"good_lbm_16_colours.lbm", &pattern}, {"good_lbm_24.lbm", &pattern},
+      {"good_lbm_16_colours_masked.lbm", &pattern}, {"good_lbm_pbm.lbm", &pattern}, {"good_xv.xv", &pattern},
+      {"good_ico_32.ico", &pattern},  {"good_ico_4.ico", &pattern},    {"good_cur.cur", &pattern},
+      {"good_webp.webp", &sizeOnly},  {"good_lbm_ham8.lbm", &sizeOnly}};
   for (const auto& [name, expected] : files) {
     SCOPED_TRACE(name);
     Image image;
@@ -296,6 +304,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
     ASSERT_NE(image.img, nullptr);
     ASSERT_EQ(image.w, 4);
     ASSERT_EQ(image.h, 2);
+    if (expected == &sizeOnly) continue;
     // The hand-made GIF holds the colours of its table by index: 0 1 2 3 / 3 2 1 0.
     const std::vector<RGBA> handmade = {pattern[0], pattern[1], pattern[2], pattern[3],
                                         pattern[3], pattern[2], pattern[1], pattern[0]};
@@ -310,7 +319,7 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   EXPECT_TRUE(right.r < 40 && right.g < 40 && right.b > 215) << right.r << " " << right.g << " " << right.b;
 
   for (const char* name : {"png_index_past_palette", "tga_index_past_map", "issue_gif_65535_by_65535",
-                           "issue_xpm_million_chars_a_pixel"}) {
+                           "issue_xpm_million_chars_a_pixel", "lbm_colour_key_past_table"}) {
     SCOPED_TRACE(name);
     Image image;
     GraphAPI::LoadImage(&image, (corpus + name).c_str());
@@ -343,6 +352,45 @@ TEST_F(GraphAPITest, XpmColoursAndXcfLayersAsTheirReadersGiveThem) {
     ASSERT_NE(image.img, nullptr);
     EXPECT_EQ(ruvtest::PixelsOf(image.img, 0, 0, 4, 2), expected);
   }
+}
+
+// The LBM reader rounds a picture's width up to a multiple of 16 (37 reads 48 wide): the
+// picture has the header's width and its own last column.
+TEST_F(GraphAPITest, AnLbmPictureHasTheWidthItsHeaderGives) {
+  auto be = [](std::string& out, uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+  };
+  // One plane, black and white, uncompressed: 6 bytes a line (48 pixels), only pixel 36 white.
+  std::string chunks = "BMHD";
+  be(chunks, 20, 4);
+  for (uint32_t value : {37u, 2u, 0u, 0u}) be(chunks, value, 2);
+  chunks += std::string("\x01\x00\x00\x00", 4);
+  be(chunks, 0, 2);
+  chunks += "\x0a\x0b";
+  for (uint32_t value : {37u, 2u}) be(chunks, value, 2);
+  chunks += "CMAP";
+  be(chunks, 6, 4);
+  chunks += std::string("\x00\x00\x00\xff\xff\xff", 6);
+  chunks += "BODY";
+  be(chunks, 12, 4);
+  for (int line = 0; line < 2; ++line) chunks += std::string("\x00\x00\x00\x00\x08\x00", 6);
+  std::string lbm = "FORM";
+  be(lbm, static_cast<uint32_t>(4 + chunks.size()), 4);
+  lbm += "ILBM" + chunks;
+  const std::string path = testing::TempDir() + "graphapi_37_wide.lbm";
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(lbm.data(), 1, lbm.size(), out);
+  std::fclose(out);
+  Image image;
+  GraphAPI::LoadImage(&image, path.c_str());
+  ASSERT_NE(image.img, nullptr);
+  EXPECT_EQ(image.w, 37);
+  EXPECT_EQ(image.img->w, 37);
+  EXPECT_EQ(image.h, 2);
+  EXPECT_EQ(PixelOf(image.img, 36, 1), (RGBA{255, 255, 255, 255}));
+  EXPECT_EQ(PixelOf(image.img, 35, 1), (RGBA{0, 0, 0, 255}));
+  std::remove(path.c_str());
 }
 
 // A file past kMaxPictureFileBytes is not read, even where its first bytes are a good picture.

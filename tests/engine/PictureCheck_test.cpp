@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -48,10 +49,13 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
       {".png", PictureFormat::Png}, {".jpg", PictureFormat::Jpeg}, {".gif", PictureFormat::Gif},
       {".bmp", PictureFormat::Bmp}, {".pcx", PictureFormat::Pcx},  {".ppm", PictureFormat::Pnm},
       {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga},
-      {".xpm", PictureFormat::Xpm}, {".xcf", PictureFormat::Xcf}};
+      {".tif", PictureFormat::Tiff}, {".webp", PictureFormat::Webp}, {".lbm", PictureFormat::Lbm},
+      {".xv", PictureFormat::Xv},    {".ico", PictureFormat::Ico},   {".cur", PictureFormat::Cur},
+      {".xpm", PictureFormat::Xpm},  {".xcf", PictureFormat::Xcf}};
   // Files whose headers, tables and blocks hold, so that the reader is given them: it then
   // fails on its own (a truncated PNG or text PNM), decodes what a truncated JPEG holds, or
-  // gives indexes past the colour table, which the layer refuses after decoding.
+  // gives indexes or a colour key past the colour table, which the layer refuses after
+  // decoding.
   const std::map<std::string, PictureFormat> handedOver = {
       {"png_index_past_palette", PictureFormat::Png},
       {"jpeg_truncated", PictureFormat::Jpeg},
@@ -59,7 +63,8 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
       {"gif_index_past_colours", PictureFormat::Gif},
       {"bmp_index_past_colours", PictureFormat::Bmp},
       {"pnm_text_values_past_maxval", PictureFormat::Pnm},
-      {"tga_index_past_map", PictureFormat::Tga}};
+      {"tga_index_past_map", PictureFormat::Tga},
+      {"lbm_colour_key_past_table", PictureFormat::Lbm}};
   const std::map<std::string, Bytes> corpus = Corpus();
   ASSERT_GT(corpus.size(), 40u);
   for (const auto& [name, bytes] : corpus) {
@@ -210,6 +215,200 @@ TEST(PictureCheck, GifCodesReadAcrossSubBlocksAsTheDecoderReadsThem) {
   blocks.push_back(0);
   EXPECT_EQ(Check(Gif(9, 1, blocks)).format, PictureFormat::Gif);
   EXPECT_EQ(Check(Gif(9, 1, OneBlock(data))).format, PictureFormat::Gif);
+}
+
+// ---- TIFF: the first directory's size and samples, as libtiff reads them ----
+
+// A little-endian TIFF whose first directory holds the given entries (tag, type, count,
+// value held in the entry).
+Bytes Tiff(const std::vector<std::array<uint32_t, 4>>& entries) {
+  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, static_cast<uint8_t>(entries.size()), 0};
+  for (const auto& entry : entries)
+    for (int k = 0; k < 4; ++k)
+      for (int byte = 0; byte < (k < 2 ? 2 : 4); ++byte) tiff.push_back(static_cast<uint8_t>(entry[k] >> 8 * byte));
+  tiff.insert(tiff.end(), 4, 0);
+  return tiff;
+}
+
+TEST(PictureCheck, TiffSizeAndSamplesOfTheFirstDirectory) {
+  const uint32_t kShort = 3, kLong = 4;
+  struct Case {
+    const char* what;
+    Bytes file;
+    int width;  // 0: refused
+  };
+  const Case cases[] = {
+      {"short sizes", Tiff({{256, kShort, 1, 37}, {257, kShort, 1, 2}}), 37},
+      {"long sizes", Tiff({{256, kLong, 1, 16383}, {257, kLong, 1, 4096}}), 16383},
+      {"no width", Tiff({{257, kShort, 1, 2}}), 0},
+      {"a width of two values", Tiff({{256, kShort, 2, 37}, {257, kShort, 1, 2}}), 0},
+      {"a width of another type", Tiff({{256, 5, 1, 37}, {257, kShort, 1, 2}}), 0},
+      {"the width twice", Tiff({{256, kShort, 1, 37}, {256, kShort, 1, 3}, {257, kShort, 1, 2}}), 0},
+      // Samples count as four bytes a pixel would, and more as more.
+      {"4 samples at the bound", Tiff({{256, kLong, 1, 8192}, {257, kLong, 1, 8192}, {277, kShort, 1, 4}}), 8192},
+      {"5 samples at that size", Tiff({{256, kLong, 1, 8192}, {257, kLong, 1, 8192}, {277, kShort, 1, 5}}), 0},
+      {"65535 samples of a small picture", Tiff({{256, kShort, 1, 128}, {257, kShort, 1, 64}, {277, kShort, 1, 65535}}), 0},
+      {"the directory past the end", Bytes{'I', 'I', 42, 0, 200, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureCheck check = Check(c.file);
+    EXPECT_EQ(check.format, c.width ? PictureFormat::Tiff : PictureFormat::None);
+    EXPECT_EQ(check.width, c.width);
+  }
+}
+
+// ---- LBM: the chunks walked as the reader walks them ----
+
+std::string Be(uint32_t value, int bytes) {
+  std::string out;
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+  return out;
+}
+
+std::string Chunk(const std::string& id, const std::string& data, uint32_t size) {
+  return id + Be(size, 4) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string Chunk(const std::string& id, const std::string& data) {
+  return Chunk(id, data, static_cast<uint32_t>(data.size()));
+}
+
+std::string Bmhd(uint32_t w, uint32_t h, int planes) {
+  return Chunk("BMHD", Be(w, 2) + Be(h, 2) + std::string(4, '\0') + static_cast<char>(planes) +
+                           std::string(5, '\0') + "\x0a\x0b" + Be(w, 2) + Be(h, 2));
+}
+
+std::string Lbm(const std::string& chunks, const char* kind = "ILBM") {
+  return "FORM" + Be(static_cast<uint32_t>(4 + chunks.size()), 4) + kind + chunks;
+}
+
+TEST(PictureCheck, LbmChunksPlanesAndMapsTheReaderDecodes) {
+  const std::string body = Chunk("BODY", std::string(64, '\0'));
+  const std::string ham = Chunk("CAMG", Be(0x800, 4));
+  struct Case {
+    const char* what;
+    std::string file;
+    int width;  // 0: refused
+  };
+  const Case cases[] = {
+      {"16 colours", Lbm(Bmhd(37, 2, 4) + Chunk("CMAP", std::string(48, 'c')) + body), 37},
+      {"a chunk of odd size is padded", Lbm(Bmhd(4, 2, 1) + Chunk("ANNO", "abc") + body), 4},
+      {"a map of 256 colours", Lbm(Bmhd(4, 2, 8) + Chunk("CMAP", std::string(768, 'c')) + body), 4},
+      {"a map of more", Lbm(Bmhd(4, 2, 8) + Chunk("CMAP", std::string(771, 'c')) + body), 0},
+      {"a chunk past the end", Lbm(Bmhd(4, 2, 1) + Chunk("ANNO", "", 100)), 0},
+      {"a size that walks back", Lbm(Bmhd(4, 2, 1) + Chunk("ANNO", "", 0xFFFFFFF8u) + body), 0},
+      {"a header shorter than the reader reads", Lbm(Chunk("BMHD", std::string(20, '\1'), 4) + body), 0},
+      {"no header", Lbm(body), 0},
+      {"no body", Lbm(Bmhd(4, 2, 1)), 0},
+      {"3 planes", Lbm(Bmhd(4, 2, 3) + body), 0},
+      {"24 planes", Lbm(Bmhd(4, 2, 24) + body), 4},
+      {"24 planes with a map", Lbm(Bmhd(4, 2, 24) + Chunk("CMAP", std::string(6, 'c')) + body), 0},
+      {"HAM8 with 64 colours", Lbm(Bmhd(4, 2, 8) + ham + Chunk("CMAP", std::string(192, 'c')) + body), 4},
+      {"HAM8 with 63", Lbm(Bmhd(4, 2, 8) + ham + Chunk("CMAP", std::string(189, 'c')) + body), 0},
+      {"HAM of 24 planes", Lbm(Bmhd(4, 2, 24) + ham + body), 0},
+      {"PBM", Lbm(Bmhd(4, 2, 8) + body, "PBM "), 4},
+      {"PBM of 24 planes", Lbm(Bmhd(4, 2, 24) + body, "PBM "), 0},
+      {"16383 wide (16384 decoded)", Lbm(Bmhd(16383, 2, 1) + body), 16383},
+      {"16384 wide", Lbm(Bmhd(16384, 2, 1) + body), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureCheck check = Check(c.file);
+    EXPECT_EQ(check.format, c.width ? PictureFormat::Lbm : PictureFormat::None);
+    EXPECT_EQ(check.width, c.width);
+    // The reader's width: a multiple of 16, cut back after decoding.
+    EXPECT_EQ(check.decodedWidth, (c.width + 15) / 16 * 16);
+  }
+}
+
+// ---- XV thumbnails: the header's lines read as the reader reads them ----
+
+TEST(PictureCheck, XvHeaderLinesReadAsTheReaderReadsThem) {
+  const std::string pixels(8, '\xE0');
+  const std::pair<std::string, bool> cases[] = {
+      {"P7 332\n#END_OF_COMMENTS\n4 2 255\n" + pixels, true},
+      {"P7 332\r\n#comment\r\n#END_OF_COMMENTS\r\n 4  2\n" + pixels, true},
+      {"P7 332\n#" + std::string(1022, 'c') + "\n#END_OF_COMMENTS\n4 2 255\n" + pixels, true},
+      {"P7 332\n#" + std::string(1023, 'c') + "\n#END_OF_COMMENTS\n4 2 255\n" + pixels, false},
+      {"P7 332\n#BUILTIN:xv\n#END_OF_COMMENTS\n4 2 255\n" + pixels, false},
+      {"P7 332\n4 2 255\n" + pixels, false},
+      {"P7 331\n#END_OF_COMMENTS\n4 2 255\n" + pixels, false},
+      {"P7 332\n#END_OF_COMMENTS\n4x2 255\n" + pixels, false},
+      {"P7 332\n#END_OF_COMMENTS\n4 -2 255\n" + pixels, false},
+      {"P7 332\n#END_OF_COMMENTS\n4 2 255\n" + pixels.substr(1), false},
+      {"P7 332\n#END_OF_COMMENTS\n16384 1 255\n" + std::string(16384, 'p'), false},
+  };
+  for (const auto& [file, read] : cases) {
+    SCOPED_TRACE(file.substr(0, 40));
+    const PictureCheck check = Check(file);
+    EXPECT_EQ(check.format, read ? PictureFormat::Xv : PictureFormat::None);
+    if (read) EXPECT_EQ(check.width * check.height, 8);
+  }
+}
+
+// ---- ICO and CUR: the entry the reader takes, its table and its pixels ----
+
+std::string Le(uint32_t value, int bytes) {
+  std::string out;
+  for (int k = 0; k < bytes; ++k) out += static_cast<char>(value >> 8 * k);
+  return out;
+}
+
+// A 2 x 1 bitmap of the given bits a pixel and colours in its table (0: as many as the bits
+// give), whose one row of pixels is the given bytes.
+std::string IconBitmap(int bits, uint32_t colours, const std::string& row) {
+  std::string bitmap = Le(40, 4) + Le(2, 4) + Le(2, 4) + Le(1, 2) + Le(bits, 2) + std::string(16, '\0') +
+                       Le(colours, 4) + Le(0, 4);
+  if (bits <= 8) bitmap += std::string(4 * (colours ? colours : 1u << bits), '\x40');
+  return bitmap + row + std::string((4 - row.size() % 4) % 4, '\0') + std::string(4, '\0');  // and the mask's row
+}
+
+// An icon file (type 1 ICO, 2 CUR) of one entry a bitmap, each entry with its colour count;
+// an entry's offset is its bitmap's unless given.
+std::string Icon(int type, const std::vector<std::pair<int, std::string>>& entries, uint32_t offset = 0) {
+  std::string file = Le(0, 2) + Le(type, 2) + Le(static_cast<uint32_t>(entries.size()), 2), bitmaps;
+  size_t at = 6 + 16 * entries.size();
+  for (const auto& [colours, bitmap] : entries) {
+    file += Le(2, 1) + Le(1, 1) + Le(colours, 1) + Le(0, 1) + Le(1, 2) + Le(0, 2) + Le(static_cast<uint32_t>(bitmap.size()), 4) +
+            Le(offset ? offset : static_cast<uint32_t>(at), 4);
+    at += bitmap.size();
+    bitmaps += bitmap;
+  }
+  return file + bitmaps;
+}
+
+TEST(PictureCheck, IconTheEntryTheReaderTakesWithinTheFileAndItsTable) {
+  const std::string colour32 = IconBitmap(32, 0, std::string(8, '\x7f'));
+  const std::string twoColours4 = IconBitmap(4, 2, "\x01");  // pixels 0 and 1 of 2 colours
+  struct Case {
+    const char* what;
+    std::string file;
+    bool read;
+  };
+  const Case cases[] = {
+      {"32 bits", Icon(1, {{0, colour32}}), true},
+      {"a cursor", Icon(2, {{0, colour32}}), true},
+      {"1 bit", Icon(1, {{2, IconBitmap(1, 0, "\x40")}}), true},
+      {"4 bits, 2 colours of 16", Icon(1, {{16, twoColours4}}), true},
+      {"4 bits, a pixel past its 2 colours", Icon(1, {{16, IconBitmap(4, 2, "\x02")}}), false},
+      {"1 bit with a table of 256 colours", Icon(1, {{2, IconBitmap(1, 256, "\x40")}}), true},
+      {"8 bits, 257 colours", Icon(1, {{0, IconBitmap(8, 257, "\x01\x01")}}), false},
+      {"24 bits", Icon(1, {{0, IconBitmap(24, 0, std::string(6, 'p'))}}), false},
+      {"its offset past the end", Icon(1, {{0, colour32}}, 5000), false},
+      {"the mask cut short", Icon(1, {{0, colour32.substr(0, colour32.size() - 4)}}), false},
+      // The reader takes the first entry of the most colours (0 is 256): the broken one.
+      {"a good entry before one of more colours", Icon(1, {{16, twoColours4}, {0, colour32.substr(0, 20)}}), false},
+      {"a broken entry before one of more colours", Icon(1, {{16, twoColours4.substr(0, 20)}, {0, colour32}}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureCheck check = Check(c.file);
+    EXPECT_EQ(check.format, !c.read ? PictureFormat::None : c.file[2] == 1 ? PictureFormat::Ico : PictureFormat::Cur);
+    if (c.read) EXPECT_EQ(check.width * 10 + check.height, 21);
+  }
+  std::string entriesPastEnd = Icon(1, {{0, colour32}});
+  entriesPastEnd[4] = 2;
+  EXPECT_EQ(Check(entriesPastEnd.substr(0, 6 + 16 + 8)).format, PictureFormat::None);
 }
 
 }  // namespace

@@ -9,5 +9,6 @@ int MakeFolder(const char*) { return -1; }
 int ChangeFolder(const char*) { return -1; }
 int RunCommand(const char*) { return -1; }
 bool OpenWithDesktop(const char*) { return false; }
+void GiveBackFreeMemory() {}
 
 }  // namespace platform

@@ -77,6 +77,22 @@ TEST(WalkGraph, SlotsStayStableAndTheLowestEmptyOneIsReused) {
   EXPECT_EQ(0, graph.ShortestPaths(1, -1.0f));
 }
 
+// A graph read aside takes the place of the one in use with its empty slots, which are then
+// filled lowest first, as in the graph they came from.
+TEST(WalkGraph, SwappedSlotsKeepTheirEmptySlots) {
+  WalkGraph used, read;
+  Build(used, 2, {{0, 1, 1}});
+  Build(read, 4, {{2, 3, 1}});
+  read.RemoveVertex(1);
+  used.SwapSlots(read);
+  EXPECT_EQ(4, used.GetCount());
+  EXPECT_EQ(2, read.GetCount());
+  EXPECT_EQ(1, read.GetVertex(0)->GetEdgeCount());
+  EXPECT_EQ(1, used.NewVertex()->GetIndex());
+  EXPECT_EQ(4, used.NewVertex()->GetIndex());
+  EXPECT_EQ(2, read.NewVertex()->GetIndex());
+}
+
 TEST(WalkGraph, EdgesAreRemovedOneAtATimeAndAdjacencyLooksBothWays) {
   WalkGraph graph;
   Build(graph, 3, {{0, 1, 1}, {0, 1, 2}, {1, 0, 3}, {2, 2, 1}, {2, 2, 1}});

@@ -1,10 +1,12 @@
 // Sound files made byte by byte by the tests, good and crafted: WAV files with any format
-// chunk (PCM, IMA ADPCM, Microsoft ADPCM), and Ogg pages around any packet. Header only, so
-// the tests of the lowest layer use it without the test support library.
+// chunk (PCM, IMA ADPCM, Microsoft ADPCM), Ogg pages around any packet, and the chunks,
+// blocks, frames and tracks of AIFF, VOC, FLAC, MP3 and MIDI files. Header only, so the tests
+// of the lowest layer use it without the test support library.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ruvtest {
 
@@ -124,5 +126,175 @@ inline std::string VorbisIdPacket(unsigned char channels, uint32_t rate) {
   packet.push_back('\x01');                   // framing
   return packet;
 }
+
+
+// ---- AIFF, VOC, FLAC, MP3 and MIDI ----
+
+inline void PutBE(std::string& out, uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// An IFF chunk (AIFF, 8SVX): tag, big-endian length, body, a pad byte after an odd body.
+inline std::string IffChunk(const char* tag, const std::string& body) {
+  std::string chunk(tag, 4);
+  PutBE(chunk, body.size(), 4);
+  chunk += body;
+  if (body.size() % 2) chunk.push_back('\0');
+  return chunk;
+}
+
+// "FORM" of a type around whole chunks.
+inline std::string IffForm(const char* type, const std::string& chunks) {
+  std::string form = "FORM";
+  PutBE(form, chunks.size() + 4, 4);
+  return form + std::string(type, 4) + chunks;
+}
+
+// An AIFF COMM chunk's body: channels, frames, bits, the rate as an 80-bit float.
+inline std::string AiffComm(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate) {
+  std::string body;
+  PutBE(body, channels, 2);
+  PutBE(body, frames, 4);
+  PutBE(body, bits, 2);
+  int top = 0;
+  while (rate >> (top + 1)) ++top;
+  PutBE(body, rate == 0 ? 0 : 16383 + top, 2);
+  PutBE(body, rate == 0 ? 0 : static_cast<uint64_t>(rate) << (63 - top), 8);
+  return body;
+}
+
+// An AIFF file of silence: a COMM chunk, then the SSND chunk of its frames.
+inline std::string AiffBytes(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate) {
+  const std::string samples(static_cast<size_t>(frames) * channels * (bits / 8), '\0');
+  return IffForm("AIFF", IffChunk("COMM", AiffComm(channels, frames, bits, rate)) +
+                             IffChunk("SSND", std::string(8, '\0') + samples));
+}
+
+// A Creative Voice file around its blocks (the terminator not included).
+inline std::string VocBytes(const std::string& blocks) {
+  std::string voc("Creative Voice File\x1a", 20);
+  PutLE(voc, 26, 2);
+  PutLE(voc, 0x010A, 2);
+  PutLE(voc, 0x1129, 2);
+  return voc + blocks;
+}
+
+// A VOC block: type, 24-bit length, body.
+inline std::string VocBlock(unsigned char type, const std::string& body) {
+  std::string block(1, static_cast<char>(type));
+  PutLE(block, body.size(), 3);
+  return block + body;
+}
+
+// A VOC 8-bit sound block (type 1) of a rate code and samples.
+inline std::string VocSound(unsigned char rateCode, size_t samples) {
+  return VocBlock(1, std::string(1, static_cast<char>(rateCode)) + std::string(1, '\0') + std::string(samples, '\x80'));
+}
+
+// FLAC's checksums: CRC-8 over a frame header, CRC-16 over a frame.
+inline uint8_t FlacCrc8(const std::string& bytes) {
+  uint8_t crc = 0;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int i = 0; i < 8; ++i) crc = static_cast<uint8_t>(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
+  }
+  return crc;
+}
+
+inline uint16_t FlacCrc16(const std::string& bytes) {
+  uint16_t crc = 0;
+  for (unsigned char byte : bytes) {
+    crc ^= static_cast<uint16_t>(byte << 8);
+    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
+  }
+  return crc;
+}
+
+// A FLAC stream header: "fLaC" and its STREAMINFO block (the last metadata block unless
+// more follow).
+inline std::string FlacHeader(unsigned channels, unsigned bits, uint32_t rate, uint64_t totalSamples,
+                              uint16_t maxBlock = 4096, bool last = true) {
+  std::string flac = "fLaC";
+  flac.push_back(static_cast<char>(last ? 0x80 : 0));
+  PutBE(flac, 34, 3);
+  PutBE(flac, 16, 2);
+  PutBE(flac, maxBlock, 2);
+  PutBE(flac, 0, 6);  // frame sizes unknown
+  PutBE(flac, (static_cast<uint64_t>(rate) << 44) | (static_cast<uint64_t>(channels - 1) << 41) |
+                  (static_cast<uint64_t>(bits - 1) << 36) | totalSamples, 8);
+  return flac + std::string(16, '\0');  // MD5
+}
+
+// One FLAC frame of constant 16-bit subframes: numbered `number`, `samples` long, with the
+// channel assignment, sample size and rate codes of its header (0: "as the stream's header").
+// `variable` numbers it by sample. `channels` subframes follow.
+struct FlacFrameSpec {
+  uint64_t number = 0;
+  uint16_t samples = 1024;
+  unsigned channelCode = 1;  // two independent channels
+  unsigned bitsCode = 4;     // 16 bits
+  unsigned rateCode = 0;
+  unsigned channels = 2;
+  bool variable = false;
+};
+
+inline std::string FlacFrame(const FlacFrameSpec& spec) {
+  std::string frame("\xff", 1);
+  frame.push_back(static_cast<char>(spec.variable ? 0xF9 : 0xF8));
+  frame.push_back(static_cast<char>(0x70 | spec.rateCode));  // block size in 16 bits after the number
+  frame.push_back(static_cast<char>((spec.channelCode << 4) | (spec.bitsCode << 1)));
+  if (spec.number < 0x80) {
+    frame.push_back(static_cast<char>(spec.number));
+  } else {  // two bytes of UTF-8 (up to 2047)
+    frame.push_back(static_cast<char>(0xC0 | (spec.number >> 6)));
+    frame.push_back(static_cast<char>(0x80 | (spec.number & 0x3F)));
+  }
+  PutBE(frame, spec.samples - 1u, 2);
+  frame.push_back(static_cast<char>(FlacCrc8(frame)));
+  for (unsigned c = 0; c < spec.channels; ++c) frame += std::string("\x00\x01\x00", 3);  // constant 256
+  PutBE(frame, FlacCrc16(frame), 2);
+  return frame;
+}
+
+// A 16-bit stereo FLAC stream at 44100 Hz of `frames` frames of 1024 samples.
+inline std::string FlacBytes(int frames) {
+  std::string flac = FlacHeader(2, 16, 44100, 1024u * frames);
+  for (int i = 0; i < frames; ++i) {
+    FlacFrameSpec spec;
+    spec.number = i;
+    flac += FlacFrame(spec);
+  }
+  return flac;
+}
+
+// An MPEG audio frame of its four header bytes and zeros (a layer III frame of zeros decodes
+// to silence).
+inline std::string MpegFrame(uint32_t header, size_t length) {
+  std::string frame;
+  PutBE(frame, header, 4);
+  return frame + std::string(length - 4, '\0');
+}
+
+// MPEG 1 layer III, 128 kbit/s, 44100 Hz, joint stereo: 417 bytes.
+const uint32_t kMp3Stereo44100 = 0xFFFB9064;
+const size_t kMp3Stereo44100Length = 417;
+
+// A MIDI file of format 0 or 1 around tracks of events given whole (delta times included).
+inline std::string MidiBytes(const std::vector<std::string>& trackEvents, unsigned format = 0) {
+  std::string midi = "MThd";
+  PutBE(midi, 6, 4);
+  PutBE(midi, format, 2);
+  PutBE(midi, trackEvents.size(), 2);
+  PutBE(midi, 96, 2);
+  for (const std::string& events : trackEvents) {
+    midi += "MTrk";
+    PutBE(midi, events.size(), 4);
+    midi += events;
+  }
+  return midi;
+}
+
+// A track's events for a note of middle C, with its end.
+const std::string kMidiNote("\x00\x90\x3c\x64\x60\x3c\x00\x00\xff\x2f\x00", 11);
 
 }  // namespace ruvtest

@@ -11,14 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/GameFolder.h"
 #include "support/PngFile.h"
+#include "support/SoundSeedFiles.h"
 
 namespace ruvtest {
 
@@ -30,19 +28,29 @@ struct SoundFileCase {
 
 // What each seed does, by its name's start: good WAV PCM and Ogg Vorbis play everywhere,
 // ADPCM only as an effect (the music reader plays PCM), an Ogg whose last position is past
-// 2^32 only as music (an effect would be sized from it), everything else nowhere.
+// 2^32 and good tracker modules ("module_") only as music (an effect would be sized from the
+// position; the mixer reads modules as music only), the good files of the other formats as
+// below, everything else nowhere.
 inline SoundFileCase ExpectedOfSeed(const std::string& name) {
   auto startsWith = [&](const char* start) { return name.rfind(start, 0) == 0; };
   if (startsWith("wav_pcm") || name == "ogg_vorbis_mono" || name == "ogg_vorbis_stereo") return {name, 1, 1};
   if (startsWith("wav_ima_adpcm") || startsWith("wav_ms_adpcm")) return {name, 1, 0};
-  if (name == "ogg_vorbis_last_position_2p40") return {name, 0, 1};
+  if (name == "ogg_vorbis_last_position_2p40" || startsWith("module_")) return {name, 0, 1};
+  // AIFF, VOC, FLAC, MP3 and MIDI: the good files play where the mixer reads them (8SVX and
+  // VOC as effects, MP3 and MIDI as music), six AIFF channels play only as music and FLAC
+  // blocks above 4096 samples only as effects.
+  if (startsWith("flac_stereo_blocks_4608")) return {name, 1, 0};
+  if (startsWith("aiff_pcm") || startsWith("flac_stereo")) return {name, 1, 1};
+  if (startsWith("aiff_8svx") || startsWith("voc_pcm")) return {name, 1, 0};
+  if (startsWith("aiff_6_channels") || startsWith("mp3_stereo") || startsWith("mp3_mono_22050") ||
+      startsWith("mp3_one_frame") || startsWith("midi_tune") || startsWith("midi_note"))
+    return {name, 0, 1};
   return {name, 0, 0};
 }
 
 // Every seed file, sorted by name, with what it does.
 inline std::vector<SoundFileCase> SoundSeeds() {
-  const char* source = std::getenv("RUV_SOURCE_DIR");
-  const std::string folder = std::string(source != nullptr ? source : ".") + "/tests/fuzz/corpus/sound";
+  const std::string folder = SoundSeedFolder();
   std::vector<SoundFileCase> cases;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* entry = readdir(dir))
@@ -51,12 +59,6 @@ inline std::vector<SoundFileCase> SoundSeeds() {
   }
   std::sort(cases.begin(), cases.end(), [](const SoundFileCase& a, const SoundFileCase& b) { return a.name < b.name; });
   return cases;
-}
-
-inline std::string SeedBytes(const std::string& name) {
-  const char* source = std::getenv("RUV_SOURCE_DIR");
-  std::ifstream in(std::string(source != nullptr ? source : ".") + "/tests/fuzz/corpus/sound/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes the files and the game into the folder; returns what it prints.

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "PathBuilderKit.h"
+#include "platform/QuitSignal.h"
 #include "scene/Animacja.h"
 #include "scene/xqFilter.h"
 #include "scene/xqMenu.h"
+#include "support/EventKit.h"
 #include "support/WalkGraphText.h"
 #include "tools/toolFileLoader.h"
 #include "tools/xqbuildedptf.h"
@@ -176,6 +178,24 @@ TEST_F(PathBuilderFiles, SavesSayWhatTheyDidAndAFailedSaveChangesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(game.Path() + "/rooms"));
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
   EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "hall.ptf");
+}
+
+// The window closed while a save runs (its close waits behind the Enter that started it): the
+// save completes and says so before the editor ends.
+TEST_F(PathBuilderFiles, AWindowClosedDuringASaveEndsTheEditorAfterIt) {
+  AddVertices({{100, 100}});
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type("closed.ptf");
+  user->Then([] {
+    ruvtest::PushKey(SDL_KEYDOWN, SDLK_RETURN, 13);
+    ruvtest::PushKey(SDL_KEYUP, SDLK_RETURN);
+    ruvtest::PushQuit();
+  });
+  user->Then([] { ADD_FAILURE() << "the editor ran on after the window closed"; });
+  EXPECT_EQ(Run(), "exit");
+  platform::ForgetQuit();
+  EXPECT_EQ(output, "closed.ptf saved\n");
+  EXPECT_EQ(game.ReadFile("closed.ptf"), WalkGraphText(1, {"0 100 100 0.000000 0"}, {}));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 // Names are taken without the blanks typed around them, as the animation editor takes them; a

@@ -173,6 +173,33 @@ TEST_F(GraphDisplayTest, RemovalNearAVertexOrOnALine) {
   EXPECT_EQ(graph->AddVertexAt(1, 1, 0), 2);  // the free slot is taken again
 }
 
+// The vertices are picked where the display shows them: as made, updated after a move and a pan,
+// with the vertices added and removed, the lower slot on a tie.
+TEST_F(GraphDisplayTest, VerticesArePickedWhereTheyAreShown) {
+  EXPECT_EQ(graph->NearestShownVertex(0, 0), -1);
+  graph->AddVertexAt(10, 10, 0);
+  graph->AddVertexAt(30, 10, 0);
+  graph->AddVertexAt(100, 100, 0);
+  EXPECT_EQ(graph->NearestShownVertex(20, 10), 0);  // a tie
+  EXPECT_EQ(graph->NearestShownVertex(90, 90), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(10, 10, 30, 100), (std::vector<int>{0, 1}));
+
+  graph->MoveVertexBy(2, -85, -85, 0.0f);
+  graph->UpdateVertices({2});
+  EXPECT_EQ(graph->NearestShownVertex(15, 15), 2);
+  for (int v = 0; v < 3; v++) graph->MoveVertexBy(v, 1000, 0, 0.0f);
+  graph->DisplayMoved();
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(0, 0, 999, 999), std::vector<int>{});
+
+  graph->RemoveVertexNear(1016, 16, 5);
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 0);
+  EXPECT_EQ(graph->AddVertexAt(1015, 15, 0), 2);  // the emptied slot, taken again
+  EXPECT_EQ(graph->NearestShownVertex(1016, 16), 2);
+  EXPECT_EQ(graph->ShownVerticesIn(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
+            (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(GraphDisplayTest, DrawEdgeRunsFromTheVertexDepthToTheGivenOne) {
   graph->AddVertexAt(0, 0, 0);
   graph->SetVertexZ(0, -1.0f);
@@ -286,10 +313,15 @@ TEST_F(GraphDisplayTest, ThePictureOfTheDisplayLandsWhatItsLinesAndMarkersLand) 
     EXPECT_TRUE(graph->IsDrawnFromPicture());
   }
 
-  static_cast<xqgfxpoint*>(Line(0)->At(100))->Fill(200, 10, 10, 128);
-  graph->MoveDisplayBy(0, 0);  // painted again
+  // A 16-bit screen: the lines and markers are drawn one by one.
+  SDL_Surface* screen = GraphAPI::ScreenSurface;
+  SDL_Surface* narrow = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 16, 0xf800, 0x07e0, 0x001f, 0);
+  GraphAPI::ScreenSurface = narrow;
+  graph->DisplayMoved();  // painted again
   EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0);
   EXPECT_FALSE(graph->IsDrawnFromPicture());
+  GraphAPI::ScreenSurface = screen;
+  SDL_FreeSurface(narrow);
   graph->Rebuild();
   EXPECT_EQ(Differing(drawn(), LinesAndMarkers()), 0);
   EXPECT_TRUE(graph->IsDrawnFromPicture());
@@ -328,6 +360,21 @@ TEST_F(GraphDisplayTest, AnUpdateIsDrawnAgainOnlyWhereItChanged) {
     EXPECT_EQ(scene->GetLastPartCount(), 0);
     EXPECT_EQ(Differing(partial, screenPixels()), 0) << step;
   }
+  // A vertex added, at the end and into an emptied slot: only its marker is drawn.
+  graph->RemoveVertex(3);
+  graph->Rebuild();
+  scene->Redraw();
+  for (const auto& at : {std::make_pair(62, 58), std::make_pair(300, 230), std::make_pair(160, 12)}) {
+    const int slot = graph->AddVertexAt(at.first, at.second, 0);
+    EXPECT_EQ(SceneManager::WholeRedrawRequested, 0) << slot;
+    scene->Redraw();
+    const std::vector<Uint32> partial = screenPixels();
+    SceneManager::RequestRedraw();
+    scene->Redraw();
+    EXPECT_EQ(Differing(partial, screenPixels()), 0) << slot;
+  }
+  EXPECT_EQ(graph->GetVertexPoints().Count(), 32);
+  EXPECT_NE(graph->GetVertex(3), nullptr);
   graph->ShowLabels();
   scene->Redraw();
   graph->MoveVertexBy(14, 3, 3, 0.0f);
@@ -337,11 +384,11 @@ TEST_F(GraphDisplayTest, AnUpdateIsDrawnAgainOnlyWhereItChanged) {
   scene->RemoveImage(&backdrop);
 }
 
-// A pan step moves every marker and line point by the pan (a Rebuild at its end lays the lines
-// out again from their new ends).
+// A pan step moves every vertex and then the whole display, every marker and line point by the
+// pan.
 TEST_F(GraphDisplayTest, APanStepMovesTheWholeDisplay) {
   graph->AddVertexAt(10, 20, 0);
-  graph->AddVertexAt(60, 25, 0);
+  graph->AddVertexAt(60, 45, 0);  // a slope a float holds exactly
   graph->ConnectAndRebuild(0, 1);
   auto places = [this] {
     std::vector<std::pair<int, int>> all;
@@ -350,12 +397,13 @@ TEST_F(GraphDisplayTest, APanStepMovesTheWholeDisplay) {
     return all;
   };
   std::vector<std::pair<int, int>> before = places();
-  graph->MoveDisplayBy(30, -40);
+  for (int v = 0; v < 2; v++) graph->MoveVertexBy(v, 30, 40, 0.0f);
+  graph->DisplayMoved();
   std::vector<std::pair<int, int>> after = places();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); i++) {
     EXPECT_EQ(after[i].first, before[i].first + 30) << i;
-    EXPECT_EQ(after[i].second, before[i].second - 40) << i;
+    EXPECT_EQ(after[i].second, before[i].second + 40) << i;
   }
 }
 
