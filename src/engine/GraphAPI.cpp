@@ -134,6 +134,8 @@ SDL_Surface* DecodeChecked(const std::vector<uint8_t>& bytes) {
     case PictureFormat::Xv: decoded = IMG_LoadXV_RW(memory); break;
     case PictureFormat::Ico: decoded = IMG_LoadICO_RW(memory); break;
     case PictureFormat::Cur: decoded = IMG_LoadCUR_RW(memory); break;
+    case PictureFormat::Xpm: decoded = IMG_LoadXPM_RW(memory); break;
+    case PictureFormat::Xcf: decoded = IMG_LoadXCF_RW(memory); break;
     case PictureFormat::None: break;
   }
   SDL_RWclose(memory);

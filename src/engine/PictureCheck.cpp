@@ -6,6 +6,8 @@
 // stream itself (libpng, libjpeg), the header is checked.
 #include "engine/PictureCheck.h"
 
+#include "engine/PictureCheckXpmXcf.h"
+
 #include <cstring>
 #include <vector>
 
@@ -687,6 +689,8 @@ PictureCheck CheckIcon(const Bytes& b, PictureFormat format) {
 
 }  // namespace
 
+PictureCheck MeasuredPicture(PictureFormat format, long long w, long long h) { return Accept(format, w, h); }
+
 PictureCheck CheckPicture(const uint8_t* data, size_t size) {
   const Bytes b(data, size);
   if (size > kMaxPictureFileBytes) return {};
@@ -707,5 +711,7 @@ PictureCheck CheckPicture(const uint8_t* data, size_t size) {
     const PictureCheck cursor = CheckIcon(b, PictureFormat::Cur);
     if (cursor.format != PictureFormat::None) return cursor;
   }
+  if (b.StartsWith("/* XPM */", 9)) return CheckXpm(data, size);
+  if (b.StartsWith("gimp xcf ", 9)) return CheckXcf(data, size);
   return CheckTga(b);
 }

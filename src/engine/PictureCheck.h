@@ -10,9 +10,8 @@
 // RLE8), PCX, PNM (PBM, PGM, PPM) and TGA;
 // TIFF (the first directory), WEBP (the simple lossy form: SDL_image 1.2 reads no lossless
 // or extended WEBP), LBM (ILBM and PBM), XV thumbnails, ICO and CUR (the entry of the most
-// colours, uncompressed).
-// Every other format SDL_image knows (XPM, XCF) is refused: their readers trust what a check
-// of the file cannot bound.
+// colours, uncompressed); XPM and XCF (versions 0 to 3), whose checks replay their readers'
+// whole parse (PictureCheckXpmXcf.h).
 #ifndef RUV_ENGINE_PICTURECHECK_H
 #define RUV_ENGINE_PICTURECHECK_H
 
@@ -22,6 +21,7 @@
 enum class PictureFormat {
   None, Png, Jpeg, Gif, Bmp, Pcx, Pnm, Tga,
   Tiff, Webp, Lbm, Xv, Ico, Cur,
+  Xpm, Xcf,
 };
 
 // Largest width and height of a picture read (SDL 1.2 pitches are 16-bit: four bytes a pixel

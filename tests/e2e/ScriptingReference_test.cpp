@@ -912,6 +912,11 @@ TEST(ReferenceClaims, Img) {
            Shown("q, getw") + Push({"\"big.pgm\"", "\"P2 16384 1 255 \""}) + "call t, load\n" + Push({"\"big.pgm\""}) +
            "call q, load\n" + Shown("q, getw"),
        "int 3\nint 0\nint 0\nint 0\n"},
+      {"load: XPM and XCF; an XCF shows nothing (its alpha is 0 everywhere) until transparency makes it opaque",
+       "new img, q\n" + Push({"\"pattern.xpm\""}) + "call q, load\n" + Shown("q, getw") + Shown("q, geth") +
+           Push({"\"pattern.xcf\""}) + "call q, load\n" + Shown("q, getw") + Push({"0", "0"}) + Shown("q, getrgba", 4) +
+           Push({"255"}) + "call q, transparency\n" + Push({"0", "0"}) + Shown("q, getrgba", 4),
+       "int 4\nint 2\nint 4\nint 255\nint 0\nint 0\nint 0\nint 255\nint 0\nint 0\nint 255\n"},
       {"getw: a new image answers the screen's size", "new img, q\n" + Shown("q, getw") + Shown("q, geth"), "int 800\nint 600\n"},
       {"loadnoscale", Picture("p", 5, 3, 255, 0, 0, 255) + Push({"\"p.bmp\""}) + "call p, save\nnew img, q\n" +
                           Push({"\"p.bmp\""}) + "call q, loadnoscale\n" + Shown("q, getw"),
@@ -1099,7 +1104,8 @@ TEST(ReferenceClaims, Img) {
       CorpusPicture("p.tif", "good_tiff_lzw.tif"), CorpusPicture("p.webp", "good_webp.webp"),
       CorpusPicture("p.lbm", "good_lbm_16_colours.lbm"), CorpusPicture("p.xv", "good_xv.xv"),
       CorpusPicture("p.ico", "good_ico_4.ico"), CorpusPicture("p.cur", "good_cur.cur"),
-      CorpusPicture("lossless.webp", "webp_lossless")});
+      CorpusPicture("lossless.webp", "webp_lossless"), CorpusPicture("pattern.xpm", "good_xpm_gimp.xpm"),
+      CorpusPicture("pattern.xcf", "good_xcf_gimp.xcf")});
 }
 
 // "anima": actions and frames, files, placing and events. The first claim makes the pictures

@@ -328,6 +328,32 @@ TEST_F(GraphAPITest, EveryFormatReadGivesItsPixelsAndColoursPastTheTableAnEmptyR
   }
 }
 
+// XPM and XCF as their readers give them: GIMP's XPM (hexadecimal colours) and ImageMagick's
+// (names, None for a transparent pixel: white in the table), and XCF layers as SDL_image
+// flattens them, blended over a transparent picture whose alpha the blend keeps: colours right,
+// alpha 0 everywhere.
+TEST_F(GraphAPITest, XpmColoursAndXcfLayersAsTheirReadersGiveThem) {
+  const std::string corpus = ruvtest::SourceDir() + "/tests/fuzz/corpus/picture/";
+  const RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
+      black{0, 0, 0, 255}, yellow{255, 255, 0, 255}, cyan{0, 255, 255, 255}, magenta{255, 0, 255, 255};
+  const std::vector<RGBA> pattern = {red, green, blue, white, black, yellow, cyan, magenta};
+  std::vector<RGBA> flattened = pattern;
+  for (RGBA& pixel : flattened) pixel.a = 0;
+  const std::pair<const char*, std::vector<RGBA>> files[] = {
+      {"good_xpm_gimp.xpm", pattern},
+      {"good_xpm_im.xpm", {red, green, blue, white, black, white, red, green}},
+      {"good_xcf_gimp.xcf", flattened},
+      {"good_xcf_gimp_indexed.xcf", flattened},
+      {"good_xcf_stored.xcf", flattened}};
+  for (const auto& [name, expected] : files) {
+    SCOPED_TRACE(name);
+    Image image;
+    GraphAPI::LoadImage(&image, (corpus + name).c_str());
+    ASSERT_NE(image.img, nullptr);
+    EXPECT_EQ(ruvtest::PixelsOf(image.img, 0, 0, 4, 2), expected);
+  }
+}
+
 // The LBM reader rounds a picture's width up to a multiple of 16 (37 reads 48 wide): the
 // picture has the header's width and its own last column.
 TEST_F(GraphAPITest, AnLbmPictureHasTheWidthItsHeaderGives) {

@@ -50,7 +50,8 @@ TEST(PictureCheck, EverySeedGetsTheVerdictItsNameSays) {
       {".bmp", PictureFormat::Bmp}, {".pcx", PictureFormat::Pcx},  {".ppm", PictureFormat::Pnm},
       {".pgm", PictureFormat::Pnm}, {".pbm", PictureFormat::Pnm},  {".tga", PictureFormat::Tga},
       {".tif", PictureFormat::Tiff}, {".webp", PictureFormat::Webp}, {".lbm", PictureFormat::Lbm},
-      {".xv", PictureFormat::Xv},    {".ico", PictureFormat::Ico},   {".cur", PictureFormat::Cur}};
+      {".xv", PictureFormat::Xv},    {".ico", PictureFormat::Ico},   {".cur", PictureFormat::Cur},
+      {".xpm", PictureFormat::Xpm},  {".xcf", PictureFormat::Xcf}};
   // Files whose headers, tables and blocks hold, so that the reader is given them: it then
   // fails on its own (a truncated PNG or text PNM), decodes what a truncated JPEG holds, or
   // gives indexes or a colour key past the colour table, which the layer refuses after

@@ -40,6 +40,7 @@ std::vector<PictureFile> PictureCorpus() {
       // colours.
       if (name == "jpeg_64_by_64_truncated") file.w = file.h = 64;
       if (name == "bmp_index_past_colours" || name == "gif_index_past_colours") file.w = 4, file.h = 2;
+      file.transparent = name.size() > 4 && name.compare(name.size() - 4, 4, ".xcf") == 0;
       files.push_back(file);
     }
     closedir(dir);
@@ -71,7 +72,7 @@ std::string LoadEveryPictureEveryWay(const std::vector<PictureFile>& files) {
 }
 
 std::vector<int> LoadedEveryWay(const PictureFile& file) {
-  return {file.w, file.h, file.w, file.w, file.w, file.w > 0 ? 1 : 0};
+  return {file.w, file.h, file.w, file.w, file.w, file.w > 0 && !file.transparent ? 1 : 0};
 }
 
 std::vector<int> PrintedInts(const std::string& out) {

@@ -13,8 +13,9 @@ namespace ruvtest {
 class GameFolder;
 
 struct PictureFile {
-  std::string name;   // the file's name in the corpus
-  int w = 0, h = 0;   // the size it loads with; 0 x 0 for a picture that cannot be read
+  std::string name;          // the file's name in the corpus
+  int w = 0, h = 0;          // the size it loads with; 0 x 0 for a picture that cannot be read
+  bool transparent = false;  // every pixel's alpha 0 (an XCF, as SDL_image flattens its layers)
 };
 
 // Every file of the corpus ($RUV_SOURCE_DIR/tests/fuzz/corpus/picture), sorted by name. The
@@ -29,7 +30,7 @@ void WritePictureCorpus(GameFolder& folder, const std::vector<PictureFile>& file
 // load each file every way and print, for each, kPrintedEachFile numbers: its width and
 // height as "img" load gives them, the width after createfrombuffer, as a text's picture and
 // as the animation's frame, and the y of the walk graph's point 1 after a build with steps
-// of 1 (1, or 0 for an empty graph).
+// of 1 (1, or 0 for an empty graph: no picture, or one with no pixel that is not transparent).
 constexpr int kPrintedEachFile = 6;
 std::string LoadEveryPictureEveryWay(const std::vector<PictureFile>& files);
 // The numbers those lines print for the file when it loads as the corpus says.
