@@ -124,6 +124,22 @@ TEST(GameObject, KeysTypedFasterThanTheFramesAllReachTheGame) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// Letters past ASCII through the frame loop: "getkey" gives each character whole, in UTF-8,
+// never the ASCII letter of its low 7 bits ("G\xC3\xA4ste" used to arrive as "Gdste").
+TEST(GameObject, LettersPastAsciiReachTheGameWhole) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", Lines({"new string, typed", "new string, ch", "mov typed, \"\"", "push \"g\"",
+                                      "call gameapi, play", "game g", "method keydown", "call keyboard, getkey",
+                                      "pop ch", "add typed, ch", "pop typed", "method exit", "call typed, print",
+                                      "end game"}));
+  ScriptResult r = RunWithEvents(folder, [] {
+    ruvtest::DeliverTyped("G\xC3\xA4ste \xC3\xA9\xC3\x9F\xE2\x82\xAC!");  // a-umlaut, e-acute, sharp s, euro
+    PushQuit();
+  });
+  EXPECT_EQ(r.out, "\nstring typed: G\xC3\xA4ste \xC3\xA9\xC3\x9F\xE2\x82\xAC!\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(GameObject, PausedGameGetsNoMouseOrKeyCallsButTheLoopStillEnds) {
   ScriptFolder folder;
   folder.SetScript("main.asm", "new string, ev\npush \"g\"\ncall gameapi, play\ngame g\n"
