@@ -306,7 +306,12 @@ int SceneManager::IsKey(int code)
   return static_cast<int>(Event.key.keysym.sym) == code ? 1 : 0;
 }
 
-int SceneManager::GetKey() { return Event.key.keysym.unicode & 0x7f; }
+int SceneManager::GetKey()
+{
+  if (Event.type != SDL_KEYDOWN && Event.type != SDL_KEYUP)
+    return 0;
+  return Event.key.keysym.unicode;
+}
 
 int SceneManager::IsKeyEventPressed() { return Event.key.state == SDL_PRESSED ? 1 : 0; }
 

@@ -111,6 +111,8 @@ public:
   static void SetKeyDown(int v) { KeyDownFlag = v; }
   static int GetKeyDown() { return KeyDownFlag; }
   static int IsKey(int code);
+  // The character the current key event types: its Unicode value whole (SDL 1.2 gives up to
+  // U+FFFF), 0 for a key without one or when the event is no key event.
   static int GetKey();
   static int IsKeyEventPressed();
   static void UpdateKeyState();

@@ -25,6 +25,48 @@ int Continuations(unsigned char b, unsigned char& low, unsigned char& high) {
 
 }  // namespace
 
+std::string Utf8Character(unsigned long codePoint) {
+  std::string out;
+  if (codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) return out;
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  return out;
+}
+
+size_t LastCharacterStart(const char* text, size_t length) {
+  if (length == 0) return 0;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  // The lead byte is at most three bytes before the last; what follows it must be exactly
+  // the continuations it asks for, each in its range.
+  for (size_t back = 1; back <= 4 && back <= length; ++back) {
+    const size_t start = length - back;
+    unsigned char low = 0, high = 0;
+    const int more = Continuations(bytes[start], low, high);
+    if (more < 0) continue;  // a continuation byte (or a stray one): look further back
+    if (static_cast<size_t>(more) != back - 1) break;
+    for (size_t i = start + 1; i < length; ++i) {
+      if (bytes[i] < low || bytes[i] > high) return length - 1;
+      low = 0x80;
+      high = 0xBF;
+    }
+    return start;
+  }
+  return length - 1;
+}
+
 std::string ValidUtf8(const char* text) {
   std::string out;
   if (text == nullptr) return out;

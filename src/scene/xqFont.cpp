@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "engine/GraphAPI.h"
 #include "engine/Image.h"
@@ -19,6 +20,67 @@ xqFont::~xqFont() {
 }
 
 void xqFont::LeaveWorld() { *handle = nullptr; }
+
+namespace {
+
+// The most pixels the glyph pictures of one font may take: a 1000-point font of wide glyphs
+// and tall lines takes half of it (DejaVu Sans takes 66 million, Droid Sans Fallback 123).
+const long long kMostGlyphPixels = 1LL << 28;
+
+// What the engine takes of a font at the size asked, beyond what the font library checks:
+// the file's own numbers are scaled to pixels, and a crafted one (an ascender of 32767 units
+// at 16 units per em, or an ascender below the descender) makes lines tens of thousands of
+// pixels tall or of a negative height, which every glyph picture and rendered text would get.
+// So the line's height, ascent, descent and line skip lie within the side of a picture (the
+// height at least 1), every glyph picture fits a picture, and the glyph pictures together
+// take no more than 94 squares of 3 ems and 64 pixels a side would (bitmap fonts have their
+// own sizes, whatever the point size), and never more than kMostGlyphPixels. Every ordinary
+// font at every point size up to MaxPointSize passes. Empty when the font is taken, else why
+// not.
+std::string MetricsRefusal(TTF_Font* font, int pointSize) {
+  const int side = GraphAPI::MaxSurfaceSide;
+  char why[160];
+  const int height = TTF_FontHeight(font);
+  if (height < 1 || height > side) {
+    std::snprintf(why, sizeof why, "line height %d at %d points is outside 1 to %d", height, pointSize, side);
+    return why;
+  }
+  const struct {
+    const char* name;
+    int value;
+  } lengths[] = {{"ascent", TTF_FontAscent(font)}, {"descent", TTF_FontDescent(font)},
+                 {"line skip", TTF_FontLineSkip(font)}};
+  for (const auto& length : lengths) {
+    if (length.value < -side || length.value > side) {
+      std::snprintf(why, sizeof why, "%s %d at %d points is outside %d to %d", length.name, length.value,
+                    pointSize, -side, side);
+      return why;
+    }
+  }
+  const long long square = 3LL * (pointSize > 0 ? pointSize : 0) + 64;
+  long long budget = 0, pixels = 0;
+  for (int code = 33; code <= 126; ++code) {
+    budget += square * square;
+    const char text[2] = {static_cast<char>(code), '\0'};
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text, &w, &h) != 0) continue;  // no picture made
+    if (w > side || h > side) {
+      std::snprintf(why, sizeof why, "the glyph of '%c' at %d points is %d x %d pixels, more than %d a side",
+                    code, pointSize, w, h, side);
+      return why;
+    }
+    pixels += static_cast<long long>(w > 0 ? w : 0) * (h > 0 ? h : 0);
+  }
+  if (budget > kMostGlyphPixels) budget = kMostGlyphPixels;
+  if (pixels > budget) {
+    std::snprintf(why, sizeof why, "its glyph pictures at %d points take %lld pixels, more than %lld", pointSize,
+                  pixels, budget);
+    return why;
+  }
+  return std::string();
+}
+
+}  // namespace
 
 void xqFont::Open(const char* path, int pointSize) {
   size = pointSize;
@@ -39,7 +101,16 @@ void xqFont::Open(const char* path, int pointSize) {
     return;
   }
   font = TTF_OpenFontRW(source, 1, pointSize);
-  if (!font) std::printf("TTF_OpenFont: %s\n", TTF_GetError());
+  if (!font) {
+    std::printf("TTF_OpenFont: %s\n", TTF_GetError());
+    return;
+  }
+  const std::string refusal = MetricsRefusal(font, pointSize);
+  if (!refusal.empty()) {
+    std::printf("TTF_OpenFont: %s: %s\n", path, refusal.c_str());
+    TTF_CloseFont(font);
+    font = nullptr;
+  }
 }
 
 void xqFont::MakeGlyphs(int r, int g, int b) {

@@ -25,7 +25,9 @@ public:
   void LeaveWorld() override;
 
   // Remembers size and path, closes what was open, opens the font. On failure prints
-  // "TTF_OpenFont: <error>" and keeps no font. Makes no glyphs.
+  // "TTF_OpenFont: <error>" and keeps no font. A font whose lines or glyph pictures at that
+  // size are larger than the engine draws (or of no height) fails the same way, with
+  // "TTF_OpenFont: <path>: <what is too large>". Makes no glyphs.
   void Open(const char* path, int pointSize);
   // The largest point size Open accepts (a larger one opens no font and says so).
   static const int MaxPointSize = 1000;

@@ -437,7 +437,8 @@ void xqTekst::OnKey() {
   const int c = SceneManager::GetKey();
   const int before = text.GetLength();
   if (SceneManager::IsKey(kKeyBackspace)) {
-    if (before > 0) text.AssignMid(text, 0, before - 1);
+    // The whole of a character typed in UTF-8, never a part of it.
+    if (before > 0) text.AssignMid(text, 0, static_cast<int>(LastCharacterStart(text.GetText(), before)));
   } else if (c == ' ') {
     text.AppendChar(' ');
   } else if (IsLetter(c)) {
@@ -455,6 +456,11 @@ void xqTekst::OnKey() {
     text = "";
   } else if (IsOtherChar(c) && othersAllowed) {
     text.AppendChar(static_cast<char>(c));
+  } else if (c >= 0xA0 && othersAllowed) {
+    // A character past ASCII (a letter with its mark, the sharp s, the euro sign) goes in
+    // whole, as UTF-8, with the other characters; the control characters 0x80 to 0x9F and
+    // halves of a surrogate pair go in not at all.
+    text.Append(Utf8Character(static_cast<unsigned long>(c)).c_str());
   }
   TextChanged();
   Center();

@@ -4,9 +4,12 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/GameAPI.h"
 #include "engine/SceneManager.h"
+#include "foundation/Utf8.h"
 #include "script/BuiltinSupport.h"
 #include "script/asmClass.h"
 #include "script/asmMachine.h"
@@ -51,7 +54,7 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 asmClassKeyboard::asmClassKeyboard(asmClass* descriptor, const char* name)
-    : asmClassObj(descriptor), keyChar{0, 0}, keyNames(new NameTrie<int>()), lastFound(nullptr) {
+    : asmClassObj(descriptor), keyChar{}, keyNames(new NameTrie<int>()), lastFound(nullptr) {
   SetName(name);
   char one[2] = {0, 0};
   for (char c = 'a'; c <= 'z'; c++) {
@@ -116,11 +119,13 @@ void asmClassKeyboard::CallBuiltIn(int index) {
     case KEYBOARD_GETKEYSTATE:
       SceneManager::UpdateKeyState();
       break;
-    case KEYBOARD_GETKEY:
-      keyChar[0] = static_cast<char>(SceneManager::GetKey());
-      keyChar[1] = 0;
+    case KEYBOARD_GETKEY: {
+      // The character whole, in UTF-8: one byte for ASCII, up to three past it.
+      const std::string typed = Utf8Character(static_cast<unsigned long>(SceneManager::GetKey()));
+      std::memcpy(keyChar, typed.c_str(), typed.size() + 1);
       PushArg(keyChar);
       break;
+    }
     case KEYBOARD_ISALPHA:
       PushArg(IsLetter(SceneManager::GetKey()) ? 1 : 0);
       break;

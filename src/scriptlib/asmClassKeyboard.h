@@ -44,7 +44,7 @@ class asmClassKeyboard : public asmClassObj {
   static asmClassObj* Create(asmClass* descriptor, const char* name);
 
  private:
-  char keyChar[2];               // the character of the last "getkey" and its terminator
+  char keyChar[5];               // the character of the last "getkey" (UTF-8) and its terminator
   NameTrie<int>* keyNames;       // owned: key name -> SDL key code
   NameTrie<int>* lastFound;      // the node of the last lookup (inside keyNames), or null
 };

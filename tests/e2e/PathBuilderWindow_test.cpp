@@ -38,8 +38,9 @@ class PathBuilderWindow : public ruvtest::WindowTest {
   }
 
   // An xdotool command. The engine handles the events in the order they come, clicks where they
-  // were made and modifiers as they were held then, so nothing waits between commands.
-  void Do(const std::string& command) { X("xdotool " + command); }
+  // were made and modifiers as they were held then, so nothing waits between commands. (xdotool
+  // reads a text to type as UTF-8 only in a UTF-8 locale.)
+  void Do(const std::string& command) { X("LC_ALL=C.UTF-8 xdotool " + command); }
   std::string At(int x, int y) { return std::to_string(window_x_ + x) + " " + std::to_string(window_y_ + y); }
   void Click(int x, int y, int button = 1) { Do("mousemove " + At(x, y) + " click " + std::to_string(button)); }
   // The file once it holds what is expected (it is written when Enter is handled).
@@ -178,6 +179,29 @@ TEST_F(PathBuilderWindow, KeysAndClicksBuildAGraphThatIsSavedLineForLine) {
   EXPECT_EQ(game_.ReadFile("stdout.log"),
             "walk.ptf saved\nwlk.ptf not loaded: no such file\nnowhere/walk.ptf not saved: no such folder\n"
             "walk.ptf saved\nscripts/pics/room.png loaded\nscripts/anims/hero.zrv loaded: 6 previews\nwalk.ptf saved\n");
+}
+
+// Letters past ASCII typed on a German keyboard (its own keys for the a-umlaut and the sharp
+// s): the graph is saved under the name typed and opens again under it, and the field remembers
+// it. Backspace takes off a whole letter.
+TEST_F(PathBuilderWindow, LettersPastAsciiNameTheGraphAsTyped) {
+  ASSERT_NO_FATAL_FAILURE(UseGermanKeyboard());
+  Do("key v");
+  Click(100, 410);
+  Click(100, 410, 3);
+  Do("key ctrl+s Delete");
+  Do("type 'b\xC3\xA4" "den.ptf\xC3\x9F'");
+  Do("key BackSpace Return");
+  const std::string graph = WalkGraphText(1, {"0 100 410 0.000000 0"}, {});
+  EXPECT_EQ(FileWhen("b\xC3\xA4" "den.ptf", graph), graph);
+  Do("key ctrl+o Delete");
+  Do("type 'b\xC3\xA4" "den.ptf'");
+  Do("key Return Escape");
+  Click(40, 10);
+  Click(40, 10 + 22 * 5);  // the menu's Exit
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
+  EXPECT_EQ(game_.ReadFile("configs/ptbuilder_graph"), "b\xC3\xA4" "den.ptf");
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "b\xC3\xA4" "den.ptf saved\nb\xC3\xA4" "den.ptf loaded\n");
 }
 
 }  // namespace

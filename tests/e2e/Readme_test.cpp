@@ -27,6 +27,7 @@
 #include "foundation/xqBase.h"
 #include "scene/FrameSoundTable.h"
 #include "scene/MenuFiles.h"
+#include "support/FontKit.h"
 #include "support/GameFolder.h"
 #include "support/PngFile.h"
 #include "support/TextLines.h"
@@ -826,6 +827,13 @@ TEST(ReadmeClaims, ConfigurationKeysAndAGameFolder) {
               "at start)",
               words, "int 0\n"}},
             {{}, "", {}, "TTF_OpenFont: Couldn't open configs/fonts/normal.ttf\n", {"configs/fonts/normal.ttf"}});
+  RunClaims({{"nor with a font the engine does not draw at the configured size, which is not opened either and "
+              "says why",
+              words, "int 0\n"}},
+            {{{"configs/fonts/normal.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines())}},
+             "",
+             {},
+             "TTF_OpenFont: configs/fonts/normal.ttf: line height 49153 at 12 points is outside 1 to 16383\n"});
   RunClaims({{"scripts/game: one line: the name of the script source to run, relative to scripts/", "", ""}},
             {{}, "", {}, "", {}, "first/game.asm"});
 

@@ -32,6 +32,7 @@
 #include "script/asmClassObj.h"
 #include "script/asmInterpreter.h"
 #include "scriptlib/MethodTableKit.h"
+#include "support/FontKit.h"
 #include "support/PngFile.h"
 #include "support/GameFolder.h"
 #include "support/SoundBytes.h"
@@ -1333,6 +1334,11 @@ TEST(ReferenceClaims, TextAndFont) {
            "int 0\nint 24\nint 30\n"},
           {"font: a file that cannot be opened", "new font, f\n" + Push({"\"fonts/x.ttf\"", "12"}) + "call f, load\n",
            "TTF_OpenFont: Couldn't open fonts/x.ttf\n"},
+          {"font: nor a font whose lines at that size are larger than a picture; its texts show nothing",
+           "new font, f\n" + Push({"\"fonts/tall.ttf\"", "12"}) + "call f, load\n" + text + Push({"\"f\""}) +
+               "call t, setfont\n" + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
+               Shown("t, getw"),
+           "TTF_OpenFont: fonts/tall.ttf: line height 49153 at 12 points is outside 1 to 16383\nint 0\n"},
           {"a rendered picture of the words is drawn at the text's position, not centred on its background",
            text + Push({"10", "20", "100", "40", "0", "0", "255", "255"}) + "call t, setbkg\n" + Push({"\"ab\""}) +
                "call t, set\n" + Push({"0", "255", "0"}) + "call t, createtxt\n" + Picture("left", 40, 60, 0, 0, 0, 255) +
@@ -1350,7 +1356,8 @@ TEST(ReferenceClaims, TextAndFont) {
                "call t, setfont\n" + Push({"\"ab\""}) + "call t, set\n" + Push({"0", "0", "0"}) + "call t, createtxt\n" +
                Shown("t, getw") + "delete fo\ncall t, create\n" + Shown("t, getw"),
            "int 30\nint 15\n"},
-      });
+      },
+      {{"fonts/tall.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines())}});
 }
 
 // "button" and "menu". Presses come only from a player; moving the pointer is a script's.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FontKit.h"
 #include "support/GameFolder.h"
 
 namespace {
@@ -137,6 +138,36 @@ TEST(StartupE2E, AFontSizeBeyondTheLimitOpensNoFontAndStartUpGoesOn) {
   const RunResult run = game.Run();
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "TTF_OpenFont: point size 16384 is larger than 1000\n");
+}
+
+TEST(StartupE2E, ADefaultFontOfLinesNoPictureHoldsOpensNoFontAndStartUpGoesOn) {
+  // Lines of 49,153 pixels at 12 points (16,385 at 4), whose 94 glyph pictures took minutes
+  // and gigabytes, and upside down a line of negative height that SDL_ttf took as the height
+  // of every glyph picture. The game then draws a text in the default font.
+  const struct {
+    bool upsideDown;
+    int pointSize;
+    const char* refusal;
+  } cases[] = {
+      {false, 12, "line height 49153 at 12 points is outside 1 to 16383"},
+      {false, 4, "line height 16385 at 4 points is outside 1 to 16383"},
+      {true, 12, "line height -49151 at 12 points is outside 1 to 16383"},
+  };
+  for (const auto& c : cases) {
+    GameFolder game;
+    game.WriteFile("configs/fonts/normal.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines(c.upsideDown)));
+    game.SetConfig(Config(std::string(kWindow) + "\t<font> configs/fonts/normal.ttf " +
+                          std::to_string(c.pointSize) + " 250 250 250 </font>\n"));
+    game.SetScript("main.asm",
+                   "push \"g\"\ncall gameapi, play\ngame g\nmethod init\nnew text, t\npush \"Hi there\"\n"
+                   "call t, set\ncall engine, redraw\npush 1\npush 2\npush 3\ncall t, createtxt\n"
+                   "call engine, redraw\ncall gameapi, exit\nret\nend method\nend game\n");
+    const RunResult run = game.Run();
+    EXPECT_EQ(run.exitCode, 0) << c.refusal << run.err;
+    EXPECT_EQ(run.out, std::string("TTF_OpenFont: configs/fonts/normal.ttf: ") + c.refusal + "\n");
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  }
 }
 
 TEST(StartupE2E, AnUnreadableFontIsReportedAndStartUpGoesOn) {

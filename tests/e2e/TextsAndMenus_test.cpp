@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/FontKit.h"
 #include "support/GameFolder.h"
 #include "support/ScriptRun.h"
 
@@ -115,6 +116,29 @@ TEST(TextsAndMenus, GlyphByGlyphASpaceIsThePointSizeWide) {
   ruvtest::RunResult r = folder.Run();
   EXPECT_EQ(r.out, "\nint n: 12\n\nint n: 36\n\nint n: 1\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(TextsAndMenus, AFontOfLinesNoPictureHoldsIsNotLoadedAndItsTextsShowNothing) {
+  // A script's font whose line is 49,153 pixels tall at 12 points, or of a negative height:
+  // "load" says why it opens no font, and a text in it renders no picture (SDL_ttf used to
+  // get the negative height as the height of the picture it made).
+  ruvtest::GameFolder folder;
+  folder.WriteFile("tall.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines()));
+  folder.WriteFile("upside.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines(true)));
+  folder.SetScript(
+      "main.asm",
+      Lines({"new int, n", "push \"g\"", "call gameapi, play", "game g", "method init",
+             "new font, f", "push \"tall.ttf\"", "push 12", "call f, load", "call f, getsize", "pop n",
+             "call n, print", "new text, t", "push \"f\"", "call t, setfont", "push \"Hi there\"", "call t, set",
+             "push 1", "push 2", "push 3", "call t, createtxt", "call t, getw", "pop n", "call n, print",
+             "push \"upside.ttf\"", "push 12", "call f, load", "call t, create", "call t, geth", "pop n",
+             "call n, print", "call engine, redraw", "call gameapi, exit", "ret", "end method", "end game"}));
+  ruvtest::RunResult r = folder.Run();
+  EXPECT_EQ(r.out,
+            "TTF_OpenFont: tall.ttf: line height 49153 at 12 points is outside 1 to 16383\n\nint n: 12\n\nint n: 0\n"
+            "TTF_OpenFont: upside.ttf: line height -49151 at 12 points is outside 1 to 16383\n\nint n: 0\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
 }
 
 TEST(TextsAndMenus, PauseChangesNothingOfAMenu) {

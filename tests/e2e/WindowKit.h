@@ -195,6 +195,17 @@ class WindowTest : public ::testing::Test {
 
   std::string X(const std::string& command) { return Output("DISPLAY=" + display_ + " " + command + " 2>/dev/null"); }
 
+  // The server's keyboard in the German layout, whose own keys type letters past ASCII (xdotool
+  // otherwise lends a spare key to each such letter in turn, and a client that reads its key a
+  // moment later may find it lent to the next one). Skipped without setxkbmap (x11-xkb-utils,
+  // which Xvfb brings).
+  void UseGermanKeyboard()
+  {
+    if (!InPath("setxkbmap"))
+      GTEST_SKIP() << "setxkbmap is not installed";
+    ASSERT_EQ(X("setxkbmap de && echo done"), "done\n");
+  }
+
   // The window's top-left corner on the screen, once it is mapped.
   bool FindWindow(int seconds)
   {

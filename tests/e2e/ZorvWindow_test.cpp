@@ -40,7 +40,8 @@ class ZorvWindow : public ruvtest::WindowTest {
 
   // Keys and text typed into the window with a pause between keys longer than a frame.
   void Keys(const std::string& keys) { X("xdotool key --delay 60 " + keys); }
-  void Type(const std::string& text) { X("xdotool type --delay 60 '" + text + "'"); }
+  // (xdotool reads the text as UTF-8 only in a UTF-8 locale.)
+  void Type(const std::string& text) { X("LC_ALL=C.UTF-8 xdotool type --delay 60 '" + text + "'"); }
 
   // A press at one point of the window, a move to another, a release: the engine handles the
   // press and the release where they were made, each after the move to its place.
@@ -185,6 +186,32 @@ TEST_F(ZorvWindow, ANameTypedAsFastAsAPasteToolTypesItLosesNoKey)
   kill(game_pid_, SIGTERM);
   EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
   EXPECT_EQ(game_.ReadFile("zorv_factory/txtfile"), name + "0.zrv");
+}
+
+// Letters past ASCII typed on a German keyboard (its own keys for the a-umlaut and the sharp
+// s): the description and its bank are saved under the name typed, and load again under it.
+// Backspace takes off a whole letter.
+TEST_F(ZorvWindow, LettersPastAsciiNameTheFilesAsTyped)
+{
+  ASSERT_NO_FATAL_FAILURE(WriteRedPicture());
+  ASSERT_NO_FATAL_FAILURE(UseGermanKeyboard());
+  ASSERT_TRUE(StartGameInItsWindow()) << NoWindow();
+  LoadRedPicture();
+  Keys("Return Down Right Down Return");  // the picture marked; an action "new" of it
+  Keys("ctrl+s Delete Return Delete");
+  Type("G\xC3\xA4ste.zrv\xC3\x9F");
+  Keys("BackSpace Return");
+  ASSERT_TRUE(WaitForFile("G\xC3\xA4ste.w16", 10)) << game_.ReadFile("stdout.log");
+  Keys("ctrl+l Delete Return Delete");
+  Type("G\xC3\xA4ste.zrv");
+  Keys("Return");
+  kill(game_pid_, SIGTERM);
+  EXPECT_EQ(WaitForExit(10), 0) << game_.ReadFile("stdout.log") << game_.ReadFile("stderr.log");
+  EXPECT_EQ(game_.ReadFile("G\xC3\xA4ste.zrv"),
+            "<delay>\t1\n<files>\t0\n\t<< >>\tG\xC3\xA4ste.w16\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  EXPECT_EQ(game_.ReadFile("zorv_factory/txtfile"), "G\xC3\xA4ste.zrv");
+  EXPECT_EQ(game_.ReadFile("stdout.log"), "pics/hero.png loaded\nG\xC3\xA4ste.zrv saved with its bank G\xC3\xA4ste.w16\n"
+                                          "G\xC3\xA4ste.zrv loaded\n");
 }
 
 // Two poses of a figure, loaded and made one action whose frames are spread by a Left Shift

@@ -650,17 +650,17 @@ TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
   SceneManager::Event.type = SDL_KEYDOWN;
   SceneManager::Event.key.state = SDL_PRESSED;
   SceneManager::Event.key.keysym.sym = SDLK_q;
-  SceneManager::Event.key.keysym.unicode = 0x0171;  // low 7 bits: 'q'
+  SceneManager::Event.key.keysym.unicode = 0x0171;  // the character whole, not its low 7 bits
   SceneManager::SetKeyDown(1);
   EXPECT_EQ(1, SceneManager::IsKey(SDLK_q));
   EXPECT_EQ(0, SceneManager::IsKey(SDLK_w));
-  EXPECT_EQ('q', SceneManager::GetKey());
+  EXPECT_EQ(0x0171, SceneManager::GetKey());
   EXPECT_EQ(1, SceneManager::IsKeyEventPressed());
   SceneManager::SetKeyDown(0);
   EXPECT_EQ(0, SceneManager::IsKey(SDLK_q));
 
   // A mouse event polled after the key press is no key event: its bytes (here a motion to
-  // 200, 133, which overlay the key symbol field) are no key symbol.
+  // 200, 133, which overlay the key symbol field) are no key symbol, and type no character.
   SceneManager::SetKeyDown(1);
   SceneManager::Event = SDL_Event{};
   SceneManager::Event.type = SDL_MOUSEMOTION;
@@ -668,6 +668,8 @@ TEST(SceneInput, KeyTestsReadTheCurrentEventAndTheHeldKeys)
   SceneManager::Event.motion.y = 133;
   for (int code : {0, static_cast<int>(SDLK_q), 200, 133 * 65536 + 200, 8716361})
     EXPECT_EQ(0, SceneManager::IsKey(code)) << code;
+  SceneManager::Event.key.keysym.unicode = 0x00E4;  // bytes where a key event's character lies
+  EXPECT_EQ(0, SceneManager::GetKey());
   SceneManager::SetKeyDown(0);
 
   ruvtest::StartVideo(800, 600);

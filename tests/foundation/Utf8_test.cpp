@@ -38,4 +38,43 @@ TEST(Utf8, IllFormedPartsBecomeOneReplacementEach) {
   EXPECT_EQ(ValidUtf8(nullptr), "");
 }
 
+TEST(Utf8, ACharacterIsWrittenWholeOrNotAtAll) {
+  const struct {
+    unsigned long codePoint;
+    std::string bytes;
+  } cases[] = {
+      {'a', "a"},           {0x7F, "\x7F"},        {0x80, "\xC2\x80"},         {0xE4, "\xC3\xA4"},
+      {0xDF, "\xC3\x9F"},    {0x7FF, "\xDF\xBF"},   {0x800, "\xE0\xA0\x80"},    {0x20AC, "\xE2\x82\xAC"},
+      {0xD7FF, "\xED\x9F\xBF"}, {0xFFFF, "\xEF\xBF\xBF"}, {0x1F600, "\xF0\x9F\x98\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0, ""},              {0xD800, ""},         {0xDFFF, ""},               {0x110000, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8Character(c.codePoint), c.bytes) << c.codePoint;
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(ValidUtf8(c.bytes.c_str()), c.bytes) << c.codePoint;
+    }
+  }
+}
+
+TEST(Utf8, TheLastCharacterIsTheLastWholeSequenceElseTheLastByte) {
+  const struct {
+    std::string text;
+    size_t start;
+  } cases[] = {
+      {"", 0},
+      {"ab", 1},
+      {"G\xC3\xA4", 1},                 // a, two bytes
+      {"\xE2\x82\xAC", 0},              // the euro sign, three
+      {"x\xF0\x9F\x98\x80", 1},          // four
+      {"\xC3\xA4\xC3", 2},              // a lead whose continuation never came
+      {"a\x82\xAC", 2},                 // continuations with no lead
+      {"\xC0\xAF", 1},                  // an overlong form
+      {"\xED\xA0\x80", 2},              // a surrogate
+      {"\xF0\x9F\x98\x80\x80", 4},      // one continuation too many
+      {"a\xFF", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LastCharacterStart(c.text.c_str(), c.text.size()), c.start) << ValidUtf8(c.text.c_str());
+}
+
 }  // namespace

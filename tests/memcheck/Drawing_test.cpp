@@ -5,8 +5,8 @@
 // "blitscreen". Then, at every screen depth a configuration gives (8, 16, 24 and 32 bits),
 // every kind of drawn object (texts never rendered, empty pictures, animations without
 // frames, ...) named by every method that takes one, and every entry into SDL_gfx's zooms with
-// negative, zero, tiny and huge factors. RUV_EXE is the engine under memcheck
-// (tests/memcheck/CMakeLists.txt): any error it sees ends the run with 99.
+// negative, zero, tiny and huge factors; and texts in crafted fonts. RUV_EXE is the engine
+// under memcheck (tests/memcheck/CMakeLists.txt): any error it sees ends the run with 99.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/DrawableKinds.h"
+#include "support/FontKit.h"
 #include "support/GameFolder.h"
 #include "support/PngFile.h"
 
@@ -337,6 +338,31 @@ TEST_P(Drawing, EndsWithoutAMemoryError) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Drawing, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Texts in crafted fonts: the default font and a loaded one of ordinary numbers (every glyph
+// and text rendered by SDL_ttf), and loaded ones whose lines are 49,153 pixels tall or of a
+// negative height, which open no font, so that SDL_ttf never makes a picture of that height.
+TEST(DrawingInCraftedFonts, EndsWithoutAMemoryError) {
+  ruvtest::GameFolder folder;
+  const std::string plain = ruvtest::CraftedFont(ruvtest::FontMetrics());
+  folder.WriteFile("configs/fonts/normal.ttf", plain);
+  folder.WriteFile("plain.ttf", plain);
+  folder.WriteFile("tall.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines()));
+  folder.WriteFile("upside.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines(true)));
+  std::string lines = "new int, n\nnew text, t\npush \"Hi there\"\ncall t, set\ncall t, show\ncall engine, redraw\n"
+                      "push 1\npush 2\npush 3\ncall t, createtxt\ncall engine, redraw\n";
+  for (const char* font : {"plain", "tall", "upside"})
+    lines += std::string("new font, ") + font + "\npush \"" + font + ".ttf\"\npush 12\ncall " + font +
+             ", load\nnew text, t" + font + "\npush \"" + font + "\"\ncall t" + font + ", setfont\npush \"Hi\"\n"
+             "call t" + font + ", set\npush 4\npush 5\npush 6\ncall t" + font + ", createtxt\ncall engine, redraw\n";
+  folder.SetScript("main.asm", ruvtest::GameRunning(lines + "mov n, 7\ncall n, print\n"));
+  const ruvtest::RunResult r = folder.Run(240);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "TTF_OpenFont: tall.ttf: line height 49153 at 12 points is outside 1 to 16383\n"
+            "TTF_OpenFont: upside.ttf: line height -49151 at 12 points is outside 1 to 16383\n\nint n: 7\n");
+}
 
 // One script per depth and batch: the kinds made by tests/support/DrawableKinds.h.
 struct DepthCase {

@@ -1,6 +1,7 @@
 #include "scene/xqFont.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +134,77 @@ TEST_F(xqFontTest, APointSizeAboveTheLimitOpensNoFont) {
   EXPECT_EQ(huge.GetSize(), xqFont::MaxPointSize + 1);
   huge.Open(FontPath().c_str(), xqFont::MaxPointSize);  // the limit itself opens
   EXPECT_NE(huge.GetTTFFont(), nullptr);
+}
+
+TEST_F(xqFontTest, AFontIsOpenedOnlyWhenItsLinesAndGlyphsFitThePicturesTheEngineDraws) {
+  // Crafted fonts whose own numbers scale to lines and glyphs no picture could hold, or of a
+  // negative height; each is refused as a font that cannot be opened, with what is wrong.
+  using ruvtest::FontMetrics;
+  const auto metrics = [](int unitsPerEm, int ascender, int descender, int lineGap = 0, int advance = 600,
+                          int box = 500) {
+    FontMetrics m;
+    m.unitsPerEm = unitsPerEm;
+    m.ascender = ascender;
+    m.descender = descender;
+    m.lineGap = lineGap;
+    m.advance = advance;
+    m.box = box;
+    return m;
+  };
+  const struct Case {
+    FontMetrics metrics;
+    int pointSize;
+    const char* refusal;  // after "TTF_OpenFont: <path>: "; "" when the font opens
+  } cases[] = {
+      {metrics(16, 32767, -32768), 12, "line height 49153 at 12 points is outside 1 to 16383"},
+      {metrics(16, 32767, -32768), 4, "line height 16385 at 4 points is outside 1 to 16383"},
+      // Lines that fit a picture, glyphs 113 x 12289 pixels each: far more than 94 glyphs of
+      // an ordinary font take at 3 points.
+      {metrics(16, 32767, -32768), 3, "its glyph pictures at 3 points take 130533758 pixels, more than 500926"},
+      {metrics(16, -32768, 32767), 12, "line height -49151 at 12 points is outside 1 to 16383"},
+      {metrics(1000, -1000, 0), 12, "line height -11 at 12 points is outside 1 to 16383"},
+      {metrics(16, 26667, 13334), 12, "ascent 20001 at 12 points is outside -16383 to 16383"},
+      {metrics(16, 800, -200, 32767), 12, "line skip 23827 at 12 points is outside -16383 to 16383"},
+      {metrics(16, 8, -2, 0, 65535, 8), 12, "the glyph of '!' at 12 points is 49151 x 8 pixels, more than 16383 a side"},
+      // Ordinary numbers, the smallest units per em, and a font that gives no line height.
+      {metrics(1000, 800, -200), 12, ""},
+      {metrics(16, 8, -2, 0, 8, 8), 200, ""},
+      {metrics(16, 800, -200, 32767), 1, ""},
+      {metrics(1000, 0, 0), 12, ""},
+  };
+  const std::string path = ::testing::TempDir() + "ruv-crafted-font.ttf";
+  for (const Case& c : cases) {
+    ruvtest::WriteCraftedFont(path, c.metrics);
+    xqFont crafted;
+    testing::internal::CaptureStdout();
+    crafted.Open(path.c_str(), c.pointSize);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string what = std::to_string(c.metrics.ascender) + " " + std::to_string(c.pointSize);
+    if (c.refusal[0] == '\0') {
+      EXPECT_EQ(out, "") << what;
+      ASSERT_NE(crafted.GetTTFFont(), nullptr) << what;
+      crafted.MakeGlyphs(1, 2, 3);
+      ASSERT_NE(crafted.GetGlyph('A'), nullptr) << what;
+      EXPECT_NE(crafted.GetGlyph('A')->img, nullptr) << what;
+      continue;
+    }
+    EXPECT_EQ(out, "TTF_OpenFont: " + path + ": " + c.refusal + "\n") << what;
+    EXPECT_EQ(crafted.GetTTFFont(), nullptr) << what;
+    EXPECT_EQ(crafted.GetSize(), c.pointSize);
+    crafted.MakeGlyphs(1, 2, 3);
+    EXPECT_EQ(crafted.GetGlyph('A'), nullptr) << what;
+  }
+  // Units per em outside 16 to 16384 are refused by the font library itself.
+  for (int unitsPerEm : {15, 16385}) {
+    ruvtest::WriteCraftedFont(path, metrics(unitsPerEm, 800, -200));
+    xqFont crafted;
+    testing::internal::CaptureStdout();
+    crafted.Open(path.c_str(), 12);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("TTF_OpenFont: ", 0), 0u) << out;
+    EXPECT_EQ(crafted.GetTTFFont(), nullptr) << unitsPerEm;
+  }
+  std::remove(path.c_str());
 }
 
 TEST_F(xqFontTest, ReopeningDropsTheOldGlyphs) {

@@ -118,6 +118,23 @@ TEST_F(TextTest, FiltersLetTheirCharactersIn) {
   for (char c : std::string("aZ5.~")) Type(all, static_cast<SDLKey>(c), c);
   EXPECT_EQ(TextOf(all), "aZ5.~");
 
+  // Characters past ASCII go in whole, as UTF-8, with the other characters; control
+  // characters past ASCII and halves of a surrogate pair not at all. Backspace takes the
+  // last character off whole.
+  xqTekst typed("");
+  typed.LetAll();
+  for (int c : {int('G'), 0xE4, 0xE9, 0xDF, 0x20AC, 0x85, 0xD800, 0xA0}) Type(typed, SDLK_UNKNOWN, c);
+  EXPECT_EQ(TextOf(typed), "G\xC3\xA4\xC3\xA9\xC3\x9F\xE2\x82\xAC\xC2\xA0");
+  for (const char* left : {"G\xC3\xA4\xC3\xA9\xC3\x9F\xE2\x82\xAC", "G\xC3\xA4\xC3\xA9\xC3\x9F", "G\xC3\xA4\xC3\xA9",
+                           "G\xC3\xA4", "G", ""}) {
+    Type(typed, SDLK_BACKSPACE, 8);
+    EXPECT_EQ(TextOf(typed), left);
+  }
+  xqTekst lettersOnly("");
+  lettersOnly.LetLetters();
+  for (int c : {int('G'), 0xE4, int('s')}) Type(lettersOnly, SDLK_UNKNOWN, c);
+  EXPECT_EQ(TextOf(lettersOnly), "Gs");
+
   // Unlocked without a filter chosen: everything is let in.
   xqTekst plain("");
   plain.Unlock();

@@ -116,8 +116,11 @@ TEST_F(KeyboardTest, CharacterOfTheKeyEventAndItsClass) {
     const char* text;
     int alpha, digit, alnum;
   } cases[] = {{'x', "x", 1, 0, 1},  {'Q', "Q", 1, 0, 1},   {'7', "7", 0, 1, 1},
-               {'#', "#", 0, 0, 0},  {0, "", 0, 0, 0},      // a key without a character
-               {0xE9, "i", 1, 0, 1}};                       // limited to 7 bits
+               {'#', "#", 0, 0, 0},  {13, "\r", 0, 0, 0},  {0, "", 0, 0, 0},  // a key without a character
+               // Past ASCII the character whole, in UTF-8 (never the letter of its low 7 bits):
+               // a letter there is none of "isalpha"'s a to z.
+               {0xE4, "\xC3\xA4", 0, 0, 0}, {0xE9, "\xC3\xA9", 0, 0, 0}, {0xDF, "\xC3\x9F", 0, 0, 0},
+               {0x20AC, "\xE2\x82\xAC", 0, 0, 0}, {0xD800, "", 0, 0, 0}};  // half a surrogate pair: none
   for (const Case& c : cases) {
     KeyEvent(SDLK_UNKNOWN, c.unicode, true);
     EXPECT_EQ(Key(), c.text) << c.unicode;

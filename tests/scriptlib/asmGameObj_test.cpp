@@ -105,15 +105,20 @@ std::string FastName() {
   return name;
 }
 
+// A game that adds the character of every key typed ("getkey") to its text and prints the text
+// at its end.
+std::string TypingGame() {
+  return Lines({"new string, typed", "new string, ch", "mov typed, \"\"", "push \"g\"", "call gameapi, play", "game g",
+                "method keydown", "call keyboard, getkey", "pop ch", "add typed, ch", "pop typed", "method exit",
+                "call typed, print", "end game"});
+}
+
 // A game's own text typed faster than its frames: 240 characters, each press right behind the
 // release before it, all delivered at once; the game's "keydown" gets every one of them, in
 // order, over the frames that follow.
 TEST(GameObject, KeysTypedFasterThanTheFramesAllReachTheGame) {
   ScriptFolder folder;
-  folder.SetScript("main.asm", Lines({"new string, typed", "new string, ch", "mov typed, \"\"", "push \"g\"",
-                                      "call gameapi, play", "game g", "method keydown", "call keyboard, getkey",
-                                      "pop ch", "add typed, ch", "pop typed", "method exit", "call typed, print",
-                                      "end game"}));
+  folder.SetScript("main.asm", TypingGame());
   ScriptResult r = RunWithEvents(folder, [] {
     ruvtest::DeliverTyped(FastName());
     SDL_Event quit = {};
@@ -121,6 +126,19 @@ TEST(GameObject, KeysTypedFasterThanTheFramesAllReachTheGame) {
     if (eventqueue::Offer(&quit)) SDL_PushEvent(&quit);
   });
   EXPECT_EQ(r.out, "\nstring typed: " + FastName() + "\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// Letters past ASCII through the frame loop: "getkey" gives each character whole, in UTF-8,
+// never the ASCII letter of its low 7 bits ("G\xC3\xA4ste" used to arrive as "Gdste").
+TEST(GameObject, LettersPastAsciiReachTheGameWhole) {
+  ScriptFolder folder;
+  folder.SetScript("main.asm", TypingGame());
+  ScriptResult r = RunWithEvents(folder, [] {
+    ruvtest::DeliverTyped("G\xC3\xA4ste \xC3\xA9\xC3\x9F\xE2\x82\xAC!");  // a-umlaut, e-acute, sharp s, euro
+    PushQuit();
+  });
+  EXPECT_EQ(r.out, "\nstring typed: G\xC3\xA4ste \xC3\xA9\xC3\x9F\xE2\x82\xAC!\n");
   EXPECT_EQ(r.exitCode, 0);
 }
 

@@ -52,22 +52,43 @@ inline void PushActive(Uint8 state, Uint8 gain) {
   SDL_PushEvent(&event);
 }
 
-// A text typed as the window system delivers it when keys come faster than frames: every
-// press and release in one go, each through the scene's event filter as SDL offers what it
-// reads (eventqueue::Offer), so that what does not fit into SDL's queue waits for the next
+// The characters of a UTF-8 text (well formed, up to U+FFFF as SDL 1.2 carries them), each
+// with the key SDL 1.2 gives it on X11: an ASCII character's own key (a letter's lower case),
+// a Latin-1 one's SDLK_WORLD key (228 for U+00E4), others none (the euro sign among them).
+template <class Each>
+void ForEachTypedKey(const std::string& text, Each&& each) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : 2;
+    Uint16 unicode = more == 0 ? lead : more == 1 ? lead & 0x1F : lead & 0x0F;
+    for (int k = 1; k <= more && i + k < text.size(); k++)
+      unicode = static_cast<Uint16>(unicode << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F));
+    i += 1 + more;
+    SDLKey key = SDLK_UNKNOWN;
+    if (unicode < 0x80)
+      key = static_cast<SDLKey>(unicode >= 'A' && unicode <= 'Z' ? unicode + ('a' - 'A') : unicode);
+    else if (unicode >= 0xA0 && unicode <= 0xFF)
+      key = static_cast<SDLKey>(unicode);
+    each(key, unicode);
+  }
+}
+
+// A text (UTF-8) typed as the window system delivers it when keys come faster than frames:
+// every press and release in one go, each through the scene's event filter as SDL offers what
+// it reads (eventqueue::Offer), so that what does not fit into SDL's queue waits for the next
 // frames.
 inline void DeliverTyped(const std::string& text) {
-  for (char c : text) {
+  ForEachTypedKey(text, [](SDLKey key, Uint16 unicode) {
     for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event event = {};
       event.type = type;
       event.key.type = type;
       event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.key.keysym.sym = static_cast<SDLKey>(c);
-      event.key.keysym.unicode = type == SDL_KEYDOWN ? static_cast<Uint16>(static_cast<unsigned char>(c)) : 0;
+      event.key.keysym.sym = key;
+      event.key.keysym.unicode = type == SDL_KEYDOWN ? unicode : 0;
       if (eventqueue::Offer(&event)) SDL_PushEvent(&event);
     }
-  }
+  });
 }
 
 // The window's close: once the frame loop takes it, a quit of the whole process that stays

@@ -12,10 +12,11 @@
 
 #include <SDL/SDL.h>
 
-#include <cctype>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Obraz.h"
@@ -81,17 +82,19 @@ public:
       PushKey(SDL_KEYUP, key, 0);
     });
   }
-  // Every character typed as a key press carrying it; a long text over several frames, as
-  // SDL's event queue holds no more than 128 events.
+  // Every character of a UTF-8 text typed as a key press carrying it (ForEachTypedKey); a
+  // long text over several frames, as SDL's event queue holds no more than 128 events.
   FrameScript& Type(const std::string& text) {
+    std::vector<std::pair<SDLKey, Uint16>> typed;
+    ForEachTypedKey(text, [&typed](SDLKey key, Uint16 unicode) { typed.emplace_back(key, unicode); });
     const size_t perFrame = 50;
-    for (size_t start = 0; start < text.size() || start == 0; start += perFrame) {
-      const std::string part = text.substr(start, perFrame);
+    for (size_t start = 0; start < typed.size() || start == 0; start += perFrame) {
+      const std::vector<std::pair<SDLKey, Uint16>> part(typed.begin() + std::min(start, typed.size()),
+                                                        typed.begin() + std::min(start + perFrame, typed.size()));
       Then([part] {
-        for (char c : part) {
-          SDLKey key = static_cast<SDLKey>(std::tolower(static_cast<unsigned char>(c)));
-          PushKey(SDL_KEYDOWN, key, static_cast<Uint16>(static_cast<unsigned char>(c)));
-          PushKey(SDL_KEYUP, key, 0);
+        for (const auto& key : part) {
+          PushKey(SDL_KEYDOWN, key.first, key.second);
+          PushKey(SDL_KEYUP, key.first, 0);
         }
       });
     }

@@ -248,6 +248,22 @@ TEST_F(PathBuilderFiles, TypedNamesLoseTheirOuterBlanksAndAFolderIsNoName) {
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+// Letters past ASCII typed into a name go into it whole (UTF-8), never as other letters, and
+// Backspace takes off the whole of the last one: the graph is saved under the name typed and
+// opens again under it.
+TEST_F(PathBuilderFiles, LettersPastAsciiNameTheFileAsTyped) {
+  AddVertices({{100, 100}});
+  user->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE, {}, 127).Type("b\xC3\xA4" "den.ptf\xE2\x82\xAC");
+  user->Key(SDLK_BACKSPACE, {}, 8).Key(SDLK_RETURN, {}, 13);
+  ExpectMessage("b\xC3\xA4" "den.ptf saved");
+  OpenFile("b\xC3\xA4" "den.ptf");
+  ExpectMessage("b\xC3\xA4" "den.ptf loaded");
+  EXPECT_EQ(Run(), "exit");
+  EXPECT_EQ(output, "b\xC3\xA4" "den.ptf saved\nb\xC3\xA4" "den.ptf loaded\n");
+  EXPECT_EQ(game.ReadFile("b\xC3\xA4" "den.ptf"), WalkGraphText(1, {"0 100 100 0.000000 0"}, {}));
+  EXPECT_EQ(game.ReadFile("configs/ptbuilder_graph"), "b\xC3\xA4" "den.ptf");
+}
+
 // Every text stays in its box. A long name typed into the field leaves its label as it was; a
 // message about a name too long to save shows its reason, the name shortened in its middle,
 // and leaves the state and coordinate texts beside it as they were. Standard output keeps the

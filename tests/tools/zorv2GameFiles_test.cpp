@@ -232,6 +232,31 @@ TEST_F(EditorFiles, NamesTypedWithBlanksAreSavedWithUnderscores) {
   EXPECT_STREQ(reread.GetActionAt(0)->GetFrameSound(0), "foot_step");
 }
 
+// Letters past ASCII typed into a name (a file's, an action's) go into it whole, in UTF-8, never
+// as other letters, and Backspace takes off the whole of the last one: the description and its
+// bank are saved under the names typed, and the description loads again under its name.
+TEST_F(EditorFiles, LettersPastAsciiNameTheFilesAndActionsAsTyped) {
+  WritePicture("hero.png", 2, 2, RGBA{200, 30, 30, 255});
+  std::filesystem::create_directory("out");
+  OpenFile("", "hero.png");
+  EnterNextGroup();
+  script->Key(SDLK_RETURN);
+  script->Key(SDLK_TAB);  // the animation window, the cursor on the new frame
+  script->Key(SDLK_UP);   // on the action
+  script->Key(SDLK_SPACE).Type("\xC3\x9F").Key(SDLK_RETURN);  // "new" and a sharp s
+  script->Key(SDLK_s, {SDLK_LCTRL}).Key(SDLK_DELETE).Type("out/").Key(SDLK_RETURN);
+  script->Key(SDLK_DELETE).Type("G\xC3\xA4ste.zrv\xC3\xA9").Key(SDLK_BACKSPACE, {}, 8).Key(SDLK_RETURN);
+  ExpectMessage("out/G\xC3\xA4ste.zrv saved with its bank out/G\xC3\xA4ste.w16");
+  OpenFile("out/", "G\xC3\xA4ste.zrv");
+  ExpectMessage("out/G\xC3\xA4ste.zrv loaded");
+  Run();
+  EXPECT_EQ(Read("out/G\xC3\xA4ste.zrv"), "<delay>\t1\n<files>\t0\n\t<< >>\tG\xC3\xA4ste.w16\n<action>\tnew\xC3\x9F\n"
+                                         "\t<f>\t0\thero.png\t0\t0\n</action>\n");
+  EXPECT_EQ(Read("out/G\xC3\xA4ste.w16"), ExpectedBank({"hero.png"}, true));
+  Animacja reread("out/G\xC3\xA4ste.zrv");
+  EXPECT_STREQ(reread.GetNameOfAction(0), "new\xC3\x9F");
+}
+
 TEST_F(EditorFiles, ExportsNameOnePictureEachAndFramesWithoutPictureGetNoNumber) {
   WritePicture("hero.png", 3, 2, RGBA{200, 30, 30, 255});
   WritePicture("tree.png", 2, 2, RGBA{20, 130, 30, 255});
