@@ -121,7 +121,8 @@ TEST(TextsAndMenus, GlyphByGlyphASpaceIsThePointSizeWide) {
 TEST(TextsAndMenus, AFontOfLinesNoPictureHoldsIsNotLoadedAndItsTextsShowNothing) {
   // A script's font whose line is 49,153 pixels tall at 12 points, or of a negative height:
   // "load" says why it opens no font, and a text in it renders no picture (SDL_ttf used to
-  // get the negative height as the height of the picture it made).
+  // get the negative height as the height of the picture it made): its size is that of its
+  // words in a font without glyphs, a space the point size wide.
   ruvtest::GameFolder folder;
   folder.WriteFile("tall.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines()));
   folder.WriteFile("upside.ttf", ruvtest::CraftedFont(ruvtest::ExtremeLines(true)));
@@ -135,8 +136,8 @@ TEST(TextsAndMenus, AFontOfLinesNoPictureHoldsIsNotLoadedAndItsTextsShowNothing)
              "call n, print", "call engine, redraw", "call gameapi, exit", "ret", "end method", "end game"}));
   ruvtest::RunResult r = folder.Run();
   EXPECT_EQ(r.out,
-            "TTF_OpenFont: tall.ttf: line height 49153 at 12 points is outside 1 to 16383\n\nint n: 12\n\nint n: 0\n"
-            "TTF_OpenFont: upside.ttf: line height -49151 at 12 points is outside 1 to 16383\n\nint n: 0\n");
+            "TTF_OpenFont: tall.ttf: line height 49153 at 12 points is outside 1 to 16383\n\nint n: 12\n\nint n: 12\n"
+            "TTF_OpenFont: upside.ttf: line height -49151 at 12 points is outside 1 to 16383\n\nint n: 12\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
 }
