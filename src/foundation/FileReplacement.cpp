@@ -134,15 +134,15 @@ int PutInPlace(const std::string& temporary, const std::string& target) {
 }
 
 // The stream a writer writes into: its bytes go to the file in pieces of at most
-// kWritePiece, each handed on to the disk as it comes (so that the sync at the end, which no
+// kWritePiece, handed on to the disk as they come (so that the sync at the end, which no
 // signal cuts short, has little left to wait for), and a forced quit stops them between two
-// pieces (the stream then fails).
+// pieces (the stream then fails). It seeks as the file does (a picture writer goes back to
+// its header).
 const size_t kWritePiece = size_t{1} << 20;
 
 struct PieceStream {
   int fd;
-  off_t written;
-  off_t handedOn;  // written up to here and handed on to the disk
+  size_t notHandedOn;  // bytes written since the disk was last given what there is
 };
 
 ssize_t WritePieces(void* cookie, const char* data, size_t n) {
@@ -157,13 +157,20 @@ ssize_t WritePieces(void* cookie, const char* data, size_t n) {
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     done += static_cast<size_t>(count);
-    stream.written += count;
-    if (stream.written - stream.handedOn >= static_cast<off_t>(kWritePiece)) {
-      sync_file_range(stream.fd, stream.handedOn, stream.written - stream.handedOn, SYNC_FILE_RANGE_WRITE);
-      stream.handedOn = stream.written;
+    stream.notHandedOn += static_cast<size_t>(count);
+    if (stream.notHandedOn >= kWritePiece) {
+      sync_file_range(stream.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      stream.notHandedOn = 0;
     }
   }
   return static_cast<ssize_t>(done);  // fewer than n: the stream fails
+}
+
+int SeekPieces(void* cookie, off64_t* offset, int whence) {
+  const off_t at = lseek(static_cast<PieceStream*>(cookie)->fd, static_cast<off_t>(*offset), whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
 }
 
 int ClosePieces(void* cookie) { return close(static_cast<PieceStream*>(cookie)->fd); }
@@ -259,8 +266,9 @@ int FileReplacement::Write(const char* path, const FileWriter& writer) {
     return 0;
   }
   fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode());
-  PieceStream stream{fd, 0, 0};
-  std::FILE* file = fopencookie(&stream, "wb", cookie_io_functions_t{nullptr, &WritePieces, nullptr, &ClosePieces});
+  PieceStream stream{fd, 0};
+  std::FILE* file =
+      fopencookie(&stream, "wb", cookie_io_functions_t{nullptr, &WritePieces, &SeekPieces, &ClosePieces});
   if (file == nullptr) {
     why = Reason(errno);
     close(fd);
