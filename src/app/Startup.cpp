@@ -20,26 +20,30 @@ namespace {
 
 void CloseDefaultFont() { DefaultFont.Close(); }
 
-// What a quit's deadline does before it ends the process: what was printed goes out (unless
-// the main thread is stopped in the middle of a line), and no temporary file of a save stays.
-void LastWordsOfAQuit() {
-  if (ftrylockfile(stdout) == 0) {
-    fflush_unlocked(stdout);
-    funlockfile(stdout);
-  }
-  RemoveUnfinishedReplacements();
+// What a quit's deadline says before it ends the process, after what was printed: every save
+// under way named as not saved (no temporary file of one stays), and the game's "exit" if it
+// runs; the exit code, 1 when something was cut short.
+int LastWordsOfAQuit() {
+  SayLastWords(EndUnfinishedSaves() + WordsOfACutWork());
+  return QuitEndCode();
 }
 
 }  // namespace
+
+void WatchQuits() {
+  platform::WatchQuitSignals();
+  platform::ArmQuitDeadline(&LastWordsOfAQuit);
+  QuitPendingHook = &platform::QuitStopsWork;
+  QuitForcedHook = &platform::QuitForced;
+  SaveUnderWayHook = &platform::SetSaveUnderWay;
+}
 
 int SDL_main(int, char**) {
   // Before anything that takes time: a Ctrl+C or SIGTERM from the first instant is a quit
   // request (SDL_Init keeps a handler that is already set) that ends the process within a
   // second whatever holds it, and every line printed is out at once, so a process that dies
   // or is killed leaves what it said.
-  platform::WatchQuitSignals();
-  platform::ArmQuitDeadline(&LastWordsOfAQuit);
-  QuitPendingHook = &platform::QuitStopsWork;
+  WatchQuits();
   InstallAllocationFailureEnd();
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   xqBase document;
@@ -71,5 +75,5 @@ int SDL_main(int, char**) {
   RunProgramLoop();
   delete SceneManager::Current;
   SceneManager::Current = nullptr;
-  return 0;
+  return QuitEndCode();
 }

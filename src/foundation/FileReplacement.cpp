@@ -8,8 +8,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
-#include <thread>
+
+#include "foundation/ProcessEnd.h"
+
+const char* const kCutByQuit = "the quit cut it short";
+bool (*QuitForcedHook)() = nullptr;
+void (*SaveUnderWayHook)(bool underWay) = nullptr;
 
 namespace {
 
@@ -45,45 +51,129 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Temporary files not yet put in place, removed when the process ends through exit() before
-// they are (a fatal error while writing), or by a quit's deadline. Every writer is on the main
-// thread; the lock is for the deadline's thread.
-// Both are never destroyed: the deadline's thread may still look at them while exit() runs.
-std::vector<std::string>& Temporaries() {
-  static std::vector<std::string>* const list = new std::vector<std::string>();
+// A save under way: the temporary file of a replacement not yet put in place, and the name
+// it was given. The temporary files of the list are removed when the process ends through
+// exit() before they are put in place (a fatal error while writing), or by a quit's deadline.
+// Every writer is on the main thread; the lock is for the deadline's thread, which takes it for
+// good before it ends the process (so no temporary file is made or put in place after it
+// looked). Both are never destroyed: the deadline's thread may still look at them while exit()
+// runs.
+struct Unfinished {
+  std::string temporary;  // "" for a save cut short before it made one (never in the list)
+  std::string path;
+};
+
+std::vector<Unfinished>& UnfinishedSaves() {
+  static std::vector<Unfinished>* const list = new std::vector<Unfinished>();
   return *list;
 }
 
-std::mutex& TemporariesLock() {
-  static std::mutex* const lock = new std::mutex();
+std::timed_mutex& UnfinishedLock() {
+  static std::timed_mutex* const lock = new std::timed_mutex();
   return *lock;
 }
 
 void RemoveTemporaries() {
-  std::lock_guard<std::mutex> hold(TemporariesLock());
-  for (const std::string& temporary : Temporaries()) unlink(temporary.c_str());
-  Temporaries().clear();
+  std::lock_guard<std::timed_mutex> hold(UnfinishedLock());
+  for (const Unfinished& save : UnfinishedSaves()) unlink(save.temporary.c_str());
+  UnfinishedSaves().clear();
 }
 
-void Register(const std::string& temporary) {
-  std::vector<std::string>& list = Temporaries();  // made before the exit handler: it outlives it
-  std::mutex& lock = TemporariesLock();
+bool QuitForced() { return QuitForcedHook != nullptr && QuitForcedHook(); }
+
+// Takes a save out of the list (the lock held); the last one out ends the saves under way.
+void Forget(const std::string& temporary) {
+  std::vector<Unfinished>& list = UnfinishedSaves();
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Unfinished& save) { return save.temporary == temporary; }),
+             list.end());
+  if (list.empty() && SaveUnderWayHook != nullptr) SaveUnderWayHook(false);
+}
+
+// Makes the temporary file (its name from the template) and enters it in the list in one step;
+// its descriptor, or -1 (errno).
+int MakeTemporary(std::string& temporary, const std::string& path) {
+  std::vector<Unfinished>& list = UnfinishedSaves();  // made before the exit handler: it outlives it
+  std::timed_mutex& lock = UnfinishedLock();
   static const bool hooked = std::atexit(&RemoveTemporaries) == 0;
   (void)hooked;
-  std::lock_guard<std::mutex> hold(lock);
-  list.push_back(temporary);
-}
-
-void Unregister(const std::string& temporary) {
-  std::lock_guard<std::mutex> hold(TemporariesLock());
-  std::vector<std::string>& list = Temporaries();
-  list.erase(std::remove(list.begin(), list.end(), temporary), list.end());
+  std::lock_guard<std::timed_mutex> hold(lock);
+  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (list.empty() && SaveUnderWayHook != nullptr) SaveUnderWayHook(true);
+  list.push_back({temporary, path});
+  return fd;
 }
 
 void Discard(const std::string& temporary) {
+  std::lock_guard<std::timed_mutex> hold(UnfinishedLock());
   unlink(temporary.c_str());
-  Unregister(temporary);
+  Forget(temporary);
 }
+
+// Saves a quit cut short: each is named in its "not saved" line and its temporary file goes,
+// in one step, so that a quit's deadline neither misses nor repeats one.
+void DiscardCut(const std::vector<Unfinished>& saves) {
+  std::lock_guard<std::timed_mutex> hold(UnfinishedLock());
+  NoteCutByQuit();
+  for (const Unfinished& save : saves) {
+    std::fputs(NotSavedLine(save.path.c_str(), kCutByQuit).c_str(), stdout);
+    if (save.temporary.empty()) continue;
+    unlink(save.temporary.c_str());
+    Forget(save.temporary);
+  }
+  std::fflush(stdout);
+}
+
+// Renames the temporary file over the target and takes it out of the list in one step: 0, or
+// the error.
+int PutInPlace(const std::string& temporary, const std::string& target) {
+  std::lock_guard<std::timed_mutex> hold(UnfinishedLock());
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) return errno != 0 ? errno : EIO;
+  Forget(temporary);
+  return 0;
+}
+
+// The stream a writer writes into: its bytes go to the file in pieces of at most
+// kWritePiece, handed on to the disk as they come (so that the sync at the end, which no
+// signal cuts short, has little left to wait for), and a forced quit stops them between two
+// pieces (the stream then fails). It seeks as the file does (a picture writer goes back to
+// its header).
+const size_t kWritePiece = size_t{1} << 20;
+
+struct PieceStream {
+  int fd;
+  size_t notHandedOn;  // bytes written since the disk was last given what there is
+};
+
+ssize_t WritePieces(void* cookie, const char* data, size_t n) {
+  PieceStream& stream = *static_cast<PieceStream*>(cookie);
+  size_t done = 0;
+  while (done < n) {
+    if (QuitForced()) {
+      errno = ECANCELED;
+      break;
+    }
+    const ssize_t count = write(stream.fd, data + done, std::min(n - done, kWritePiece));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    done += static_cast<size_t>(count);
+    stream.notHandedOn += static_cast<size_t>(count);
+    if (stream.notHandedOn >= kWritePiece) {
+      sync_file_range(stream.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      stream.notHandedOn = 0;
+    }
+  }
+  return static_cast<ssize_t>(done);  // fewer than n: the stream fails
+}
+
+int SeekPieces(void* cookie, off64_t* offset, int whence) {
+  const off_t at = lseek(static_cast<PieceStream*>(cookie)->fd, static_cast<off_t>(*offset), whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int ClosePieces(void* cookie) { return close(static_cast<PieceStream*>(cookie)->fd); }
 
 // The file a name leads to, following symbolic links as opening it would. exists := whether
 // it is there (info then describes it). 0, or the error that stops the way.
@@ -133,9 +223,21 @@ FileReplacement::~FileReplacement() {
   for (const Pending& file : pending) Discard(file.temporary);
 }
 
+int FileReplacement::CutShort(const std::string& path, const std::string& temporary) {
+  std::vector<Unfinished> cut;
+  for (const Pending& file : pending) cut.push_back({file.temporary, file.path});
+  pending.clear();
+  cut.push_back({temporary, path});
+  DiscardCut(cut);
+  why = kCutByQuit;
+  failed = path;
+  return 0;
+}
+
 int FileReplacement::Write(const char* path, const FileWriter& writer) {
   const std::string given = path != nullptr ? path : "";
   failed = given;
+  if (QuitForced()) return CutShort(given, "");
   if (given.empty() || given.back() == '/') {
     why = "no file name";
     return 0;
@@ -158,14 +260,15 @@ int FileReplacement::Write(const char* path, const FileWriter& writer) {
   }
   // A name of its own length, whatever the target's: any name the folder takes can be saved.
   std::string temporary = FolderOf(target) + ".ruv-save-XXXXXX";
-  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  const int fd = MakeTemporary(temporary, given);
   if (fd < 0) {
     why = Reason(errno);
     return 0;
   }
-  Register(temporary);
   fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode());
-  std::FILE* file = fdopen(fd, "wb");
+  PieceStream stream{fd, 0};
+  std::FILE* file =
+      fopencookie(&stream, "wb", cookie_io_functions_t{nullptr, &WritePieces, &SeekPieces, &ClosePieces});
   if (file == nullptr) {
     why = Reason(errno);
     close(fd);
@@ -185,7 +288,7 @@ int FileReplacement::Write(const char* path, const FileWriter& writer) {
     written = false;
     error = errno;
   }
-  if (written && fsync(fileno(file)) != 0) {
+  if (written && fsync(fd) != 0) {
     written = false;
     error = errno;
   }
@@ -193,6 +296,8 @@ int FileReplacement::Write(const char* path, const FileWriter& writer) {
     written = false;
     error = errno;
   }
+  // A second quit stopped the writing: what this replacement wrote is not put in place.
+  if (!written && QuitForced()) return CutShort(given, temporary);
   if (!written) {
     why = Reason(error);
     Discard(temporary);
@@ -206,12 +311,11 @@ int FileReplacement::Write(const char* path, const FileWriter& writer) {
 int FileReplacement::Commit() {
   while (!pending.empty()) {
     const Pending& file = pending.front();
-    if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-      why = Reason(errno);
+    if (const int error = PutInPlace(file.temporary, file.target)) {
+      why = Reason(error);
       failed = file.path;
       return 0;
     }
-    Unregister(file.temporary);
     SyncFolder(file.target);
     pending.erase(pending.begin());
   }
@@ -235,15 +339,24 @@ int ReplaceFileWith(const char* path, const std::string& bytes, std::string& why
   return ReplaceFileWith(path, bytes.data(), bytes.size(), why);
 }
 
-void ReportNotSaved(const char* path, const std::string& why) {
-  std::printf("\n%s not saved: %s\n", path != nullptr ? path : "null", why.c_str());
+std::string NotSavedLine(const char* path, const std::string& why) {
+  return std::string("\n") + (path != nullptr ? path : "null") + " not saved: " + why + "\n";
 }
 
-void RemoveUnfinishedReplacements() {
-  std::unique_lock<std::mutex> hold(TemporariesLock(), std::defer_lock);
-  // The main thread holds the lock only for a moment, unless it is stopped for good.
-  for (int tries = 0; tries < 20 && !hold.try_lock(); ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!hold.owns_lock()) return;
-  for (const std::string& temporary : Temporaries()) unlink(temporary.c_str());
+void ReportNotSaved(const char* path, const std::string& why) {
+  if (CutByQuit(why)) return;  // named when the quit cut it
+  std::fputs(NotSavedLine(path, why).c_str(), stdout);
+}
+
+std::string EndUnfinishedSaves() {
+  std::string words;
+  // The main thread holds the lock only for a moment, unless it is stopped for good; taken, it
+  // is kept: the process ends next.
+  if (!UnfinishedLock().try_lock_for(std::chrono::milliseconds(20))) return words;
+  for (const Unfinished& save : UnfinishedSaves()) {
+    unlink(save.temporary.c_str());
+    words += NotSavedLine(save.path.c_str(), kCutByQuit);
+  }
+  if (!words.empty()) NoteCutByQuit();
+  return words;
 }

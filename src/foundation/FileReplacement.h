@@ -14,9 +14,13 @@
 // them is put in place, so that a failure while writing leaves every old file as it was.
 //
 // A temporary file not yet put in place is also removed when the process ends through exit()
-// (a fatal error in the middle of a write); a quit asked for by a signal is taken only between
-// writes, so a save in progress completes, unless it outlasts the quit's deadline: the process
-// then ends without the new file (RemoveUnfinishedReplacements) and the old one stays.
+// (a fatal error in the middle of a write). A quit never cuts a save short without a word: a
+// save under way when the first request comes completes, however long it takes (the quit
+// waits for it), and the new file takes the old one's place. A second request (QuitForcedHook)
+// stops a save between two pieces of its writing (a mebibyte each at most) and starts
+// none: the old file stays, the temporary file goes, and the save is named on standard output
+// ("\n<name> not saved: the quit cut it short\n", every file of a replacement not yet put in
+// place), at once or by the quit's deadline (EndUnfinishedSaves).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +33,17 @@
 // could not. A write the stream itself failed is found without the writer saying so.
 using FileWriter = std::function<bool(std::FILE* file)>;
 
+// The why of a save a second quit request cut short.
+extern const char* const kCutByQuit;
+inline bool CutByQuit(const std::string& why) { return why == kCutByQuit; }
+
+// The platform's quit, for the saves: whether a second request came, and a save under way
+// (true when the first temporary file is made, false when the last one is put in place or
+// removed). Start-up points them at the platform; null (the default): no quit is ever forced
+// and nobody is told.
+extern bool (*QuitForcedHook)();
+extern void (*SaveUnderWayHook)(bool underWay);
+
 class FileReplacement {
 public:
   FileReplacement() = default;
@@ -39,7 +54,9 @@ public:
 
   // Writes the file at path through the writer into a temporary file, flushed to the disk: 1;
   // 0 with the reason (Why) when the name leads to no file that can be written, the folder
-  // takes no new file, or the writer or any write failed. Nothing is put in place yet.
+  // takes no new file, or the writer or any write failed. Nothing is put in place yet. A
+  // second quit request before or while it writes: 0 with kCutByQuit, and this file and every
+  // one written before it are named as not saved and forgotten.
   int Write(const char* path, const FileWriter& writer);
   // Every file written renamed over its old one, in the order written: 1; 0 at the first that
   // cannot be put in place (Why).
@@ -51,6 +68,10 @@ public:
   const std::string& Failed() const { return failed; }
 
 private:
+  // Every file of this replacement not yet put in place, and the one at path (its temporary
+  // file, or "" before it had one), named as cut short and removed: 0.
+  int CutShort(const std::string& path, const std::string& temporary);
+
   struct Pending {
     std::string path;       // as given
     std::string target;     // the file the name leads to
@@ -69,10 +90,13 @@ int ReplaceFileWith(const char* path, const char* data, size_t n, std::string& w
 int ReplaceFileWith(const char* path, const std::string& bytes, std::string& why);
 
 // The line a writer of the engine prints when a file is not saved: a line end, the name as
-// given, " not saved: ", the reason and a line end, on standard output.
+// given ("null" for none), " not saved: ", the reason and a line end.
+std::string NotSavedLine(const char* path, const std::string& why);
+// Prints it on standard output; nothing for a save a quit cut short, which was named then.
 void ReportNotSaved(const char* path, const std::string& why);
 
-// Removes the temporary files of every replacement not yet put in place, from any thread, for a
-// process about to end without exit() (a quit's deadline); gives up when the writers' lock
-// stays taken.
-void RemoveUnfinishedReplacements();
+// For a process about to end without exit() (a quit's deadline), from any thread: every save
+// under way is given up (its temporary file removed, the old file stays) and its "not saved"
+// line returned; no save starts or is put in place afterwards. Gives up ("") when the
+// writers' lock stays taken.
+std::string EndUnfinishedSaves();

@@ -5,7 +5,9 @@
 // (when it does, the process exits all the same).
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
+#include <string>
 
 [[noreturn]] void EndProcess(int code);
 
@@ -29,13 +31,38 @@ extern void (*EndProcessHook)(int code);
 void InstallAllocationFailureEnd();
 
 // Whether a quit (Ctrl+C, SIGTERM, the window's close) must stop long work now: asked for and
-// not taken yet, or taken and overdue (the game's "exit" had its time). Start-up points it at
-// the platform's answer; null (the default) is never.
+// not taken yet, taken and overdue (the game's "exit" had its time), or asked for twice.
+// Start-up points it at the platform's answer; null (the default) is never.
 extern bool (*QuitPendingHook)();
 
+// What a quit cuts short is never lost without a word: a save is named in its "not saved"
+// line, the game's "exit" in "\nexit not finished: the quit cut it short\n", and the process
+// then ends with 1 instead of 0, so that whoever started it can tell.
+void NoteCutByQuit();
+// 0, or 1 once a quit cut something short.
+int QuitEndCode();
+
+// The work a quit that ends the process now would cut short, named in its line: "exit" while
+// the game's "exit" method runs (its runner sets it); null when none. Read by the quit's
+// deadline too, from its own thread.
+extern std::atomic<const char*> WorkAQuitCuts;
+// The line that says a quit cut WorkAQuitCuts short (noted as cut, and said once: the work is
+// forgotten), "" when none runs.
+std::string WordsOfACutWork();
+
+// Ends the process for a quit that waits no longer: says what it cuts short
+// (WordsOfACutWork), then EndProcess(QuitEndCode()).
+[[noreturn]] void EndForQuit();
+
 // Readers of outside input (tables, tag-tree documents, animation descriptions, image banks,
-// script sources) call this at every record: a pending quit ends the process here with 0, as
-// a quit does, so a load of any size never holds it up.
+// script sources) call this at every record: a pending quit ends the process here, as a quit
+// does (EndForQuit), so a load of any size never holds it up.
 inline void EndIfQuitPending() {
-  if (QuitPendingHook != nullptr && QuitPendingHook()) EndProcess(0);
+  if (QuitPendingHook != nullptr && QuitPendingHook()) EndForQuit();
 }
+
+// Words said from another thread just before the process ends without exit() (a quit's
+// deadline): what was printed goes out first (unless the main thread is stopped in the middle
+// of a line; the words go out all the same), then the words, and standard output stays held
+// until the end.
+void SayLastWords(const std::string& words);

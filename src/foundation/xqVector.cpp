@@ -126,7 +126,7 @@ void Save(const char* path, int count, const std::function<void(std::FILE* file)
             return true;
         },
         why);
-    if (!saved)
+    if (!saved && !CutByQuit(why))  // a save a quit cut short was named then
         std::fprintf(stderr, "Error opening file: %s\n", why.c_str());
 }
 

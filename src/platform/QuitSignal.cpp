@@ -7,6 +7,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace platform {
 
 std::atomic<long long> QuitRequestedAtMs(0);
@@ -29,29 +31,69 @@ long long MonotonicNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// A second signal keeps the time of the first, and a taken request stays taken.
+// A second signal keeps the time of the first (and forces the quit), and a taken request stays
+// taken.
 void OnQuitSignal(int) { AskQuit(); }
 
-// The deadline's thread waits on deadlineWake, which the first request posts (sem_post may be
-// called from a signal handler) once the thread runs (deadlineArmed).
+// The time the deadline counts from: the first request's, later by every save under way since.
+std::atomic<long long> deadlineFromMs(0);
+// The second request's time, 0 before it.
+std::atomic<long long> forcedAtMs(0);
+// When the save under way began, 0 while none is.
+std::atomic<long long> saveSinceMs(0);
+
+// The deadline's thread waits on deadlineWake, which the first request, the second and the end
+// of a save post (sem_post may be called from a signal handler) once the thread runs
+// (deadlineArmed); every wake makes it look again at what it waits for.
 sem_t deadlineWake;
 std::atomic<bool> deadlineArmed(false);
-void (*deadlineLastWords)() = nullptr;
+int (*deadlineLastWords)() = nullptr;
+
+void WakeDeadline() {
+  if (deadlineArmed.load()) sem_post(&deadlineWake);
+}
+
+// Waits for a wake, or until the monotonic time untilMs (0: no limit); a signal ends it early.
+void WaitForWake(long long untilMs) {
+  if (untilMs == 0) {
+    sem_wait(&deadlineWake);
+    return;
+  }
+  struct timespec until;
+  until.tv_sec = static_cast<time_t>(untilMs / 1000);
+  until.tv_nsec = static_cast<long>(untilMs % 1000) * 1000000L;
+  sem_clockwait(&deadlineWake, CLOCK_MONOTONIC, &until);
+}
+
+// When the process must end, 0 while nothing ends it yet: the deadline, unless a save is under
+// way; a forced quit's end in any case.
+long long EndOfTheWaitMs() {
+  long long endMs = saveSinceMs.load() != 0 ? 0 : deadlineFromMs.load() + kQuitDeadlineMs;
+  const long long forcedAt = forcedAtMs.load();
+  if (forcedAt != 0 && (endMs == 0 || forcedAt + kQuitForcedEndMs < endMs)) endMs = forcedAt + kQuitForcedEndMs;
+  return endMs;
+}
 
 void* EndAtDeadline(void*) {
-  while (sem_wait(&deadlineWake) != 0) {
+  while (deadlineFromMs.load() == 0) WaitForWake(0);  // the first request
+  for (;;) {
+    const long long endMs = EndOfTheWaitMs();
+    if (endMs != 0 && MonotonicMs() >= endMs) break;
+    WaitForWake(endMs);
   }
-  const long long asked = QuitRequestedAtMs.load();
-  // The request's time while it waits; once taken, it was asked for no later than now.
-  const long long fromNs = asked > 0 ? asked * 1000000LL : MonotonicNs();
-  const long long endNs = fromNs + kQuitDeadlineMs * 1000000LL;
-  struct timespec until;
-  until.tv_sec = static_cast<time_t>(endNs / 1000000000LL);
-  until.tv_nsec = static_cast<long>(endNs % 1000000000LL);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  _exit(deadlineLastWords != nullptr ? deadlineLastWords() : 0);
+}
+
+// Moves a time of the quit (negated once taken) later by the part of [since, now) after it:
+// what a save held up goes on where it stood.
+void Postpone(std::atomic<long long>& at, long long since, long long now) {
+  long long value = at.load();
+  while (value != 0) {
+    const long long from = std::max(since, value > 0 ? value : -value);
+    if (from >= now) return;
+    const long long later = value > 0 ? value + (now - from) : value - (now - from);
+    if (at.compare_exchange_weak(value, later)) return;
   }
-  if (deadlineLastWords != nullptr) deadlineLastWords();
-  _exit(0);
 }
 
 }  // namespace
@@ -67,12 +109,38 @@ void WatchQuitSignals() {
 }
 
 void AskQuit() {
+  const long long now = MonotonicMs();
   long long none = 0;
-  if (QuitRequestedAtMs.compare_exchange_strong(none, MonotonicMs()) && deadlineArmed.load())
-    sem_post(&deadlineWake);
+  if (QuitRequestedAtMs.compare_exchange_strong(none, now)) {
+    deadlineFromMs.store(now);
+  } else {
+    long long notYet = 0;
+    if (!forcedAtMs.compare_exchange_strong(notYet, now)) return;  // a third changes nothing
+  }
+  WakeDeadline();
 }
 
-void ArmQuitDeadline(void (*lastWords)()) {
+bool QuitForced() { return forcedAtMs.load(std::memory_order_relaxed) != 0; }
+
+void SetSaveUnderWay(bool underWay) {
+  if (underWay) {
+    saveSinceMs.store(MonotonicMs());
+    return;
+  }
+  const long long since = saveSinceMs.load();
+  if (since == 0) return;
+  const long long now = MonotonicMs();
+  // The times first, then the end of the save: the deadline never sees the save over and its
+  // time not yet added.
+  Postpone(QuitRequestedAtMs, since, now);
+  Postpone(deadlineFromMs, since, now);
+  saveSinceMs.store(0);
+  if (QuitAsked()) WakeDeadline();
+}
+
+bool SaveUnderWay() { return saveSinceMs.load(std::memory_order_relaxed) != 0; }
+
+void ArmQuitDeadline(int (*lastWords)()) {
   if (deadlineArmed.load() || sem_init(&deadlineWake, 0, 0) != 0) return;
   deadlineLastWords = lastWords;
   // The thread takes no quit signal: they stay the main thread's, to cut its sleeps short.
@@ -89,7 +157,7 @@ void ArmQuitDeadline(void (*lastWords)()) {
   pthread_detach(thread);
   deadlineArmed.store(true);
   // A request that came before the thread ran is not missed.
-  if (QuitAsked()) sem_post(&deadlineWake);
+  if (QuitAsked()) WakeDeadline();
 }
 
 bool TakeQuitRequest() {
@@ -104,10 +172,18 @@ bool TakeQuitRequest() {
 long long QuitWaitedMs() {
   const long long since = QuitRequestedAtMs.load();
   if (since == 0) return -1;
-  return MonotonicMs() - (since > 0 ? since : -since);
+  const long long from = since > 0 ? since : -since;
+  // While a save is under way, the clock stands where the save found it.
+  const long long saving = saveSinceMs.load();
+  const long long until = saving != 0 ? std::max(saving, from) : MonotonicMs();
+  return until - from;
 }
 
-void ForgetQuit() { QuitRequestedAtMs.store(0); }
+void ForgetQuit() {
+  QuitRequestedAtMs.store(0);
+  deadlineFromMs.store(0);
+  forcedAtMs.store(0);
+}
 
 bool SleepUnlessQuit(int ms) {
   if (ms <= 0) return QuitPending();

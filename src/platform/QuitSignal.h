@@ -4,7 +4,9 @@
 // the game's "exit" runs once; nothing new starts afterwards (no game, no program). Work that
 // could hold the end up looks at the request as it goes: the script interpreter at every
 // backward jump and every call, the readers of outside input at every record, a running shell
-// command while it waits.
+// command while it waits. A save under way is never cut by a first request: it completes, and
+// the quit's clock stands still meanwhile (SetSaveUnderWay); a second request waits for
+// nothing (QuitForced).
 #pragma once
 
 #include <atomic>
@@ -27,14 +29,30 @@ inline bool QuitAsked() { return QuitRequestedAtMs.load(std::memory_order_relaxe
 inline bool QuitPending() { return QuitRequestedAtMs.load(std::memory_order_relaxed) > 0; }
 
 // A quit asked for by the program itself (the window's close, Alt+F4), as a signal asks.
+// Asking again (a second Ctrl+C or SIGTERM, or one after the close) forces the quit.
 void AskQuit();
+
+// Whether a second request came: the quit waits for nothing any more, not even a save (one
+// under way stops at its next piece, none starts), and the process ends kQuitForcedEndMs
+// after that request at the latest.
+bool QuitForced();
+const int kQuitForcedEndMs = 500;
+
+// A save under way (from the first temporary file of a replacement until the last one is put
+// in place or removed) holds the quit up: a first request lets it complete whatever it takes,
+// and the quit's clock stands still meanwhile, so neither the grace below nor the deadline
+// runs while it lasts: the game's "exit" may save as long as it needs and still has its
+// half second of script. Called by the writer's thread with true when one begins, false when
+// it ends.
+void SetSaveUnderWay(bool underWay);
+bool SaveUnderWay();
 
 // Takes the pending request (the caller quits): true when there was one untaken. The quit
 // stays asked for, and its wait starts again from now.
 bool TakeQuitRequest();
 
 // How long the quit has waited, in ms: since it was asked for while it is not taken, since it
-// was taken once it is; -1 when none.
+// was taken once it is, leaving out the time saves were under way; -1 when none.
 long long QuitWaitedMs();
 
 // The time a quit leaves to the code it interrupts: to take it (a script that never returns to
@@ -43,17 +61,21 @@ const int kQuitGraceMs = 500;
 // A quit that has waited kQuitGraceMs: whatever still runs must stop now.
 inline bool QuitOverdue() { return QuitAsked() && QuitWaitedMs() >= kQuitGraceMs; }
 // Whether long work (a load, a shell command) must stop for a quit: one that nothing has taken
-// yet (the frame loop cannot while the work holds it), or one that is overdue.
-inline bool QuitStopsWork() { return QuitPending() || QuitOverdue(); }
+// yet (the frame loop cannot while the work holds it), one that is overdue, or a forced one;
+// never in the middle of a save, which stops by itself when it must.
+inline bool QuitStopsWork() { return !SaveUnderWay() && (QuitPending() || QuitOverdue() || QuitForced()); }
 
 // The last resort of a quit: from the moment one is asked for, the process has
-// kQuitDeadlineMs to end by itself (the game's "exit" run, a looping script ended, everything
-// let go). When it still runs then, held up by work that cannot look at the request (a picture
-// or a sound a library decodes, a save of a large table, a slow disk), a thread of its own
-// calls lastWords (which must not wait for the main thread) and ends the process with 0 at
-// once. For the engine's start only: hosts that ask for and forget quits (tests) never arm it.
+// kQuitDeadlineMs (not counting the time saves were under way) to end by itself (the game's
+// "exit" run, a looping script ended, everything let go). When it still runs then, held up by
+// work that cannot look at the request (a picture or a sound a library decodes), or
+// kQuitForcedEndMs after a second request whatever holds it (a save included), a thread of its
+// own calls lastWords (which must not wait for the main thread; null: nothing said, 0) and ends
+// the process at once with the code lastWords gives. While a save is under way and no second
+// request came, the deadline waits for the save's end. For the engine's start only: hosts that
+// ask for and forget quits (tests) never arm it.
 const int kQuitDeadlineMs = 850;
-void ArmQuitDeadline(void (*lastWords)());
+void ArmQuitDeadline(int (*lastWords)());
 
 // Forgets the quit: for hosts that run the engine's programs more than once in one process
 // (tests, fuzz targets), never for the engine itself.

@@ -104,7 +104,7 @@ long long asmMachine::FuzzChecksLeft = 0;
 #endif
 
 void asmMachine::EndOnOverdueQuit() {
-  if (platform::QuitOverdue()) EndProcess(0);
+  if (platform::QuitOverdue()) EndForQuit();
 }
 
 void asmMachine::PushUse(asmClassObj* object) {

@@ -149,8 +149,9 @@ struct asmMachine {
   // A quit (Ctrl+C, SIGTERM, SIGHUP, the window's close) is taken by the frame loop within a
   // frame, and the game's "exit" then runs. A script still running platform::kQuitGraceMs after
   // the request never returns to the frame loop (an endless loop, in "init" or in an event),
-  // and "exit" has as long from the take: checked at every backward jump and every call, the
-  // quit then ends the process with 0.
+  // and "exit" has as long from the take (time spent saving not counted): checked at every
+  // backward jump and every call, the quit then ends the process (EndForQuit: with 0, or with
+  // 1 and a line when it cuts "exit" short).
   static void CheckPendingQuit() {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzz builds give every script run a budget of checks, so that no input loops for ever.

@@ -186,7 +186,8 @@ void asmClassDB::WriteTableFile(const char* path, const std::function<void(const
       },
       why);
   // The old file stays as it was, and no temporary file is left, when the program ends here.
-  if (!saved) FatalMessage("failed to open %s\n", NameOrNull(path));
+  // A save a quit cut short was named then, and the quit goes on.
+  if (!saved && !CutByQuit(why)) FatalMessage("failed to open %s\n", NameOrNull(path));
 }
 
 void asmClassDB::Save(const char* path) const {

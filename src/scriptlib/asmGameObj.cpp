@@ -6,6 +6,7 @@
 
 #include "engine/Dzwieki.h"
 #include "engine/MusicPlayer.h"
+#include "foundation/ProcessEnd.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptError.h"
 #include "script/asmClass.h"
@@ -63,7 +64,14 @@ void asmGameObj::OnAppMouseOff() { CallMethod("appmouseoff"); }
 void asmGameObj::OnAppMouseOn() { CallMethod("appmouseon"); }
 void asmGameObj::OnAppActivate() { CallMethod("appactivate"); }
 void asmGameObj::OnAppDeactivate() { CallMethod("appdeactivate"); }
-void asmGameObj::OnExit() { CallMethod("exit"); }
+void asmGameObj::OnExit() {
+  // A quit that ends the process while "exit" runs says it cut it short.
+  struct Running {
+    const char* before = WorkAQuitCuts.exchange("exit");
+    ~Running() { WorkAQuitCuts.store(before); }
+  } running;
+  CallMethod("exit");
+}
 
 void asmGameObj::OnInit() {
   if (FindMethod("init") != nullptr) CallMethod("init");

@@ -348,17 +348,21 @@ TEST(RobustnessE2E, SizesPastTheirBoundsEndTheProgram) {
 }
 
 // A quit is final: Ctrl+C, SIGTERM or SIGHUP, sent once the game runs, makes the game's "exit"
-// run once, and then the process ends with 0 whatever "exit" does: a "play" of another game or
-// of its own starts nothing, and an "exit" that never ends is ended as any script loop is.
+// run once, and then the process ends whatever "exit" does: a "play" of another game or of its
+// own starts nothing (exit code 0), and an "exit" that never ends is ended as any script loop
+// is, saying so, with exit code 1.
 TEST(RobustnessE2E, AQuitEndsTheProcessWhateverTheGamesExitDoes) {
+  const std::string cut = "\nexit not finished: the quit cut it short\n";
   const struct {
     const char* what;
     const char* exitTail;  // after "exit" printed its line
+    std::string said;      // after the line of "exit"
+    int code;
   } cases[] = {
-      {"exit plays another game", "push \"h\"\ncall gameapi, play\n"},
-      {"exit plays its own game", "push \"g\"\ncall gameapi, play\n"},
-      {"exit loops for ever", "spin:\nadd 1, 1\npop $a\njmp spin\n"},
-      {"exit calls a method again and again", "again:\ncthis m\njmp again\nmethod m\n"},
+      {"exit plays another game", "push \"h\"\ncall gameapi, play\n", "", 0},
+      {"exit plays its own game", "push \"g\"\ncall gameapi, play\n", "", 0},
+      {"exit loops for ever", "spin:\nadd 1, 1\npop $a\njmp spin\n", cut, 1},
+      {"exit calls a method again and again", "again:\ncthis m\njmp again\nmethod m\n", cut, 1},
   };
   for (const auto& c : cases) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -374,8 +378,8 @@ TEST(RobustnessE2E, AQuitEndsTheProcessWhateverTheGamesExitDoes) {
       const ruvtest::RunResult r = folder.Run(60);
       EXPECT_FALSE(r.timedOut) << what;
       EXPECT_EQ(r.signal, 0) << what;
-      EXPECT_EQ(r.exitCode, 0) << what << r.err;
-      EXPECT_EQ(r.out, "\nstring s: started\n\nstring s: exit\n") << what;
+      EXPECT_EQ(r.exitCode, c.code) << what << r.err;
+      EXPECT_EQ(r.out, "\nstring s: started\n\nstring s: exit\n" + c.said) << what;
     }
   }
 }
@@ -388,8 +392,12 @@ std::vector<pid_t> LiveProcessesOfGroup(pid_t group) {
   while (struct dirent* entry = readdir(proc)) {
     const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
     if (pid <= 0) continue;
+    // Read through rdbuf, which fails quietly when the process goes meanwhile (an iterator
+    // over the stream throws).
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string stat = text.str();
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     char state = 0;
@@ -407,8 +415,8 @@ std::vector<pid_t> LiveProcessesOfGroup(pid_t group) {
 // During the global code or a game's start code, the quit is then taken as usual (no game
 // starts after the global code; the game's "exit" runs); in the game's "exit", which runs
 // after the quit was taken, the command is ended once the quit's grace is over, and the
-// process with it. Each command prints its shell's id (its group's) and "ready"; the signal
-// comes after "ready" (in "exit", once the game runs).
+// process with it, saying it cut "exit" short (exit code 1). Each command prints its shell's id
+// (its group's) and "ready"; the signal comes after "ready" (in "exit", once the game runs).
 TEST(RobustnessE2E, AQuitEndsARunningCommandAndWhatItStarted) {
   auto Say = [](const std::string& text) { return "mov s, \"" + text + "\"\ncall s, print\n"; };
   auto System = [](const std::string& command) { return "push \"" + command + "\"\ncall engine, system\n"; };
@@ -422,6 +430,7 @@ TEST(RobustnessE2E, AQuitEndsARunningCommandAndWhatItStarted) {
     std::string source;
     std::string signalAfter;
     std::string expected;  // without the command's lines
+    int code = 0;
   } cases[] = {
       {"a sleep in the global code", SIGTERM,
        "new string, s\n" + System(sleeper) + Say("after") + gameG + "method init\n" + Say("g started") + "end game\n",
@@ -435,7 +444,7 @@ TEST(RobustnessE2E, AQuitEndsARunningCommandAndWhatItStarted) {
       {"a sleep in the game's exit", SIGTERM,
        "new string, s\n" + gameG + "method init\n" + Say("started") + "method exit\n" + System(sleeper) +
            Say("exit done") + "end game\n",
-       "\nstring s: started\n", "\nstring s: started\n"},
+       "\nstring s: started\n", "\nstring s: started\n\nexit not finished: the quit cut it short\n", 1},
   };
   for (const auto& c : cases) {
     ruvtest::GameFolder folder;
@@ -445,7 +454,7 @@ TEST(RobustnessE2E, AQuitEndsARunningCommandAndWhatItStarted) {
     const ruvtest::RunResult r = folder.Run(60);
     EXPECT_FALSE(r.timedOut) << c.what;
     EXPECT_EQ(r.signal, 0) << c.what;
-    EXPECT_EQ(r.exitCode, 0) << c.what << r.err;
+    EXPECT_EQ(r.exitCode, c.code) << c.what << r.err;
     std::string scriptLines;
     pid_t group = 0;
     std::istringstream lines(r.out);

@@ -2,7 +2,8 @@
 // disk (a file size limit makes writes fail past it as a full disk does) the old file stays
 // byte for byte, nothing else is left in the folder, the script hears why (a "db" ends the
 // program with "failed to open"); a SIGHUP during a long save quits as SIGTERM does, after the
-// save; a second engine loading a table while the first saves it reads one of the two whole.
+// save, and a quit lets the game's "exit" save while a second quit names every file it leaves
+// unsaved; a second engine loading a table while the first saves it reads one of the two whole.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,9 +104,10 @@ TEST(SavingFilesE2E, ATableCutOffByAFullDiskEndsTheProgramAndLeavesTheOldOne) {
 }
 
 // A SIGHUP (the terminal closed) while a table of 16 MB is being saved: the save completes,
-// then the program quits as on SIGTERM, through the game's "exit" (on a machine so busy that
-// the save outlasts the quit's deadline, the process ends before "exit", with 0 all the same);
-// the file is the old one or the new one, whole, and nothing else is left.
+// however long it takes, then the program quits as on SIGTERM, through the game's "exit"
+// (unless the machine is so busy that the game's start code does not get back to the frame
+// loop within the half second a quit leaves it: the process then ends before "exit", with 0
+// all the same); the file is the new one, whole, and nothing else is left.
 TEST(SavingFilesE2E, AHangupDuringALongSaveQuitsAfterIt) {
   ruvtest::GameFolder folder;
   const std::string old = TableFile(2, "old");
@@ -132,8 +134,85 @@ TEST(SavingFilesE2E, AHangupDuringALongSaveQuitsAfterIt) {
   const std::string saved = folder.ReadFile("saves/big.db");
   std::string cell = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
   while (cell.size() < (1u << 24)) cell += cell;
-  EXPECT_TRUE(saved == old || saved == "' '\n" + cell + " ") << "a file of " << saved.size() << " bytes";
+  EXPECT_TRUE(saved == "' '\n" + cell + " ") << "a file of " << saved.size() << " bytes";
   EXPECT_EQ(Names(folder, "saves"), std::vector<std::string>{"big.db"});
+}
+
+// The usual autosave: the game's "exit" saves three files, the middle one large (64 MiB: a
+// text, or a table of one cell). A quit lets "exit" make all three, however long the large one
+// takes (past the quit's deadline on a slow disk), and the process ends with 0. A second quit
+// while the large one is written cuts it short: after a quit, every file is the new one whole
+// and not named, or the old one and named in a "not saved" line (or "exit" is said to be cut
+// short before it came to it), and then the exit code is 1; no temporary file is left. When the
+// second quit came before half of the large file was written, that file is the old one and
+// the last is not written either: the saves after a second quit write nothing.
+TEST(SavingFilesE2E, AQuitLetsExitSaveAndASecondQuitNamesWhatIsNotSaved) {
+  std::string big = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  while (big.size() < (64u << 20)) big += big;
+  const struct {
+    const char* kind;
+    std::string make;  // in "init": makes the object l from the text big
+    std::string name;
+    std::string saved;  // what the large file holds when saved
+  } kinds[] = {
+      {"text", "", "saves/b.txt", big},
+      {"table", "new db, l\npush -1\npush big\ncall l, add\n", "saves/b.db", "' '\n" + big + " "},
+  };
+  const std::string cut = " not saved: the quit cut it short\n";
+  const std::string exitCut = "\nexit not finished: the quit cut it short\n";
+  for (const auto& kind : kinds) {
+    for (bool twice : {false, true}) {
+      const std::string what = std::string(kind.kind) + (twice ? ", two quits" : ", one quit");
+      ruvtest::GameFolder folder;
+      const std::vector<std::string> names = {"a.txt", kind.name.substr(6), "c.txt"};
+      for (const std::string& name : names) folder.WriteFile("saves/" + name, "old " + name);
+      const std::string large = kind.make.empty() ? "big" : "l";
+      folder.SetScript("main.asm",
+                       "new string, m\nnew string, s\nnew string, big\n"
+                       "game g\nmethod init\n"
+                       "mov big, \"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\"\n"
+                       "new int, k\ndouble:\nadd big, big\npop big\nadd k, 1\npop k\ncmp k, 20\njl double\n" +
+                           kind.make + "mov m, \"started\"\ncall m, print\n"
+                           "method exit\n"
+                           "mov s, \"new a\"\npush \"saves/a.txt\"\ncall s, save\n"
+                           "push \"" + kind.name + "\"\ncall " + large + ", save\n"
+                           "mov s, \"new c\"\npush \"saves/c.txt\"\ncall s, save\n"
+                           "mov m, \"exit done\"\ncall m, print\n"
+                           "end game\npush \"g\"\ncall gameapi, play\n");
+      folder.SetSignal(SIGTERM, ruvtest::GameFolder::SignalMoment::kSettled, "\nstring m: started\n");
+      if (twice) folder.SetSecondSignal(SIGTERM, "saves", 1 << 20, "\nstring m: exit done\n");
+      const ruvtest::RunResult r = folder.Run(300);
+      EXPECT_EQ(r.signal, 0) << what;
+      const std::vector<std::string> written = {"new a", kind.saved, "new c"};
+      bool named = false;
+      for (size_t i = 0; i < names.size(); i++) {
+        const std::string line = "\nsaves/" + names[i] + cut;
+        const bool isNamed = r.out.find(line) != std::string::npos;
+        named = named || isNamed;
+        const std::string now = folder.ReadFile("saves/" + names[i]);
+        if (now == written[i]) {
+          EXPECT_FALSE(isNamed) << what << ": " << names[i] << " saved and named";
+        } else {
+          EXPECT_EQ(now, "old " + names[i]) << what << ": " << names[i] << " neither old nor new";
+          EXPECT_TRUE(isNamed || r.out.find(exitCut) != std::string::npos) << what << ": " << names[i] << " not saved, no word\n"
+                                                                           << r.out;
+        }
+      }
+      const bool cutShort = named || r.out.find(exitCut) != std::string::npos;
+      EXPECT_EQ(r.exitCode, cutShort ? 1 : 0) << what << r.out << r.err;
+      EXPECT_EQ(folder.ReadFile("saves/a.txt"), "new a") << what;
+      if (!twice) {
+        EXPECT_EQ(r.out, "\nstring m: started\n\nstring m: exit done\n") << what;
+      }
+      if (r.savedBytesAtSecondSignal > 0 && r.savedBytesAtSecondSignal < static_cast<long long>(kind.saved.size() / 2)) {
+        EXPECT_NE(r.out.find("\n" + kind.name + cut), std::string::npos) << what << r.out;
+        EXPECT_EQ(folder.ReadFile("saves/c.txt"), "old c.txt") << what;
+      }
+      std::vector<std::string> expected = names;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(Names(folder, "saves"), expected) << what;
+    }
+  }
 }
 
 // A second engine in the same folder loads the table again and again while the first saves

@@ -1,7 +1,7 @@
 // Every file the engine and the editors write replaces the old one only once written whole: a
 // writer that fails half-way, a full disk, a folder that does not exist, a folder, a pipe or a
-// device in the file's place, or an end of the process in the middle of a write leave every
-// old file as it was and no temporary file behind.
+// device in the file's place, an end of the process in the middle of a write, or a second quit
+// request leave every old file as it was and no temporary file behind.
 #include "foundation/FileReplacement.h"
 
 #include <signal.h>
@@ -69,11 +69,16 @@ TEST_F(FileReplacementTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   std::filesystem::create_directory(Path("rooms"));
   const std::string pipe = Path("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  // A writer whose stream fails under it: what it wrote is not taken, whatever it says.
+  // A writer whose stream fails under it (its file's descriptor closed): what it wrote is not
+  // taken, whatever it says.
   const FileWriter failingStream = [](std::FILE* file) {
     std::fputs("half", file);
     std::fflush(file);
-    close(fileno(file));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry.path(), error).filename().string().rfind(".ruv-save-", 0) == 0)
+        close(std::stoi(entry.path().filename().string()));
+    }
     std::fputs("rest", file);
     return true;
   };
@@ -228,6 +233,47 @@ TEST_F(FileReplacementTest, FilesSavedTogetherReplaceNothingUnlessAllWereWritten
   EXPECT_EQ(Read(bank), "new bank");
   EXPECT_EQ(Read(description), "new description");
   EXPECT_EQ(Names(), (std::vector<std::string>{"walk.w16", "walk.zrv"}));
+}
+
+// A second quit request (QuitForcedHook) while a description and its bank are saved: the
+// writing stops between two pieces of a large write, both files are named at once and neither
+// is put in place; a save begun afterwards writes nothing and is named too, and a caller's own
+// report of a cut save adds nothing. The saves under way are told as they begin and end.
+bool quitForced = false;
+std::vector<bool> savesUnderWay;
+
+TEST_F(FileReplacementTest, ASecondQuitStopsASaveBetweenPiecesAndStartsNone) {
+  const std::string bank = Write("walk.w16", "old bank");
+  const std::string description = Write("walk.zrv", "old description");
+  const std::string other = Write("other.db", "old other");
+  const std::string cut = " not saved: the quit cut it short\n";
+  const ruvtest::ChildResult r = ruvtest::RunInChild([&] {
+    QuitForcedHook = [] { return quitForced; };
+    SaveUnderWayHook = [](bool underWay) { savesUnderWay.push_back(underWay); };
+    FileReplacement files;
+    size_t through = 0;
+    const bool bankWritten = files.Write(bank.c_str(), Writer("new bank"));
+    const int described = files.Write(description.c_str(), [&through](std::FILE* file) {
+      const std::string bytes(8 << 20, 'd');
+      std::fwrite(bytes.data(), 1, 1 << 20, file);
+      quitForced = true;
+      through = std::fwrite(bytes.data(), 1, bytes.size(), file);
+      return true;
+    });
+    std::string why = files.Why();
+    if (!bankWritten || described != 0 || !CutByQuit(why) || files.Failed() != description || files.Commit() != 1 ||
+        through >= (8u << 20) || savesUnderWay != std::vector<bool>{true, false})
+      std::exit(2);
+    ReportNotSaved(description.c_str(), why);
+    if (ReplaceFileWith(other.c_str(), "new other", why) != 0 || !CutByQuit(why) || savesUnderWay.size() != 2)
+      std::exit(3);
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "\n" + bank + cut + "\n" + description + cut + "\n" + other + cut);
+  EXPECT_EQ(Read(bank), "old bank");
+  EXPECT_EQ(Read(description), "old description");
+  EXPECT_EQ(Read(other), "old other");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"other.db", "walk.w16", "walk.zrv"}));
 }
 
 TEST(FileReplacementReport, ANotSavedLineNamesTheFileAndWhy) {

@@ -1,5 +1,6 @@
 #include "support/GameFolder.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -11,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +111,21 @@ long long ProcessorMs(pid_t pid) {
 // busy computing for a second.
 bool Settled(pid_t pid) {
   return ProcText(pid, "wchan").find("nanosleep") != std::string::npos || ProcessorMs(pid) >= 1000;
+}
+
+// The bytes the temporary file of a save under way in the folder holds; -1 when none is there.
+long long SavedBytesUnderWay(const std::string& folder) {
+  long long bytes = -1;
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return bytes;
+  while (struct dirent* entry = readdir(entries)) {
+    struct stat info;
+    if (std::strncmp(entry->d_name, ".ruv-save-", 10) == 0 &&
+        stat((folder + "/" + entry->d_name).c_str(), &info) == 0)
+      bytes = std::max(bytes, static_cast<long long>(info.st_size));
+  }
+  closedir(entries);
+  return bytes;
 }
 
 // The child has ended; it stays to be reaped.
@@ -256,6 +273,7 @@ RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
   const pid_t child = run.pid;
   const long long deadline = NowMs() + timeoutSeconds * 1000LL;
   bool signalPending = signal_ != 0;
+  bool secondPending = signalPending && secondSignal_ != 0;
   long long signalledAt = -1;
   struct pollfd fds[2] = {{run.out, POLLIN, 0}, {run.err, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
@@ -270,6 +288,17 @@ RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
       signalPending = false;
       signalledAt = NowMs();
     }
+    if (secondPending && signalledAt >= 0) {
+      const long long saved = SavedBytesUnderWay(path_ + "/" + secondSavingIn_);
+      const bool seen = saved >= secondSavedBytes_;
+      if (seen || result.out.find(secondAfterOutput_) != std::string::npos) {
+        kill(child, secondSignal_);
+        secondPending = false;
+        signalledAt = NowMs();
+        result.savedBytesAtSecondSignal = seen ? saved : -1;
+        result.endedAfterSignalMs = -1;
+      }
+    }
     // The end is noted without reaping: processes the executable left behind may still hold
     // the pipes.
     if (signalledAt >= 0 && result.endedAfterSignalMs < 0 && Ended(child))
@@ -282,7 +311,8 @@ RunResult GameFolder::Finish(const Started& run, int timeoutSeconds) const {
     }
     // While the signal waits for its moment, and from the signal to the end, the process is
     // looked at every few ms.
-    const long long wait = signalPending ? 5 : (signalledAt >= 0 && result.endedAfterSignalMs < 0 ? 10 : 200);
+    const long long wait =
+        signalPending || secondPending ? 5 : (signalledAt >= 0 && result.endedAfterSignalMs < 0 ? 10 : 200);
     int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(left < wait ? (left > 0 ? left : 0) : wait));
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && killed) break;  // grandchildren holding the pipes: give up reading

@@ -28,8 +28,11 @@ struct RunResult {
                          // -1 when the process did not end by itself or was killed
   int signal = 0;        // the signal that ended the process, 0 when it exited
   bool timedOut = false; // the process was still running at the time limit and was killed
-  long long endedAfterSignalMs = -1;  // from the signal sent (SetSignal) to the process's end
-                                      // as seen (within 10 ms); -1 when no signal was sent
+  long long endedAfterSignalMs = -1;  // from the last signal sent (SetSignal, SetSecondSignal)
+                                      // to the process's end as seen (within 10 ms); -1 when no
+                                      // signal was sent
+  long long savedBytesAtSecondSignal = -1;  // what the save under way had written when the
+                                            // second signal went out; -1 when it was not seen
 };
 
 class GameFolder {
@@ -92,6 +95,16 @@ class GameFolder {
     signalWhen_ = when;
     signalAfterOutput_ = afterOutput;
   }
+  // Then sends `signal` once more in each later Run, once the first was sent and either a save
+  // is under way in the folder `savingIn` below the game folder (the temporary file of a save
+  // there holds at least `savedBytes` bytes) or the standard output holds `afterOutput` (the
+  // save was over before it could be seen).
+  void SetSecondSignal(int signal, const std::string& savingIn, long long savedBytes, const std::string& afterOutput) {
+    secondSignal_ = signal;
+    secondSavingIn_ = savingIn;
+    secondSavedBytes_ = savedBytes;
+    secondAfterOutput_ = afterOutput;
+  }
   // Limits the executable's open descriptors (RLIMIT_NOFILE) in each later Run; 0 keeps the
   // test's own limit (the default).
   void SetOpenFileLimit(int limit) { openFileLimit_ = limit; }
@@ -111,6 +124,10 @@ class GameFolder {
   int signal_ = 0;
   SignalMoment signalWhen_ = SignalMoment::kHandlersSet;
   std::string signalAfterOutput_;
+  int secondSignal_ = 0;
+  std::string secondSavingIn_;
+  long long secondSavedBytes_ = 1;
+  std::string secondAfterOutput_;
   int openFileLimit_ = 0;
   long long fileSizeLimit_ = -1;
   std::string workingFolder_;
