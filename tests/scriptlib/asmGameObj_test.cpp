@@ -204,21 +204,24 @@ TEST(GameObject, PlaySwitchesGamesAndRestartsAGameAsANewObject) {
 
 // The window's close and Alt+F4 are quits: the game's "exit" runs once and the script program
 // ends, whatever "exit" does: a "play" of another game or of its own starts nothing, and an
-// "exit" that never ends is ended (the child ends with 0 there).
+// "exit" that never ends is ended, saying so, and the child then ends with 1.
 TEST(GameObject, TheCloseAndAltF4EndTheScriptProgramWhateverExitDoes) {
   const struct {
     const char* what;
     const char* exitTail;  // after "exit" logged
     void (*events)();
+    const char* cutShort;  // what a quit that cut "exit" short prints
+    int exitCode;
   } cases[] = {
-      {"close, exit plays another game", "push \"h\"\ncall gameapi, play\n", [] { PushQuit(); }},
-      {"close, exit plays its own game", "push \"g\"\ncall gameapi, play\n", [] { PushQuit(); }},
+      {"close, exit plays another game", "push \"h\"\ncall gameapi, play\n", [] { PushQuit(); }, "", 0},
+      {"close, exit plays its own game", "push \"g\"\ncall gameapi, play\n", [] { PushQuit(); }, "", 0},
       {"Alt+F4, exit plays another game", "push \"h\"\ncall gameapi, play\n",
        [] {
          SDL_GetKeyState(nullptr)[SDLK_LALT] = 1;
          PushKey(SDL_KEYDOWN, SDLK_F4);
-       }},
-      {"close, exit loops", "spin:\njmp spin\n", [] { PushQuit(); }},
+       },
+       "", 0},
+      {"close, exit loops", "spin:\njmp spin\n", [] { PushQuit(); }, "\nexit not finished: the quit cut it short\n", 1},
   };
   for (const auto& c : cases) {
     ScriptFolder folder;
@@ -226,8 +229,8 @@ TEST(GameObject, TheCloseAndAltF4EndTheScriptProgramWhateverExitDoes) {
                                      LoggingMethod("exit") + c.exitTail + "end game\ngame h\n" + LoggingMethod("init") +
                                      "call gameapi, exit\nend game\n");
     ScriptResult r = RunWithEvents(folder, c.events);
-    EXPECT_EQ(r.out, Logged("init") + Logged("exit")) << c.what;
-    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_EQ(r.out, Logged("init") + Logged("exit") + c.cutShort) << c.what;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
   }
 }
 
