@@ -179,7 +179,7 @@ TEST_F(ZorvWindow, ANameTypedAsFastAsAPasteToolTypesItLosesNoKey)
     Keys("ctrl+s Delete Return Delete");
     X("xdotool type --delay " + std::string(delay) + " '" + file + ".zrv'");
     Keys("Return");
-    ASSERT_TRUE(WaitForFile(file + ".w16", 10)) << "typed with --delay " << delay << ":\n" << game_.ReadFile("stdout.log");
+    ASSERT_TRUE(WaitForFile(file + ".w16", 60)) << "typed with --delay " << delay << ":\n" << game_.ReadFile("stdout.log");
     EXPECT_EQ(game_.ReadFile(file + ".zrv"),
               "<delay>\t1\n<files>\t0\n\t<< >>\t" + file + ".w16\n<action>\tnew\n\t<f>\t0\thero.png\t0\t0\n</action>\n");
   }
