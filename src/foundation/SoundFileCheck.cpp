@@ -4,20 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/TrackerModuleCheck.h"
 
 namespace soundfile {
 namespace {
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint64_t Le64(const unsigned char* p) { return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32); }
+using byteorder::Be16;
+using byteorder::Be32;
+using byteorder::Le16;
+using byteorder::Le32;
+using byteorder::Le64;
 
 bool IsTag(const unsigned char* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -206,13 +204,6 @@ SoundFormat CheckOggVorbis(const unsigned char* bytes, size_t size, SoundUse use
 }
 
 // ---- AIFF, VOC, FLAC, MP3 and MIDI ----
-
-uint16_t Be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-uint32_t Be32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
 
 // Mix_LoadWAV_RW copies a decoded effect into its conversion buffer of the length rounded
 // down by a mask of the frame size, times the converter's growth: a frame size that is no

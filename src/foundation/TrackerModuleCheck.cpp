@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/ByteOrder.h"
+
 namespace trackermodule {
 namespace {
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t Be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+using byteorder::Be16;
+using byteorder::Le16;
+using byteorder::Le32;
 
 // Whether [start, start + length) lies inside the file (in 64 bits: no sum wraps).
 bool Inside(uint64_t start, uint64_t length, size_t size) { return start <= size && length <= size - start; }
