@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/ByteOrder.h"
+
 namespace {
 
 // Work the reader may do for one file: bytes decoded and pixels copied, filled or blended.
@@ -59,8 +61,7 @@ class XcfStream {
   }
   bool Read32(uint32_t& value) {
     if (size_ - at_ < 4) return false;
-    const uint8_t* p = data_ + at_;
-    value = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
+    value = byteorder::Be32(data_ + at_);
     at_ += 4;
     return true;
   }
@@ -168,11 +169,12 @@ class XcfTile {
       : bytes_(s.Data() + at), length_(length), given_(length < s.Size() - at ? length : s.Size() - at),
         bpp_(bpp), ox_(ox), oy_(oy) {}
 
-  // Stored pixels: the reader copies ox x oy of them from the tile's bytes.
-  bool Stored(std::vector<uint8_t>& values) const {
+  // Stored pixels: the reader copies ox x oy of them from the tile's bytes; they are copied
+  // into values only when asked for (null: only whether the file holds them).
+  bool Stored(std::vector<uint8_t>* values) const {
     const uint64_t need = static_cast<uint64_t>(ox_) * oy_ * bpp_;
     if (need > given_) return false;
-    values.assign(bytes_, bytes_ + need);
+    if (values != nullptr) values->assign(bytes_, bytes_ + need);
     return true;
   }
 
@@ -248,9 +250,11 @@ bool CheckLevel(XcfStream& s, XcfBudget& budget, const XcfImage& image, uint32_t
     const uint32_t length = next != 0 ? next - tiles[j] : ox * oy * 6;
     if (!s.Seek(tiles[j]) || !budget.Spend(static_cast<uint64_t>(ox) * oy * (bpp + 1) + length)) return false;
     const XcfTile tile(s, tiles[j], length, bpp, ox, oy);
-    if (!(image.compression == kStored ? tile.Stored(values) : tile.Runs(values))) return false;
+    // Only an indexed picture's values are looked at (its colour indexes, below).
+    const bool indexed = image.type == kIndexed;
+    if (!(image.compression == kStored ? tile.Stored(indexed ? &values : nullptr) : tile.Runs(values))) return false;
     // Colour indexes of the rows the reader copies (none when the tile passes the right edge).
-    if (image.type == kIndexed && tx + ox <= image.width) {
+    if (indexed && tx + ox <= image.width) {
       const uint32_t rows = ty >= image.height ? 0 : image.height - ty < oy ? image.height - ty : oy;
       for (size_t k = 0; k < static_cast<size_t>(rows) * ox; ++k)
         if (values[k * bpp] >= image.colours) return false;

@@ -590,7 +590,7 @@ SoundFormat CheckFlac(const unsigned char* bytes, size_t size, SoundUse use) {
     if (frame.variable != variable || frame.number != (variable ? samples : frames)) return SoundFormat::Refused;
     samples += frame.samples;
     ++frames;
-    blockSizes.push_back(frame.samples);
+    if (use == SoundUse::Music) blockSizes.push_back(frame.samples);  // only music's copies depend on them
     uint16_t crc = 0;
     for (size_t at = pos; at < frame.headerEnd; ++at) crc = Crc16Step(crc, bytes[at]);
     size_t end = frame.headerEnd;
