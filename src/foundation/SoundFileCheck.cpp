@@ -594,7 +594,7 @@ SoundFormat CheckFlac(const unsigned char* bytes, size_t size, SoundUse use) {
     uint16_t crc = 0;
     for (size_t at = pos; at < frame.headerEnd; ++at) crc = Crc16Step(crc, bytes[at]);
     size_t end = frame.headerEnd;
-    FlacFrame next;
+    FlacFrame next{};
     // Where the CRC-16 comes to 0 a frame may end (its checksum holds): it does when the file
     // ends there or a sync code starts there, whose header must then be valid.
     for (;; ++end) {
